@@ -1,0 +1,49 @@
+# Small helpers shared by every folder of the build.
+
+# Adds every direct child folder of the current source folder that has a CMakeLists.txt,
+# so a new area of tests, tools or benchmarks only adds its own folder.
+function(cantiva_add_child_folders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# Collects the C++ sources below the given folders (relative to the current source folder).
+function(cantiva_collect_sources out_var)
+  set(result)
+  foreach(folder IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+    list(APPEND result ${found})
+  endforeach()
+  list(SORT result)
+  set(${out_var} ${result} PARENT_SCOPE)
+endfunction()
+
+# cantiva_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>])
+# One GoogleTest executable with the shared test main (offscreen Qt application,
+# private TMPDIR/HOME/XDG folders per process); every test case becomes a ctest test.
+function(cantiva_add_test)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE cantiva_test_support ${ARG_LIBS})
+  gtest_discover_tests(${ARG_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
+               TIMEOUT 300)
+endfunction()
+
+# cantiva_add_benchmark(NAME <name> SOURCES <files...> [LIBS <targets...>])
+function(cantiva_add_benchmark)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE benchmark::benchmark ${ARG_LIBS})
+endfunction()

@@ -1,0 +1,24 @@
+// Shared main of every test program: each process gets private temporary, home and XDG
+// folders (the single-instance lock and the settings live there) and one offscreen Qt
+// application object.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+
+#include "test_environment.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  const auto sandbox = cantiva::test::TestEnvironment::Create();
+  if (!sandbox) {
+    fprintf(stderr, "cannot create the private test folders\n");
+    return EXIT_FAILURE;
+  }
+  QApplication app(argc, argv);
+  QCoreApplication::setOrganizationName("CantivaTests");
+  QCoreApplication::setApplicationName("cantiva-tests");
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
