@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each one briefly on its seed corpus.
+# FUZZ_SECONDS sets the time per target (default 60).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${FUZZ_SECONDS:-60}
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$(nproc)"
+
+status=0
+shopt -s nullglob
+for corpus_file in build/fuzz/fuzzers/*.corpus; do
+  binary=${corpus_file%.corpus}
+  name=$(basename "$binary")
+  [ -x "$binary" ] || continue
+  work=$(mktemp -d)
+  seeds=$(cat "$corpus_file")
+  if [ -d "$seeds" ]; then cp -r "$seeds/." "$work/"; fi
+  echo "== fuzzing $name for ${seconds}s"
+  if ! "$binary" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+       -print_final_stats=1 -artifact_prefix="build/fuzz/$name-" "$work" 2>"build/fuzz/$name.log"; then
+    tail -n 60 "build/fuzz/$name.log"
+    echo "fuzz target $name found a failure (see build/fuzz/$name-*)"
+    status=1
+  else
+    grep -E "^stat::number_of_executed_units|^Done" "build/fuzz/$name.log" || true
+  fi
+  rm -rf "$work"
+done
+exit $status
