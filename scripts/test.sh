@@ -8,6 +8,4 @@ jobs=$(nproc)
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
-if [ -x scripts/fuzz.sh ]; then
-  scripts/fuzz.sh
-fi
+scripts/fuzz.sh
