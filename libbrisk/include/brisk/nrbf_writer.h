@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDataStream>
+#include <QList>
+#include <QSet>
+#include <QSharedPointer>
+#include <QString>
+
+#include "brisk/brisk_export.h"
+#include "brisk/class_records.h"
+#include "brisk/nrbf_registry.h"
+#include "brisk/objects.h"
+
+namespace Brisk {
+
+// Writes a registry as one message: header, libraries, every object in ascending id with
+// its members and nested objects in place, MessageEnd. The registry is never changed.
+class BRISK_EXPORT NrbfWriter {
+ public:
+  explicit NrbfWriter(QDataStream* stream);
+  NrbfWriter(QDataStream* stream, const NrbfRegistry& registry);
+  ~NrbfWriter();
+
+  void setRegistry(const NrbfRegistry& registry);
+
+  bool write();
+  bool writeObject(const QSharedPointer<AbstractObject>& object);
+  bool writeMembers(const QSharedPointer<MappingObject>& instance,
+                    const QList<QString>& memberNames, const MemberTypeInfo& memberTypes);
+  bool writeNullObjects(int count);
+
+ private:
+  bool writeRecordType(RecordTypeEnumeration type);
+  bool writeClassDefinition(const QSharedPointer<ClassMemberObject>& definition);
+  bool writeMapping(const QSharedPointer<MappingObject>& instance);
+  bool writePrimitiveList(const QSharedPointer<PrimitiveListObject>& list);
+  bool writeStringList(const QSharedPointer<StringListObject>& list);
+  bool writeObjectList(const QSharedPointer<ObjectListObject>& list);
+  bool writeStringElement(const QString& value, qint32& previousId);
+  bool writeElements(const QList<QSharedPointer<AbstractObject>>& elements);
+  qint32 freshObjectId();
+
+  NrbfRegistry registry_;
+  QSet<int> writtenIds_;
+  QDataStream* stream_;
+  qint32 nextFreshId_ = 0;
+};
+
+}  // namespace Brisk
