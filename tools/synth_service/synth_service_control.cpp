@@ -1,0 +1,92 @@
+#include "synth_service_control.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace cantiva::synth {
+namespace {
+
+// How often a delayed call looks whether its client has given up.
+constexpr std::chrono::milliseconds kDelayStep{5};
+
+void WaitOut(std::chrono::milliseconds delay, grpc::ServerContext& context) {
+  const auto until = std::chrono::steady_clock::now() + delay;
+  while (std::chrono::steady_clock::now() < until && !context.IsCancelled()) {
+    std::this_thread::sleep_for(kDelayStep);
+  }
+}
+
+}  // namespace
+
+SynthServiceControl::MethodScript& SynthServiceControl::ScriptOf(SynthMethod method) {
+  return scripts_[static_cast<size_t>(method)];
+}
+
+void SynthServiceControl::FailMethod(SynthMethod method, FailureRule rule) {
+  rule.every_nth = std::max(rule.every_nth, 1);
+  if (rule.message.empty()) {
+    rule.message = "scripted failure of " + std::string(SynthMethodName(method));
+  }
+  std::lock_guard lock(mutex_);
+  ScriptOf(method).failure = std::move(rule);
+  ScriptOf(method).calls_since_rule = 0;
+}
+
+void SynthServiceControl::SetDelay(SynthMethod method, std::chrono::milliseconds delay) {
+  std::lock_guard lock(mutex_);
+  ScriptOf(method).delay = delay;
+}
+
+void SynthServiceControl::ClearScript() {
+  std::lock_guard lock(mutex_);
+  scripts_ = {};
+}
+
+std::vector<RecordedCall> SynthServiceControl::calls() const {
+  std::lock_guard lock(mutex_);
+  return calls_;
+}
+
+int SynthServiceControl::peak_concurrency() const {
+  std::lock_guard lock(mutex_);
+  return peak_concurrency_;
+}
+
+void SynthServiceControl::ClearRecords() {
+  std::lock_guard lock(mutex_);
+  calls_.clear();
+  peak_concurrency_ = running_;
+}
+
+std::chrono::milliseconds SynthServiceControl::Enter(SynthMethod method,
+                                                     const grpc::ServerContext& context,
+                                                     std::optional<grpc::Status>* failure) {
+  RecordedCall call{method, {}};
+  for (const auto& [key, value] : context.client_metadata()) {
+    call.metadata.emplace(std::string(key.data(), key.size()),
+                          std::string(value.data(), value.size()));
+  }
+  std::lock_guard lock(mutex_);
+  calls_.push_back(std::move(call));
+  peak_concurrency_ = std::max(peak_concurrency_, ++running_);
+  MethodScript& script = ScriptOf(method);
+  if (script.failure && ++script.calls_since_rule % script.failure->every_nth == 0) {
+    *failure = grpc::Status(script.failure->code, script.failure->message);
+  }
+  return script.delay;
+}
+
+void SynthServiceControl::Leave() {
+  std::lock_guard lock(mutex_);
+  --running_;
+}
+
+SynthServiceControl::Call::Call(SynthServiceControl& control, SynthMethod method,
+                                grpc::ServerContext& context)
+    : control_(control) {
+  WaitOut(control_.Enter(method, context, &failure_), context);
+}
+
+SynthServiceControl::Call::~Call() { control_.Leave(); }
+
+}  // namespace cantiva::synth

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <grpcpp/server_context.h>
+#include <grpcpp/support/status.h>
+
+#include <array>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "synth_method.h"
+
+namespace cantiva::synth {
+
+// Makes a method fail: every `every_nth` call (1: every call) ends with `code` and `message`.
+struct FailureRule {
+  grpc::StatusCode code = grpc::StatusCode::UNAVAILABLE;
+  int every_nth = 1;
+  std::string message;
+};
+
+struct RecordedCall {
+  SynthMethod method;
+  std::multimap<std::string, std::string> metadata;
+};
+
+// The script the service follows (failures, delays) and what it saw (calls, concurrency).
+// Thread-safe: tests steer it while calls run.
+class SynthServiceControl {
+ public:
+  void FailMethod(SynthMethod method, FailureRule rule);
+  void SetDelay(SynthMethod method, std::chrono::milliseconds delay);
+  // Drops every failure and delay.
+  void ClearScript();
+
+  std::vector<RecordedCall> calls() const;
+  int peak_concurrency() const;
+  void ClearRecords();
+
+  // One call from its arrival to its reply: records it, counts it as running, waits out the
+  // method's delay (less if the client gives up) and tells whether the script fails it.
+  class Call {
+   public:
+    Call(SynthServiceControl& control, SynthMethod method, grpc::ServerContext& context);
+    ~Call();
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+    // The scripted failure of this call, if any.
+    const std::optional<grpc::Status>& failure() const { return failure_; }
+
+   private:
+    SynthServiceControl& control_;
+    std::optional<grpc::Status> failure_;
+  };
+
+ private:
+  struct MethodScript {
+    std::optional<FailureRule> failure;
+    int calls_since_rule = 0;
+    std::chrono::milliseconds delay{0};
+  };
+
+  std::chrono::milliseconds Enter(SynthMethod method, const grpc::ServerContext& context,
+                                  std::optional<grpc::Status>* failure);
+  void Leave();
+  MethodScript& ScriptOf(SynthMethod method);
+
+  mutable std::mutex mutex_;
+  std::array<MethodScript, kAllSynthMethods.size()> scripts_;
+  std::vector<RecordedCall> calls_;
+  int running_ = 0;
+  int peak_concurrency_ = 0;
+};
+
+}  // namespace cantiva::synth
