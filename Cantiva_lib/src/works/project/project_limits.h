@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace cantiva {
+
+// A singing pattern keeps three floats per tick, so a length read from a file decides how
+// much memory opening it takes. Lengths beyond these bounds are refused as a damaged file
+// before anything is allocated. 2^24 ticks are about 87 minutes at 400 BPM.
+inline constexpr int64_t kMaxPatternTicks = int64_t{1} << 24;
+// All singing patterns of one song together (about 400 MB of curves).
+inline constexpr int64_t kMaxSongCurveTicks = int64_t{1} << 25;
+
+// Truncates toward zero like a cast to int, but saturates instead of being undefined for
+// values outside the int range; NaN gives 0.
+inline int TruncToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(std::numeric_limits<int>::max())) {
+    return std::numeric_limits<int>::max();
+  }
+  if (value <= static_cast<double>(std::numeric_limits<int>::min())) {
+    return std::numeric_limits<int>::min();
+  }
+  return static_cast<int>(value);
+}
+
+}  // namespace cantiva
