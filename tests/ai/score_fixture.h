@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <utility>
+
+#include "ai/data/quantified_score.h"
+
+namespace cantiva::test {
+
+// One syllable of a hand-made score: its lyric ("" for a silence) and length in seconds.
+struct SyllableSpec {
+  QString lyric;
+  double seconds;
+};
+
+// A score of one-note syllables from `start` (seconds), sung at key 60 with pinyin "la".
+std::shared_ptr<QuantifiedScore> MakeScore(double start, const QList<SyllableSpec>& syllables);
+
+// `count` sung syllables of `seconds` each.
+QList<SyllableSpec> SungSyllables(int count, double seconds);
+
+}  // namespace cantiva::test

@@ -1,0 +1,168 @@
+#include "works/bean/synthesis_result_stores.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ai/data/fragment_feature.h"
+#include "singing_service.pb.h"
+#include "util/line_util.h"
+#include "works/bean/track/sing_track.h"
+#include "works/bean/work.h"
+
+namespace cantiva {
+namespace {
+
+using namespace Nesko::Singing;
+
+// 120 BPM: 960 ticks per second, one tick per 1/960 s.
+class ResultStoresTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    work_.AddTempo(0, 120);
+    track_->AddPattern(pattern_);
+    work_.AddTrack(track_);
+    note_ = std::make_shared<Note>(960, 480, 60);
+    pattern_->AddNote(note_);
+  }
+
+  // A fragment from 0.5 s: a leading silence, the note's syllable at 1.0 s, a closing
+  // silence at 2.0 s, with a base reply of constant pitch.
+  std::shared_ptr<FragmentFeature> Fragment(float hz) {
+    auto fragment = std::make_shared<FragmentFeature>();
+    fragment->pattern_id_ = pattern_->pattern_id();
+    fragment->pattern_real_pos_ = pattern_->real_pos();
+    fragment->pattern_real_dur_ = pattern_->real_dur();
+    const auto syllable = [](int frame, QList<int32_t> phones, int64_t note) {
+      auto s = std::make_shared<SyllableFeature>();
+      s->notes_.append(std::make_shared<NoteFeature>(frame, 60));
+      s->phone_ids_ = phones;
+      s->note_id_ = note;
+      return s;
+    };
+    fragment->syllables_ = {syllable(100, {3}, 0), syllable(200, {73, 17, 17}, note_->id()),
+                            syllable(400, {3}, 0)};
+    fragment->base_reply_ = std::make_shared<MetadataReply>();
+    for (float start : {0.0f, 0.4f, 0.55f, 0.8f, 1.5f}) {
+      auto* phone = fragment->base_reply_->add_predictedphones();
+      phone->set_phonename("3");
+      phone->set_starttimeinsec(start);
+    }
+    for (int i = 0; i < 400; ++i) fragment->base_reply_->add_f0s(hz);
+    fragment->addition_reply_ = std::make_shared<MetadataReply>();
+    for (int i = 0; i < 400; ++i) fragment->addition_reply_->add_energy(0.25f);
+    return fragment;
+  }
+
+  Work work_;
+  std::shared_ptr<SingTrack> track_ = std::make_shared<SingTrack>();
+  std::shared_ptr<SingPattern> pattern_ = std::make_shared<SingPattern>(0, 4800);
+  std::shared_ptr<Note> note_;
+  SynthesisResultStores stores_;
+};
+
+TEST_F(ResultStoresTest, PitchLandsFromTheFragmentStartToItsLastSyllable) {
+  stores_.ResetParams(work_);
+  stores_.AddBaseParameter(work_, Fragment(220.0f));
+  const PatternID& id = pattern_->pattern_id();
+  EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 479), -1.0f);
+  EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 480), 57.5f);
+  EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 1920), 57.5f);
+  EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 1921), -1.0f);
+}
+
+TEST_F(ResultStoresTest, ConsonantIsHowFarTheFirstPhoneStartsBeforeTheNote) {
+  // Before any ResetParams there is no pitch list, but consonants are stored.
+  stores_.AddBaseParameter(work_, Fragment(220.0f));
+  EXPECT_FLOAT_EQ(stores_.GetValue(pattern_->pattern_id(), CurveType::kPitch, 960), -1.0f);
+  stores_.SetNoteConsonant(pattern_);
+  // The syllable starts at 1.0 s, its first phone 0.4 s after the fragment start (0.9 s).
+  EXPECT_EQ(note_->server_consonant_len(), 96);
+}
+
+TEST_F(ResultStoresTest, RemovalClearsPitchToZeroAndPowerToUnset) {
+  stores_.ResetParams(work_);
+  const auto fragment = Fragment(220.0f);
+  stores_.AddBaseParameter(work_, fragment);
+  stores_.AddAdditionParameter(work_, fragment);
+  const PatternID& id = pattern_->pattern_id();
+  EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPower, 1000), 0.25f);
+  stores_.RemoveBaseParameter(work_, fragment);
+  stores_.RemoveAdditionParameter(work_, fragment);
+  // A removed pitch is 0 Hz, which reads as no pitch and never as NaN.
+  EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 1000), -1.0f);
+  EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPower, 1000), -1.0f);
+  stores_.SetNoteConsonant(pattern_);
+  EXPECT_EQ(note_->server_consonant_len(), 0);
+}
+
+TEST_F(ResultStoresTest, ValuesOutsideTheStoreAreUnset) {
+  const PatternID& id = pattern_->pattern_id();
+  EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 0), -1.0f);
+  stores_.ResetParams(work_);
+  for (int index : {-1, 4801}) EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, index), -1);
+  EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kVolume, 10), -1.0f);
+  stores_.AddBaseParameter(work_, Fragment(-1.0f));
+  EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 1000), -1.0f);
+}
+
+TEST_F(ResultStoresTest, RapPairsAreMidiPitchesRounded) {
+  pattern_->set_rap_type(3);
+  auto fragment = Fragment(220.0f);
+  fragment->is_rap_ = true;
+  fragment->rap_reply_ = std::make_shared<RapMetadataReply>();
+  *fragment->rap_reply_->mutable_predictedphones() = fragment->base_reply_->predictedphones();
+  for (int i = 0; i < 3; ++i) {
+    auto* info = fragment->rap_reply_->add_ctrlinfos();
+    info->set_leftpitch(440.0f);
+    info->set_rightpitch(466.16f);
+  }
+  stores_.AddBaseParameter(work_, fragment);
+  stores_.SetRapCtrlInfo(pattern_);
+  EXPECT_EQ(note_->rap_ctrl_info(), (std::pair{69.0f, 70.0f}));
+}
+
+TEST_F(ResultStoresTest, ResetFollowsNotesAndSizes) {
+  stores_.ResetParams(work_);
+  stores_.AddBaseParameter(work_, Fragment(220.0f));
+  auto added = std::make_shared<Note>(2400, 480, 62);
+  pattern_->AddNote(added);
+  stores_.ResetParams(work_);
+  stores_.SetNoteConsonant(pattern_);
+  EXPECT_EQ(added->server_consonant_len(), 0);
+  EXPECT_EQ(note_->server_consonant_len(), 96);
+  // The first reset gave every note the unset pair, so a later note gets (0, 0).
+  stores_.SetRapCtrlInfo(pattern_);
+  EXPECT_EQ(note_->rap_ctrl_info(), (std::pair{-1.0f, -1.0f}));
+  EXPECT_EQ(added->rap_ctrl_info(), (std::pair{0.0f, 0.0f}));
+
+  pattern_->set_real_dur(6000);
+  stores_.ResetParams(work_);
+  EXPECT_FLOAT_EQ(stores_.GetValue(pattern_->pattern_id(), CurveType::kPitch, 6000), -1.0f);
+  stores_.AddBaseParameter(work_, Fragment(440.0f));
+  EXPECT_FLOAT_EQ(stores_.GetValue(pattern_->pattern_id(), CurveType::kPitch, 1000), 69.5f);
+}
+
+TEST_F(ResultStoresTest, PatternMovedToAnotherTrackKeepsReceivingResults) {
+  stores_.ResetParams(work_);
+  auto other = std::make_shared<SingTrack>();
+  work_.AddTrack(other);
+  track_->RemovePattern(pattern_);
+  other->AddPattern(pattern_);
+  pattern_->set_size_changed(false);
+  stores_.ResetParams(work_);
+  stores_.AddBaseParameter(work_, Fragment(220.0f));
+  EXPECT_FLOAT_EQ(stores_.GetValue(pattern_->pattern_id(), CurveType::kPitch, 1000), 57.5f);
+}
+
+TEST_F(ResultStoresTest, DeletedPatternIsDropped) {
+  stores_.ResetParams(work_);
+  stores_.AddBaseParameter(work_, Fragment(220.0f));
+  const PatternID old_id = pattern_->pattern_id();
+  track_->RemovePattern(pattern_);
+  stores_.ResetParams(work_);
+  EXPECT_FLOAT_EQ(stores_.GetValue(old_id, CurveType::kPitch, 1000), -1.0f);
+}
+
+}  // namespace
+}  // namespace cantiva
