@@ -59,11 +59,16 @@ class BRISK_EXPORT NrbfReader {
   bool readObjects(QList<QSharedPointer<AbstractObject>>& values);
 
  private:
-  bool dispatch(qint64 start, RecordTypeEnumeration recordType,
-                QSharedPointer<AbstractObject>& object);
+  template <typename Record>
+  void readAndHandle(bool (NrbfReader::*handler)(Record&, QSharedPointer<AbstractObject>&),
+                     QSharedPointer<AbstractObject>& object);
+  void dispatch(qint64 start, quint8 recordType, QSharedPointer<AbstractObject>& object);
   // A record that stands for a value; library records in front of it are taken along.
   bool readValueRecord(QSharedPointer<AbstractObject>& out);
-  bool reserveElements(qint64 count);
+  bool libraryName(qint32 libraryId, QString& name) const;
+  // Sizes a list read from the stream, within what one read may hold in all.
+  template <typename List>
+  bool allocateElements(qint64 count, List& values);
   void registerObject(qint32 id, const QSharedPointer<AbstractObject>& object);
 
   NrbfRegistry registry_;

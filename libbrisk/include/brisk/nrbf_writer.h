@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QSharedPointer>
 #include <QString>
+#include <functional>
 
 #include "brisk/brisk_export.h"
 #include "brisk/class_records.h"
@@ -33,12 +34,16 @@ class BRISK_EXPORT NrbfWriter {
   bool writeRecordType(RecordTypeEnumeration type);
   bool writeClassDefinition(const QSharedPointer<ClassMemberObject>& definition);
   bool writeMapping(const QSharedPointer<MappingObject>& instance);
+  bool writeListHeader(const ListObject& list, RecordTypeEnumeration singleType,
+                       const QString& singleName, const std::function<bool()>& writeSingle);
   bool writePrimitiveList(const QSharedPointer<PrimitiveListObject>& list);
   bool writeStringList(const QSharedPointer<StringListObject>& list);
   bool writeObjectList(const QSharedPointer<ObjectListObject>& list);
-  bool writeStringElement(const QString& value, qint32& previousId);
-  bool writeElements(const QList<QSharedPointer<AbstractObject>>& elements);
-  qint32 freshObjectId();
+  bool writeReference(qint32 idRef);
+  bool writeString(qint32 id, const QString& value);
+  // Picks the id of a string element: the one the registry filed it under when it was read,
+  // else one no object of the registry uses.
+  qint32 stringElementId(qint32 previousId, const QString& value);
 
   NrbfRegistry registry_;
   QSet<int> writtenIds_;

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <QChar>
+#include <QDataStream>
+#include <QString>
+#include <QtEndian>
+#include <cstring>
+#include <type_traits>
+
+#include "brisk/parser.h"
+#include "brisk/primitive_type.h"
+#include "brisk/value_types.h"
+#include "stream_bounds.h"
+
+// The native form of each primitive type and its wire codec, shared by single values and
+// value arrays so that both encode every type the same way.
+namespace Brisk::PrimitiveCodec {
+
+template <typename T>
+struct Tag {
+  using Type = T;
+};
+
+// Calls visitor(Tag<Native>{}) with the native type of the primitive type; types without
+// values (None, Unused, Null, unknown codes) answer fallback.
+template <typename Result, typename Visitor>
+Result visit(PrimitiveTypeEnumeration type, Result fallback, Visitor&& visitor) {
+  using P = PrimitiveTypeEnumeration;
+  switch (type) {
+    case P::Boolean:
+    case P::Byte:
+      return visitor(Tag<quint8>{});
+    case P::Char:
+      return visitor(Tag<QChar>{});
+    case P::Decimal:
+      return visitor(Tag<Decimal>{});
+    case P::Double:
+      return visitor(Tag<double>{});
+    case P::Int16:
+      return visitor(Tag<qint16>{});
+    case P::Int32:
+      return visitor(Tag<qint32>{});
+    case P::Int64:
+      return visitor(Tag<qint64>{});
+    case P::SByte:
+      return visitor(Tag<qint8>{});
+    case P::Single:
+      return visitor(Tag<float>{});
+    case P::TimeSpan:
+      return visitor(Tag<TimeSpan>{});
+    case P::DateTime:
+      return visitor(Tag<DateTime>{});
+    case P::UInt16:
+      return visitor(Tag<quint16>{});
+    case P::UInt32:
+      return visitor(Tag<quint32>{});
+    case P::UInt64:
+      return visitor(Tag<quint64>{});
+    case P::String:
+      return visitor(Tag<QString>{});
+    default:
+      return fallback;
+  }
+}
+
+inline bool hasValues(PrimitiveTypeEnumeration type) {
+  return visit(type, false, [](auto) { return true; });
+}
+
+// Types kept on the heap in a single value; the rest live in the 8-byte payload.
+template <typename T>
+constexpr bool kOnHeap =
+    std::is_same_v<T, QChar> || std::is_same_v<T, Decimal> || std::is_same_v<T, TimeSpan> ||
+    std::is_same_v<T, DateTime> || std::is_same_v<T, QString>;
+
+// The fewest bytes one element takes on the wire.
+template <typename T>
+constexpr qint64 kMinimumWireSize = (std::is_same_v<T, QChar> || std::is_same_v<T, Decimal> ||
+                                     std::is_same_v<T, QString>)
+                                        ? 1
+                                        : static_cast<qint64>(sizeof(T));
+
+inline qint64 minimumWireSize(PrimitiveTypeEnumeration type) {
+  return visit(type, qint64{0},
+               [](auto tag) { return kMinimumWireSize<typename decltype(tag)::Type>; });
+}
+
+template <typename T>
+bool readElement(T& value, QDataStream& stream) {
+  if constexpr (std::is_same_v<T, QChar>) {
+    return Parser::readUtf8Char(value, stream);
+  } else if constexpr (std::is_same_v<T, Decimal>) {
+    return Parser::readDecimal(value, stream);
+  } else if constexpr (std::is_same_v<T, TimeSpan>) {
+    return Parser::readTimeSpan(value, stream);
+  } else if constexpr (std::is_same_v<T, DateTime>) {
+    return Parser::readDateTime(value, stream);
+  } else if constexpr (std::is_same_v<T, QString>) {
+    return Parser::readString(value, stream);
+  } else if constexpr (std::is_same_v<T, float>) {
+    // Four raw little-endian bytes whatever the stream's floating-point precision.
+    char bytes[4];
+    if (stream.readRawData(bytes, 4) != 4) {
+      stream.setStatus(QDataStream::ReadPastEnd);
+      return false;
+    }
+    const quint32 bits = qFromLittleEndian<quint32>(bytes);
+    std::memcpy(&value, &bits, sizeof value);
+    return true;
+  } else if constexpr (std::is_same_v<T, double>) {
+    // Eight bytes in the stream's byte order whatever its floating-point precision.
+    quint64 bits = 0;
+    stream >> bits;
+    if (!streamOk(stream)) return false;
+    std::memcpy(&value, &bits, sizeof value);
+    return true;
+  } else if constexpr (std::is_same_v<T, quint8>) {
+    qint8 byte = 0;
+    stream >> byte;
+    if (!streamOk(stream)) return false;
+    value = static_cast<quint8>(byte);
+    return true;
+  } else {
+    T read{};
+    stream >> read;
+    if (!streamOk(stream)) return false;
+    value = read;
+    return true;
+  }
+}
+
+template <typename T>
+bool writeElement(const T& value, QDataStream& stream) {
+  if constexpr (std::is_same_v<T, QChar>) {
+    return Parser::writeUtf8Char(value, stream);
+  } else if constexpr (std::is_same_v<T, Decimal>) {
+    return Parser::writeDecimal(value, stream);
+  } else if constexpr (std::is_same_v<T, TimeSpan>) {
+    return Parser::writeTimeSpan(value, stream);
+  } else if constexpr (std::is_same_v<T, DateTime>) {
+    return Parser::writeDateTime(value, stream);
+  } else if constexpr (std::is_same_v<T, QString>) {
+    return Parser::writeString(value, stream);
+  } else if constexpr (std::is_same_v<T, float>) {
+    quint32 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    char bytes[4];
+    qToLittleEndian(bits, bytes);
+    return stream.writeRawData(bytes, 4) == 4;
+  } else if constexpr (std::is_same_v<T, double>) {
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    stream << bits;
+    return streamOk(stream);
+  } else {
+    stream << value;
+    return streamOk(stream);
+  }
+}
+
+template <typename T>
+QString format(PrimitiveTypeEnumeration type, const T& value) {
+  if constexpr (std::is_same_v<T, QChar>) {
+    return QString(value);
+  } else if constexpr (std::is_same_v<T, Decimal>) {
+    return value.text();
+  } else if constexpr (std::is_same_v<T, TimeSpan>) {
+    return QString::number(value.ticks());
+  } else if constexpr (std::is_same_v<T, DateTime>) {
+    return QString::number(value.word());
+  } else if constexpr (std::is_same_v<T, QString>) {
+    return value;
+  } else if constexpr (std::is_floating_point_v<T>) {
+    return QString::number(static_cast<double>(value), 'g', 6);
+  } else {
+    if (type == PrimitiveTypeEnumeration::Boolean) {
+      return value != 0 ? QStringLiteral("true") : QStringLiteral("false");
+    }
+    return QString::number(value);
+  }
+}
+
+}  // namespace Brisk::PrimitiveCodec
