@@ -1,6 +1,52 @@
-#include <cstdio>
+// Until the application shell exists, the program builds a short song in memory and
+// writes its summary to the log on the standard error stream.
+#include <glog/logging.h>
 
-int main() {
-  std::puts("Cantiva");
+#include <QString>
+#include <memory>
+
+#include "works/bean/note/note.h"
+#include "works/bean/pattern/sing_pattern.h"
+#include "works/bean/track/sing_track.h"
+#include "works/bean/work.h"
+
+namespace {
+
+std::shared_ptr<cantiva::Work> BuildDemoSong() {
+  auto work = std::make_shared<cantiva::Work>();
+  work->AddTempo(0, 120);
+  work->AddBeat(0, 4, 4);
+  work->AddTone(0, QStringLiteral("C大调"));
+  work->set_duration(7680);
+
+  auto track = std::make_shared<cantiva::SingTrack>();
+  track->set_name(QStringLiteral("主唱"));
+  auto pattern = std::make_shared<cantiva::SingPattern>(0, 3840);
+  const struct {
+    int pos;
+    int pitch;
+    const char* lyric;
+    const char* pronouncing;
+  } notes[] = {
+      {0, 60, "你", "ni"}, {480, 62, "好", "hao"}, {960, 64, "世", "shi"}, {1440, 65, "界", "jie"}};
+  for (const auto& spec : notes) {
+    auto note = std::make_shared<cantiva::Note>(spec.pos, 480, spec.pitch);
+    note->set_lyric(QString::fromUtf8(spec.lyric));
+    note->set_pronouncing(QString::fromUtf8(spec.pronouncing));
+    pattern->AddNote(note);
+  }
+  track->AddPattern(pattern);
+  work->AddTrack(track);
+  work->MarkAllNotes();
+  return work;
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+  FLAGS_logtostderr = true;
+  google::InitGoogleLogging(argv[0]);
+  BuildDemoSong()->Dump();
+  google::ShutdownGoogleLogging();
   return 0;
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QVersionNumber>
 #include <cstdint>
@@ -13,6 +11,7 @@
 #include "works/bean/pattern/pattern.h"
 #include "works/bean/pattern/pattern_id.h"
 #include "works/bean/pattern/sing_pattern.h"
+#include "works/bean/synthesis_result_stores.h"
 #include "works/bean/track/track.h"
 #include "works/bean/work_structure.h"
 
@@ -24,7 +23,7 @@ namespace cantiva {
 // Threading rule: a Work is edited only on the user-interface thread. A worker that needs
 // the song (saving, backup) reads a deep copy taken with Clone() on the user-interface
 // thread; the synthesis result stores are written by the rendering pipeline under a lock
-// of their own. Nothing in the class locks or reacts to its own changes.
+// of their own. Nothing else in the class locks or reacts to its own changes.
 //
 // Positions are ticks at 480 per quarter note; seconds come only from the tempo map
 // (TickToSeconds, SecondsToTick). Children are shared; identity of tracks, patterns and
@@ -127,6 +126,8 @@ class Work {
   std::shared_ptr<Tempo> GetTempoByTick(int tick) const;
   // Sorts the tempos and recomputes every tempo's time.
   void ResetTempoTime();
+  // The tempo map. Before tick 0 the first tempo's speed extends backwards; a song
+  // without tempos runs at 120 BPM.
   double TickToSeconds(int tick) const;
   // Rounds half away from zero; truncates toward zero for negative seconds.
   int SecondsToTick(double seconds) const;
@@ -147,14 +148,18 @@ class Work {
   std::shared_ptr<Beat> GetBeatByIndex(int index) const;
   int GetBeatIndex(const std::shared_ptr<Beat>& beat) const;
   std::shared_ptr<Beat> GetBeatByTick(int tick) const;
-  // Ticks of one beat and one bar (at least 1 each).
+  // Ticks of one beat and one bar (at least 1 each); a null time signature counts as
+  // 4/4 here and in GetCellTicks.
   int GetPerBeatTicks(const std::shared_ptr<Beat>& beat) const;
   int GetPerBarTicks(const std::shared_ptr<Beat>& beat) const;
-  // Snap grid step in ticks, from piano_cells and the triplet flag.
+  // Snap grid step in ticks, from piano_cells (counted as at least 1) and the triplet
+  // flag.
   int GetCellTicks(const std::shared_ptr<Beat>& beat) const;
   // Start tick of that time signature (the first starts at 0).
   int GetBeatTick(const std::shared_ptr<Beat>& beat) const;
+  // 0 before the first time signature and without time signatures.
   int GetBarIndexByTick(int tick) const;
+  // 0 without time signatures.
   int GetTickByBarIndex(int bar_index) const;
 
   // ---- Key list -----------------------------------------------------------------------
@@ -200,13 +205,14 @@ class Work {
   QList<QString> UserSetParamsType() const;
 
   // ---- Synthesis result stores --------------------------------------------------------
-  // Filled by the rendering pipeline; their operations (AddBaseParameter,
-  // RemoveBaseParameter, AddAdditionParameter, RemoveAdditionParameter, ResetParams,
-  // ClearServerPitchCurve, SetNoteConsonant, SetRapCtrlInfo, GetValue) and the lock that
-  // guards them belong in this section.
+  // What the rendering pipeline keeps of the synthesis service's replies, per pattern;
+  // guarded by a lock of its own. Not part of the song content: Clone() leaves it empty.
+  SynthesisResultStores& result_stores() { return result_stores_; }
 
  private:
   void CheckNote(const SingPattern& pattern, Note& note) const;
+  // Ticks per second of the first tempo (of 120 BPM without tempos).
+  double FirstTicksPerSecond() const;
   int BeatTickAt(int index) const;
 
   QList<std::shared_ptr<Track>> tracks_;
@@ -214,14 +220,7 @@ class Work {
   QList<std::shared_ptr<Tone>> tones_;
   QList<std::shared_ptr<Beat>> beats_;
   QList<std::shared_ptr<SongMark>> marks_;
-  // Consonant lengths returned by the service: pattern identity -> note id -> ticks.
-  QMap<int64_t, QHash<int64_t, int32_t>> server_consonant_map_;
-  // Rap pitch-trend pairs returned by the service: pattern identity -> note id -> pair.
-  QMap<int64_t, QHash<int64_t, std::pair<float, float>>> server_rap_ctrl_map_;
-  // The service's pitch per tick of the pattern, in Hz.
-  QMap<PatternID, QList<float>> server_pitch_map_;
-  // The service's power (energy) per tick of the pattern.
-  QMap<PatternID, QList<float>> server_power_map_;
+  SynthesisResultStores result_stores_;
   QString project_file_path_;
   QVersionNumber version_number_;
   int id_ = -1;

@@ -11,7 +11,7 @@ namespace cantiva {
 // and the rap flag.
 class SingTrack : public PatternTrack {
  public:
-  SingTrack() = default;
+  SingTrack();
   explicit SingTrack(QString singer_id);
   // The colour comes first.
   SingTrack(const QString& color, QString singer_id);

@@ -1,0 +1,105 @@
+#include "works/bean/curve/curve_container.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace cantiva {
+
+namespace {
+
+// Values per log line when a curve is dumped.
+constexpr int kDumpValuesPerLine = 480;
+
+}  // namespace
+
+CurveContainer::CurveContainer(int count) {
+  for (auto& curve : curves_) curve = QList<float>(std::max(0, count), -1.0f);
+}
+
+CurveContainer::CurveContainer(const std::shared_ptr<CurveContainer>& other)
+    : CurveContainer(other ? other->Size() : 0) {
+  if (other) Copy(other);
+}
+
+int CurveContainer::Size() const { return static_cast<int>(curves_[0].size()); }
+
+QList<float>& CurveContainer::Curve(int type) { return curves_[type]; }
+
+const QList<float>& CurveContainer::Curve(int type) const { return curves_[type]; }
+
+void CurveContainer::Copy(const std::shared_ptr<CurveContainer>& other) {
+  for (int type = 0; type < kCurveTypeCount; ++type) {
+    const QList<float>& source = other->curves_[type];
+    QList<float>& target = curves_[type];
+    std::copy_n(source.cbegin(), std::min(source.size(), target.size()), target.begin());
+  }
+}
+
+std::shared_ptr<CurveContainer> CurveContainer::Copy(int start, int count) const {
+  const int size = Size();
+  if (size == 0 || start < 0 || start >= size || count < 0) return nullptr;
+  count = std::min(count, size - start);
+  auto result = std::make_shared<CurveContainer>(count);
+  for (int type = 0; type < kCurveTypeCount; ++type) {
+    std::copy_n(curves_[type].cbegin() + start, count, result->curves_[type].begin());
+  }
+  return result;
+}
+
+void CurveContainer::Copy(const std::shared_ptr<CurveContainer>& other, int start) {
+  for (int type = 0; type < kCurveTypeCount; ++type) {
+    const QList<float>& source = other->curves_[type];
+    QList<float>& target = curves_[type];
+    if (start < 0 || start >= target.size()) return;
+    const auto count = std::min(source.size(), target.size() - start);
+    std::copy_n(source.cbegin(), count, target.begin() + start);
+  }
+}
+
+int CurveContainer::Set(const std::shared_ptr<CurveContainer>& other, int start) {
+  const int size = Size();
+  if (size == 0) return 0;
+  if (!other || other->Empty()) return 0;
+  if (start < 0 || start >= size) return 0;
+  const int count = std::min(other->Size(), size - start);
+  for (int type = 0; type < kCurveTypeCount; ++type) {
+    std::copy_n(other->curves_[type].cbegin(), count, curves_[type].begin() + start);
+  }
+  return count;
+}
+
+bool CurveContainer::Empty() const {
+  if (Size() != 0) return false;
+  LOG(INFO) << "Curve container is empty";
+  return true;
+}
+
+void CurveContainer::Resize(int count) {
+  for (auto& curve : curves_) curve.resize(std::max(0, count), 0.0f);
+}
+
+void CurveContainer::Dump() const {
+  for (const auto& curve : curves_) {
+    std::ostringstream line;
+    line.precision(3);
+    line << "Curve ";
+    bool line_pending = true;
+    int count = 0;
+    for (float value : curve) {
+      if (value <= 0) continue;
+      line << value << ", ";
+      line_pending = true;
+      if (++count % kDumpValuesPerLine == 0) {
+        LOG(INFO) << line.str();
+        line.str(std::string());
+        line_pending = false;
+      }
+    }
+    if (line_pending) LOG(INFO) << line.str();
+    LOG(INFO) << "Count " << count;
+  }
+}
+
+}  // namespace cantiva

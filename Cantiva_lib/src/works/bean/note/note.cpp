@@ -1,0 +1,100 @@
+#include "works/bean/note/note.h"
+
+#include <glog/logging.h>
+
+#include <cfloat>
+#include <cmath>
+
+#include "works/bean/work_object_id.h"
+
+namespace cantiva {
+
+namespace {
+
+const QString kBendLyric = QStringLiteral("-");
+
+}  // namespace
+
+Note::Note(int pos, int dur, int pitch)
+    : id_(NextObjectId()),
+      pos_(pos),
+      dur_(dur),
+      pitch_(pitch),
+      vibrato_(std::make_shared<Vibrato>()) {}
+
+Note::Note(const Note& other)
+    : id_(other.id_),
+      pos_(other.pos_),
+      dur_(other.dur_),
+      pitch_(other.pitch_),
+      lyric_(other.lyric_),
+      pronouncing_(other.pronouncing_),
+      user_consonant_len_(other.user_consonant_len_),
+      server_consonant_len_(other.server_consonant_len_),
+      user_sp_len_(other.user_sp_len_),
+      ai_sp_len_(other.ai_sp_len_),
+      vibrato_(std::make_shared<Vibrato>(other.vibrato_)),
+      selected_(other.selected_),
+      invalid_type_(other.invalid_type_),
+      tone_(other.tone_),
+      left_pitch_(other.left_pitch_),
+      right_pitch_(other.right_pitch_),
+      rap_pitch_(other.rap_pitch_),
+      rap_ctrl_info_(other.rap_ctrl_info_) {}
+
+std::shared_ptr<Note> Note::Clone() const { return std::shared_ptr<Note>(new Note(*this)); }
+
+void Note::set_user_consonant_len(int len) {
+  user_consonant_len_ = len;
+  ResetRapCtrlInfo();
+}
+
+int Note::actual_consonant_len() const {
+  return user_consonant_len_ > 0 ? user_consonant_len_ : server_consonant_len_;
+}
+
+int Note::actual_sp_len() const { return user_sp_len_ != 0 ? user_sp_len_ : ai_sp_len_; }
+
+bool Note::HasVibrato() const {
+  return vibrato_->end_percent() > vibrato_->start_percent() + FLT_EPSILON;
+}
+
+void Note::CopyVibrato(const std::shared_ptr<Note>& other) {
+  if (other) vibrato_->Copy(other->vibrato_);
+}
+
+float Note::VibratoValue(int tick) const {
+  const float start = static_cast<float>(dur_) * vibrato_->start_percent() + pos_;
+  if (start > tick) return 0;
+  const float end = vibrato_->end_percent() * static_cast<float>(dur_) + pos_;
+  if (tick > end) return 0;
+  const float x = tick - start;
+  const float span = end - start;
+  const float osc = vibrato_->amp() * std::sin(vibrato_->phase() * 3.1415927f +
+                                               vibrato_->freq() * 6.2831855f * (x / span));
+  const float attack_end = vibrato_->attack_len() * span + start;
+  float depth;
+  if (attack_end >= x) {
+    depth = vibrato_->attack_vol() * (x - pos_) / (attack_end - pos_);
+  } else {
+    const float release_start = start + span * (1 - vibrato_->release_len());
+    depth = x < release_start ? 1.0f : (end - x) * vibrato_->release_vol() / (end - release_start);
+  }
+  return pitch_ + osc * depth;
+}
+
+void Note::ResetRapCtrlInfo() { rap_ctrl_info_ = {-1.0f, -1.0f}; }
+
+bool Note::IsEmptyNote() const { return lyric_.isEmpty() && pronouncing_.isEmpty(); }
+
+bool Note::IsBendNote() const {
+  return lyric_ == kBendLyric || pronouncing_ == kBendLyric || lyric_.startsWith(kBendLyric) ||
+         pronouncing_.startsWith(kBendLyric);
+}
+
+void Note::Dump() const {
+  LOG(INFO) << lyric_.toStdString() << ", pos " << pos_ << ", dur " << dur_ << " pitch: " << pitch_
+            << " py: " << pronouncing_.toStdString();
+}
+
+}  // namespace cantiva

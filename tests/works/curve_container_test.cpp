@@ -1,0 +1,115 @@
+#include "works/bean/curve/curve_container.h"
+
+#include <gtest/gtest.h>
+
+#include "log_capture.h"
+
+namespace cantiva {
+namespace {
+
+std::shared_ptr<CurveContainer> Numbered(int count) {
+  auto curves = std::make_shared<CurveContainer>(count);
+  for (int type = 0; type < kCurveTypeCount; ++type) {
+    for (int i = 0; i < count; ++i) curves->Curve(type)[i] = static_cast<float>(type * 100 + i);
+  }
+  return curves;
+}
+
+TEST(CurveContainerTest, NewContainerHoldsThreeUneditedLists) {
+  CurveContainer curves(5);
+  EXPECT_EQ(curves.Size(), 5);
+  for (int type = 0; type < kCurveTypeCount; ++type) {
+    EXPECT_EQ(curves.Curve(type), QList<float>(5, -1.0f));
+  }
+}
+
+TEST(CurveContainerTest, CopyOfRangeClipsAtTheEnd) {
+  const auto copy = Numbered(5)->Copy(2, 10);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Size(), 3);
+  EXPECT_EQ(copy->Curve(1), (QList<float>{102, 103, 104}));
+}
+
+TEST(CurveContainerTest, CopyOfRangeIsNullWhenEmptyOrOutside) {
+  EXPECT_EQ(CurveContainer(0).Copy(0, 3), nullptr);
+  EXPECT_EQ(Numbered(5)->Copy(5, 1), nullptr);
+  EXPECT_EQ(Numbered(5)->Copy(-1, 1), nullptr);
+}
+
+TEST(CurveContainerTest, SetClipsAtTheEndAndReportsTheCount) {
+  struct Case {
+    int target_size;
+    int source_size;
+    int start;
+    int written;
+  };
+  for (const Case& c : {Case{9, 10, 7, 2}, Case{9, 10, 9, 0}, Case{9, 3, 1, 3}, Case{0, 3, 0, 0}}) {
+    CurveContainer target(c.target_size);
+    EXPECT_EQ(target.Set(Numbered(c.source_size), c.start), c.written) << c.start;
+    if (c.written > 0) EXPECT_EQ(target.Curve(2)[c.start], 200.0f);
+  }
+}
+
+TEST(CurveContainerTest, SetLogsOnlyAnEmptySource) {
+  test::LogCapture into_empty;
+  CurveContainer(0).Set(Numbered(3), 0);
+  EXPECT_FALSE(into_empty.Contains(google::GLOG_INFO, "Curve container is empty"));
+
+  test::LogCapture from_empty;
+  CurveContainer target(4);
+  EXPECT_EQ(target.Set(std::make_shared<CurveContainer>(0), 0), 0);
+  EXPECT_TRUE(from_empty.Contains(google::GLOG_INFO, "Curve container is empty"));
+}
+
+TEST(CurveContainerTest, ResizePadsWithZeroAndCuts) {
+  auto curves = Numbered(5);
+  curves->Resize(8);
+  EXPECT_EQ(curves->Curve(0), (QList<float>{0, 1, 2, 3, 4, 0, 0, 0}));
+  curves->Resize(3);
+  EXPECT_EQ(curves->Curve(0), (QList<float>{0, 1, 2}));
+  EXPECT_EQ(curves->Curve(2).size(), 3);
+}
+
+TEST(CurveContainerTest, CopyConstructorIsDeep) {
+  auto source = Numbered(4);
+  CurveContainer copy(source);
+  copy.Curve(0)[0] = 42;
+  EXPECT_EQ(source->Curve(0)[0], 0.0f);
+  EXPECT_EQ(copy.Curve(2), source->Curve(2));
+}
+
+TEST(CurveContainerTest, CopyWritesOverThisLength) {
+  CurveContainer target(2);
+  target.Copy(Numbered(4));
+  EXPECT_EQ(target.Curve(1), (QList<float>{100, 101}));
+  target.Copy(Numbered(1), 1);
+  EXPECT_EQ(target.Curve(1), (QList<float>{100, 100}));
+}
+
+TEST(CurveContainerTest, DumpLogs480ValuesPerLine) {
+  CurveContainer curves(1000);
+  curves.Curve(0).fill(1.5f);
+  test::LogCapture log;
+  curves.Dump();
+  std::vector<std::string> pitch_lines;
+  for (const auto& record : log.records()) {
+    if (record.text.rfind("Count ", 0) == 0) break;
+    pitch_lines.push_back(record.text);
+  }
+  ASSERT_EQ(pitch_lines.size(), 3u);
+  EXPECT_EQ(pitch_lines[0].rfind("Curve 1.5, 1.5, ", 0), 0u);
+  auto count_values = [](const std::string& line) {
+    size_t n = 0;
+    for (size_t at = line.find(", "); at != std::string::npos; at = line.find(", ", at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count_values(pitch_lines[0]), 480u);
+  EXPECT_EQ(count_values(pitch_lines[1]), 480u);
+  EXPECT_EQ(count_values(pitch_lines[2]), 40u);
+  EXPECT_TRUE(log.Contains(google::GLOG_INFO, "Count 1000"));
+  // The unedited power curve logs its header alone.
+  EXPECT_TRUE(log.Contains(google::GLOG_INFO, "Count 0"));
+}
+
+}  // namespace
+}  // namespace cantiva
