@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace cantiva {
@@ -11,6 +12,8 @@ struct TargetCase {
   std::string target;
   bool loopback;
 };
+
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << '"' << c.target << '"'; }
 
 class LoopbackTargetTest : public ::testing::TestWithParam<TargetCase> {};
 

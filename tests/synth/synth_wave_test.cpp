@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "ai/engine/synth_service_client.h"
@@ -21,6 +22,8 @@ struct FormatCase {
   const char* format;
   const char* container;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.format << '"'; }
 
 // The whole chain a fragment goes through: base call, addition call, wave call.
 class SynthWaveTest : public ::testing::TestWithParam<FormatCase> {

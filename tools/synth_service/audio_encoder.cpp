@@ -21,14 +21,16 @@ namespace {
 struct FfmpegFormat {
   const char* name;
   const char* muxer;
+  // A file name the muxer checks its extension against; nothing is written there.
+  const char* file_name;
   AVCodecID codec;
 };
 
 constexpr FfmpegFormat kFfmpegFormats[] = {
-    {"MP3", "mp3", AV_CODEC_ID_MP3},
-    {"M4A", "ipod", AV_CODEC_ID_AAC},
-    {"FLAC", "flac", AV_CODEC_ID_FLAC},
-    {"OGG", "ogg", AV_CODEC_ID_VORBIS},
+    {"MP3", "mp3", "fragment.mp3", AV_CODEC_ID_MP3},
+    {"M4A", "ipod", "fragment.m4a", AV_CODEC_ID_AAC},
+    {"FLAC", "flac", "fragment.flac", AV_CODEC_ID_FLAC},
+    {"OGG", "ogg", "fragment.ogg", AV_CODEC_ID_VORBIS},
 };
 
 constexpr int kIoBufferSize = 1 << 15;
@@ -190,7 +192,7 @@ class FfmpegEncoder {
                   "the encoder does not take the sample rate");
     }
     AVFormatContext* muxer = nullptr;
-    int error = avformat_alloc_output_context2(&muxer, nullptr, format_.muxer, nullptr);
+    int error = avformat_alloc_output_context2(&muxer, nullptr, format_.muxer, format_.file_name);
     if (error < 0 || !muxer) return Fail(grpc::StatusCode::FAILED_PRECONDITION, "no muxer", error);
     muxer_.reset(muxer);
 
