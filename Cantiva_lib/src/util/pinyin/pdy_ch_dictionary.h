@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/pinyin/ch_symbol.h"
+
+namespace Pdy {
+
+// One element of a character sequence: the code point and its reading (null while undecoded).
+struct ChCharacter {
+  int32_t code = 0;
+  const ChSymbol* symbol = nullptr;
+};
+
+// A listed word: its characters with their readings in this word, the owner character first.
+using ChWord = std::vector<ChCharacter>;
+
+struct ChDictItem {
+  ChCharacter character;
+  std::unique_ptr<std::vector<ChWord>> wordList;
+};
+
+// Turns Chinese text into one syllable symbol per character ("zhong1"). A character with
+// several readings takes the reading of the longest listed word it starts in the text.
+//
+// Lookups never change the dictionary, so once loaded it may be read from several threads at
+// once; loading and lookups must not overlap. The items of U+0000 to U+FFFF are indexed
+// directly, so a dictionary is large: create it on the heap.
+class PdyChDictionary {
+ public:
+  static constexpr int kItemCount = 0x10000;
+  static const ChSymbolTable mSymbolArray;
+
+  PdyChDictionary();
+  explicit PdyChDictionary(std::string path);
+  void init(std::string path);
+
+  // Clears the dictionary and loads the binary file at |path|: 0, or -1 when it cannot be opened.
+  int load(const std::string& path);
+  // Clears the dictionary and loads "ZhCNDictFile" in the data folder, building that file from
+  // the word lists "zh_list" and "zh_listx" when it is missing: 0, or -1.
+  int load();
+  // Adds the records of the binary file at |path|: 0, or -1 on a corrupt record.
+  int loadDict(const std::string& path);
+  // Writes every item with a reading as a binary file: 0, or -1 on a reading without a code.
+  int saveDict(const std::string& path) const;
+  // Adds the readings and words of a text word list: 0, or -1 when it cannot be opened.
+  int loadEspeakDict(const std::string& path);
+
+  // One symbol per code point of the UTF-8 |text|; a character without a reading, and every
+  // byte that is not valid UTF-8, gives the blank symbol (empty text).
+  std::vector<const ChSymbol*> lookup(std::string_view text) const;
+  std::vector<const ChSymbol*> lookupInner(const std::vector<ChCharacter>& chars) const;
+
+ private:
+  const ChDictItem* findItem(int32_t code) const;
+  ChDictItem& itemFor(int32_t code);
+  void clear();
+  // The slot of a Mandarin symbol, or kSymbolSlotCount when its text is none.
+  static int codeOf(const ChSymbol* symbol);
+  void addEspeakLine(std::string_view line, int line_number);
+  static const ChSymbol* slot(int code) { return &mSymbolArray[code]; }
+
+  std::string mDataPath;
+  std::vector<ChDictItem> mDictItems;
+  std::map<int32_t, ChDictItem> mExtDictItems;
+  ChSymbol mBlankSymbol;
+};
+
+}  // namespace Pdy

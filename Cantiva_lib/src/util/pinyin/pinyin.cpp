@@ -1,0 +1,27 @@
+#include "util/pinyin/pinyin.h"
+
+#include <gflags/gflags.h>
+
+#include <QPromise>
+#include <QThreadPool>
+#include <memory>
+
+DEFINE_string(pinyin_file_path, "src/resources/dict/ZhCNDictFile", "Pinyin dict data");
+DEFINE_string(phone_file_path, "src/resources/dict/sr_phone2tts.xml", "Pinyin phone mapping");
+DEFINE_string(id_file_path, "src/resources/dict/phone_set.xml", "Pinyin phone id");
+
+namespace cantiva {
+
+QFuture<void> Pinyin::StartLoading() {
+  auto promise = std::make_shared<QPromise<void>>();
+  QFuture<void> future = promise->future();
+  promise->start();
+  PinyinTables* tables = instance();
+  QThreadPool::globalInstance()->start([promise, tables] {
+    tables->LoadBuiltIn();
+    promise->finish();
+  });
+  return future;
+}
+
+}  // namespace cantiva
