@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -171,12 +172,37 @@ TEST_F(SynthServiceCallTest, WaveReplyIsAnAudioFile) {
   EXPECT_EQ(reply.wavedata().substr(0, 4), "RIFF");
 }
 
-TEST_F(SynthServiceCallTest, ScoreWithoutSyllablesIsRefused) {
+TEST_F(SynthServiceCallTest, UnusableScoresAreRefusedWithTheReason) {
+  const struct {
+    Nesko::Singing::ScoreTemplate score;
+    const char* message;
+  } cases[] = {
+      {MakeScore({}), "the score holds no syllables"},
+      {MakeScore({{{{0, 0}}, {3}}, {{{120000000, 60}}, {60, 20, 7}}}),
+       "the fragment is longer than 600 seconds"},
+  };
+  for (const auto& c : cases) {
+    MetadataReply reply;
+    const grpc::Status status =
+        client_->FetchBaseMetadataInput(info_, BaseRequest(c.score), &reply);
+    EXPECT_EQ(status.error_code(), grpc::StatusCode::INVALID_ARGUMENT) << c.message;
+    EXPECT_EQ(status.error_message(), c.message);
+  }
+  auto not_a_number = MakeSungScore({60}, 40);
+  not_a_number.mutable_fragments(0)->mutable_syllables(1)->mutable_notes(0)->set_startframeindex(
+      std::numeric_limits<float>::quiet_NaN());
   MetadataReply reply;
-  const grpc::Status status =
-      client_->FetchBaseMetadataInput(info_, BaseRequest(MakeScore({})), &reply);
-  EXPECT_EQ(status.error_code(), grpc::StatusCode::INVALID_ARGUMENT);
-  EXPECT_EQ(status.error_message(), "the score holds no syllables");
+  EXPECT_EQ(
+      client_->FetchBaseMetadataInput(info_, BaseRequest(not_a_number), &reply).error_message(),
+      "the fragment holds a time that is not a number");
+
+  Nesko::Singing::SingingRequest wave;
+  *wave.mutable_scoretemplate() = MakeSungScore({60}, 40);
+  wave.set_isusingsingingparam(true);
+  wave.mutable_singingparam()->set_framecount(1 << 30);
+  Nesko::Singing::WaveReply audio;
+  EXPECT_EQ(client_->FetchWave(info_, wave, &audio).error_code(),
+            grpc::StatusCode::INVALID_ARGUMENT);
 }
 
 TEST_F(SynthServiceCallTest, ScriptedFailureEndsEveryNthCallWithItsStatus) {

@@ -73,6 +73,25 @@ std::vector<double> SpokenContour(const Nesko::Singing::RapNote& note, bool use_
   return contour;
 }
 
+TimedSyllable SilenceAt(double time) {
+  return {SyllableKind::kSilence, {{time, 0}}, {kSilencePhoneId}, time, time, time, {}};
+}
+
+// Times must be numbers, and a fragment far shorter than this; longer ones are refused whole.
+bool Checked(const std::vector<TimedSyllable>& syllables, std::string* error) {
+  for (const TimedSyllable& syllable : syllables) {
+    if (!std::isfinite(syllable.start) || !std::isfinite(syllable.voiced_end)) {
+      *error = "the fragment holds a time that is not a number";
+      return false;
+    }
+  }
+  if (syllables.back().start > kMaxFragmentSeconds) {
+    *error = "the fragment is longer than " + std::to_string(kMaxFragmentSeconds) + " seconds";
+    return false;
+  }
+  return true;
+}
+
 double Clamp01(double x) { return x <= 0 ? 0 : x >= 1 ? 1 : x; }
 
 }  // namespace
@@ -115,6 +134,7 @@ std::optional<ScoreTimeline> ScoreTimeline::FromScore(const ScoreTemplate& score
     syllables.push_back(std::move(timed));
   }
   LinkEnds(&syllables);
+  if (!Checked(syllables, error)) return std::nullopt;
   return ScoreTimeline(std::move(syllables));
 }
 
@@ -127,8 +147,7 @@ std::optional<ScoreTimeline> ScoreTimeline::FromRap(const RapMetadataRequest& re
   const double head = std::max(0.0, static_cast<double>(request.headsilleninsec()));
   const double origin = request.rapnotes(0).starttimeinsec() - head;
   std::vector<TimedSyllable> syllables;
-  if (head > 0)
-    syllables.push_back({SyllableKind::kSilence, {{0, 0}}, {kSilencePhoneId}, 0, 0, 0, {}});
+  if (head > 0) syllables.push_back(SilenceAt(0));
   double previous_start = 0;
   double last_end = 0;
   for (const auto& note : request.rapnotes()) {
@@ -146,9 +165,9 @@ std::optional<ScoreTimeline> ScoreTimeline::FromRap(const RapMetadataRequest& re
     last_end = std::max(last_end, timed.voiced_end);
     syllables.push_back(std::move(timed));
   }
-  syllables.push_back(
-      {SyllableKind::kSilence, {{last_end, 0}}, {kSilencePhoneId}, last_end, 0, last_end, {}});
+  syllables.push_back(SilenceAt(last_end));
   LinkEnds(&syllables);
+  if (!Checked(syllables, error)) return std::nullopt;
   return ScoreTimeline(std::move(syllables));
 }
 

@@ -12,6 +12,8 @@ namespace cantiva::synth {
 inline constexpr int kSilencePhoneId = 3;
 inline constexpr int kBreathPhoneId = 4;
 inline constexpr int kFramesPerSecond = 200;
+// Ten minutes: far beyond any fragment, small enough to render in memory.
+inline constexpr int kMaxFragmentSeconds = 600;
 
 enum class SyllableKind { kSilence, kBreath, kSung };
 
@@ -38,11 +40,13 @@ struct TimedSyllable {
 // Everything the local service answers is computed from it, so equal requests get equal replies.
 class ScoreTimeline {
  public:
-  // From a score; its first note's frame is time zero. Fails on a score without syllables.
+  // From a score; its first note's frame is time zero. Fails on a score without syllables, with
+  // a time that is no number or longer than kMaxFragmentSeconds.
   static std::optional<ScoreTimeline> FromScore(const Nesko::Singing::ScoreTemplate& score,
                                                 std::string* error);
   // From a rap request: a leading silence of `headSilLenInSec` before the first note (when not
-  // 0), the notes as spoken syllables, a closing silence at the end of the last note.
+  // 0), the notes as spoken syllables, a closing silence at the end of the last note. Fails as
+  // FromScore does.
   static std::optional<ScoreTimeline> FromRap(const Nesko::Singing::RapMetadataRequest& request,
                                               std::string* error);
 

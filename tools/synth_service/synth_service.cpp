@@ -43,14 +43,14 @@ std::vector<float> WavePitch(const Nesko::Singing::SingingParameter& param,
   return hz;
 }
 
-// Ten minutes: far beyond any fragment, small enough to render in memory.
-constexpr int kMaxFrames = 10 * 60 * kFramesPerSecond;
+constexpr int kMaxFrames = kMaxFragmentSeconds * kFramesPerSecond;
 
 // The frames a reply covers: as many as the request asks for, else as the score lasts.
 grpc::Status FramesOf(int sent, const ScoreTimeline& timeline, int* frames) {
   *frames = sent > 0 ? sent : timeline.frame_count();
-  if (*frames > kMaxFrames || timeline.frame_count() > kMaxFrames) {
-    return Invalid("the fragment is longer than " + std::to_string(kMaxFrames) + " frames");
+  if (*frames > kMaxFrames) {
+    return Invalid("frameCount " + std::to_string(sent) + " is longer than " +
+                   std::to_string(kMaxFragmentSeconds) + " seconds");
   }
   return grpc::Status::OK;
 }
@@ -68,10 +68,8 @@ grpc::Status SynthService::FetchRapMetadata(grpc::ServerContext* context,
   std::string error;
   const auto timeline = ScoreTimeline::FromRap(*request, &error);
   if (!timeline) return Invalid(error);
-  int frames = 0;
-  if (auto status = FramesOf(0, *timeline, &frames); !status.ok()) return status;
   timeline->PredictPhones(reply->mutable_predictedphones());
-  Assign(timeline->PitchPerFrame(frames), reply->mutable_f0s());
+  Assign(timeline->PitchPerFrame(timeline->frame_count()), reply->mutable_f0s());
   timeline->PitchTrends(reply->mutable_ctrlinfos());
   return grpc::Status::OK;
 }
@@ -84,10 +82,8 @@ grpc::Status SynthService::FetchBaseMetadataInput(
   std::string error;
   const auto timeline = ScoreTimeline::FromScore(request->scoretemplate(), &error);
   if (!timeline) return Invalid(error);
-  int frames = 0;
-  if (auto status = FramesOf(0, *timeline, &frames); !status.ok()) return status;
   timeline->PredictPhones(reply->mutable_predictedphones());
-  Assign(timeline->PitchPerFrame(frames), reply->mutable_f0s());
+  Assign(timeline->PitchPerFrame(timeline->frame_count()), reply->mutable_f0s());
   return grpc::Status::OK;
 }
 
