@@ -1,7 +1,10 @@
 #include <QFile>
 #include <QVersionNumber>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <variant>
+#include <vector>
 
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/track/audio_track.h"
@@ -37,7 +40,12 @@ class WorkBuilder {
     ReadSettings();
     ReadTempos();
     ReadStructureLists();
-    for (const google::protobuf::Any& element : model_.track_list()) ReadTrack(element);
+    const std::vector<TrackMessage> tracks = UnpackTracks();
+    CheckCurveLengths(tracks);
+    for (const TrackMessage& track : tracks) {
+      if (const auto* sing = std::get_if<proto::SingingTrack>(&track)) ReadSingTrack(*sing);
+      if (const auto* audio = std::get_if<proto::AudioTrack>(&track)) ReadAudioTrack(*audio);
+    }
     manager_.HandleVersionDiff(work_);
     return work_;
   }
@@ -89,21 +97,44 @@ class WorkBuilder {
     }
   }
 
-  void ReadTrack(const google::protobuf::Any& element) {
-    if (element.Is<proto::SingingTrack>()) {
-      proto::SingingTrack message;
+  // Skipped elements (another message, or audio tracks without a project path) stay empty.
+  using TrackMessage = std::variant<std::monostate, proto::SingingTrack, proto::AudioTrack>;
+
+  std::vector<TrackMessage> UnpackTracks() const {
+    std::vector<TrackMessage> tracks;
+    tracks.reserve(model_.track_list_size());
+    for (const google::protobuf::Any& element : model_.track_list()) {
+      TrackMessage& track = tracks.emplace_back();
       // A damaged element still yields the fields decoded before the damage.
-      element.UnpackTo(&message);
-      ReadSingTrack(message);
-    } else if (element.Is<proto::AudioTrack>() && !path_.isEmpty()) {
-      proto::AudioTrack message;
-      element.UnpackTo(&message);
-      ReadAudioTrack(message);
+      if (element.Is<proto::SingingTrack>()) {
+        element.UnpackTo(&track.emplace<proto::SingingTrack>());
+      } else if (element.Is<proto::AudioTrack>() && !path_.isEmpty()) {
+        element.UnpackTo(&track.emplace<proto::AudioTrack>());
+      }
+    }
+    return tracks;
+  }
+
+  // Singing patterns keep three floats per tick, so their lengths decide how much memory the
+  // song takes: they are checked, alone and together, before any pattern is made.
+  static void CheckCurveLengths(const std::vector<TrackMessage>& tracks) {
+    int64_t song_ticks = 0;
+    for (const TrackMessage& track : tracks) {
+      const auto* sing = std::get_if<proto::SingingTrack>(&track);
+      if (sing == nullptr) continue;
+      for (const proto::SingingPattern& clip : sing->pattern_list()) {
+        const int64_t length = clip.real_dur();
+        song_ticks += std::max<int64_t>(length, 0);
+        const bool valid = length >= 0 && length <= kMaxPatternTicks &&
+                           song_ticks <= kMaxSongCurveTicks &&
+                           clip.real_pos() + length <= std::numeric_limits<int32_t>::max();
+        if (!valid) Fail(WorksParseError::kProtoParseFailed);
+      }
     }
   }
 
-  template <typename TrackMessage>
-  static void ReadTrackHead(const TrackMessage& message, TrackType type, Track* track) {
+  template <typename Message>
+  static void ReadTrackHead(const Message& message, TrackType type, Track* track) {
     track->set_volume(message.volume());
     track->set_pan(message.pan());
     track->set_mute(message.mute());
@@ -129,20 +160,8 @@ class WorkBuilder {
     work_->AddTrack(track);
   }
 
-  // The curves take three floats per tick of the pattern: its length is checked before
-  // they are allocated.
-  void CheckCurveLength(const proto::SingingPattern& clip) {
-    const int64_t length = clip.real_dur();
-    const bool length_valid = length >= 0 && length <= kMaxPatternTicks &&
-                              curve_ticks_ + length <= kMaxSongCurveTicks &&
-                              clip.real_pos() + length <= std::numeric_limits<int32_t>::max();
-    if (!length_valid) Fail(WorksParseError::kProtoParseFailed);
-    curve_ticks_ += length;
-  }
-
   std::shared_ptr<SingPattern> ReadSingPattern(const proto::SingingPattern& clip, bool rap_track) {
     if (clip.play_pos() < 0) Fail(WorksParseError::kProtoParseFailed);
-    CheckCurveLength(clip);
     auto pattern = std::make_shared<SingPattern>(Text(clip.name()), clip.real_pos(),
                                                  clip.real_dur(), clip.play_pos(), clip.play_dur());
     pattern->set_mute(clip.is_mute());
@@ -200,7 +219,6 @@ class WorkBuilder {
   const proto::AppModel& model_;
   const QString path_;
   std::shared_ptr<Work> work_;
-  int64_t curve_ticks_ = 0;
 };
 
 }  // namespace

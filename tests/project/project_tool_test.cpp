@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "song_fixture.h"
+#include "song_json.h"
+#include "works/project/project_file_manager.h"
+
+namespace cantiva {
+namespace {
+
+struct ToolRun {
+  int exit_code = -1;
+  QByteArray out;
+  QByteArray err;
+};
+
+ToolRun RunTool(const QStringList& arguments) {
+  QProcess tool;
+  tool.start(CANTIVA_PROJECT_TOOL, arguments);
+  ToolRun run;
+  if (!tool.waitForFinished(60000)) return run;
+  run.exit_code = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+  run.out = tool.readAllStandardOutput();
+  run.err = tool.readAllStandardError();
+  return run;
+}
+
+class ProjectToolTest : public ::testing::Test {
+ protected:
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(ProjectToolTest, PrintsTheSavedSong) {
+  ASSERT_TRUE(test::WriteBytes(Path("a.wav"), "RIFF"));
+  const QString path = Path("song.mela3");
+  ASSERT_TRUE(ProjectFileManager().WriteWorkFile(test::MakeFullSong(Path("a.wav")), path));
+  const ToolRun run = RunTool({"print", path});
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  const auto opened = ProjectFileManager().ParseWorkFile(path, nullptr);
+  ASSERT_TRUE(opened);
+  const QJsonObject printed = QJsonDocument::fromJson(run.out).object();
+  EXPECT_EQ(printed, SongToJson(*opened));
+  EXPECT_EQ(printed["tracks"].toArray().size(), 3);
+  EXPECT_EQ(printed["tempos"].toArray()[0].toObject()["bpm"].toDouble(), 120.5);
+}
+
+TEST_F(ProjectToolTest, BrokenFilePrintsCodeAndText) {
+  ASSERT_TRUE(test::WriteBytes(Path("broken.mela3"), QByteArray("\xff\xff\xff", 3)));
+  const ToolRun broken = RunTool({"print", Path("broken.mela3")});
+  EXPECT_EQ(broken.exit_code, 1);
+  EXPECT_TRUE(broken.out.isEmpty());
+  EXPECT_TRUE(broken.err.contains("error 5: " + QByteArray("proto解析错误")))
+      << broken.err.toStdString();
+  const ToolRun missing = RunTool({"print", Path("missing.mela3")});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_TRUE(missing.err.contains("error 1: " + QByteArray("文件不存在")));
+  EXPECT_EQ(RunTool({"print"}).exit_code, 2);
+}
+
+TEST_F(ProjectToolTest, SavesAScoreAsAProject) {
+  ASSERT_TRUE(test::WriteBytes(Path("score.json"), R"({"bpm": 90, "utterances": [[{}]]})"));
+  const ToolRun run = RunTool({"save", Path("score.json"), Path("score.mela3")});
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  const auto work = ProjectFileManager().ParseWorkFile(Path("score.mela3"), nullptr);
+  ASSERT_TRUE(work);
+  EXPECT_EQ(work->GetTempoByIndex(0)->tempo(), 90.0f);
+  EXPECT_EQ(RunTool({"save", Path("score.json"), Path("none/x.mela3")}).exit_code, 1);
+}
+
+}  // namespace
+}  // namespace cantiva

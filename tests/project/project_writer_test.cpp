@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+
+#include "song_fixture.h"
+#include "works/bean/track/sing_track.h"
+#include "works/project/project_file_manager.h"
+
+namespace cantiva {
+namespace {
+
+using test::FirstSingPattern;
+using test::MakeFullSong;
+using test::ReadBytes;
+
+class ProjectWriterTest : public ::testing::Test {
+ protected:
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  // A song with one tempo of |bpm| and one singing track holding one pattern at |real_pos|.
+  static std::shared_ptr<Work> OnePatternSong(int real_pos, int real_dur, float bpm = 120.0f) {
+    auto work = std::make_shared<Work>();
+    work->AddTempo(0, bpm);
+    auto track = std::make_shared<SingTrack>();
+    track->AddPattern(std::make_shared<SingPattern>(real_pos, real_dur));
+    work->AddTrack(track);
+    return work;
+  }
+
+  static proto::SingingPattern SavedPattern(const std::shared_ptr<Work>& work) {
+    proto::AppModel model;
+    ProjectFileManager().CreateWorkModel(work, "song.mela3", &model);
+    proto::SingingTrack track;
+    EXPECT_TRUE(model.track_list(0).UnpackTo(&track));
+    return track.pattern_list(0);
+  }
+
+  static std::vector<std::pair<int, float>> Nodes(
+      const google::protobuf::RepeatedPtrField<proto::LineParamNode>& nodes) {
+    std::vector<std::pair<int, float>> result;
+    for (const auto& node : nodes) result.emplace_back(node.pos(), node.value());
+    return result;
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(ProjectWriterTest, EmptySongHoldsVersionTempoAndMasterOnly) {
+  auto work = std::make_shared<Work>();
+  work->AddTempo(0, 120.0f);
+  proto::AppModel model;
+  ProjectFileManager().CreateWorkModel(work, "x.mela3", &model);
+  EXPECT_EQ(model.version(), "3.0.3");
+  EXPECT_EQ(model.project_file_path(), "x.mela3");
+  ASSERT_EQ(model.tempo_list_size(), 1);
+  EXPECT_EQ(model.tempo_list(0).tempo(), 12000);
+  EXPECT_EQ(model.tempo_list(0).ByteSizeLong(), 3u) << "pos 0 is not on the wire";
+  EXPECT_TRUE(model.has_master());
+  EXPECT_EQ(model.master().volume(), 1.0f);
+  EXPECT_EQ(model.track_list_size(), 0);
+}
+
+TEST_F(ProjectWriterTest, TempoIsStoredAsHundredthsTruncated) {
+  struct Case {
+    float bpm;
+    int stored;
+  };
+  for (const Case& c : {Case{120.5f, 12050}, Case{99.999f, 9999}, Case{120.4999f, 12049}}) {
+    proto::AppModel model;
+    ProjectFileManager().CreateWorkModel(OnePatternSong(0, 10, c.bpm), "", &model);
+    EXPECT_EQ(model.tempo_list(0).tempo(), c.stored) << c.bpm;
+  }
+}
+
+TEST_F(ProjectWriterTest, PitchRunGetsOneNodePerTickAndOneEndNode) {
+  auto work = OnePatternSong(1920, 100);
+  auto pattern = FirstSingPattern(*work);
+  pattern->SetCurveValue(CurveType::kPitch, 0, 440.0f);
+  pattern->SetCurveValue(CurveType::kPitch, 1, 441.0f);
+  pattern->SetCurveValue(CurveType::kPitch, 2, 442.0f);
+  const std::vector<std::pair<int, float>> expected = {
+      {1920, 440.0f}, {1921, 441.0f}, {1922, 442.0f}, {1923, -1.0f}};
+  EXPECT_EQ(Nodes(SavedPattern(work).edited_pitch_line()), expected);
+}
+
+TEST_F(ProjectWriterTest, PitchEditedToTheLastTickHasNoEndNode) {
+  auto work = OnePatternSong(0, 30);
+  auto pattern = FirstSingPattern(*work);
+  for (int i = 10; i <= 20; ++i) pattern->SetCurveValue(CurveType::kPitch, i, 60.0f);
+  pattern->SetCurveValue(CurveType::kPitch, 30, 61.0f);
+  std::vector<std::pair<int, float>> expected;
+  for (int i = 10; i <= 20; ++i) expected.emplace_back(i, 60.0f);
+  expected.emplace_back(21, -1.0f);
+  expected.emplace_back(30, 61.0f);
+  EXPECT_EQ(Nodes(SavedPattern(work).edited_pitch_line()), expected);
+}
+
+TEST_F(ProjectWriterTest, PowerAboveOneGetsNoNodeButClosesTheRun) {
+  auto work = OnePatternSong(0, 10);
+  auto pattern = FirstSingPattern(*work);
+  pattern->SetCurveValue(CurveType::kPower, 3, 0.5f);
+  pattern->SetCurveValue(CurveType::kPower, 4, 0.0f);
+  pattern->SetCurveValue(CurveType::kPower, 5, 1.5f);
+  const proto::SingingPattern saved = SavedPattern(work);
+  const std::vector<std::pair<int, float>> expected = {{3, 0.5f}, {4, 0.0f}, {6, -1.0f}};
+  EXPECT_EQ(Nodes(saved.edited_energy_value_line()), expected);
+  EXPECT_EQ(saved.edited_energy_value_line(1).ByteSizeLong(), 2u) << "0.0 is not on the wire";
+  EXPECT_EQ(saved.edited_power_line_size(), 0);
+}
+
+TEST_F(ProjectWriterTest, VolumeCountsEverythingAboveMinusOne) {
+  auto work = OnePatternSong(100, 10);
+  auto pattern = FirstSingPattern(*work);
+  pattern->SetCurveValue(CurveType::kVolume, 0, 0.0f);
+  pattern->SetCurveValue(CurveType::kVolume, 1, 2.0f);
+  const std::vector<std::pair<int, float>> expected = {{100, 0.0f}, {101, 2.0f}, {102, -1.0f}};
+  EXPECT_EQ(Nodes(SavedPattern(work).edited_volume_line()), expected);
+}
+
+TEST_F(ProjectWriterTest, SavedFileDecodesWithProtoc) {
+  const QString path = Path("song.mela3");
+  ASSERT_TRUE(ProjectFileManager().WriteWorkFile(MakeFullSong(Path("a.wav")), path));
+  QProcess protoc;
+  protoc.setStandardInputFile(path);
+  protoc.start("protoc", {"--proto_path=" CANTIVA_PROTO_DIR, "--decode=cantiva.proto.AppModel",
+                          "app_model.proto"});
+  ASSERT_TRUE(protoc.waitForFinished(30000));
+  ASSERT_EQ(protoc.exitCode(), 0) << protoc.readAllStandardError().toStdString();
+  const QString text = QString::fromUtf8(protoc.readAllStandardOutput());
+  EXPECT_TRUE(text.contains("version: \"3.0.3\"")) << text.left(400).toStdString();
+  EXPECT_TRUE(text.contains("tempo: 12050"));
+  EXPECT_TRUE(text.contains("type_url: \"type.googleapis.com/cantiva.proto.SingingTrack\""));
+  EXPECT_TRUE(text.contains("type_url: \"type.googleapis.com/cantiva.proto.AudioTrack\""));
+}
+
+TEST_F(ProjectWriterTest, SaveOpenSaveIsByteIdenticalAndKeepsTheSong) {
+  QFile audio(Path("a.wav"));
+  ASSERT_TRUE(audio.open(QIODevice::WriteOnly));
+  audio.write("RIFF");
+  audio.close();
+  const auto song = MakeFullSong(audio.fileName());
+  const QString path = Path("song.mela3");
+  const ProjectFileManager manager;
+  ASSERT_TRUE(manager.WriteWorkFile(song, path));
+  const QByteArray first = ReadBytes(path);
+  ASSERT_TRUE(manager.WriteWorkFile(song, path));
+  EXPECT_EQ(ReadBytes(path), first) << "saving twice";
+
+  WorksParseError error(WorksParseError::kNoError);
+  const auto opened = manager.ParseWorkFile(path, &error);
+  ASSERT_TRUE(opened) << error.errorString().toStdString();
+  EXPECT_EQ(error.code(), 0);
+  test::ExpectSameSong(*song, *opened);
+  EXPECT_EQ(opened->project_file_path(), QDir::toNativeSeparators(path));
+  EXPECT_EQ(opened->version_number(), QVersionNumber(3, 0, 3));
+  ASSERT_TRUE(manager.WriteWorkFile(opened, path));
+  EXPECT_EQ(ReadBytes(path), first) << "save, open, save";
+}
+
+TEST_F(ProjectWriterTest, SaveIntoMissingFolderFails) {
+  EXPECT_FALSE(ProjectFileManager().WriteWorkFile(MakeFullSong("a.wav"), Path("none/x.mela3")));
+  EXPECT_FALSE(QFile::exists(Path("none/x.mela3")));
+}
+
+// A write that fails part-way (the file size limit stands in for a full disk) must leave the
+// previous file exactly as it was.
+TEST_F(ProjectWriterTest, FailedSaveKeepsTheOldFile) {
+  const QString path = Path("song.mela3");
+  const QByteArray old_content = "the previous save";
+  ASSERT_TRUE(test::WriteBytes(path, old_content));
+
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  auto* const previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = previous;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved = ProjectFileManager().WriteWorkFile(MakeFullSong("a.wav"), path);
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previous_handler);
+
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadBytes(path), old_content);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"song.mela3"})
+      << "no temporary file is left behind";
+}
+
+TEST_F(ProjectWriterTest, SaveOverReadOnlyFileFailsAndKeepsIt) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser may write read-only files";
+  const QString path = Path("song.mela3");
+  ASSERT_TRUE(test::WriteBytes(path, "old"));
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+  EXPECT_FALSE(ProjectFileManager().WriteWorkFile(MakeFullSong("a.wav"), path));
+  EXPECT_EQ(ReadBytes(path), "old");
+}
+
+}  // namespace
+}  // namespace cantiva

@@ -1,0 +1,49 @@
+// cantiva-project: reads a song file of any kind the project reader accepts.
+//
+//   cantiva-project print FILE        prints the song as JSON on standard output
+//   cantiva-project save FILE OUTPUT  writes the song to OUTPUT as a ".mela3" project file
+//
+// When FILE cannot be opened, prints the read error's code and text on standard error and
+// exits with status 1; a failed save exits with status 1 too, and bad usage with 2.
+#include <glog/logging.h>
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QStringList>
+#include <cstdio>
+
+#include "song_json.h"
+#include "works/project/project_file_manager.h"
+
+namespace {
+
+int Usage() {
+  std::fputs("usage: cantiva-project print FILE\n       cantiva-project save FILE OUTPUT\n",
+             stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  FLAGS_logtostderr = true;
+  FLAGS_minloglevel = google::GLOG_WARNING;
+  google::InitGoogleLogging(argv[0]);
+  QCoreApplication app(argc, argv);
+  const QStringList args = QCoreApplication::arguments().mid(1);
+  const bool print = args.size() == 2 && args[0] == QLatin1String("print");
+  const bool save = args.size() == 3 && args[0] == QLatin1String("save");
+  if (!print && !save) return Usage();
+
+  const cantiva::ProjectFileManager manager;
+  cantiva::WorksParseError error(cantiva::WorksParseError::kNoError);
+  const auto work = manager.ParseWorkFile(args[1], &error);
+  if (!work) {
+    std::fprintf(stderr, "error %d: %s\n", error.code(), error.errorString().toUtf8().constData());
+    return 1;
+  }
+  if (save) return manager.WriteWorkFile(work, args[2]) ? 0 : 1;
+  const QByteArray json = QJsonDocument(cantiva::SongToJson(*work)).toJson(QJsonDocument::Indented);
+  std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
+  return 0;
+}
