@@ -2,11 +2,17 @@
 
 #include "ai/engine/split_util.h"
 #include "score_fixture.h"
+#include "util/pinyin/pinyin.h"
 
 namespace cantiva {
 namespace {
 
 using test::MakeScore;
+
+class TransferFragment : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { Pinyin::StartLoading().waitForFinished(); }
+};
 
 QList<std::shared_ptr<FragmentFeature>> Transfer(const std::shared_ptr<QuantifiedScore>& score) {
   score->user_curves_ = std::make_shared<CurveContainer>(
@@ -22,7 +28,7 @@ QList<int> StartFrames(const FragmentFeature& feature) {
   return frames;
 }
 
-TEST(TransferFragment, FirstFragmentIsFramedBySilences) {
+TEST_F(TransferFragment, FirstFragmentIsFramedBySilences) {
   const auto features = Transfer(MakeScore(1.0, {{"a", 0.5}, {"b", 0.5}}));
   ASSERT_EQ(features.size(), 1);
   const auto& feature = *features[0];
@@ -36,7 +42,7 @@ TEST(TransferFragment, FirstFragmentIsFramedBySilences) {
   EXPECT_NEAR(feature.curves_->Size(), 421, 1);
 }
 
-TEST(TransferFragment, HeadPadFollowsTheGapToThePreviousFragment) {
+TEST_F(TransferFragment, HeadPadFollowsTheGapToThePreviousFragment) {
   const auto score = MakeScore(0, {{"a", 1.0}, {"", 1.5}, {"b", 1.0}});
   score->user_curves_ = std::make_shared<CurveContainer>(2000);
   auto fragments = SplitUtil::SplitFragment(score);
@@ -50,7 +56,7 @@ TEST(TransferFragment, HeadPadFollowsTheGapToThePreviousFragment) {
   EXPECT_DOUBLE_EQ(fragments[1]->head_pad_, 0.8);
 }
 
-TEST(TransferFragment, BreathBeforeTheFirstSyllable) {
+TEST_F(TransferFragment, BreathBeforeTheFirstSyllable) {
   struct Case {
     double breath;
     QList<int> phones;  // first phone of each syllable feature
@@ -67,7 +73,7 @@ TEST(TransferFragment, BreathBeforeTheFirstSyllable) {
   }
 }
 
-TEST(TransferFragment, BreathAfterASilenceInsideTheFragment) {
+TEST_F(TransferFragment, BreathAfterASilenceInsideTheFragment) {
   struct Case {
     double silence;
     int syllable_count;
@@ -87,7 +93,7 @@ TEST(TransferFragment, BreathAfterASilenceInsideTheFragment) {
   }
 }
 
-TEST(TransferFragment, BendNoteAddsANoteButNoPhones) {
+TEST_F(TransferFragment, BendNoteAddsANoteButNoPhones) {
   auto score = MakeScore(1.0, {{"la", 1.0}});
   score->syllables_[0]->notes_.append(std::make_shared<QuantifiedNote>(62, 0.5, "-", "-"));
   const auto features = Transfer(score);
@@ -98,7 +104,17 @@ TEST(TransferFragment, BendNoteAddsANoteButNoPhones) {
   EXPECT_EQ(sung.notes_[1]->pitch_, 62);
 }
 
-TEST(TransferFragment, RapStartsNeverPrecedeThePreviousEnd) {
+TEST_F(TransferFragment, TextWithoutReadingIsSungAsLa) {
+  auto score = MakeScore(1.0, {{"la", 1.0}});
+  score->syllables_[0]->notes_[0]->set_lyric(QString(QChar(0xE000)));
+  score->syllables_[0]->notes_[0]->set_pronouncing(QString());
+  const auto features = Transfer(score);
+  const PhoneIds la = Pinyin::Pinyin2ID(QStringLiteral("la"));
+  EXPECT_EQ(features[0]->syllables_[1]->phone_ids_, (QList<int32_t>{la[0], la[1], la[2]}));
+  EXPECT_EQ(la[0], 73);
+}
+
+TEST_F(TransferFragment, RapStartsNeverPrecedeThePreviousEnd) {
   auto score = MakeScore(1.0, {{"la", 0.5}, {"la", 0.5}});
   score->is_rap_ = true;
   score->syllables_[0]->notes_[0]->end_time_in_sec_ = 1.7f;
@@ -107,7 +123,7 @@ TEST(TransferFragment, RapStartsNeverPrecedeThePreviousEnd) {
   EXPECT_FLOAT_EQ(features[0]->syllables_[2]->notes_[0]->start_time_in_sec_, 1.7f);
 }
 
-TEST(TransferFragment, NoFragmentsGiveNoFeatures) {
+TEST_F(TransferFragment, NoFragmentsGiveNoFeatures) {
   EXPECT_TRUE(SplitUtil::TransferFragment(MakeScore(0, {}), {}).isEmpty());
 }
 

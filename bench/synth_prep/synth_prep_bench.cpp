@@ -1,0 +1,66 @@
+// Fragments prepared per second: a long singing pattern through score building, fragment
+// cutting and fragment feature building, as the rendering pipeline runs them.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include "ai/engine/score_util.h"
+#include "ai/engine/split_util.h"
+#include "util/pinyin/pinyin.h"
+#include "works/bean/track/sing_track.h"
+#include "works/bean/work.h"
+
+namespace cantiva {
+namespace {
+
+// A four-minute song at 120 BPM: eighth notes in phrases of 32, one rest between phrases.
+std::shared_ptr<Work> LongSong(std::shared_ptr<SingPattern>& pattern) {
+  auto work = std::make_shared<Work>();
+  work->AddTempo(0, 120);
+  work->AddTone(0, "C大调");
+  auto track = std::make_shared<SingTrack>();
+  const int length = 240 * 960;
+  pattern = std::make_shared<SingPattern>(0, length);
+  track->AddPattern(pattern);
+  work->AddTrack(track);
+  work->set_duration(length);
+  const QString lyrics = QStringLiteral("一闪一闪亮晶晶满天都是小星星");
+  int tick = 480;
+  for (int i = 0; tick + 240 < length; ++i) {
+    auto note = std::make_shared<Note>(tick, 240, 60 + i % 12);
+    note->set_lyric(lyrics.mid(i % lyrics.size(), 1));
+    note->set_pronouncing(QString());
+    pattern->AddNote(note);
+    tick += i % 32 == 31 ? 1440 : 240;
+  }
+  work->MarkNotes(pattern);
+  return work;
+}
+
+void BM_PrepareFragments(benchmark::State& state) {
+  Pinyin::StartLoading().waitForFinished();
+  std::shared_ptr<SingPattern> pattern;
+  const auto work = LongSong(pattern);
+  int64_t fragments = 0;
+  for (auto _ : state) {
+    const auto score = ScoreUtil::ParseScore(work, pattern);
+    const auto features = SplitUtil::TransferFragment(score, SplitUtil::SplitFragment(score));
+    fragments += features.size();
+    benchmark::DoNotOptimize(features);
+  }
+  state.counters["fragments_per_second"] =
+      benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
+  state.counters["notes"] = static_cast<double>(pattern->NoteCount());
+}
+BENCHMARK(BM_PrepareFragments)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace cantiva
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

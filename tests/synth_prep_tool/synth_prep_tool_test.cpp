@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "song_builder.h"
+#include "works/project/project_file_manager.h"
+
+namespace cantiva {
+namespace {
+
+struct ToolRun {
+  int exit_code;
+  QByteArray out;
+  QByteArray err;
+};
+
+ToolRun RunTool(const QStringList& args) {
+  QProcess process;
+  process.start(QStringLiteral(CANTIVA_SYNTH_PREP_PATH), args);
+  EXPECT_TRUE(process.waitForFinished(60000));
+  return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+TEST(SynthPrepTool, PrintsScoreFragmentsAndFeaturesOfASavedSong) {
+  const auto song = test::MakeSingSong({{480, 480, 60, "小"}, {960, 480, 62, "星"}});
+  for (const auto& note : song.pattern->notes()) note->set_pronouncing(QString());
+  const QString path = QDir::temp().filePath("stars.mela3");
+  ASSERT_TRUE(ProjectFileManager().WriteWorkFile(song.work, path));
+
+  const ToolRun run = RunTool({path});
+  ASSERT_EQ(run.exit_code, 0) << run.err.constData();
+  const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+  const QJsonArray syllables = json["score"].toObject()["syllables"].toArray();
+  ASSERT_EQ(syllables.size(), 2);
+  EXPECT_DOUBLE_EQ(json["score"].toObject()["start"].toDouble(), 0.5);
+  ASSERT_EQ(json["fragments"].toArray().size(), 1);
+  const QJsonObject feature = json["features"].toArray().first().toObject();
+  EXPECT_EQ(feature["lyrics"].toString(), QStringLiteral("小星"));
+  // Leading silence, the automatic breath before the first note, the two sung syllables
+  // (phones read from the characters) and the closing silence.
+  const QJsonArray features = feature["syllables"].toArray();
+  ASSERT_EQ(features.size(), 5);
+  EXPECT_EQ(features[0].toObject()["phones"].toArray(), (QJsonArray{3}));
+  EXPECT_EQ(features[1].toObject()["phones"].toArray(), (QJsonArray{4}));
+  const QJsonArray xiao = features[2].toObject()["phones"].toArray();
+  ASSERT_EQ(xiao.size(), 3);
+  EXPECT_NE(xiao, (QJsonArray{73, 17, 17}));
+  EXPECT_NE(xiao, features[3].toObject()["phones"].toArray());
+  EXPECT_EQ(features[2].toObject()["notes"].toArray()[0].toObject()["frame"].toInt(), 100);
+  EXPECT_EQ(features[4].toObject()["phones"].toArray(), (QJsonArray{3}));
+}
+
+TEST(SynthPrepTool, ReportsWhatItCannotOpenOrFind) {
+  const QString broken = QDir::temp().filePath("broken.mela3");
+  QFile file(broken);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("not a project");
+  file.close();
+  ToolRun run = RunTool({broken});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(run.err.startsWith("error ")) << run.err.constData();
+
+  const auto song = test::MakeSingSong({{480, 480, 60, "啦"}});
+  const QString path = QDir::temp().filePath("one.mela3");
+  ASSERT_TRUE(ProjectFileManager().WriteWorkFile(song.work, path));
+  run = RunTool({path, "3"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(RunTool({path, "x"}).exit_code, 2);
+}
+
+}  // namespace
+}  // namespace cantiva
