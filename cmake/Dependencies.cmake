@@ -17,6 +17,7 @@ if(NOT TARGET glog::glog)
   add_library(glog::glog ALIAS PkgConfig::GLOG)
 endif()
 find_package(QuaZip-Qt6 REQUIRED)
+find_package(Qt6Keychain REQUIRED)
 find_package(ZLIB REQUIRED)
 
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswresample libavutil)

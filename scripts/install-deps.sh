@@ -14,7 +14,7 @@ packages=(
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg
   libsoundtouch-dev libprotobuf-dev protobuf-compiler libgrpc++-dev protobuf-compiler-grpc
   libssl-dev libquazip1-qt6-dev libqrcodegencpp-dev libgoogle-glog-dev libgflags-dev
-  libutfcpp-dev zlib1g-dev
+  libutfcpp-dev zlib1g-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-noto-cjk
 )
 

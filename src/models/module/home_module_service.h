@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+namespace cantiva {
+
+// The signal bus of the home page.
+class HomeModuleService : public QObject {
+  Q_OBJECT
+
+ public:
+  static HomeModuleService* instance();
+
+ signals:
+  // The user's avatar image is available locally.
+  void SnUserTunevaleAvatarImgUpdateByHomeService();
+  // The user signed out from the home page.
+  void SnUserEventLogoutByHomeService();
+};
+
+}  // namespace cantiva

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "models/hub/model_provider_interface.h"
+#include "models/rendering/work_rendering_event.h"
+
+namespace cantiva {
+
+// The rendering pipeline's provider. This is the start-up part only: on its own thread it
+// connects its request slot and then reports that it is ready, which starts the last stage.
+class WorkRenderingProvider : public ModelProviderInterface {
+  Q_OBJECT
+
+ public:
+  using ModelProviderInterface::ModelProviderInterface;
+
+ public slots:
+  void SlThreadInit() override;
+  void SlReqRendering(const WorkRenderingRequestEvent& event);
+};
+
+}  // namespace cantiva

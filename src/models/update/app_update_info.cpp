@@ -1,0 +1,59 @@
+#include "models/update/app_update_info.h"
+
+#include <QJsonArray>
+
+namespace cantiva {
+
+namespace {
+
+AppEventInfo EventFromJson(const QJsonObject& element) {
+  AppEventInfo event(element.value("image").toString(), element.value("uri").toString());
+  event.setMelaUri(element.value("mela_uri").toString());
+  event.setMelaName(element.value("mela_name").toString());
+  event.setMelaMd5(element.value("mela_md5").toString());
+  return event;
+}
+
+// The url's part up to and including its last "." followed by the package's extension.
+QString WithPackageExtension(const QString& url, const QString& package) {
+  if (package.isEmpty()) return url;
+  return url.left(url.lastIndexOf('.') + 1) + package;
+}
+
+AppVersionInfo VersionFromJson(const QJsonObject& release) {
+  AppVersionInfo version;
+  version.setForced(release.value("forced").toBool(false));
+  version.setTitle(release.value("title").toString());
+  version.setContent(release.value("content").toString());
+  version.setDate(QDateTime::fromString(release.value("date").toString(), "yyyy-MM-dd"));
+  version.setSize(static_cast<qint64>(release.value("size").toDouble()));
+  version.setName(release.value("name").toString());
+  version.setOs(release.value("os").toString());
+  version.setArchitecture(release.value("architecture").toString());
+  version.setAPackage(release.value("package").toString());
+  version.setBuildId(release.value("build_id").toInt(0));
+  version.setChannel(release.value("channel").toString());
+  version.setMd5(release.value("md5").toString());
+  version.setSha256(release.value("sha256").toString());
+  version.setUrl(WithPackageExtension(release.value("url").toString(), version.getAPackage()));
+  return version;
+}
+
+}  // namespace
+
+AppUpdateInfo AppUpdateInfo::FromReply(const QJsonObject& reply) {
+  AppUpdateInfo info;
+  for (const QJsonValue& element : reply.value("events").toArray()) {
+    info.putAppEvent(EventFromJson(element.toObject()));
+  }
+  const QJsonValue release = reply.value("latest").toObject().value("release");
+  if (release.isObject()) info.setVersionInfo(VersionFromJson(release.toObject()));
+  return info;
+}
+
+bool ShouldOfferUpdate(const AppVersionInfo& version, int ignored_build_id) {
+  if (version.getBuildId() <= kRunningBuildId) return false;
+  return version.isForced() || version.getBuildId() != ignored_build_id;
+}
+
+}  // namespace cantiva

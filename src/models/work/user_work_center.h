@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "models/database/user_work_info.h"
+#include "models/rendering/work_rendering_statistics_info.h"
+#include "works/bean/work.h"
+
+namespace cantiva {
+
+// The songs the user works on: the list of saved works from the works database, the works
+// open in memory by work id, and the front work shown in the editor. Opening, saving and the
+// automatic backup of every open work every 16 seconds run on the global thread pool.
+//
+// Threading rule (the same as Work's):
+// - A Work is edited only on the user-interface thread. This centre changes an open work
+//   (its id, its project path) only there, and it writes the open works, the front id and
+//   the work-info list only there; mutex_ guards those three so that GetCurWork() and the
+//   other lookups are safe from the rendering threads and the pool.
+// - A pool task never touches a work that is open. Opening builds a new Work on the pool and
+//   hands it over to the user-interface thread, which opens it. Saving and each backup take
+//   a deep copy with Work::Clone() on the user-interface thread and write only that copy.
+// - Records sent to the works database are copies; the database's answers are applied to
+//   the list's own records on the user-interface thread.
+// - Project and backup files are written whole or not at all (ProjectFileManager replaces a
+//   file only once the new one is complete), and restoring a backup replaces the project only
+//   after the backup has been read and checked.
+class UserWorkCenter : public QObject {
+  Q_OBJECT
+
+ public:
+  enum WorkOpenType : int { Existed = 0, New = 1, Template = 2, Path = 3, Restoration = 4 };
+
+  static constexpr int kBackupIntervalSeconds = 16;
+  static constexpr char kDefaultSingerId[] = "f532206c-47de-4103-9017-cbb91b3f9366";
+
+  static UserWorkCenter* instance();
+
+  UserWorkCenter();
+  ~UserWorkCenter() override;
+
+  // Work-info list (user-interface thread).
+  void LoadUserWorkInfos(bool from_database);
+  std::shared_ptr<UserWorkInfo> GetWorkInfoById(const int& id) const;
+  bool IsContainsWorkByWorkInfoList(const QString& path) const;
+  void DelWorkInfosByIds(const QList<int>& ids);
+  void RenameWorkInfoById(const int& id, const QString& path);
+  void AddWorkInfo(int work_temp_id, const QString& path);
+  void UpdateWorkInfo(const std::shared_ptr<Work>& work, const std::shared_ptr<UserWorkInfo>& info);
+  void SaveWorkSingers2Info(const std::shared_ptr<Work>& work,
+                            const std::shared_ptr<UserWorkInfo>& info) const;
+  void SortWorkInfos();
+  QList<std::shared_ptr<UserWorkInfo>> work_infos() const;
+
+  // Open works. GetCurWork() and GetFrontWorkId() may be called from any thread.
+  std::shared_ptr<Work> GetCurWork() const;
+  int GetFrontWorkId() const;
+  void SwitchFrontWork(int id);
+  bool WorkIsUnSave(int id) const;
+  QString GetWorkFilePath(int id) const;
+  void OpenWork(const WorkOpenType& type, int id, const QString& path);
+  void ClearRenderingStatisticsInfo();
+  WorkRenderingStatisticsInfo rendering_statistics() const;
+
+  // Saving and backup.
+  void SaveWork2File(int id, const QString& path, bool is_save_as);
+  void GetWorkBackupPath(int id, QString& path) const;
+  bool IsHasCrashWork(int id) const;
+  bool HasBackupTimer(int id) const;
+
+  // The one place that sets how often open works are backed up; tests shorten it.
+  void set_backup_interval(std::chrono::milliseconds interval) { backup_interval_ = interval; }
+
+  // A new empty work with the preferences' tempo, key and time signature (any thread).
+  static std::shared_ptr<Work> CreateEmptyWork();
+  // Reads a project file; null (and a warning) when it cannot be read (any thread).
+  static std::shared_ptr<Work> ParseWorkFile(const QString& path);
+
+ signals:
+  void SnLoadUserWorkInfosSuccessByWorkCenter(
+      const QList<std::shared_ptr<UserWorkInfo>>& user_work_list);
+  void SnAddNewWorkInfoByWorkCenter(int work_id, const std::shared_ptr<UserWorkInfo>& new_work);
+  void SnWorkModifyTimeChanged();
+  void SnOpenWorkSuccessByWorkCenter(int work_id, const std::shared_ptr<Work>& work_ptr,
+                                     bool is_opened = false);
+  void SnOpenWorkFailByWorkCenter(const QString& work_path, const QString& tips);
+  void SnSaveWork2FileSuccessByWorkCenter(bool is_save_as);
+  void SnSaveWork2FileFailByWorkCenter(const QString& file_path, const QString& tips,
+                                       bool is_save_as);
+  void SnRemoveWorkAutoBackupByWorkCenter(int work_id, bool is_remove);
+
+ public slots:
+  void SlLoadUserWorkInfosSuccess(QList<std::shared_ptr<UserWorkInfo>> user_work_info_list);
+  void SlInsertWorkInfoSuccess(int new_id, int work_temp_id,
+                               const std::shared_ptr<UserWorkInfo>& work_info_ptr);
+  void SlInsertWorkInfoFail(int work_temp_id, const std::shared_ptr<UserWorkInfo>& work_info_ptr);
+  void SlStartWorkAutoBackup(int work_id, const std::shared_ptr<Work>& work_ptr);
+  void SlCloseWorkById(int id, bool is_remove = true);
+
+ private:
+  // Pool side of opening: each reads files and hands the result to the user-interface thread.
+  void OpenExistedWork(int id, const QString& path);
+  void OpenNewWork(int, const QString&);
+  void OpenTemplateWork(int, const QString& path);
+  void OpenPathWork(int, const QString& path);
+  void OpenRestorationWork(int id, const QString&);
+  // User-interface side.
+  void AddOpenedWork(int id, const std::shared_ptr<Work>& work);
+  // Moves an open work, its backup timer and the front id from one id to another.
+  void RekeyOpenWork(int old_id, int new_id);
+  void BackUp(const std::shared_ptr<Work>& work);
+  void FinishSave(const std::shared_ptr<Work>& work, int id, const QString& path, bool is_save_as,
+                  bool first_save, bool written);
+
+  void RunOnUiThread(std::function<void()> task);
+  std::shared_ptr<UserWorkInfo> FindListedRecordByPath(const QString& path) const;
+  static int NewTemporaryId();
+
+  mutable std::mutex mutex_;
+  QList<std::shared_ptr<UserWorkInfo>> work_infos_;
+  QMap<int, std::shared_ptr<Work>> open_works_;
+  int front_work_id_ = -1;
+  // User-interface thread only.
+  QMap<int, std::shared_ptr<QTimer>> backup_timers_;
+  std::chrono::milliseconds backup_interval_{kBackupIntervalSeconds * 1000};
+  WorkRenderingStatisticsInfo rendering_statistics_;
+  // Copies sent to the database's insert, mapped to the list's records they stand for.
+  QMap<const UserWorkInfo*, std::shared_ptr<UserWorkInfo>> pending_inserts_;
+};
+
+}  // namespace cantiva

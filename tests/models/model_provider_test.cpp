@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QThread>
+
+#include "hub_fixture.h"
+#include "models/hub/model_provider_interface.h"
+#include "models/local/local_provider.h"
+
+namespace cantiva::test {
+namespace {
+
+using Hub = ModelProvider;
+
+class ModelProviderTest : public HubFixture {
+ protected:
+  // Runs the three start stages the way the application shell does.
+  void StartAllStages(QStringList* order) {
+    hub_->InitLocalSave();
+    order->append("local");
+    auto network_ready = std::make_shared<QMetaObject::Connection>();
+    *network_ready = QObject::connect(hub_.get(), &Hub::SnNetworkInitSuccess, hub_.get(), [=] {
+      QObject::disconnect(*network_ready);
+      order->append("network");
+      auto grpc_ready = std::make_shared<QMetaObject::Connection>();
+      *grpc_ready = QObject::connect(hub_.get(), &Hub::SnGrpcInitSuccess, hub_.get(), [=] {
+        QObject::disconnect(*grpc_ready);
+        order->append("rendering");
+        hub_->Init();
+        order->append("rest");
+      });
+      hub_->InitGrpc();
+    });
+    hub_->InitNetwork();
+  }
+};
+
+TEST_F(ModelProviderTest, StagesRunInOrderEachProviderOnItsOwnThread) {
+  QStringList order;
+  StartAllStages(&order);
+  ASSERT_TRUE(WaitFor([&] { return order.size() == 4; }));
+  EXPECT_EQ(order, QStringList({"local", "network", "rendering", "rest"}));
+
+  QSet<QThread*> threads;
+  for (Hub::PROVIDER_TYPE type :
+       {Hub::WORK_RENDERING, Hub::NETWORK, Hub::PROTO, Hub::RESOURCE, Hub::DATABASE}) {
+    ASSERT_NE(hub_->provider(type), nullptr) << type;
+    QThread* thread = hub_->provider(type)->thread();
+    EXPECT_NE(thread, QThread::currentThread());
+    threads.insert(thread);
+  }
+  EXPECT_EQ(threads.size(), 5);
+  ASSERT_NE(hub_->provider(Hub::LOCAL), nullptr);
+  EXPECT_EQ(hub_->provider(Hub::LOCAL)->thread(), QThread::currentThread());
+}
+
+TEST_F(ModelProviderTest, ReleaseEndsEveryThreadAndDeletesEveryProvider) {
+  QStringList order;
+  StartAllStages(&order);
+  ASSERT_TRUE(WaitFor([&] { return order.size() == 4; }));
+  QList<QPointer<QObject>> watched;
+  for (int type = Hub::WORK_RENDERING; type <= Hub::DATABASE; ++type) {
+    ModelProviderInterface* provider = hub_->provider(static_cast<Hub::PROVIDER_TYPE>(type));
+    watched.append(provider);
+    if (type != Hub::LOCAL) watched.append(provider->thread());
+  }
+  emit hub_->SnRelease();
+  EXPECT_EQ(hub_->provider(Hub::NETWORK), nullptr);
+  EXPECT_TRUE(WaitFor([&] {
+    return std::all_of(watched.begin(), watched.end(), [](const auto& p) { return p.isNull(); });
+  }));
+}
+
+TEST_F(ModelProviderTest, TypeOutsideRangeCreatesNothing) {
+  hub_->InitProvider(static_cast<Hub::PROVIDER_TYPE>(6), true);
+  hub_->InitProvider(static_cast<Hub::PROVIDER_TYPE>(-1), false);
+  for (int type = -1; type <= 6; ++type) {
+    EXPECT_EQ(hub_->provider(static_cast<Hub::PROVIDER_TYPE>(type)), nullptr);
+  }
+}
+
+TEST_F(ModelProviderTest, SettingsWithoutStoreGiveDefaultsBeforeInitAndAfterRelease) {
+  auto check_defaults = [&] {
+    EXPECT_EQ(hub_->LocalReqGetIntData("app_version", "app_version_ignore_version_code", -1), -1);
+    EXPECT_EQ(hub_->LocalReqGetQStrData("preferences", "preferences_tone", "-"), "-");
+    EXPECT_TRUE(hub_->LocalReqGetQStrListData("singer", "singer_collect").isEmpty());
+    EXPECT_FALSE(hub_->LocalReqGetProjData("p", "proj_setting_singer_list", "x").isValid());
+    EXPECT_EQ(hub_->provider(Hub::LOCAL), nullptr);
+  };
+  check_defaults();
+  hub_->InitLocalSave();
+  hub_->LocalReqPutData("preferences", "preferences_tone", "C");
+  EXPECT_EQ(hub_->LocalReqGetQStrData("preferences", "preferences_tone", "-"), "C");
+  ReleaseAndWait();
+  check_defaults();
+}
+
+TEST_F(ModelProviderTest, ReplyFromProviderThreadArrivesOnUserInterfaceThread) {
+  QThread worker;
+  worker.start();
+  QObject sender;
+  sender.moveToThread(&worker);
+  QThread* received_on = nullptr;
+  QString received;
+  QObject::connect(hub_.get(), &Hub::SnRepChatGetReplyFailByNet, hub_.get(),
+                   [&](const QString& message) {
+                     received_on = QThread::currentThread();
+                     received = message;
+                   });
+  QMetaObject::invokeMethod(&sender, [&] { emit hub_->SnRepChatGetReplyFailByNet("busy"); });
+  ASSERT_TRUE(WaitFor([&] { return received == "busy"; }));
+  EXPECT_EQ(received_on, QThread::currentThread());
+  worker.quit();
+  worker.wait();
+}
+
+TEST_F(ModelProviderTest, TaskServerSuccessDefaultsToNoAccompaniment) {
+  QSignalSpy spy(hub_.get(), &Hub::SnRepTaskServerSuccess);
+  emit hub_->SnRepTaskServerSuccess("h", "u");
+  ASSERT_EQ(spy.size(), 1);
+  EXPECT_FALSE(spy.at(0).at(2).toBool());
+}
+
+}  // namespace
+}  // namespace cantiva::test

@@ -1,0 +1,123 @@
+#include "models/resource/resource_provider.h"
+
+#include <JlCompress.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include "hub_fixture.h"
+
+namespace cantiva::test {
+namespace {
+
+// Builds a template archive of eight templates: a top folder with one folder per template and
+// the description, nine entries in all.
+class ResourceProviderTest : public HubFixture {
+ protected:
+  ResourceProviderTest() {
+    source_ = dir_.filePath("source/template_projects_v2");
+    for (int i = 0; i < 7; ++i) AddTemplate(QString("t%1").arg(i), {"song.mela3"});
+    AddTemplate("中文模板", {"歌.mela3"});
+    SetDescription(R"([
+      {"name":"t0","sort":5,"duration":30,"singers":["A",7],"styles":["pop"]},
+      {"name":"t1","sort":1},{"name":"t2","sort":2},{"name":"t3","sort":3},
+      {"name":"t4","sort":4},{"name":"t5","sort":6},{"name":"t6","sort":7},
+      {"name":"中文模板"},{"name":"missing","sort":9}])");
+  }
+
+  void AddTemplate(const QString& name, const QStringList& files) {
+    QDir().mkpath(source_ + "/" + name);
+    for (const QString& file : files) {
+      QFile project(source_ + "/" + name + "/" + file);
+      project.open(QIODevice::WriteOnly);
+    }
+  }
+
+  void SetDescription(const QByteArray& json) {
+    QFile description(source_ + "/template_projects_v2_config.json");
+    description.open(QIODevice::WriteOnly);
+    description.write(json);
+  }
+
+  ResourceProvider Provider() {
+    const QString archive = dir_.filePath("archive.zip");
+    QFile::remove(archive);
+    JlCompress::compressDir(archive, dir_.filePath("source"), true);
+    return ResourceProvider(archive, root());
+  }
+
+  QString root() const { return dir_.filePath("templates"); }
+  QString unpacked() const { return root() + "/template_projects_v2"; }
+
+  QString source_;
+};
+
+TEST_F(ResourceProviderTest, FirstLoadUnpacksAndSortsBySort) {
+  const auto works = Provider().LoadTemplateWorks();
+  ASSERT_TRUE(works.has_value());
+  ASSERT_EQ(works->size(), 8);
+  EXPECT_EQ(works->at(0)->get_sort(), 0);
+  EXPECT_EQ(works->at(0)->get_file_path(), unpacked() + "/中文模板/歌.mela3");
+  EXPECT_EQ(works->at(0)->get_duration(), 0);
+  EXPECT_EQ(works->at(1)->get_file_path(), unpacked() + "/t1/song.mela3");
+  const auto& t0 = works->at(5);
+  EXPECT_EQ(t0->get_duration(), 30);
+  EXPECT_EQ(t0->get_singers(), QStringList({"A", ""}));
+  EXPECT_EQ(t0->get_styles(), QStringList({"pop"}));
+  EXPECT_TRUE(QFile::exists(root() + "/template_projects_v2.zip"));
+}
+
+TEST_F(ResourceProviderTest, LosingOneTemplateUnpacksAgainButAHiddenFileDoesNot) {
+  ResourceProvider provider = Provider();
+  ASSERT_TRUE(provider.LoadTemplateWorks());
+  QFile hidden(unpacked() + "/.hidden");
+  hidden.open(QIODevice::WriteOnly);
+  hidden.close();
+  ASSERT_TRUE(provider.LoadTemplateWorks());
+  QFile::remove(hidden.fileName());
+  QFile marker(unpacked() + "/t1/marker");
+  marker.open(QIODevice::WriteOnly);
+  marker.close();
+  ASSERT_TRUE(provider.LoadTemplateWorks());
+  EXPECT_TRUE(QFile::exists(marker.fileName()));
+
+  QDir(unpacked() + "/t2").removeRecursively();
+  ASSERT_EQ(provider.LoadTemplateWorks()->size(), 8);
+  EXPECT_FALSE(QFile::exists(marker.fileName()));
+  EXPECT_TRUE(QFile::exists(unpacked() + "/t2/song.mela3"));
+}
+
+TEST_F(ResourceProviderTest, FirstProjectByCaseInsensitiveName) {
+  AddTemplate("t3", {"b.mela3", "A.mela3", "a.MELA3"});
+  const auto works = Provider().LoadTemplateWorks();
+  ASSERT_TRUE(works);
+  const auto t3 =
+      std::find_if(works->begin(), works->end(), [](const auto& w) { return w->get_sort() == 3; });
+  ASSERT_NE(t3, works->end());
+  EXPECT_EQ((*t3)->get_file_path(), unpacked() + "/t3/A.mela3");
+}
+
+TEST_F(ResourceProviderTest, DescriptionRules) {
+  SetDescription("[]");
+  EXPECT_EQ(Provider().LoadTemplateWorks()->size(), 0);
+  QDir(root()).removeRecursively();
+  SetDescription(R"([{"name":"t0"},{"sort":1}])");
+  EXPECT_FALSE(Provider().LoadTemplateWorks());
+  QDir(root()).removeRecursively();
+  SetDescription(R"({"name":"t0"})");
+  EXPECT_FALSE(Provider().LoadTemplateWorks());
+}
+
+TEST_F(ResourceProviderTest, RequestOnTheHubIsAnswered) {
+  ResourceProvider provider = Provider();
+  provider.SlThreadInit();
+  QSignalSpy replies(hub_.get(), &ModelProvider::SnRepLoadTemplateWorksSuccessByResource);
+  emit hub_->SnReqLoadTemplateWorksByResource();
+  ASSERT_EQ(replies.size(), 1);
+  EXPECT_EQ(replies.at(0).at(0).value<QList<std::shared_ptr<TemplateWorkInfo>>>().size(), 8);
+}
+
+}  // namespace
+}  // namespace cantiva::test
