@@ -5,9 +5,10 @@
 #include <QJsonObject>
 
 #include "song_fixture.h"
+#include "util/pinyin/pinyin.h"
 #include "util/pitch_util.h"
+#include "util/scoped_instance_override.h"
 #include "works/bean/track/sing_track.h"
-#include "works/project/lyric_pinyin_source.h"
 #include "works/project/project_file_manager.h"
 
 namespace cantiva {
@@ -120,29 +121,27 @@ TEST_F(JsonScoreTest, SlursAndLyrics) {
   }
 }
 
-// Stands in for the lyric conversion: reads "长大" as a word.
-class WordReading : public LyricPinyinSource {
- public:
-  QList<QByteArray> Translate(const QString& text) const override {
-    asked_ = text;
-    return text == QStringLiteral("长大") ? QList<QByteArray>{"zhang", "da"} : QList<QByteArray>{};
-  }
-  mutable QString asked_;
-};
-
 TEST_F(JsonScoreTest, MissingPinyinIsReadFromTheWholeLyric) {
-  const WordReading reading;
-  const LyricPinyinSource* previous = LyricPinyinSources::Install(&reading);
+  PinyinTables tables;
+  tables.LoadBuiltIn();
+  ASSERT_TRUE(tables.ready());
+  const ScopedInstanceOverride<PinyinTables> scoped(&tables);
   const auto work = Import(ScoreJson({}, {NoteJson(0, 4, "长"), NoteJson(4, 4, "大", "la")}));
-  const auto unread = Import(ScoreJson({}, {NoteJson(0, 4, "长"), NoteJson(4, 4, "高")}));
-  LyricPinyinSources::Install(previous);
-  ASSERT_TRUE(work && unread);
-  EXPECT_EQ(reading.asked_, "长高");
+  ASSERT_TRUE(work);
   const auto pattern = test::FirstSingPattern(*work);
-  EXPECT_EQ(pattern->GetNote(0)->pronouncing(), "zhang");
+  EXPECT_EQ(pattern->GetNote(0)->pronouncing(), "zhang") << "read as the word 长大";
   EXPECT_EQ(pattern->GetNote(1)->pronouncing(), "da") << "a given \"la\" is replaced too";
-  EXPECT_EQ(test::FirstSingPattern(*unread)->GetNote(0)->pronouncing(), "la")
-      << "no reading for every lyric changes nothing";
+  const auto kept = Import(ScoreJson({}, {NoteJson(0, 4, "长"), NoteJson(4, 4, "大", "tai")}));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(test::FirstSingPattern(*kept)->GetNote(1)->pronouncing(), "tai");
+}
+
+TEST_F(JsonScoreTest, WithoutLyricTablesMissingPinyinStaysLa) {
+  PinyinTables unloaded;
+  const ScopedInstanceOverride<PinyinTables> scoped(&unloaded);
+  const auto work = Import(ScoreJson({}, {NoteJson(0, 4, "长")}));
+  ASSERT_TRUE(work);
+  EXPECT_EQ(test::FirstSingPattern(*work)->GetNote(0)->pronouncing(), "la");
 }
 
 TEST_F(JsonScoreTest, SongGrowsToItsLastNote) {

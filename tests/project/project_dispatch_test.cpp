@@ -109,9 +109,9 @@ class AddAudioTrackTest : public ProjectDispatchTest {
 
 TEST_F(AddAudioTrackTest, DecodableFileBecomesATrackFromTickZero) {
   const FixedAudioFileProbe probe(2.0);
-  const AudioFileProbe* previous = AudioFileProbes::Install(&probe);
+  const AudioFileProbe* previous = AudioFileProbe::Install(&probe);
   const bool added = ProjectFileManager().AddAudioTrack(work_, file_);
-  AudioFileProbes::Install(previous);
+  AudioFileProbe::Install(previous);
   ASSERT_TRUE(added);
   EXPECT_EQ(probe.asked_, file_.toStdString());
   ASSERT_EQ(work_->TrackSize(), 1);
@@ -128,9 +128,9 @@ TEST_F(AddAudioTrackTest, DecodableFileBecomesATrackFromTickZero) {
 TEST_F(AddAudioTrackTest, UndecodableOrMissingFileAddsNothing) {
   EXPECT_FALSE(ProjectFileManager().AddAudioTrack(work_, file_)) << "no engine installed";
   const FixedAudioFileProbe probe(2.0);
-  const AudioFileProbe* previous = AudioFileProbes::Install(&probe);
+  const AudioFileProbe* previous = AudioFileProbe::Install(&probe);
   EXPECT_FALSE(ProjectFileManager().AddAudioTrack(work_, Path("bgm/none.wav")));
-  AudioFileProbes::Install(previous);
+  AudioFileProbe::Install(previous);
   EXPECT_EQ(work_->TrackSize(), 0);
 }
 

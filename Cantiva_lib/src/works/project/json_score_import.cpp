@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "util/pinyin/pinyin.h"
 #include "util/pitch_util.h"
 #include "works/bean/track/sing_track.h"
 #include "works/project/guarded_read.h"
-#include "works/project/lyric_pinyin_source.h"
 #include "works/project/project_file_manager.h"
 #include "works/project/project_limits.h"
 #include "works/project/score_import_constants.h"
@@ -139,16 +139,18 @@ class ScoreBuilder {
     }
   }
 
-  // Reads the lyrics as one text, so a character takes the reading of the word it is in.
+  // Reads the lyrics as one text, so a character takes the reading of the word it is in. A
+  // character without a reading (or tables not loaded yet) keeps the substitute.
   void FillInPinyin() {
     QString joined;
     for (const QString& lyric : lyrics_) joined += lyric;
-    const QList<QByteArray> syllables = LyricPinyinSources::Current().Translate(joined);
+    const QList<QByteArray> syllables = Pinyin::Translate(joined);
     if (syllables.size() != lyrics_.size()) return;
     qsizetype k = 0;
     for (auto it = lyrics_.cbegin(); it != lyrics_.cend(); ++it, ++k) {
       const auto& note = pattern_->GetNote(it.key());
-      if (note->pronouncing() == QLatin1String(kPronunciationSubstitute)) {
+      if (!syllables[k].isEmpty() &&
+          note->pronouncing() == QLatin1String(kPronunciationSubstitute)) {
         note->set_pronouncing(QString::fromUtf8(syllables[k]));
       }
     }

@@ -58,7 +58,7 @@ bool ProjectFileManager::AddAudioTrack(const std::shared_ptr<Work>& work,
   track->set_name(name);
   if (!QFile::exists(path)) return false;
   const double seconds =
-      AudioFileProbes::Current().GetAudioFileDuration(path.toStdString(), nullptr);
+      AudioFileProbe::Current().GetAudioFileDuration(path.toStdString(), nullptr);
   if (!(seconds > 0.0)) return false;
   const int ticks = work->SecondsToTick(seconds);
   auto pattern = std::make_shared<AudioPattern>(path, name, 0, ticks, 0, ticks);
