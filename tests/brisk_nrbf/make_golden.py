@@ -78,7 +78,7 @@ def type_info(members):
     """members: list of (name, binary type, additional info)."""
     out = bytes(binary_type for _, binary_type, _ in members)
     for _, binary_type, info in members:
-        if binary_type == BT_PRIMITIVE:
+        if binary_type in (BT_PRIMITIVE, BT_PRIMITIVE_ARRAY):
             out += bytes([info])
         elif binary_type == BT_SYSTEM_CLASS:
             out += string(info)

@@ -6,9 +6,13 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <ostream>
 
 #include "brisk/nrbf_reader.h"
 #include "brisk/nrbf_registry.h"
+
+// Readable test failures for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace nrbf_test {
 
