@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include "hub_fixture.h"
+#include "works/project/project_file_manager.h"
 
 namespace cantiva::test {
 namespace {
@@ -117,6 +118,30 @@ TEST_F(ResourceProviderTest, RequestOnTheHubIsAnswered) {
   emit hub_->SnReqLoadTemplateWorksByResource();
   ASSERT_EQ(replies.size(), 1);
   EXPECT_EQ(replies.at(0).at(0).value<QList<std::shared_ptr<TemplateWorkInfo>>>().size(), 8);
+}
+
+}  // namespace
+}  // namespace cantiva::test
+
+namespace cantiva::test {
+namespace {
+
+using ShippedTemplatesTest = HubFixture;
+
+TEST_F(ShippedTemplatesTest, UnpackAndOpenWithTheirAccompaniment) {
+  const auto works =
+      ResourceProvider(ResourceProvider::kArchiveResource, dir_.filePath("t")).LoadTemplateWorks();
+  ASSERT_TRUE(works.has_value());
+  ASSERT_GE(works->size(), 9);
+  bool chinese_name = false;
+  for (const auto& work : *works) {
+    chinese_name |= work->get_file_path().contains(QString::fromUtf8("小星星"));
+    WorksParseError error;
+    const auto song = ProjectFileManager().ParseWorkFile(work->get_file_path(), &error);
+    ASSERT_TRUE(song) << work->get_file_path().toStdString() << " " << error.code();
+    EXPECT_EQ(song->TrackSize(), 2) << work->get_file_path().toStdString();
+  }
+  EXPECT_TRUE(chinese_name);
 }
 
 }  // namespace
