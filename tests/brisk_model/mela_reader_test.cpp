@@ -85,6 +85,8 @@ struct Refusal {
   QString message;
 };
 
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
 class MelaReaderRefusalTest : public testing::TestWithParam<Refusal> {};
 
 TEST_P(MelaReaderRefusalTest, FailsWithOneMessageAndLeavesTheModelAlone) {
