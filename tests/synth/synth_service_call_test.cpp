@@ -263,7 +263,7 @@ TEST_F(SynthServiceCallTest, MetadataIsRecordedAndTheTokenNeverPrinted) {
 }
 
 TEST_F(SynthServiceCallTest, ConcurrentCallsShareOneClientAndArePeakCounted) {
-  server_->control().SetDelay(SynthMethod::kFetchBaseMetadataInput, std::chrono::milliseconds(300));
+  server_->control().SetDelay(SynthMethod::kFetchBaseMetadataInput, std::chrono::milliseconds(500));
   const auto request = BaseRequest(MakeSungScore({60}, 40));
   std::vector<std::thread> tasks;
   std::vector<grpc::StatusCode> codes(6, grpc::StatusCode::UNKNOWN);
@@ -278,6 +278,12 @@ TEST_F(SynthServiceCallTest, ConcurrentCallsShareOneClientAndArePeakCounted) {
   EXPECT_GE(server_->control().peak_concurrency(), 2);
   EXPECT_LE(server_->control().peak_concurrency(), 6);
   EXPECT_EQ(server_->control().calls().size(), 6u);
+}
+
+TEST_F(SynthServiceCallTest, PortInUseIsAnError) {
+  std::string error;
+  EXPECT_FALSE(synth::SynthServer::Start(server_->port(), &error));
+  EXPECT_EQ(error, "cannot listen on 127.0.0.1:" + std::to_string(server_->port()));
 }
 
 TEST_F(SynthServiceCallTest, TlsChannelDoesNotTalkToThePlaintextService) {

@@ -23,6 +23,8 @@ std::unique_ptr<SynthServer> SynthServer::Start(int port, std::string* error) {
   server->control_ = std::make_shared<SynthServiceControl>();
   server->service_ = std::make_unique<SynthService>(server->control_);
   grpc::ServerBuilder builder;
+  // A port another program holds is an error, not a port to share with it.
+  builder.AddChannelArgument(GRPC_ARG_ALLOW_REUSEPORT, 0);
   builder.AddListeningPort(std::string(kLoopbackHost) + ":" + std::to_string(port),
                            grpc::InsecureServerCredentials(), &server->port_);
   builder.RegisterService(server->service_.get());
@@ -41,12 +43,14 @@ std::string SynthServer::address() const {
 }
 
 void SynthServer::Stop() {
-  if (stopped_) return;
+  if (stopped_ || !server_) return;
   stopped_ = true;
   server_->Shutdown(std::chrono::system_clock::now() + kShutdownGrace);
   server_->Wait();
 }
 
-void SynthServer::Wait() { server_->Wait(); }
+void SynthServer::Wait() {
+  if (server_) server_->Wait();
+}
 
 }  // namespace cantiva::synth
