@@ -14,8 +14,9 @@ constexpr double kHighestPartialHz = 16000.0;
 constexpr double kVoiceLevel = 0.6;
 constexpr double kBreathLevel = 0.05;
 
+// Past the end, and where a request sent no number, there is nothing to follow.
 float At(const std::vector<float>& values, size_t index) {
-  return index < values.size() ? values[index] : 0.0f;
+  return index < values.size() && std::isfinite(values[index]) ? values[index] : 0.0f;
 }
 
 // Linear between frame values, so amplitude and pitch change without clicks.
