@@ -72,6 +72,16 @@ TEST_F(ModelProviderTest, ReleaseEndsEveryThreadAndDeletesEveryProvider) {
   }));
 }
 
+TEST_F(ModelProviderTest, RequestsEmittedRightAfterInitAreServed) {
+  hub_->InitLocalSave();
+  QSignalSpy works(hub_.get(), &Hub::SnRepGetUserWorksSuccessByDB);
+  QSignalSpy templates(hub_.get(), &Hub::SnRepLoadTemplateWorksSuccessByResource);
+  hub_->Init();
+  emit hub_->SnReqGetUserWorkInfoListByDB();
+  emit hub_->SnReqLoadTemplateWorksByResource();
+  EXPECT_TRUE(WaitFor([&] { return works.size() == 1 && templates.size() == 1; }));
+}
+
 TEST_F(ModelProviderTest, TypeOutsideRangeCreatesNothing) {
   hub_->InitProvider(static_cast<Hub::PROVIDER_TYPE>(6), true);
   hub_->InitProvider(static_cast<Hub::PROVIDER_TYPE>(-1), false);

@@ -113,7 +113,6 @@ TEST_F(ResourceProviderTest, DescriptionRules) {
 
 TEST_F(ResourceProviderTest, RequestOnTheHubIsAnswered) {
   ResourceProvider provider = Provider();
-  provider.SlThreadInit();
   QSignalSpy replies(hub_.get(), &ModelProvider::SnRepLoadTemplateWorksSuccessByResource);
   emit hub_->SnReqLoadTemplateWorksByResource();
   ASSERT_EQ(replies.size(), 1);

@@ -64,7 +64,9 @@ DatabaseProvider::DatabaseProvider(const QString& db_path,
                                    LegacyRecentProjectLoader load_recent_projects)
     : db_path_(db_path),
       connection_name_(QLatin1String(QSqlDatabase::defaultConnection)),
-      load_recent_projects_(std::move(load_recent_projects)) {}
+      load_recent_projects_(std::move(load_recent_projects)) {
+  InitSn();
+}
 
 DatabaseProvider::~DatabaseProvider() {
   if (!QSqlDatabase::contains(connection_name_)) return;
@@ -81,11 +83,10 @@ QString DatabaseProvider::DeleteStatement(const QList<int>& ids) {
   return "DELETE FROM cv_work_info_tb WHERE id in (" + parts.join(", ") + ");";
 }
 
-void DatabaseProvider::SlThreadInit() {
-  InitSn();
-  InitDB();
-}
+void DatabaseProvider::SlThreadInit() { InitDB(); }
 
+// Made while the provider is created, so that no request emitted after the hub's Init() has
+// returned is lost; each request waits in the provider's queue until its thread runs.
 void DatabaseProvider::InitSn() {
   ModelProvider* hub = ModelProvider::instance();
   connect(hub, &ModelProvider::SnReqGetUserWorkInfoListByDB, this,

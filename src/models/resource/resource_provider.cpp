@@ -45,9 +45,9 @@ ResourceProvider::ResourceProvider()
     : ResourceProvider(kArchiveResource, PathUtils::GetTemplateProjPath()) {}
 
 ResourceProvider::ResourceProvider(const QString& archive_resource, const QString& template_root)
-    : archive_resource_(archive_resource), template_root_(template_root) {}
-
-void ResourceProvider::SlThreadInit() {
+    : archive_resource_(archive_resource), template_root_(template_root) {
+  // Connected while the provider is created, so that no request emitted after the hub's
+  // Init() has returned is lost; it waits in the queue until the provider's thread runs.
   connect(ModelProvider::instance(), &ModelProvider::SnReqLoadTemplateWorksByResource, this,
           &ResourceProvider::SlLoadTemplateWorks);
 }

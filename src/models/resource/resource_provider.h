@@ -28,7 +28,7 @@ class ResourceProvider : public ModelProviderInterface {
   std::optional<QList<std::shared_ptr<TemplateWorkInfo>>> LoadTemplateWorks() const;
 
  public slots:
-  void SlThreadInit() override;
+  void SlThreadInit() override {}
   void SlLoadTemplateWorks();
 
  private:

@@ -12,6 +12,8 @@
   LOG(severity) << "[" << (category) << "][" << __func__ << ":" << __LINE__ << "][ThreadId" \
                 << QThread::currentThreadId() << "] "
 
+namespace cantiva {
+
 inline constexpr char LOG_CAT_DATABASE[] = "LOG_CAT_DATABASE";
 inline constexpr char LOG_CAT_WORK[] = "LOG_CAT_WORK";
 inline constexpr char LOG_CAT_SINGER[] = "LOG_CAT_SINGER";
@@ -20,3 +22,5 @@ inline constexpr char LOG_CAT_NETWORK[] = "LOG_CAT_NETWORK";
 inline std::ostream& operator<<(std::ostream& stream, const QString& text) {
   return stream << text.toStdString();
 }
+
+}  // namespace cantiva
