@@ -73,9 +73,9 @@ class Work {
 
   // ---- Track list (by object identity) ------------------------------------------------
   void AddTrack(const std::shared_ptr<Track>& track);
-  // 0 <= index <= TrackSize().
+  // Inserts before `index` (0 <= index <= TrackSize(); clamped to that range).
   void InsertTrack(int index, const std::shared_ptr<Track>& track);
-  // 0 <= index < TrackSize().
+  // Removes and returns the track at `index`; null outside 0 .. TrackSize() - 1.
   std::shared_ptr<Track> RemoveTrack(int index);
   // Removes the first entry holding that track object; nothing when absent.
   void RemoveTrack(const std::shared_ptr<Track>& track);

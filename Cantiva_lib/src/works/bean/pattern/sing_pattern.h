@@ -51,13 +51,15 @@ class SingPattern : public Pattern {
 
   // Notes, in list order (kept sorted by pos through SortNotes). Every change sets dirty.
   void AddNote(const std::shared_ptr<Note>& note);
+  // Inserts before `index`, clamped to 0 .. NoteCount().
   void InsertNote(int index, const std::shared_ptr<Note>& note);
   // Removes the first entry holding that note object (dirty is set even when absent).
   void RemoveNote(const std::shared_ptr<Note>& note);
+  // Removes and returns the note at `index`; null outside the list.
   std::shared_ptr<Note> RemoveNote(int index);
   int NoteIndex(const std::shared_ptr<Note>& note) const;
   bool ContainNote(const std::shared_ptr<Note>& note) const;
-  // 0 <= index < NoteCount().
+  // The note at `index`; null outside 0 .. NoteCount() - 1.
   std::shared_ptr<Note> GetNote(int index) const;
   const QList<std::shared_ptr<Note>>& notes() const { return notes_; }
   int NoteCount() const;
