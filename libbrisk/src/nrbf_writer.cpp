@@ -51,10 +51,7 @@ NrbfWriter::NrbfWriter(QDataStream* stream, const NrbfRegistry& registry)
 
 NrbfWriter::~NrbfWriter() = default;
 
-void NrbfWriter::setRegistry(const NrbfRegistry& registry) {
-  registry_ = registry;
-  nextFreshId_ = 0;
-}
+void NrbfWriter::setRegistry(const NrbfRegistry& registry) { registry_ = registry; }
 
 bool NrbfWriter::writeRecordType(RecordTypeEnumeration type) {
   if (Parser::writeRecordTypeEnum(type, *stream_)) return true;
@@ -68,7 +65,6 @@ bool NrbfWriter::write() {
     return false;
   }
   writtenIds_.clear();
-  nextFreshId_ = 0;
   if (!writeRecordType(R::SerializedStreamHeader)) return false;
   if (!registry_.header->write(*stream_)) {
     report(QStringLiteral("NrbfWriter: Failed to write header"));
@@ -303,21 +299,21 @@ bool NrbfWriter::writePrimitiveList(const QSharedPointer<PrimitiveListObject>& l
   return false;
 }
 
+// Ids are taken upward from the previous element's: an id the registry holds for this very
+// string (it was read from a stream) is reused, an id no object holds is taken, and ids of
+// other objects are passed over. Reading the written stream back therefore files each string
+// under the id it is written with again.
 qint32 NrbfWriter::stringElementId(qint32 previousId, const QString& value) {
-  const qint32 candidate = previousId + 1;
-  const QSharedPointer<AbstractObject> filed = registry_.objects.value(candidate);
-  if (!filed.isNull() && filed->type == AbstractObject::String &&
-      qSharedPointerCast<StringObject>(filed)->value == value && !writtenIds_.contains(candidate)) {
-    return candidate;
+  for (qint32 candidate = previousId + 1;; ++candidate) {
+    if (writtenIds_.contains(candidate) || registry_.classes.contains(candidate)) continue;
+    const auto filed = registry_.objects.constFind(candidate);
+    if (filed == registry_.objects.cend()) return candidate;
+    const QSharedPointer<AbstractObject>& object = filed.value();
+    if (!object.isNull() && object->type == AbstractObject::String &&
+        qSharedPointerCast<StringObject>(object)->value == value) {
+      return candidate;
+    }
   }
-  if (nextFreshId_ <= 0) {
-    qint32 highest = 0;
-    if (!registry_.objects.isEmpty()) highest = qMax(highest, registry_.objects.lastKey());
-    if (!registry_.classes.isEmpty()) highest = qMax(highest, registry_.classes.lastKey());
-    nextFreshId_ = highest + 1;
-  }
-  while (writtenIds_.contains(nextFreshId_)) ++nextFreshId_;
-  return nextFreshId_++;
 }
 
 // A string array carries its elements as records, like any array of references: each string

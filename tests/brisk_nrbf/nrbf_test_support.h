@@ -12,7 +12,9 @@
 #include "brisk/nrbf_registry.h"
 
 // Readable test failures for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace nrbf_test {
 

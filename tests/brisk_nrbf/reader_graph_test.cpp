@@ -41,7 +41,8 @@ TEST(ReaderGraph, GoldenSongGivesItsValuesThroughTheLookups) {
   EXPECT_TRUE(registry.findObject(song->members, "_kind", kind));
   ASSERT_FALSE(kind.isNull());
   EXPECT_EQ(kind->objectId, -5);
-  EXPECT_EQ(qSharedPointerCast<PrimitiveObject>(kind->members.value("value__"))->value.toInt32(), 2);
+  EXPECT_EQ(qSharedPointerCast<PrimitiveObject>(kind->members.value("value__"))->value.toInt32(),
+            2);
 
   QList<QSharedPointer<AbstractObject>> tracks;
   EXPECT_TRUE(registry.findObjectList(song->members, "_tracks", tracks));
@@ -138,7 +139,8 @@ TEST(ReaderGraph, SystemClassBinaryArrayHoldsObjects) {
 TEST(ReaderGraph, ReferenceToAnEarlierObjectKeepsItsArraySlot) {
   const ReadResult result = readStream(golden("null_runs.bin"));
   ASSERT_EQ(result.status, NrbfReader::End);
-  const auto values = qSharedPointerCast<ObjectListObject>(result.registry.objects.value(1))->values;
+  const auto values =
+      qSharedPointerCast<ObjectListObject>(result.registry.objects.value(1))->values;
   ASSERT_EQ(values.size(), 559);
   EXPECT_EQ(qSharedPointerCast<PrimitiveObject>(values[0])->value.toInt32(), 7);
   EXPECT_TRUE(values[300].isNull());
@@ -165,7 +167,8 @@ TEST(ReaderGraph, UntypedGuidAndEnumerationInstances) {
   EXPECT_EQ(qSharedPointerCast<PrimitiveObject>(guid->members.value("_c"))->value.toInt16(), -4);
   EXPECT_EQ(qSharedPointerCast<PrimitiveObject>(guid->members.value("_k"))->value.toSByte(), 8);
   const auto mode = qSharedPointerCast<MappingObject>(result.registry.objects.value(4));
-  EXPECT_EQ(qSharedPointerCast<PrimitiveObject>(mode->members.value("value__"))->value.toInt32(), 6);
+  EXPECT_EQ(qSharedPointerCast<PrimitiveObject>(mode->members.value("value__"))->value.toInt32(),
+            6);
   EXPECT_EQ(mode->debugParent, QStringLiteral("ClassWithId 3"));
 }
 
@@ -192,11 +195,11 @@ TEST(ReaderGraph, MessageEndInsideARecordFailsTheRead) {
 }
 
 TEST(RegistryLookups, WrongTypesRefuseAndKeepTheOutput) {
-  const QByteArray data = header() + library(2, "L") +
-                          userClass(1, "Demo.A",
-                                    {stringMember("text"), {"ints", 7, bytes({8})}}, 2) +
-                          objectString(2, "t") + reference(3) + bytes({15}) + i32(3) + i32(1) +
-                          bytes({8}) + i32(5) + messageEnd();
+  const QByteArray data =
+      header() + library(2, "L") +
+      userClass(1, "Demo.A", {stringMember("text"), {"ints", 7, bytes({8})}}, 2) +
+      objectString(2, "t") + reference(3) + bytes({15}) + i32(3) + i32(1) + bytes({8}) + i32(5) +
+      messageEnd();
   const ReadResult result = readStream(data);
   ASSERT_EQ(result.status, NrbfReader::End);
   const NrbfRegistry& registry = result.registry;
@@ -208,9 +211,11 @@ TEST(RegistryLookups, WrongTypesRefuseAndKeepTheOutput) {
   EXPECT_TRUE(registry.findObject(instance->members, "missing", output));
   EXPECT_TRUE(output.isNull());
   QByteArray raw = "kept";
-  EXPECT_FALSE(registry.findByteArray(instance->members, "ints", PrimitiveTypeEnumeration::Byte, raw));
+  EXPECT_FALSE(
+      registry.findByteArray(instance->members, "ints", PrimitiveTypeEnumeration::Byte, raw));
   EXPECT_EQ(raw, QByteArray("kept"));
-  EXPECT_TRUE(registry.findByteArray(instance->members, "missing", PrimitiveTypeEnumeration::Byte, raw));
+  EXPECT_TRUE(
+      registry.findByteArray(instance->members, "missing", PrimitiveTypeEnumeration::Byte, raw));
   EXPECT_TRUE(raw.isEmpty());
 }
 

@@ -37,14 +37,16 @@ QByteArray deepArrays(int depth) {
 
 QByteArray sparseArrays(int count, int length) {
   QByteArray out = header();
-  for (int index = 0; index < count; ++index) out += arraySingle(16, index + 1, length) + nulls(length);
+  for (int index = 0; index < count; ++index)
+    out += arraySingle(16, index + 1, length) + nulls(length);
   return out + messageEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, ReaderLimitsTest,
     testing::Values(
-        LimitCase{"HugePrimitiveArray", header() + bytes({15}) + i32(1) + i32(0x7FFFFFFF) + bytes({9}),
+        LimitCase{"HugePrimitiveArray",
+                  header() + bytes({15}) + i32(1) + i32(0x7FFFFFFF) + bytes({9}),
                   "NrbfReader: Read primitive array failed"},
         LimitCase{"HugeObjectArray", header() + arraySingle(16, 1, 0x7FFFFFFF) + nulls(0x7FFFFFFF),
                   "NrbfReader: Array too large"},
@@ -63,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"HugeMemberCount",
                   header() + bytes({4}) + i32(1) + str("Demo.A") + i32(0x7FFFFFFF) + str("a"),
                   "NrbfReader: Read SystemClassWithMembersAndTypes error at 0x23, start from 0x11"},
-        LimitCase{"HugeRank", header() + bytes({7}) + i32(1) + bytes({0}) + i32(0x7FFFFFFF) + i32(1),
+        LimitCase{"HugeRank",
+                  header() + bytes({7}) + i32(1) + bytes({0}) + i32(0x7FFFFFFF) + i32(1),
                   "NrbfReader: Read BinaryArray error at 0x1F, start from 0x11"}),
     [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
@@ -79,8 +82,8 @@ TEST(ReaderLimits, SparseArraysWithinTheBudgetRead) {
 }
 
 TEST(ReaderLimits, NegativeNullRunNeverMovesTheIndexBack) {
-  const QByteArray data = header() + arraySingle(17, 1, 2) + objectString(2, "a") + nulls(300).left(1) +
-                          i32(-5) + objectString(3, "b") + messageEnd();
+  const QByteArray data = header() + arraySingle(17, 1, 2) + objectString(2, "a") +
+                          nulls(300).left(1) + i32(-5) + objectString(3, "b") + messageEnd();
   const ReadResult result = readStream(data);
   ASSERT_EQ(result.status, NrbfReader::End);
   const auto list = qSharedPointerCast<StringListObject>(result.registry.objects.value(1));

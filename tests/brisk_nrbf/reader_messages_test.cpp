@@ -33,25 +33,33 @@ const QByteArray kLibrary = library(2, "Lib");
 INSTANTIATE_TEST_SUITE_P(
     Streams, ReaderMessagesTest,
     testing::Values(
-        MessageCase{"Empty", {}, NrbfReader::ReadFailed,
-                    {"NrbfReader: Read SerializedStreamHeader error at 0x0, start from 0x0"}},
-        MessageCase{"SecondHeader", header() + header(), NrbfReader::MultipleHeader,
-                    {"NrbfReader: Multiple stream header, start from 0x11"}},
-        MessageCase{"MethodCall",
-                    header() + bytes({21}) + i32(0) + bytes({18}) + str("M") + bytes({18}) +
-                        str("T"),
-                    NrbfReader::Unsupported,
-                    {"NrbfReader: BinaryMethodCall not implemented, start from 0x11"}},
-        MessageCase{"MethodReturn", header() + bytes({22}) + i32(0), NrbfReader::Unsupported,
-                    {"NrbfReader: BinaryMethodReturn not implemented, start from 0x11"}},
-        MessageCase{"UnknownRecord", header() + bytes({18}), NrbfReader::Unsupported,
-                    {"NrbfReader: Unknown record type 18, start from 0x11"}},
-        MessageCase{"UntypedMember",
-                    header() + kLibrary + bytes({3}) + classInfo(1, "Demo.Bag", {"a", "b"}) +
-                        i32(2),
+        MessageCase{"Empty",
+                    {},
                     NrbfReader::ReadFailed,
-                    {"NrbfReader: Unsupported untyped member: Demo.Bag",
-                     "NrbfReader: Read ClassWithMembers error at 0x34, start from 0x1A"}},
+                    {"NrbfReader: Read SerializedStreamHeader error at 0x0, start from 0x0"}},
+        MessageCase{"SecondHeader",
+                    header() + header(),
+                    NrbfReader::MultipleHeader,
+                    {"NrbfReader: Multiple stream header, start from 0x11"}},
+        MessageCase{
+            "MethodCall",
+            header() + bytes({21}) + i32(0) + bytes({18}) + str("M") + bytes({18}) + str("T"),
+            NrbfReader::Unsupported,
+            {"NrbfReader: BinaryMethodCall not implemented, start from 0x11"}},
+        MessageCase{"MethodReturn",
+                    header() + bytes({22}) + i32(0),
+                    NrbfReader::Unsupported,
+                    {"NrbfReader: BinaryMethodReturn not implemented, start from 0x11"}},
+        MessageCase{"UnknownRecord",
+                    header() + bytes({18}),
+                    NrbfReader::Unsupported,
+                    {"NrbfReader: Unknown record type 18, start from 0x11"}},
+        MessageCase{
+            "UntypedMember",
+            header() + kLibrary + bytes({3}) + classInfo(1, "Demo.Bag", {"a", "b"}) + i32(2),
+            NrbfReader::ReadFailed,
+            {"NrbfReader: Unsupported untyped member: Demo.Bag",
+             "NrbfReader: Read ClassWithMembers error at 0x34, start from 0x1A"}},
         MessageCase{"UndefinedLibrary",
                     header() + userClass(1, "Demo.A", {primitiveMember("x", 8)}, 7) + i32(1),
                     NrbfReader::ReadFailed,
@@ -63,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NrbfReader::ReadFailed,
                     {"NrbfReader: Read class members failed",
                      "NrbfReader: Read ClassWithMembersAndTypes error at 0x34, start from 0x1A"}},
-        MessageCase{"UndefinedClassReference", header() + classWithId(2, 9),
+        MessageCase{"UndefinedClassReference",
+                    header() + classWithId(2, 9),
                     NrbfReader::ReadFailed,
                     {"NrbfReader: Undefined class reference id 9",
                      "NrbfReader: Read ClassWithId error at 0x1A, start from 0x11"}},
@@ -78,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"NrbfReader: Unknown record type 19, start from 0x21",
                      "NrbfReader: Read string array failed",
                      "NrbfReader: Read ArraySingleString error at 0x22, start from 0x11"}},
-        MessageCase{"ObjectArrayCutShort", header() + arraySingle(16, 1, 2) + reference(5),
+        MessageCase{"ObjectArrayCutShort",
+                    header() + arraySingle(16, 1, 2) + reference(5),
                     NrbfReader::ReadFailed,
                     {"NrbfReader: Multiple stream header, start from 0x1F",
                      "NrbfReader: Read object array failed",
@@ -87,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReaderMessages, NestedFailureFailsEveryRecordAroundIt) {
   // The inner string array ends in an unknown record: Unsupported inside, ReadFailed outside.
-  const ReadResult result = readStream(header() + arraySingle(16, 1, 1) + arraySingle(17, 2, 1) +
-                                       bytes({20}));
+  const ReadResult result =
+      readStream(header() + arraySingle(16, 1, 1) + arraySingle(17, 2, 1) + bytes({20}));
   EXPECT_EQ(result.status, NrbfReader::ReadFailed);
   EXPECT_EQ(result.messages,
             (QStringList{"NrbfReader: Unknown record type 20, start from 0x23",

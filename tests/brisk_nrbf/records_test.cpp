@@ -97,10 +97,19 @@ TEST(Records, OnlyOffsetArraysCarryLowerBounds) {
   array.lowerBounds = {5};
   array.binaryType = BinaryTypeEnumeration::String;
   const QByteArray single = encode([&](QDataStream& s) { EXPECT_TRUE(array.write(s)); });
-  EXPECT_EQ(single, hex("04000000" "00" "01000000" "03000000" "01"));
+  EXPECT_EQ(single, hex("04000000"
+                        "00"
+                        "01000000"
+                        "03000000"
+                        "01"));
   array.binaryArrayType = BinaryArrayTypeEnumeration::SingleOffset;
   const QByteArray offset = encode([&](QDataStream& s) { EXPECT_TRUE(array.write(s)); });
-  EXPECT_EQ(offset, hex("04000000" "03" "01000000" "03000000" "05000000" "01"));
+  EXPECT_EQ(offset, hex("04000000"
+                        "03"
+                        "01000000"
+                        "03000000"
+                        "05000000"
+                        "01"));
 
   QDataStream in(offset);
   littleEndian(in);
@@ -110,7 +119,12 @@ TEST(Records, OnlyOffsetArraysCarryLowerBounds) {
 }
 
 TEST(Records, NegativeArrayLengthFailsWithStatusOk) {
-  QDataStream in(hex("01000000" "00" "01000000" "FFFFFFFF" "01"));
+  QDataStream in(
+      hex("01000000"
+          "00"
+          "01000000"
+          "FFFFFFFF"
+          "01"));
   littleEndian(in);
   BinaryArray array;
   EXPECT_FALSE(array.read(in));
@@ -159,21 +173,30 @@ TEST(Records, RemotingTypeInfoReadsTheFormOfItsBinaryType) {
   EXPECT_TRUE(info.read(in, BinaryTypeEnumeration::String));
   EXPECT_EQ(info.type(), RemotingTypeInfo::Empty);
   EXPECT_EQ(in.device()->pos(), 0);
-  const QJsonValue readable = RemotingTypeInfo(ClassTypeInfo(QStringLiteral("A"), 2)).readableTypeInfo();
+  const QJsonValue readable =
+      RemotingTypeInfo(ClassTypeInfo(QStringLiteral("A"), 2)).readableTypeInfo();
   EXPECT_EQ(readable.toObject().value("typeName").toString(), QStringLiteral("A"));
   EXPECT_EQ(readable.toObject().value("libraryId").toInt(), 2);
   EXPECT_TRUE(RemotingTypeInfo().readableTypeInfo().isNull());
 }
 
 TEST(Records, MethodReturnReadsOnlyWhatItsFlagsSelect) {
-  QDataStream value(hex("00080000" "0803000000" "EE"));
+  QDataStream value(
+      hex("00080000"
+          "0803000000"
+          "EE"));
   littleEndian(value);
   BinaryMethodReturn withValue;
   ASSERT_TRUE(withValue.read(value));
   EXPECT_EQ(withValue.returnValue.value.toInt32(), 3);
   EXPECT_EQ(value.device()->pos(), 9);
 
-  QDataStream context(hex("22000000" "12" "0178" "01000000" "0801000000"));
+  QDataStream context(
+      hex("22000000"
+          "12"
+          "0178"
+          "01000000"
+          "0801000000"));
   littleEndian(context);
   BinaryMethodReturn withContext;
   ASSERT_TRUE(withContext.read(context));
@@ -184,7 +207,8 @@ TEST(Records, MethodReturnReadsOnlyWhatItsFlagsSelect) {
 }
 
 TEST(Records, BackingFieldName) {
-  EXPECT_EQ(Helper::toBackingField(QStringLiteral("Name")), QStringLiteral("<Name>k__BackingField"));
+  EXPECT_EQ(Helper::toBackingField(QStringLiteral("Name")),
+            QStringLiteral("<Name>k__BackingField"));
 }
 
 TEST(Objects, ConstructedDefaults) {
@@ -202,7 +226,8 @@ TEST(Objects, UserClassTypeObjectCopiesItsRecord) {
   record.classInfo.name = QStringLiteral("Demo.C");
   record.classInfo.memberNames = {"z", "a", "m"};
   record.classInfo.memberCount = 3;
-  record.memberTypeInfo.binaryTypes = QList<BinaryTypeEnumeration>(3, BinaryTypeEnumeration::String);
+  record.memberTypeInfo.binaryTypes =
+      QList<BinaryTypeEnumeration>(3, BinaryTypeEnumeration::String);
   record.memberTypeInfo.additionInfos = QList<RemotingTypeInfo>(3);
   record.libraryId = 2;
   const UserClassTypeObject definition(record);

@@ -20,8 +20,8 @@ class LengthPrefixTest : public testing::TestWithParam<PrefixCase> {};
 
 TEST_P(LengthPrefixTest, WritesAndReadsBackTheSameBytes) {
   const PrefixCase& c = GetParam();
-  const QByteArray written =
-      encode([&](QDataStream& stream) { EXPECT_TRUE(Parser::writeLengthPrefix(c.length, stream)); });
+  const QByteArray written = encode(
+      [&](QDataStream& stream) { EXPECT_TRUE(Parser::writeLengthPrefix(c.length, stream)); });
   EXPECT_EQ(written, hex(c.wire));
 
   QDataStream in(written);
@@ -125,8 +125,8 @@ TEST(PrimitiveValueTest, FloatingTextHasSixSignificantDigits) {
 }
 
 TEST(PrimitiveValueTest, TypesWithoutValuesReadNothingAndWriteNothing) {
-  for (PrimitiveTypeEnumeration type : {PrimitiveTypeEnumeration::Unused,
-                                        PrimitiveTypeEnumeration::Null}) {
+  for (PrimitiveTypeEnumeration type :
+       {PrimitiveTypeEnumeration::Unused, PrimitiveTypeEnumeration::Null}) {
     QDataStream in(hex("01020304"));
     PrimitiveValue value;
     EXPECT_FALSE(value.read(in, type));
@@ -135,21 +135,28 @@ TEST(PrimitiveValueTest, TypesWithoutValuesReadNothingAndWriteNothing) {
     PrimitiveValueArray array;
     EXPECT_FALSE(array.read(in, 2, type));
     EXPECT_EQ(in.device()->pos(), 0);
-    EXPECT_TRUE(encode([&](QDataStream& s) { EXPECT_TRUE(PrimitiveValue(type).write(s)); })
-                    .isEmpty());
+    EXPECT_TRUE(
+        encode([&](QDataStream& s) { EXPECT_TRUE(PrimitiveValue(type).write(s)); }).isEmpty());
   }
 }
 
 TEST(PrimitiveValueTest, EveryTypeRoundTripsWithItsTypeByte) {
-  const QList<PrimitiveValue> values = {
-      PrimitiveValue(true),           PrimitiveValue(static_cast<unsigned char>(200)),
-      PrimitiveValue(QChar(0x4F60)),  PrimitiveValue(Decimal(QStringLiteral("-12.50"))),
-      PrimitiveValue(-2.5),           PrimitiveValue(static_cast<short>(-300)),
-      PrimitiveValue(-70000),         PrimitiveValue(-5000000000LL),
-      PrimitiveValue(static_cast<signed char>(-7)), PrimitiveValue(1.25f),
-      PrimitiveValue(TimeSpan(-42)),  PrimitiveValue(DateTime(0x4000000000000123ULL)),
-      PrimitiveValue(static_cast<unsigned short>(65000)), PrimitiveValue(4000000000U),
-      PrimitiveValue(18000000000000000000ULL), PrimitiveValue(QStringLiteral("text"))};
+  const QList<PrimitiveValue> values = {PrimitiveValue(true),
+                                        PrimitiveValue(static_cast<unsigned char>(200)),
+                                        PrimitiveValue(QChar(0x4F60)),
+                                        PrimitiveValue(Decimal(QStringLiteral("-12.50"))),
+                                        PrimitiveValue(-2.5),
+                                        PrimitiveValue(static_cast<short>(-300)),
+                                        PrimitiveValue(-70000),
+                                        PrimitiveValue(-5000000000LL),
+                                        PrimitiveValue(static_cast<signed char>(-7)),
+                                        PrimitiveValue(1.25f),
+                                        PrimitiveValue(TimeSpan(-42)),
+                                        PrimitiveValue(DateTime(0x4000000000000123ULL)),
+                                        PrimitiveValue(static_cast<unsigned short>(65000)),
+                                        PrimitiveValue(4000000000U),
+                                        PrimitiveValue(18000000000000000000ULL),
+                                        PrimitiveValue(QStringLiteral("text"))};
   const QByteArray written = encode([&](QDataStream& stream) {
     for (const PrimitiveValue& value : values) EXPECT_TRUE(value.writeWithType(stream));
   });
@@ -190,7 +197,8 @@ TEST(PrimitiveValueTest, CopiesShareUntilOneChanges) {
 TEST(PrimitiveValueArrayTest, ZeroElementsOfEveryValuedTypeGiveAnEmptyArray) {
   for (int code = 1; code <= 18; ++code) {
     const auto type = static_cast<PrimitiveTypeEnumeration>(code);
-    if (type == PrimitiveTypeEnumeration::Unused || type == PrimitiveTypeEnumeration::Null) continue;
+    if (type == PrimitiveTypeEnumeration::Unused || type == PrimitiveTypeEnumeration::Null)
+      continue;
     QDataStream in(QByteArray{});
     PrimitiveValueArray array;
     EXPECT_TRUE(array.read(in, 0, type)) << code;

@@ -41,14 +41,12 @@ class BRISK_EXPORT NrbfWriter {
   bool writeObjectList(const QSharedPointer<ObjectListObject>& list);
   bool writeReference(qint32 idRef);
   bool writeString(qint32 id, const QString& value);
-  // Picks the id of a string element: the one the registry filed it under when it was read,
-  // else one no object of the registry uses.
+  // The id of a string element of a string list, which carries no ids of its own.
   qint32 stringElementId(qint32 previousId, const QString& value);
 
   NrbfRegistry registry_;
   QSet<int> writtenIds_;
   QDataStream* stream_;
-  qint32 nextFreshId_ = 0;
 };
 
 }  // namespace Brisk

@@ -17,7 +17,7 @@ namespace Brisk {
 
 class BRISK_EXPORT AbstractObject {
  public:
-  enum Type {
+  enum Type : int {
     Mapping = 0,
     ClassMember = 1,
     DeferredReference = 2,
