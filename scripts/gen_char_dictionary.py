@@ -37,6 +37,16 @@ UNIHAN_READINGS = pathlib.Path("/usr/share/unicode/Unihan_Readings.txt.bz2")
 
 NEUTRAL_TONE = 5
 WORD_LENGTHS = (2, 3)
+# A character's reading by the words it appears in beats the Rime table's share when it has
+# at least this many words and four times as many as the share's reading.
+MIN_WORDS_TO_OUTVOTE = 3
+OUTVOTE_RATIO = 4
+# Everyday words that the pyim table lists under two readings of equal rank, settled by hand;
+# each reading is one the table itself gives.
+SETTLED_WORDS = {
+    "还给": ("huan", "gei"), "睡着": ("shui", "zhao"), "便宜": ("pian", "yi"),
+    "似的": ("shi", "de"), "暖和": ("nuan", "huo"), "大夫": ("dai", "fu"),
+}
 TONE_MARKS = {"\u0304": 1, "\u0301": 2, "\u030c": 3, "\u0300": 4}
 
 
@@ -99,14 +109,15 @@ def read_luna_weights():
 
 
 def read_pyim(bases):
-    """(char -> base -> rank, word -> (bases, rank)) from the pyim table."""
+    """(char -> base -> rank, word -> [(bases, rank)]) from the pyim table; the rank is the
+    entry's place among the entries of its reading, the most used first."""
     char_ranks = collections.defaultdict(dict)
-    words = {}
+    words = collections.defaultdict(list)
     for line in PYIM.read_text(encoding="utf-8").splitlines():
         if line.startswith(";") or " " not in line:
             continue
         code, *entries = line.split(" ")
-        syllables = code.split("-")
+        syllables = tuple(code.split("-"))
         if not all(syllable in bases for syllable in syllables):
             continue
         for rank, entry in enumerate(entries):
@@ -114,48 +125,77 @@ def read_pyim(bases):
                 continue
             if len(entry) == 1:
                 char_ranks[entry].setdefault(syllables[0], rank)
-            elif len(entry) in WORD_LENGTHS and (entry not in words or rank < words[entry][1]):
-                words[entry] = (tuple(syllables), rank)
+            elif len(entry) in WORD_LENGTHS:
+                words[entry].append((syllables, rank))
     return char_ranks, words
 
 
+def count_word_readings(words):
+    counts = collections.Counter()
+    for word, candidates in words.items():
+        for syllables, _ in candidates:
+            for char, syllable in zip(word, syllables):
+                counts[char, syllable] += 1
+    return counts
+
+
 def choose_readings(char_ranks, words, luna_weights):
-    """The reading each character takes alone."""
-    word_counts = collections.Counter()
-    for word, (syllables, _) in words.items():
-        for char, syllable in zip(word, syllables):
-            word_counts[char, syllable] += 1
+    """The reading each character takes alone: the most used one by the Rime table's shares,
+    unless the words show that share to belong to another character of the same form (a
+    traditional character written like this simplified one: 么, 叶, 厂), where the reading
+    most words use wins."""
+    word_counts = count_word_readings(words)
     readings = {}
     for char, ranks in char_ranks.items():
+        by_words = max(ranks, key=lambda base: (word_counts[char, base], -ranks[base]))
         weights = {base: share for base, share in luna_weights.get(char, {}).items()
                    if base in ranks}
-        if weights:
-            readings[char] = max(weights, key=lambda base: (weights[base], -ranks[base]))
-        else:
-            readings[char] = max(ranks, key=lambda base: (word_counts[char, base], -ranks[base]))
+        if not weights:
+            readings[char] = by_words
+            continue
+        by_share = max(weights, key=lambda base: (weights[base], -ranks[base]))
+        outvoted = (word_counts[char, by_words] >= MIN_WORDS_TO_OUTVOTE
+                    and word_counts[char, by_share] * OUTVOTE_RATIO < word_counts[char, by_words])
+        readings[char] = by_words if outvoted else by_share
     return readings
+
+
+def choose_word_readings(words, readings):
+    """One reading per word: the one under which the word ranks highest; on a tie (the table
+    lists 都是 under both dou-shi and du-shi) the one closest to the readings of its characters
+    alone."""
+    chosen = {}
+    for word, candidates in words.items():
+        if not all(char in readings for char in word):
+            continue
+
+        def preference(candidate):
+            syllables, rank = candidate
+            differing = sum(readings[char] != base for char, base in zip(word, syllables))
+            return SETTLED_WORDS.get(word, syllables) != syllables, rank, differing
+
+        chosen[word] = min(candidates, key=preference)[0]
+    return chosen
 
 
 def symbol(char, base, unihan_tones):
     return f"{base}{unihan_tones.get(char, {}).get(base, NEUTRAL_TONE)}"
 
 
-def write_word_lists(folder, readings, char_ranks, words, unihan_tones):
+def write_word_lists(folder, readings, words, unihan_tones):
     chars = sorted(readings, key=ord)
     with open(folder / "zh_list", "w", encoding="utf-8") as out:
         out.write("// Characters and the reading each takes alone.\n")
         for char in chars:
             out.write(f"{char} {symbol(char, readings[char], unihan_tones)}\n")
-    polyphonic = {char for char, ranks in char_ranks.items() if len(ranks) > 1}
     kept = 0
     with open(folder / "zh_listx", "w", encoding="utf-8") as out:
-        out.write("// Words that fix the reading of a character with several readings.\n")
+        # Every word, also those that read like their characters alone: matching them keeps
+        # their last character from starting a word of its own ("满天都是" is 满天 + 都是,
+        # not 满 + 天都).
+        out.write("// Words and the reading of each of their characters.\n")
         for word in sorted(words, key=lambda text: [ord(char) for char in text]):
-            syllables, _ = words[word]
-            if not all(char in readings for char in word):
-                continue
-            if not polyphonic.intersection(word):
-                continue
+            syllables = words[word]
             members = " ".join(word)
             symbols = "|".join(symbol(char, base, unihan_tones)
                                for char, base in zip(word, syllables))
@@ -173,10 +213,10 @@ def main():
     unihan_tones = read_unihan_tones()
     char_ranks, words = read_pyim(bases)
     readings = choose_readings(char_ranks, words, read_luna_weights())
+    words = choose_word_readings(words, readings)
     with tempfile.TemporaryDirectory() as temp:
         folder = pathlib.Path(temp)
-        char_count, word_count = write_word_lists(folder, readings, char_ranks, words,
-                                                  unihan_tones)
+        char_count, word_count = write_word_lists(folder, readings, words, unihan_tones)
         subprocess.run([str(builder), str(folder)], check=True)
         output.parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(folder / "ZhCNDictFile", output)

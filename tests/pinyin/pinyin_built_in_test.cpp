@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <ostream>
 #include <thread>
 #include <vector>
 
 #include "util/pinyin/pinyin.h"
 #include "util/pinyin/pinyin_tables.h"
+
+// Failure messages show the syllables as text.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+QT_END_NAMESPACE
 
 namespace cantiva {
 namespace {
@@ -19,10 +25,13 @@ PinyinTables& BuiltIn() {
   return *tables;
 }
 
-QStringList Syllables(const QString& text) {
+// The syllables of |text| separated by blanks, "_" for a character without a reading.
+QString Syllables(const QString& text) {
   QStringList syllables;
-  for (const QByteArray& syllable : BuiltIn().Translate(text)) syllables << syllable;
-  return syllables;
+  for (const QByteArray& syllable : BuiltIn().Translate(text)) {
+    syllables << (syllable.isEmpty() ? QStringLiteral("_") : QString::fromLatin1(syllable));
+  }
+  return syllables.join(' ');
 }
 
 TEST(PinyinBuiltInTest, StartLoadingMakesTheTablesReady) {
@@ -56,20 +65,20 @@ TEST(PinyinBuiltInTest, EverySyllableOfTheDictionaryHasPhones) {
 }
 
 TEST(PinyinBuiltInTest, ReadingDependsOnTheWholeText) {
-  EXPECT_EQ(Syllables(QStringLiteral("长大")), (QStringList{"zhang", "da"}));
+  EXPECT_EQ(Syllables(QStringLiteral("长大")), "zhang da");
   EXPECT_EQ(BuiltIn().ToPinyin(QStringLiteral("长大")), "zhang");
   EXPECT_EQ(BuiltIn().ToPinyin(QStringLiteral("长")), "chang");
   EXPECT_EQ(BuiltIn().ToPinyin(QStringLiteral("中国")), "zhong");
   EXPECT_EQ(BuiltIn().ToPinyin(QString()), QByteArray());
-  EXPECT_EQ(Syllables(QStringLiteral("中国")), (QStringList{"zhong", "guo"}));
-  EXPECT_EQ(Syllables(QStringLiteral("a中")), (QStringList{"", "zhong"}));
+  EXPECT_EQ(Syllables(QStringLiteral("中国")), "zhong guo");
+  EXPECT_EQ(Syllables(QStringLiteral("a中")), "_ zhong");
   EXPECT_EQ(BuiltIn().Hanzi2ID(QStringLiteral("a中")), (PhoneIds{0, 0, 0}));
   EXPECT_EQ(BuiltIn().Hanzi2ID(QStringLiteral("啦")), (PhoneIds{73, 17, 17}));
 }
 
 TEST(PinyinBuiltInTest, TextWithoutReadingGivesEmptySyllables) {
   const QString text = QString::fromUtf8("中\xEF\xBF\xBE\xEF\xBF\xBF") + QChar(0xD800) + "x";
-  EXPECT_EQ(Syllables(text), (QStringList{"zhong", "", "", "", ""}));
+  EXPECT_EQ(Syllables(text), "zhong _ _ _ _");
   EXPECT_EQ(BuiltIn().Translate(QByteArray("\xFF\xFE\xE4\xB8\xAD")),
             (QList<QByteArray>{"", "", "zhong"}));
 }
@@ -90,9 +99,7 @@ TEST(PinyinBuiltInTest, ReadsEveryLineOfAChildrensSong) {
       {"我们快快长大，长长的头发", "wo men kuai kuai zhang da _ chang chang de tou fa"},
   };
   for (const auto& line : song) {
-    QStringList expected = QString::fromLatin1(line.syllables).split(' ');
-    expected.replaceInStrings(QStringLiteral("_"), QString());
-    EXPECT_EQ(Syllables(QString::fromUtf8(line.line)), expected) << line.line;
+    EXPECT_EQ(Syllables(QString::fromUtf8(line.line)), line.syllables) << line.line;
   }
 }
 
