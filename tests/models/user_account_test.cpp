@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include "ai/engine/access_token_source.h"
 #include "hub_fixture.h"
 #include "memory_credential_store.h"
 #include "models/module/home_module_service.h"
@@ -210,6 +211,20 @@ TEST_F(UserAccountTest, LogoutErasesTheSavedSignIn) {
   auto next_start = MakeAccount();
   next_start->RestoreSavedSignIn();
   EXPECT_FALSE(next_start->TunevaleRfTokenIsValid());
+}
+
+}  // namespace
+}  // namespace cantiva::test
+
+namespace cantiva::test {
+namespace {
+
+TEST_F(UserAccountTest, SynthesisCallsReadTheAccountsRefreshToken) {
+  auto account = MakeAccount();
+  ScopedInstanceOverride<UserAccount> scoped(account.get());
+  UserAccount::instance();
+  account->setAfRefreshToken("service-refresh");
+  EXPECT_EQ(AccessTokenSource::instance()->getAfRefreshToken(), "service-refresh");
 }
 
 }  // namespace

@@ -4,17 +4,6 @@
 
 namespace cantiva {
 
-void WorkRenderingProvider::SlThreadInit() {
-  ModelProvider* hub = ModelProvider::instance();
-  connect(hub, &ModelProvider::SnReqRenderingByWorkRendering, this,
-          &WorkRenderingProvider::SlReqRendering);
-  emit hub->SnGrpcInitSuccess();
-}
-
-void WorkRenderingProvider::SlReqRendering(const WorkRenderingRequestEvent& event) {
-  if (event.type() == WorkRenderingRequestEventType::kRelease) {
-    emit ModelProvider::instance()->SnRepRenderingByWorkRendering(WorkRenderingResponseEvent(3));
-  }
-}
+void WorkRenderingProvider::SlThreadInit() { emit ModelProvider::instance()->SnGrpcInitSuccess(); }
 
 }  // namespace cantiva

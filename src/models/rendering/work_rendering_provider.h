@@ -6,7 +6,7 @@
 namespace cantiva {
 
 // The rendering pipeline's provider. This is the start-up part only: on its own thread it
-// connects its request slot and then reports that it is ready, which starts the last stage.
+// reports that it is ready, which starts the last start stage.
 class WorkRenderingProvider : public ModelProviderInterface {
   Q_OBJECT
 
@@ -15,7 +15,6 @@ class WorkRenderingProvider : public ModelProviderInterface {
 
  public slots:
   void SlThreadInit() override;
-  void SlReqRendering(const WorkRenderingRequestEvent& event);
 };
 
 }  // namespace cantiva
