@@ -30,7 +30,7 @@ struct ChDictItem {
 //
 // Lookups never change the dictionary, so once loaded it may be read from several threads at
 // once; loading and lookups must not overlap. The items of U+0000 to U+FFFF are indexed
-// directly, so a dictionary is large: create it on the heap.
+// directly, the few above through an ordered map.
 class PdyChDictionary {
  public:
   static constexpr int kItemCount = 0x10000;

@@ -14,7 +14,8 @@ namespace cantiva {
 // The lyric conversion over the three built-in tables: the character dictionary, the
 // syllable-to-phone table and the phone set. Each table is built off to the side and then
 // published whole, so conversions running while the tables load see either nothing (the
-// empty answers) or a complete table, and never write into a table.
+// empty answers) or a complete table, and never write into a table. The conversions are
+// virtual so that a test's stand-in can answer them itself.
 class PinyinTables : public PinyinService {
  public:
   using PhoneMap = std::map<QByteArray, PhoneNames>;
