@@ -207,7 +207,17 @@ class Work {
   // ---- Synthesis result stores --------------------------------------------------------
   // What the rendering pipeline keeps of the synthesis service's replies, per pattern;
   // guarded by a lock of its own. Not part of the song content: Clone() leaves it empty.
-  SynthesisResultStores& result_stores() { return result_stores_; }
+  void AddBaseParameter(const std::shared_ptr<FragmentFeature>& fragment);
+  void RemoveBaseParameter(const std::shared_ptr<FragmentFeature>& fragment);
+  void AddAdditionParameter(const std::shared_ptr<FragmentFeature>& fragment);
+  void RemoveAdditionParameter(const std::shared_ptr<FragmentFeature>& fragment);
+  void ResetParams();
+  void ClearServerPitchCurve(const PatternID& id);
+  void SetNoteConsonant(const std::shared_ptr<SingPattern>& pattern);
+  void SetRapCtrlInfo(const std::shared_ptr<SingPattern>& pattern);
+  // The service's pitch (as a pitch-curve value) or power at `index` ticks from the pattern
+  // start; -1 where there is none.
+  float GetValue(const PatternID& id, CurveType type, int index);
 
  private:
   void CheckNote(const SingPattern& pattern, Note& note) const;
