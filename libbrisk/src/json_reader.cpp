@@ -14,7 +14,7 @@ using ObjectPtr = QSharedPointer<AbstractObject>;
 
 // Shared objects reached along many paths are written again on each; the bound keeps a
 // graph built to multiply that way from exhausting memory.
-constexpr qsizetype kMaxDescribedNodes = qsizetype{1} << 22;
+constexpr qsizetype kMaxDescribedNodes = qsizetype{1} << 20;
 
 QString idKey(qint32 id) {
   const QString digits = QStringLiteral("%1").arg(qAbs(static_cast<qint64>(id)), 4, 10, QChar('0'));
@@ -109,12 +109,13 @@ QJsonValue nullsJson(int count) {
   return nulls;
 }
 
-// Walks one object tree depth-first with an explicit stack, so deep graphs do not deepen
-// the call stack. A container is entered with the number of its children; once they are
-// described, their values are folded back into it.
+// Walks object trees depth-first with an explicit stack, so deep graphs do not deepen the
+// call stack. A container is entered with the number of its children; once they are
+// described, their values are folded back into it. One writer serves a whole dump, so the
+// bound on nodes holds for the dump as a whole.
 class TreeWriter {
  public:
-  // Undefined when the description grows beyond its bound.
+  // Undefined once the dump grows beyond its bound.
   QJsonValue describe(const ObjectPtr& root) {
     tasks_.append(Task{root, false, false});
     while (!tasks_.isEmpty()) {
@@ -281,9 +282,10 @@ QJsonValue JsonReader::dfs_shallow() const {
       described.insert(definition.key(), definition.value()->mapping);
   }
   QJsonObject objects;
+  TreeWriter writer;
   for (auto entry = described.cbegin(); entry != described.cend(); ++entry) {
     if (entry.key() < 0) continue;
-    const QJsonValue tree = TreeWriter().describe(entry.value());
+    const QJsonValue tree = writer.describe(entry.value());
     if (tree.isUndefined()) return QJsonValue(QJsonValue::Undefined);
     objects.insert(idKey(entry.key()), tree);
   }
