@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
+#include <thread>
+
 #include "hub_fixture.h"
 #include "util/path_utils.h"
 #include "works/bean/singer_center.h"
@@ -137,6 +139,13 @@ TEST_F(SingerHandleTest, DownloadAnswersEmitByType) {
   EXPECT_TRUE(head.isEmpty());
   EXPECT_EQ(background.size(), 1);
   EXPECT_TRUE(original.isEmpty());
+}
+
+TEST_F(SingerHandleTest, MadeOnAWorkerThreadItsSlotsRunOnTheUserInterfaceThread) {
+  std::unique_ptr<SingerHandle> made;
+  std::thread worker([&] { made = std::make_unique<SingerHandle>(); });
+  worker.join();
+  EXPECT_EQ(made->thread(), QThread::currentThread());
 }
 
 }  // namespace

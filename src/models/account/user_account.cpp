@@ -13,6 +13,7 @@
 #include "models/local/setting_keys.h"
 #include "models/module/home_module_service.h"
 #include "models/singer/singer_handle.h"
+#include "models/util/application_thread.h"
 #include "models/util/model_log.h"
 #include "util/path_utils.h"
 #include "util/single_instance.h"
@@ -55,15 +56,23 @@ UserAccount::UserAccount() : UserAccount(nullptr, &QDateTime::currentDateTime) {
 
 UserAccount::UserAccount(std::shared_ptr<CredentialStore> store, Clock clock)
     : store_(std::move(store)), clock_(std::move(clock)) {
+  MoveToApplicationThread(this);
   connect(Hub(), &ModelProvider::SnRepDownloadSuccessByNet, this,
           &UserAccount::SlUpdateTunevaleAvatarImgUrlSuccess);
   connect(Hub(), &ModelProvider::SnRepDownloadSuccessByNet, this,
           &UserAccount::SlUpdateChatterAvatarImgSuccess);
 }
 
+// The system store is made outside the lock: finding out whether a secret service answers
+// serves events on this thread meanwhile, and those may read the account.
 CredentialStore& UserAccount::store() {
+  {
+    QMutexLocker lock(&mutex_);
+    if (store_) return *store_;
+  }
+  std::shared_ptr<CredentialStore> made = MakeSystemCredentialStore();
   QMutexLocker lock(&mutex_);
-  if (!store_) store_ = MakeSystemCredentialStore();
+  if (!store_) store_ = std::move(made);
   return *store_;
 }
 

@@ -11,6 +11,8 @@ class HomeModuleService : public QObject {
  public:
   static HomeModuleService* instance();
 
+  HomeModuleService();
+
  signals:
   // The user's avatar image is available locally.
   void SnUserTunevaleAvatarImgUpdateByHomeService();
