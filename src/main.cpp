@@ -1,14 +1,23 @@
-// Until the application shell exists, the program builds a short song in memory and
-// writes its summary to the log on the standard error stream.
+// Until the application shell exists, the program writes a song's summary to the log on the
+// standard error stream: the song file given on the command line (any kind the project
+// reader accepts), or a short song built in memory.
+//
+//   cantiva [FILE]
+//
+// A file that cannot be opened prints the read error's code and text and exits with 1.
 #include <glog/logging.h>
 
+#include <QCoreApplication>
 #include <QString>
+#include <QStringList>
+#include <cstdio>
 #include <memory>
 
 #include "works/bean/note/note.h"
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/track/sing_track.h"
 #include "works/bean/work.h"
+#include "works/project/project_file_manager.h"
 
 namespace {
 
@@ -43,10 +52,22 @@ std::shared_ptr<cantiva::Work> BuildDemoSong() {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
   FLAGS_logtostderr = true;
   google::InitGoogleLogging(argv[0]);
-  BuildDemoSong()->Dump();
+  QCoreApplication app(argc, argv);
+  const QStringList args = QCoreApplication::arguments();
+  std::shared_ptr<cantiva::Work> work = BuildDemoSong();
+  if (args.size() > 1) {
+    cantiva::WorksParseError error(cantiva::WorksParseError::kNoError);
+    work = cantiva::ProjectFileManager().ParseWorkFile(args[1], &error);
+    if (!work) {
+      std::fprintf(stderr, "error %d: %s\n", error.code(),
+                   error.errorString().toUtf8().constData());
+      return 1;
+    }
+  }
+  work->Dump();
   google::ShutdownGoogleLogging();
   return 0;
 }

@@ -1,6 +1,7 @@
 // Shared main of every test program: each process gets private temporary, home and XDG
 // folders (the single-instance lock and the settings live there) and one offscreen Qt
 // application object.
+#include <glog/logging.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,9 @@
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Log lines go to the standard error stream only; no test writes a log file.
+  FLAGS_logtostderr = true;
+  google::InitGoogleLogging(argv[0]);
   const auto sandbox = cantiva::test::TestEnvironment::Create();
   if (!sandbox) {
     fprintf(stderr, "cannot create the private test folders\n");
