@@ -16,7 +16,7 @@ namespace {
 constexpr int kMaxNestingDepth = 128;
 // Null runs let a few bytes stand for many list elements, so list sizes are bounded by an
 // element budget per read rather than by the bytes left.
-constexpr qint64 kMaxListElements = qint64{1} << 22;
+constexpr qint64 kMaxListElements = qint64{1} << 20;
 
 void report(const QString& message) { qDebug().noquote() << message; }
 

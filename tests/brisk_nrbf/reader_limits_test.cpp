@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                   header() + bytes({7}) + i32(1) + bytes({2}) + i32(2) + i32(0x10000) +
                       i32(0x10000) + bytes({2}) + messageEnd(),
                   "NrbfReader: Array too large"},
-        LimitCase{"SparseArraysBeyondTheBudget", sparseArrays(5, 1000000),
+        LimitCase{"SparseArraysBeyondTheBudget", sparseArrays(5, 250000),
                   "NrbfReader: Array too large"},
         LimitCase{"NestingTooDeep", deepArrays(1000),
                   "NrbfReader: Records nested too deeply, start from 0x491"},
@@ -77,7 +77,7 @@ TEST(ReaderLimits, NestingBelowTheLimitReads) {
 }
 
 TEST(ReaderLimits, SparseArraysWithinTheBudgetRead) {
-  const ReadResult result = readStream(sparseArrays(4, 1000000));
+  const ReadResult result = readStream(sparseArrays(4, 250000));
   EXPECT_EQ(result.status, NrbfReader::End);
 }
 
