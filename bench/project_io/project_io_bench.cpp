@@ -13,7 +13,7 @@
 namespace cantiva {
 namespace {
 
-const SongShape kLargeSong{30, 4, 167, QString()};
+const SongShape kLargeSong{30, 4, 167, 240, QString()};
 
 struct LargeSongFile {
   LargeSongFile() : work(GenerateSong(kLargeSong)), path(dir.filePath("large.mela3")) {

@@ -23,10 +23,13 @@ class ProjectWriterTest : public ::testing::Test {
  protected:
   QString Path(const QString& name) const { return dir_.filePath(name); }
 
-  // A song with one tempo of |bpm| and one singing track holding one pattern at |real_pos|.
+  // A song with one tempo of |bpm|, 4/4 in C, and one singing track holding one pattern at
+  // |real_pos|.
   static std::shared_ptr<Work> OnePatternSong(int real_pos, int real_dur, float bpm = 120.0f) {
     auto work = std::make_shared<Work>();
     work->AddTempo(0, bpm);
+    work->AddBeat(0, 4, 4);
+    work->AddTone(0, QStringLiteral("C大调"));
     auto track = std::make_shared<SingTrack>();
     track->AddPattern(std::make_shared<SingPattern>(real_pos, real_dur));
     work->AddTrack(track);
@@ -161,6 +164,32 @@ TEST_F(ProjectWriterTest, SaveOpenSaveIsByteIdenticalAndKeepsTheSong) {
   EXPECT_EQ(opened->version_number(), QVersionNumber(3, 0, 3));
   ASSERT_TRUE(manager.WriteWorkFile(opened, path));
   EXPECT_EQ(ReadBytes(path), first) << "save, open, save";
+}
+
+// Found by fuzzing: adjacent edited ticks of very different size (a jump in a drawn curve)
+// must come back exactly, or every save of an opened song changes it a little.
+TEST_F(ProjectWriterTest, CurvesWithJumpsComeBackExactly) {
+  auto work = OnePatternSong(480, 20);
+  auto pattern = FirstSingPattern(*work);
+  const float pitch[] = {55.2083f, 1.96287e-13f, 127.0f, 0.001f};
+  const float power[] = {0.9f, 0.01f, 1.0f, 1e-7f};
+  for (int i = 0; i < 4; ++i) {
+    pattern->SetCurveValue(CurveType::kPitch, i, pitch[i]);
+    pattern->SetCurveValue(CurveType::kPower, i, power[i]);
+    pattern->SetCurveValue(CurveType::kVolume, i + 5, 2.0f * power[i]);
+  }
+  const ProjectFileManager manager;
+  const QString path = Path("jumps.mela3");
+  ASSERT_TRUE(manager.WriteWorkFile(work, path));
+  const QByteArray saved = ReadBytes(path);
+  const auto opened = manager.ParseWorkFile(path, nullptr);
+  ASSERT_TRUE(opened);
+  const auto reopened = FirstSingPattern(*opened);
+  for (const CurveType type : {CurveType::kPitch, CurveType::kPower, CurveType::kVolume}) {
+    EXPECT_EQ(reopened->GetCurve(type), pattern->GetCurve(type)) << static_cast<int>(type);
+  }
+  ASSERT_TRUE(manager.WriteWorkFile(opened, path));
+  EXPECT_EQ(ReadBytes(path), saved);
 }
 
 TEST_F(ProjectWriterTest, SaveIntoMissingFolderFails) {

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "song_json.h"
+#include "util/pinyin/pinyin.h"
 #include "works/project/project_file_manager.h"
 
 namespace {
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
   const bool save = args.size() == 3 && args[0] == QLatin1String("save");
   if (!print && !save) return Usage();
 
+  // Imported scores and legacy projects read their lyrics' pinyin from the lyric tables.
+  cantiva::Pinyin::StartLoading().waitForFinished();
   const cantiva::ProjectFileManager manager;
   cantiva::WorksParseError error(cantiva::WorksParseError::kNoError);
   const auto work = manager.ParseWorkFile(args[1], &error);

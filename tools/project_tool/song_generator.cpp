@@ -1,5 +1,7 @@
 #include "song_generator.h"
 
+#include <algorithm>
+
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/track/audio_track.h"
 #include "works/bean/track/sing_track.h"
@@ -8,17 +10,19 @@ namespace cantiva {
 
 namespace {
 
-constexpr int kNoteTicks = 240;
 const char* const kLyrics[] = {"你", "好", "世", "界", "-"};
 const char* const kPronunciations[] = {"ni", "hao", "shi", "jie", "-"};
 
-std::shared_ptr<SingPattern> GeneratePattern(int index, int real_pos, int notes) {
-  const int length = notes * kNoteTicks;
+std::shared_ptr<SingPattern> GeneratePattern(int index, int real_pos, const SongShape& shape) {
+  const int notes = shape.notes_per_pattern;
+  const int note_ticks = shape.note_ticks;
+  const int gap = std::max(1, note_ticks / 12);
+  const int length = notes * note_ticks;
   auto pattern = std::make_shared<SingPattern>(QStringLiteral("pattern %1").arg(index), real_pos,
                                                length, 0, length);
   pattern->set_sing_method_id(QStringLiteral("method-%1").arg(index % 3));
   for (int i = 0; i < notes; ++i) {
-    auto note = std::make_shared<Note>(i * kNoteTicks, kNoteTicks - 20, 48 + (i * 7) % 24);
+    auto note = std::make_shared<Note>(i * note_ticks, note_ticks - gap, 48 + (i * 7) % 24);
     note->set_lyric(QString::fromUtf8(kLyrics[i % 5]));
     note->set_pronouncing(QString::fromUtf8(kPronunciations[i % 5]));
     note->set_user_consonant_len(i % 4 == 0 ? 30 : 0);
@@ -30,7 +34,7 @@ std::shared_ptr<SingPattern> GeneratePattern(int index, int real_pos, int notes)
   }
   // Every tick of every note is edited, with a gap between notes that ends each run.
   for (int i = 0; i <= length; ++i) {
-    if (i % kNoteTicks >= kNoteTicks - 20) continue;
+    if (i % note_ticks >= note_ticks - gap) continue;
     pattern->SetCurveValue(CurveType::kPitch, i, 55.0f + static_cast<float>(i % 240) / 24.0f);
     pattern->SetCurveValue(CurveType::kPower, i, static_cast<float>(i % 100) / 100.0f);
     pattern->SetCurveValue(CurveType::kVolume, i, static_cast<float>(i % 200) / 100.0f);
@@ -42,7 +46,7 @@ std::shared_ptr<SingPattern> GeneratePattern(int index, int real_pos, int notes)
 
 std::shared_ptr<Work> GenerateSong(const SongShape& shape) {
   auto work = std::make_shared<Work>();
-  const int pattern_ticks = shape.notes_per_pattern * kNoteTicks;
+  const int pattern_ticks = shape.notes_per_pattern * shape.note_ticks;
   const int song_ticks = pattern_ticks * shape.patterns_per_track + 1920;
   work->set_duration(song_ticks);
   work->set_loop_start(0);
@@ -64,7 +68,7 @@ std::shared_ptr<Work> GenerateSong(const SongShape& shape) {
     track->set_reverb_open(t % 2 == 0);
     track->set_reverb_type(t % 6);
     for (int p = 0; p < shape.patterns_per_track; ++p) {
-      auto pattern = GeneratePattern(p, p * pattern_ticks, shape.notes_per_pattern);
+      auto pattern = GeneratePattern(p, p * pattern_ticks, shape);
       pattern->set_rap_type(track->is_rap_track() ? 1 : -1);
       track->AddPattern(pattern);
     }

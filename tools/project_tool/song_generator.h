@@ -12,6 +12,8 @@ struct SongShape {
   int sing_tracks = 1;
   int patterns_per_track = 1;
   int notes_per_pattern = 8;
+  // Length of every note; the last twelfth of it is left unedited on every curve.
+  int note_ticks = 240;
   // An audio track playing this file is added when it is not empty.
   QString audio_file;
 };

@@ -78,8 +78,10 @@ void ProjectFileManager::ApplyLineParamNodes(const LineParamNodes& nodes,
     // lying before tick; the interpolation never divides by zero.
     const proto::LineParamNode& next = nodes[cursor];
     const proto::LineParamNode& previous = nodes[cursor - 1];
-    if (next.pos() == tick && previous.value() < 0.0f) {
-      // A run of edited ticks begins here.
+    if (next.pos() == tick) {
+      // A node of its own: the first of a run after an end node, or the next tick of a run.
+      // Its value is taken as it is; interpolating towards it would give the same value but
+      // for rounding, and saving and opening must not change a curve.
       if (next.value() >= 0.0f) curve[i] = next.value();
       continue;
     }

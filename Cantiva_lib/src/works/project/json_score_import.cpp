@@ -158,8 +158,8 @@ class ScoreBuilder {
 
   void FitPatternToNotes() {
     const auto last = pattern_->GetNote(pattern_->NoteCount() - 1);
-    const int length =
-        Ticks(std::max<double>(pattern_->real_dur(), double{last->pos()} + last->dur()));
+    const int length = Ticks(
+        std::max<double>(pattern_->real_dur(), static_cast<double>(last->pos()) + last->dur()));
     pattern_->set_real_dur(length);
     pattern_->set_play_dur(length);
     work_->set_duration(
