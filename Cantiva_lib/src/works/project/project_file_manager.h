@@ -50,8 +50,8 @@ class ProjectFileManager {
   void HandleVersionDiff(const std::shared_ptr<Work>& work) const;
 
   // ---- Legacy project -----------------------------------------------------------------
-  // The song of a legacy project file's bytes. Leaves the code untouched when the bytes
-  // cannot be decoded and sets 0 when they can.
+  // The song of a legacy project file's bytes. Sets 0 when they give a song, and the format
+  // error (kProtoParseFailed) when they cannot be decoded or hold what no song can.
   std::shared_ptr<Work> Parse(const QByteArray& bytes, WorksParseError* error) const;
 
   // ---- Score text ---------------------------------------------------------------------

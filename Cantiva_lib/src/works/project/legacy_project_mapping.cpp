@@ -1,0 +1,193 @@
+#include "works/project/legacy_project_mapping.h"
+
+#include <glog/logging.h>
+
+#include <QList>
+#include <QRegularExpression>
+#include <QSharedPointer>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "util/pinyin/pinyin.h"
+#include "works/bean/temp_work_center.h"
+#include "works/bean/track/sing_track.h"
+#include "works/project/project_file_manager.h"
+#include "works/project/project_limits.h"
+#include "works/project/score_import_constants.h"
+
+namespace cantiva {
+
+namespace {
+
+constexpr int kLoopEnd = 7680;
+constexpr int kSongEndMargin = 480;
+// The legacy tool numbers its keys one octave above ours.
+constexpr int kKeyOffset = 12;
+// Legacy pitch values are key rows times 100, eleven rows above ours.
+constexpr float kPitchScale = 100.0f;
+constexpr float kPitchOffset = 11.0f;
+constexpr int kTicksPerWholeNote = 1920;
+constexpr int kSingingTrackKind = 0;
+const char kSlur[] = "-";
+const char kLyricSubstitute[] = "啦";
+const char kNoKey[] = "-";
+
+[[noreturn]] void Fail() { throw WorksParseError(WorksParseError::kProtoParseFailed); }
+
+bool FitsInt(int64_t value) {
+  return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+QSharedPointer<const Brisk::CvSingingTrack> AsSinging(
+    const QSharedPointer<Brisk::CvITrack>& track) {
+  if (track.isNull() || track->type() != kSingingTrackKind) return {};
+  return qSharedPointerDynamicCast<const Brisk::CvSingingTrack>(track);
+}
+
+// The pattern length of every singing track, in track order: the furthest last-note end
+// among that track and all singing tracks before it. Checked here, before any pattern is
+// made, because a pattern keeps three floats per tick.
+QList<int> PatternLengths(const Brisk::CvAppModel& model) {
+  QList<int> lengths;
+  int64_t furthest = 0;
+  int64_t song_ticks = 0;
+  for (const auto& track : model.trackList) {
+    const auto singing = AsSinging(track);
+    if (singing.isNull()) continue;
+    if (!singing->noteList.isEmpty()) {
+      const Brisk::CvNote& last = singing->noteList.last();
+      furthest = std::max(furthest, int64_t{last.startPos} + last.widthPos);
+    }
+    song_ticks += furthest;
+    if (furthest > kMaxPatternTicks || song_ticks > kMaxSongCurveTicks) Fail();
+    lengths.append(static_cast<int>(furthest));
+  }
+  return lengths;
+}
+
+QString ChineseLyric(const QString& legacy_lyric) {
+  static const QRegularExpression kNotHan(QStringLiteral("[^\\p{Script=Han}]"));
+  QString lyric = legacy_lyric;
+  lyric.remove(kNotHan);
+  return lyric.isEmpty() ? QString::fromUtf8(kLyricSubstitute) : lyric;
+}
+
+std::shared_ptr<Note> MakeNote(const Brisk::CvNote& legacy) {
+  const int64_t key = int64_t{legacy.keyIndex} - kKeyOffset;
+  if (!FitsInt(key) || !FitsInt(int64_t{legacy.startPos} + legacy.widthPos)) Fail();
+  auto note = std::make_shared<Note>(legacy.startPos, legacy.widthPos, static_cast<int>(key));
+  if (legacy.lyric == QLatin1String(kSlur)) {
+    note->set_lyric(QString::fromLatin1(kSlur));
+    note->set_pronouncing(QString::fromLatin1(kSlur));
+  } else {
+    const QString lyric = ChineseLyric(legacy.lyric);
+    note->set_lyric(lyric);
+    note->set_pronouncing(QString::fromUtf8(Pinyin::ToPinyin(lyric)));
+  }
+  return note;
+}
+
+// Reads the lyrics as one text, so a character takes the reading of the word it is in. When
+// a note holds several characters the syllables cannot be matched to the notes, and each
+// note keeps the reading of its own lyric.
+void ReadLyricsAsOneText(SingPattern& pattern) {
+  const QList<QByteArray> syllables = Pinyin::Translate(pattern.GetLyrics(0, false));
+  if (syllables.size() != pattern.NoteCount()) return;
+  for (int i = 0; i < pattern.NoteCount(); ++i) {
+    pattern.GetNote(i)->set_pronouncing(QString::fromUtf8(syllables[i]));
+  }
+}
+
+class LegacyWorkBuilder {
+ public:
+  explicit LegacyWorkBuilder(const Brisk::CvAppModel& model) : model_(model) {}
+
+  std::shared_ptr<Work> Build() {
+    const QList<int> lengths = PatternLengths(model_);
+    work_ = std::make_shared<Work>();
+    ReadSongSettings();
+    qsizetype singing_index = 0;
+    for (const auto& track : model_.trackList) {
+      const auto singing = AsSinging(track);
+      if (!singing.isNull()) ReadSingingTrack(*singing, lengths[singing_index++]);
+    }
+    work_->set_duration((lengths.isEmpty() ? 0 : lengths.last()) + kSongEndMargin);
+    return work_;
+  }
+
+ private:
+  void ReadSongSettings() {
+    for (const Brisk::CvSongTempo& tempo : model_.tempoList) {
+      LOG(INFO) << tempo.pos << ", " << tempo.tempo;
+      work_->AddTempo(tempo.pos, static_cast<float>(tempo.tempo) / 100.0f);
+    }
+    for (const Brisk::CvSongBeat& beat : model_.beatList) {
+      work_->AddBeat(beat.barIndex, beat.x, beat.y);
+    }
+    work_->AddTone(0, QString::fromLatin1(kNoKey));
+    work_->master().set_volume(1.0f);
+    work_->set_loop_start(0);
+    work_->set_loop_end(kLoopEnd);
+  }
+
+  void ReadSingingTrack(const Brisk::CvSingingTrack& legacy, int length) {
+    auto track = std::make_shared<SingTrack>();
+    track->set_singer_id(QString::fromLatin1(kImportedScoreSingerId));
+    track->set_volume(static_cast<float>(legacy.volume));
+    track->set_pan(static_cast<float>(legacy.pan));
+    track->set_mute(legacy.mute);
+    track->set_solo(legacy.solo);
+    track->set_name(legacy.name);
+    track->set_color(TempWorkCenter::instance()->GetWorkNxtColor(-1));
+
+    auto pattern = std::make_shared<SingPattern>(0, length);
+    for (const Brisk::CvNote& note : legacy.noteList) {
+      if (note.headTag == 0) pattern->AddNote(MakeNote(note));
+    }
+    if (!pattern->IsEmpty()) ReadLyricsAsOneText(*pattern);
+    if (!legacy.editedPitchLine.isNull()) ReadPitchEdits(*legacy.editedPitchLine, pattern);
+    track->AddPattern(pattern);
+    work_->MarkNotes(pattern);
+    work_->AddTrack(track);
+  }
+
+  // Legacy pitch points count from the start of the first bar, which the legacy tool keeps
+  // free as a count-in; points inside it are dropped.
+  void ReadPitchEdits(const Brisk::CvLineParam& line,
+                      const std::shared_ptr<SingPattern>& pattern) const {
+    const int64_t count_in = FirstBarTicks();
+    ProjectFileManager::LineParamNodes nodes;
+    QString described;
+    for (const Brisk::CvLineParamPoint& point : line) {
+      if (point.pos <= count_in) continue;
+      const float value = static_cast<float>(point.value) / kPitchScale - kPitchOffset;
+      proto::LineParamNode* node = nodes.Add();
+      node->set_pos(static_cast<int32_t>(point.pos - count_in));
+      node->set_value(value < 0.0f ? -1.0f : value);
+      described += QStringLiteral("(%1, %2)").arg(node->pos()).arg(node->value(), 0, 'f', 6);
+    }
+    LOG(INFO) << "Old project user pitch: " << described.toStdString();
+    ProjectFileManager().ApplyLineParamNodes(nodes, pattern, CurveType::kPitch);
+  }
+
+  // The song keeps only time signatures it can count bars with, so the first one has a
+  // numerator and denominator of at least 1; a song without one counts as 4/4, as the bar
+  // arithmetic does.
+  int64_t FirstBarTicks() const {
+    if (work_->BeatSize() == 0) return kTicksPerWholeNote;
+    const auto beat = work_->GetBeatByIndex(0);
+    return int64_t{beat->x()} * (kTicksPerWholeNote / beat->y());
+  }
+
+  const Brisk::CvAppModel& model_;
+  std::shared_ptr<Work> work_;
+};
+
+}  // namespace
+
+std::shared_ptr<Work> WorkFromLegacyModel(const Brisk::CvAppModel& model) {
+  return LegacyWorkBuilder(model).Build();
+}
+
+}  // namespace cantiva

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <limits>
+
+#include "captured_messages.h"
+#include "legacy_file.h"
+#include "works/project/project_file_manager.h"
+
+namespace cantiva {
+namespace {
+
+using test::LegacyFile;
+using test::LegacyModel;
+using test::LegacySingingTrack;
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kMaxPatternTicks = 1 << 24;
+
+QByteArray CutInHalf(const QByteArray& bytes) { return bytes.left(bytes.size() / 2); }
+
+QByteArray OneTrackFile(const QList<test::LegacyNote>& notes) {
+  return LegacyFile(LegacyModel({LegacySingingTrack(notes)}));
+}
+
+struct Refusal {
+  const char* name;
+  QByteArray bytes;
+  // The debug message that tells the failure, or empty when the decode succeeded and the
+  // song could not hold what it found.
+  QString message;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+class LegacyRefusalTest : public ::testing::TestWithParam<Refusal> {};
+
+// A refused file gives no song and the format error, whether the caller started from no
+// error or gave no error object at all; nothing of it is taken for a success.
+TEST_P(LegacyRefusalTest, GivesTheFormatError) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("refused.mela");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().bytes);
+  }
+  const brisk_test::CapturedMessages capture;
+  WorksParseError error(WorksParseError::kNoError);
+  EXPECT_FALSE(ProjectFileManager().ParseWorkFile(path, &error));
+  EXPECT_EQ(error.code(), WorksParseError::kProtoParseFailed);
+  EXPECT_EQ(error.errorString(), QStringLiteral("proto解析错误"));
+  EXPECT_FALSE(ProjectFileManager().ParseWorkFile(path, nullptr));
+
+  const QStringList messages = capture.messages();
+  if (GetParam().message.isEmpty()) {
+    EXPECT_TRUE(messages.contains("Successfully load file")) << messages.join('\n').toStdString();
+  } else {
+    EXPECT_TRUE(messages.contains(GetParam().message)) << messages.join('\n').toStdString();
+    EXPECT_FALSE(messages.contains("Successfully load file"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LegacyRefusalTest,
+    testing::Values(
+        Refusal{"Empty", {}, "Failed to read version"},
+        Refusal{"LowerCaseMagic", LegacyFile(test::LegacyStream(LegacyModel({})), "mela"),
+                "Failed to read version"},
+        Refusal{"LongerMagic", LegacyFile(test::LegacyStream(LegacyModel({})), "MELAX"),
+                "Failed to read version"},
+        Refusal{"NoVersion", QByteArray("\x04MELA", 5), "Failed to read version"},
+        Refusal{"NoModel", LegacyFile(QByteArray()), "Failed to parse content"},
+        Refusal{"TruncatedStream",
+                LegacyFile(CutInHalf(test::LegacyStream(LegacyModel({LegacySingingTrack({{}})})))),
+                "Failed to parse content"},
+        Refusal{"NotAStream", LegacyFile(QByteArray("\x00\xff\x13\x37 not a stream", 18)),
+                "Failed to parse content"},
+        Refusal{"BrokenModel", LegacyFile(test::StreamWithoutTrackList()),
+                "Failed to parse content"},
+        // Decoded, but a pattern that long would take gigabytes of curves.
+        Refusal{"PatternTooLong", OneTrackFile({{kMaxPatternTicks, 480, 72, "啦"}}), ""},
+        Refusal{"SongTooLong",
+                LegacyFile(LegacyModel({LegacySingingTrack({{kMaxPatternTicks - 480, 480}}),
+                                        LegacySingingTrack({}), LegacySingingTrack({})})),
+                ""},
+        Refusal{"NoteEndPastTheIntegers", OneTrackFile({{kIntMax - 10, 480}, {0, 480}}), ""},
+        Refusal{"NoteEndBeforeTheIntegers", OneTrackFile({{kIntMin + 10, -480}, {0, 480}}), ""},
+        Refusal{"KeyBelowTheIntegers", OneTrackFile({{0, 480, kIntMin + 11}}), ""}),
+    [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+
+TEST(LegacyImportCodeTest, OnlyASongSetsNoError) {
+  WorksParseError error(WorksParseError::kUnknown);
+  EXPECT_TRUE(ProjectFileManager().Parse(LegacyFile(LegacyModel({})), &error));
+  EXPECT_EQ(error.code(), WorksParseError::kNoError);
+  EXPECT_TRUE(ProjectFileManager().Parse(LegacyFile(LegacyModel({})), nullptr));
+}
+
+TEST(LegacyImportCodeTest, KeyAtTheLowestIntegerThatFitsOpens) {
+  const auto work = ProjectFileManager().Parse(OneTrackFile({{0, 480, kIntMin + 12}}), nullptr);
+  ASSERT_TRUE(work);
+  EXPECT_EQ(test::PatternOf(*work, 0)->GetNote(0)->pitch(), kIntMin);
+}
+
+}  // namespace
+}  // namespace cantiva
