@@ -89,10 +89,11 @@ bool NrbfReader::readRecord(QSharedPointer<AbstractObject>* out) {
   qint8 rawType = 0;
   *stream_ >> rawType;
   const auto recordType = static_cast<quint8>(rawType);
-  lastRecordType_ = static_cast<RecordTypeEnumeration>(recordType);
 
   QSharedPointer<AbstractObject> object;
   dispatch(start, recordType, object);
+  // Set after the records nested in this one, so it names this record.
+  lastRecordType_ = static_cast<RecordTypeEnumeration>(recordType);
   if (status_ == ReadFailed) {
     report(QStringLiteral("NrbfReader: Read %1 error at %2, start from %3")
                .arg(Parser::strRecordTypeEnum(static_cast<RecordTypeEnumeration>(recordType)),
