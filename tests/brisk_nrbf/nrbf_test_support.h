@@ -32,7 +32,7 @@ class MessageCapture {
 QByteArray hex(const char* text);
 QByteArray bytes(std::initializer_list<int> values);
 
-// Little pieces of hand-built streams.
+// Building blocks of hand-built streams.
 QByteArray i32(qint32 value);
 QByteArray i16(qint16 value);
 QByteArray str(const QString& text);

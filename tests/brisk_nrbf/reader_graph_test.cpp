@@ -98,6 +98,18 @@ TEST(ReaderGraph, StringArrayPlacesStringsAroundANullRun) {
   EXPECT_EQ(list->values[3], QStringLiteral("omega"));
 }
 
+TEST(ReaderGraph, EveryStringArrayElementRecordTakesOneSlot) {
+  // A reference to an earlier string gives its text; one to a later string leaves its slot
+  // null instead of shifting the elements behind it.
+  const QByteArray data = header() + arraySingle(17, 1, 4) + objectString(2, "a") + reference(2) +
+                          reference(9) + objectString(3, "d") + messageEnd();
+  const ReadResult result = readStream(data);
+  ASSERT_EQ(result.status, NrbfReader::End);
+  const auto list = qSharedPointerCast<StringListObject>(result.registry.objects.value(1));
+  EXPECT_EQ(list->values, (QList<QString>{"a", "a", QString(), "d"}));
+  EXPECT_TRUE(list->values[2].isNull());
+}
+
 TEST(ReaderGraph, LibraryAmongArrayElementsTakesNoSlot) {
   const QByteArray data = header() + arraySingle(16, 1, 2) + objectString(2, "x") +
                           library(5, "L") + objectString(3, "y") + messageEnd();
