@@ -34,7 +34,8 @@ const LargeSongFile& LargeSong() {
 
 void SetCounters(benchmark::State& state, qint64 bytes) {
   state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
-  state.counters["MB/s"] =
+  // A rate counter: shown as MB per second.
+  state.counters["MB"] =
       benchmark::Counter(static_cast<double>(bytes) / 1e6 * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);
 }
