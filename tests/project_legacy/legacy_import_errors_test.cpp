@@ -104,5 +104,25 @@ TEST(LegacyImportCodeTest, KeyAtTheLowestIntegerThatFitsOpens) {
   EXPECT_EQ(test::PatternOf(*work, 0)->GetNote(0)->pitch(), kIntMin);
 }
 
+// Damage to a small file either gives the format error or a song; none crashes. A byte set
+// to 0x7f turns a count, length, position or key into a large value. The decoder's own tests
+// cover truncation byte by byte; here every sixteenth length is enough.
+TEST(LegacyImportDamageTest, CutOrOverwrittenFilesAreRefusedOrOpen) {
+  auto track = LegacySingingTrack({{0, 480, 72, "你"}, {480, 960, 74, "-"}}, {{1930, 7250}});
+  const QByteArray file = LegacyFile(LegacyModel({track}));
+  auto check = [](const QByteArray& bytes, const char* damage, qsizetype at) {
+    WorksParseError error(WorksParseError::kNoError);
+    const auto work = ProjectFileManager().Parse(bytes, &error);
+    if (!work) EXPECT_EQ(error.code(), WorksParseError::kProtoParseFailed) << damage << at;
+  };
+  const brisk_test::CapturedMessages quiet;
+  for (qsizetype size = 0; size < file.size(); size += 16) check(file.left(size), "cut at", size);
+  for (qsizetype at = 0; at < file.size(); ++at) {
+    QByteArray overwritten = file;
+    overwritten[at] = '\x7f';
+    check(overwritten, "0x7f at", at);
+  }
+}
+
 }  // namespace
 }  // namespace cantiva
