@@ -116,6 +116,11 @@ TEST_F(ProjectReaderTest, BrokenFilesAreRefusedWithTheirCode) {
          for (int i = 0; i < 3; ++i) AddSingTrack(&m, PatternMessage(0, kMaxPatternTicks));
        },
        5, "proto解析错误"},
+      {"more marks than a song holds",
+       [](proto::AppModel& m) {
+         for (int i = 0; i <= kMaxStructureListEntries; ++i) m.add_mark_list()->set_pos(i);
+       },
+       5, "proto解析错误"},
   };
   for (const BrokenFile& c : cases) {
     SCOPED_TRACE(c.what);

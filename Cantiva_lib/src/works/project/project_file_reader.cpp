@@ -63,8 +63,13 @@ class WorkBuilder {
     work_->set_is_loop(model_.is_loop());
   }
 
+  static void RequireListLength(int length) {
+    if (length > kMaxStructureListEntries) Fail(WorksParseError::kProtoParseFailed);
+  }
+
   void ReadTempos() {
     if (model_.tempo_list().empty()) Fail(WorksParseError::kProtoParseFailed);
+    RequireListLength(model_.tempo_list().size());
     bool first = true;
     for (const proto::SongTempo& tempo : model_.tempo_list()) {
       if (tempo.pos() < 0) Fail(WorksParseError::kProtoParseFailed);
@@ -77,6 +82,10 @@ class WorkBuilder {
   }
 
   void ReadStructureLists() {
+    for (const int length : {model_.mark_list().size(), model_.beat_list().size(),
+                             model_.tone_list().size()}) {
+      RequireListLength(length);
+    }
     for (const proto::SongMark& mark : model_.mark_list()) {
       work_->AddMark(mark.pos(), Text(mark.mark()));
     }

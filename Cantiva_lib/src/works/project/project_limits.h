@@ -13,6 +13,11 @@ inline constexpr int64_t kMaxPatternTicks = int64_t{1} << 24;
 // All singing patterns of one song together (about 400 MB of curves).
 inline constexpr int64_t kMaxSongCurveTicks = int64_t{1} << 25;
 
+// Tempo, time-signature, key and mark lists are kept sorted as they grow, so opening a list
+// costs time in the square of its length; a longer list than this is refused as a damaged
+// file rather than keeping the program busy for hours.
+inline constexpr int kMaxStructureListEntries = 10000;
+
 // Truncates toward zero like a cast to int, but saturates instead of being undefined for
 // values outside the int range; NaN gives 0.
 inline int TruncToInt(double value) {
