@@ -112,7 +112,7 @@ def write_project(tool, work, name, bpm, chord, notes, folder):
     sung = os.path.join(work, "sung.mela3")
     run([tool, "save", score, sung])
     proto_dir = os.path.join(ROOT, "proto")
-    schema = os.path.join(proto_dir, "app_model.proto")
+    schema = os.path.join(proto_dir, "cantiva_model.proto")
     with open(sung, "rb") as data:
         text = run(["protoc", "-I", proto_dir, "--decode=cantiva.proto.AppModel", schema],
                    stdin=data, capture_output=True).stdout.decode("utf-8")

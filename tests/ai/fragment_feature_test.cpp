@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 
 #include "ai/engine/synth_util.h"
-#include "fragment_cache.pb.h"
+#include "fragment_feature_v3.pb.h"
 #include "singing_service.pb.h"
 
 namespace cantiva {

@@ -132,7 +132,7 @@ TEST_F(ProjectWriterTest, SavedFileDecodesWithProtoc) {
   QProcess protoc;
   protoc.setStandardInputFile(path);
   protoc.start("protoc", {"--proto_path=" CANTIVA_PROTO_DIR, "--decode=cantiva.proto.AppModel",
-                          "app_model.proto"});
+                          "cantiva_model.proto"});
   ASSERT_TRUE(protoc.waitForFinished(30000));
   ASSERT_EQ(protoc.exitCode(), 0) << protoc.readAllStandardError().toStdString();
   const QString text = QString::fromUtf8(protoc.readAllStandardOutput());

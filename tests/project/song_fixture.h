@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "app_model.pb.h"
+#include "cantiva_model.pb.h"
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/work.h"
 

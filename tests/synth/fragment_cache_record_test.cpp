@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ai/engine/fragment_cache_json.h"
-#include "fragment_cache.pb.h"
+#include "fragment_feature_v3.pb.h"
 
 namespace cantiva {
 namespace {

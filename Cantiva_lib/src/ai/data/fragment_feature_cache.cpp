@@ -5,7 +5,7 @@
 
 #include "ai/data/fragment_feature.h"
 #include "ai/engine/fragment_cache_json.h"
-#include "fragment_cache.pb.h"
+#include "fragment_feature_v3.pb.h"
 
 namespace cantiva {
 

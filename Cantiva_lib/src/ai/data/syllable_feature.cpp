@@ -1,7 +1,7 @@
 #include "ai/data/syllable_feature.h"
 
 #include "ai/engine/synth_util.h"
-#include "fragment_cache.pb.h"
+#include "fragment_feature_v3.pb.h"
 
 namespace cantiva {
 

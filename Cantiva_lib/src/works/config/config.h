@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app_config.pb.h"
+#include "cantiva_config.pb.h"
 
 namespace cantiva {
 

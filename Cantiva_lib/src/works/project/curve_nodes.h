@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "app_model.pb.h"
+#include "cantiva_model.pb.h"
 #include "works/bean/curve/curve_type.h"
 
 namespace cantiva {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app_model.pb.h"
+#include "cantiva_model.pb.h"
 #include "works/bean/curve/curve_type.h"
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/work.h"
