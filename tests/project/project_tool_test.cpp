@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "program_run.h"
 #include "song_fixture.h"
 #include "song_json.h"
 #include "works/project/project_file_manager.h"
@@ -13,21 +13,8 @@
 namespace cantiva {
 namespace {
 
-struct ToolRun {
-  int exit_code = -1;
-  QByteArray out;
-  QByteArray err;
-};
-
-ToolRun RunTool(const QStringList& arguments) {
-  QProcess tool;
-  tool.start(CANTIVA_PROJECT_TOOL, arguments);
-  ToolRun run;
-  if (!tool.waitForFinished(60000)) return run;
-  run.exit_code = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-  run.out = tool.readAllStandardOutput();
-  run.err = tool.readAllStandardError();
-  return run;
+test::ProgramRun RunTool(const QStringList& arguments) {
+  return test::RunProgram(CANTIVA_PROJECT_TOOL, arguments);
 }
 
 class ProjectToolTest : public ::testing::Test {
@@ -41,7 +28,7 @@ TEST_F(ProjectToolTest, PrintsTheSavedSong) {
   ASSERT_TRUE(test::WriteBytes(Path("a.wav"), "RIFF"));
   const QString path = Path("song.mela3");
   ASSERT_TRUE(ProjectFileManager().WriteWorkFile(test::MakeFullSong(Path("a.wav")), path));
-  const ToolRun run = RunTool({"print", path});
+  const test::ProgramRun run = RunTool({"print", path});
   ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
   const auto opened = ProjectFileManager().ParseWorkFile(path, nullptr);
   ASSERT_TRUE(opened);
@@ -53,12 +40,12 @@ TEST_F(ProjectToolTest, PrintsTheSavedSong) {
 
 TEST_F(ProjectToolTest, BrokenFilePrintsCodeAndText) {
   ASSERT_TRUE(test::WriteBytes(Path("broken.mela3"), QByteArray("\xff\xff\xff", 3)));
-  const ToolRun broken = RunTool({"print", Path("broken.mela3")});
+  const test::ProgramRun broken = RunTool({"print", Path("broken.mela3")});
   EXPECT_EQ(broken.exit_code, 1);
   EXPECT_TRUE(broken.out.isEmpty());
   EXPECT_TRUE(broken.err.contains("error 5: " + QByteArray("proto解析错误")))
       << broken.err.toStdString();
-  const ToolRun missing = RunTool({"print", Path("missing.mela3")});
+  const test::ProgramRun missing = RunTool({"print", Path("missing.mela3")});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_TRUE(missing.err.contains("error 1: " + QByteArray("文件不存在")));
   EXPECT_EQ(RunTool({"print"}).exit_code, 2);
@@ -66,7 +53,7 @@ TEST_F(ProjectToolTest, BrokenFilePrintsCodeAndText) {
 
 TEST_F(ProjectToolTest, SavesAScoreAsAProject) {
   ASSERT_TRUE(test::WriteBytes(Path("score.json"), R"({"bpm": 90, "utterances": [[{}]]})"));
-  const ToolRun run = RunTool({"save", Path("score.json"), Path("score.mela3")});
+  const test::ProgramRun run = RunTool({"save", Path("score.json"), Path("score.mela3")});
   ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
   const auto work = ProjectFileManager().ParseWorkFile(Path("score.mela3"), nullptr);
   ASSERT_TRUE(work);

@@ -4,29 +4,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "legacy_file.h"
+#include "program_run.h"
 
 namespace cantiva {
 namespace {
 
-struct ToolRun {
-  int exit_code = -1;
-  QByteArray out;
-  QByteArray err;
-};
-
-ToolRun Print(const QString& path) {
-  QProcess tool;
-  tool.start(CANTIVA_PROJECT_TOOL, {"print", path});
-  ToolRun run;
-  if (!tool.waitForFinished(60000)) return run;
-  run.exit_code = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-  run.out = tool.readAllStandardOutput();
-  run.err = tool.readAllStandardError();
-  return run;
+test::ProgramRun Print(const QString& path) {
+  return test::RunProgram(CANTIVA_PROJECT_TOOL, {"print", path});
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
@@ -40,7 +27,7 @@ TEST(LegacyToolTest, PrintsALegacyProjectAsASong) {
       {test::LegacySingingTrack({{0, 480, 72, "长"}, {480, 480, 74, "大"}}, {{1930, 7250}})});
   model.tempoList.first().tempo = 12050;
   ASSERT_TRUE(WriteFile(dir.filePath("song.mela"), test::LegacyFile(model)));
-  const ToolRun run = Print(dir.filePath("song.mela"));
+  const test::ProgramRun run = Print(dir.filePath("song.mela"));
   ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
 
   const QJsonObject song = QJsonDocument::fromJson(run.out).object();
@@ -63,7 +50,7 @@ TEST(LegacyToolTest, PrintsALegacyProjectAsASong) {
 TEST(LegacyToolTest, RefusedLegacyProjectPrintsTheFormatError) {
   QTemporaryDir dir;
   ASSERT_TRUE(WriteFile(dir.filePath("x.mela"), test::LegacyFile(QByteArray("\x00\x01", 2))));
-  const ToolRun run = Print(dir.filePath("x.mela"));
+  const test::ProgramRun run = Print(dir.filePath("x.mela"));
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(run.out.isEmpty());
   EXPECT_TRUE(run.err.contains("error 5: " + QByteArray("proto解析错误"))) << run.err.toStdString();

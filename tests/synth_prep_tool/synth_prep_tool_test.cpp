@@ -4,25 +4,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
+#include "program_run.h"
 #include "song_builder.h"
 #include "works/project/project_file_manager.h"
 
 namespace cantiva {
 namespace {
 
-struct ToolRun {
-  int exit_code;
-  QByteArray out;
-  QByteArray err;
-};
-
-ToolRun RunTool(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(CANTIVA_SYNTH_PREP_PATH), args);
-  EXPECT_TRUE(process.waitForFinished(60000));
-  return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+test::ProgramRun RunTool(const QStringList& args) {
+  return test::RunProgram(QStringLiteral(CANTIVA_SYNTH_PREP_PATH), args);
 }
 
 TEST(SynthPrepTool, PrintsScoreFragmentsAndFeaturesOfASavedSong) {
@@ -31,7 +22,7 @@ TEST(SynthPrepTool, PrintsScoreFragmentsAndFeaturesOfASavedSong) {
   const QString path = QDir::temp().filePath("stars.mela3");
   ASSERT_TRUE(ProjectFileManager().WriteWorkFile(song.work, path));
 
-  const ToolRun run = RunTool({path});
+  const test::ProgramRun run = RunTool({path});
   ASSERT_EQ(run.exit_code, 0) << run.err.constData();
   const QJsonObject json = QJsonDocument::fromJson(run.out).object();
   const QJsonArray syllables = json["score"].toObject()["syllables"].toArray();
@@ -60,7 +51,7 @@ TEST(SynthPrepTool, ReportsWhatItCannotOpenOrFind) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("not a project");
   file.close();
-  ToolRun run = RunTool({broken});
+  test::ProgramRun run = RunTool({broken});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(run.err.startsWith("error ")) << run.err.constData();
 
