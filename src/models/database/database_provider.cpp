@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
@@ -125,29 +127,49 @@ void DatabaseProvider::CreateTables() {
 // path listed twice, an unreadable time) is logged and skipped; the others are kept.
 void DatabaseProvider::MigrateProtoData() {
   const QList<LegacyRecentProject> projects = load_recent_projects_();
-  if (projects.isEmpty()) return;
+  InsertRows(
+      projects.size(),
+      [&projects](QSqlQuery& query, int row) {
+        const LegacyRecentProject& project = projects[row];
+        query.bindValue(":path", project.file_path);
+        query.bindValue(":duration", DurationSeconds(project.duration));
+        query.bindValue(":singers", LegacySingers(project.file_path));
+        query.bindValue(":modify_time",
+                        QDateTime::fromString(project.last_modify_time, Qt::ISODate));
+      },
+      BadRow::kSkip);
+}
+
+std::optional<int> DatabaseProvider::InsertRows(int count,
+                                                const std::function<void(QSqlQuery&, int)>& bind,
+                                                BadRow bad_row) {
+  if (count == 0) return std::nullopt;
   QSqlDatabase db = QSqlDatabase::database(connection_name_);
   if (!db.transaction()) {
     RecordDbError(db.lastError(), kBeginFailed);
-    return;
+    return std::nullopt;
   }
   QSqlQuery query(db);
+  const auto roll_back = [this, &db] {
+    if (!db.rollback()) RecordDbError(db.lastError(), kRollbackFailed);
+    return std::nullopt;
+  };
   if (!query.prepare(kInsertSql)) {
     RecordDbError(query.lastError(), kInsertSql);
-    if (!db.rollback()) RecordDbError(db.lastError(), kRollbackFailed);
-    return;
+    return roll_back();
   }
-  for (const LegacyRecentProject& project : projects) {
-    query.bindValue(":path", project.file_path);
-    query.bindValue(":duration", DurationSeconds(project.duration));
-    query.bindValue(":singers", LegacySingers(project.file_path));
-    query.bindValue(":modify_time", QDateTime::fromString(project.last_modify_time, Qt::ISODate));
-    if (!query.exec()) RecordDbError(query.lastError(), kInsertSql);
+  for (int row = 0; row < count; ++row) {
+    bind(query, row);
+    if (query.exec()) continue;
+    RecordDbError(query.lastError(), kInsertSql);
+    if (bad_row == BadRow::kFailAll) return roll_back();
   }
+  const int last_id = query.lastInsertId().toInt();
   if (!db.commit()) {
     RecordDbError(db.lastError(), kCommitFailed);
-    if (!db.rollback()) RecordDbError(db.lastError(), kRollbackFailed);
+    return roll_back();
   }
+  return last_id;
 }
 
 void DatabaseProvider::SlLoadUserWorkInfoList() {
@@ -192,32 +214,12 @@ void DatabaseProvider::SlInsertWorkInfo(int work_temp_id,
 
 void DatabaseProvider::SlInsertWorkInfoList(
     const QList<std::shared_ptr<UserWorkInfo>>& work_info_list) {
-  if (work_info_list.isEmpty()) return;
-  QSqlDatabase db = QSqlDatabase::database(connection_name_);
-  if (!db.transaction()) {
-    RecordDbError(db.lastError(), kBeginFailed);
-    return;
-  }
-  QSqlQuery query(db);
-  if (!query.prepare(kInsertSql)) {
-    RecordDbError(query.lastError(), kInsertSql);
-    if (!db.rollback()) RecordDbError(db.lastError(), kRollbackFailed);
-    return;
-  }
-  for (const auto& record : work_info_list) {
-    BindRecord(query, *record);
-    if (!query.exec()) {
-      RecordDbError(query.lastError(), kInsertSql);
-      if (!db.rollback()) RecordDbError(db.lastError(), kRollbackFailed);
-      return;
-    }
-  }
-  const int last_id = query.lastInsertId().toInt();
-  if (!db.commit()) {
-    RecordDbError(db.lastError(), kCommitFailed);
-    return;
-  }
-  int id = last_id - static_cast<int>(work_info_list.size()) + 1;
+  const std::optional<int> last_id = InsertRows(
+      work_info_list.size(),
+      [&work_info_list](QSqlQuery& query, int row) { BindRecord(query, *work_info_list[row]); },
+      BadRow::kFailAll);
+  if (!last_id) return;
+  int id = *last_id - static_cast<int>(work_info_list.size()) + 1;
   for (const auto& record : work_info_list) record->SetId(id++);
 }
 

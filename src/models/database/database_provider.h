@@ -2,8 +2,11 @@
 
 #include <QList>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "models/database/legacy_recent_project.h"
 #include "models/database/user_work_info.h"
@@ -47,6 +50,12 @@ class DatabaseProvider : public ModelProviderInterface {
   void InitSn();
   void CreateTables();
   void MigrateProtoData();
+  // What a row that cannot be stored does to the rest of an insert.
+  enum class BadRow { kSkip, kFailAll };
+  // Inserts `count` rows, each bound by `bind`, in one transaction; the id of the last row
+  // stored, or nothing when the transaction stored none (errors are recorded).
+  std::optional<int> InsertRows(int count, const std::function<void(QSqlQuery&, int)>& bind,
+                                BadRow bad_row);
   void RecordDbError(const QSqlError& error, const QString& sql);
 
   QString db_path_;
