@@ -27,8 +27,7 @@ std::shared_ptr<Pattern> AudioPattern::Clone() const {
 int AudioPattern::channels() const { return static_cast<int>(waveform_.size()); }
 
 void AudioPattern::set_waveform(QList<QList<float>>&& waveform) {
-  waveform_ = std::move(waveform);
-  waveform.clear();
+  waveform_ = std::exchange(waveform, {});
 }
 
 }  // namespace cantiva
