@@ -84,6 +84,10 @@ TEST(CurveContainerTest, CopyWritesOverThisLength) {
   EXPECT_EQ(target.Curve(1), (QList<float>{100, 101}));
   target.Copy(Numbered(1), 1);
   EXPECT_EQ(target.Curve(1), (QList<float>{100, 100}));
+  // A source that runs past the end is cut there.
+  target.Copy(Numbered(4), 1);
+  EXPECT_EQ(target.Curve(2), (QList<float>{200, 200}));
+  EXPECT_EQ(target.Size(), 2);
 }
 
 TEST(CurveContainerTest, DumpLogs480ValuesPerLine) {

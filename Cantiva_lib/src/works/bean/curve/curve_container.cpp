@@ -29,13 +29,7 @@ QList<float>& CurveContainer::Curve(int type) { return curves_[type]; }
 
 const QList<float>& CurveContainer::Curve(int type) const { return curves_[type]; }
 
-void CurveContainer::Copy(const std::shared_ptr<CurveContainer>& other) {
-  for (int type = 0; type < kCurveTypeCount; ++type) {
-    const QList<float>& source = other->curves_[type];
-    QList<float>& target = curves_[type];
-    std::copy_n(source.cbegin(), std::min(source.size(), target.size()), target.begin());
-  }
-}
+void CurveContainer::Copy(const std::shared_ptr<CurveContainer>& other) { WriteFrom(*other, 0); }
 
 std::shared_ptr<CurveContainer> CurveContainer::Copy(int start, int count) const {
   const int size = Size();
@@ -49,23 +43,21 @@ std::shared_ptr<CurveContainer> CurveContainer::Copy(int start, int count) const
 }
 
 void CurveContainer::Copy(const std::shared_ptr<CurveContainer>& other, int start) {
-  for (int type = 0; type < kCurveTypeCount; ++type) {
-    const QList<float>& source = other->curves_[type];
-    QList<float>& target = curves_[type];
-    if (start < 0 || start >= target.size()) return;
-    const auto count = std::min(source.size(), target.size() - start);
-    std::copy_n(source.cbegin(), count, target.begin() + start);
-  }
+  WriteFrom(*other, start);
 }
 
 int CurveContainer::Set(const std::shared_ptr<CurveContainer>& other, int start) {
-  const int size = Size();
-  if (size == 0) return 0;
+  if (Size() == 0) return 0;
   if (!other || other->Empty()) return 0;
+  return WriteFrom(*other, start);
+}
+
+int CurveContainer::WriteFrom(const CurveContainer& other, int start) {
+  const int size = Size();
   if (start < 0 || start >= size) return 0;
-  const int count = std::min(other->Size(), size - start);
+  const int count = std::min(other.Size(), size - start);
   for (int type = 0; type < kCurveTypeCount; ++type) {
-    std::copy_n(other->curves_[type].cbegin(), count, curves_[type].begin() + start);
+    std::copy_n(other.curves_[type].cbegin(), count, curves_[type].begin() + start);
   }
   return count;
 }

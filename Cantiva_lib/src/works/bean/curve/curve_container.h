@@ -32,7 +32,7 @@ class CurveContainer {
   // A new container holding the values start .. start + count - 1 (count clipped at the
   // end); null when this container is empty or `start` lies outside it.
   std::shared_ptr<CurveContainer> Copy(int start, int count) const;
-  // Writes all of `other`'s values from `start`; the caller guarantees that they fit.
+  // Writes all of `other`'s values from `start`, clipped at this container's end.
   void Copy(const std::shared_ptr<CurveContainer>& other, int start);
   // Writes `other` from `start`, clipped at this container's end; returns the number of
   // values written per list.
@@ -46,6 +46,10 @@ class CurveContainer {
   void Dump() const;
 
  private:
+  // Writes `other` from `start`, clipped at this container's end; the number of values
+  // written per list (0 when `start` lies outside).
+  int WriteFrom(const CurveContainer& other, int start);
+
   std::array<QList<float>, kCurveTypeCount> curves_;
 };
 
