@@ -22,27 +22,11 @@ Note::Note(int pos, int dur, int pitch)
       pitch_(pitch),
       vibrato_(std::make_shared<Vibrato>()) {}
 
-Note::Note(const Note& other)
-    : id_(other.id_),
-      pos_(other.pos_),
-      dur_(other.dur_),
-      pitch_(other.pitch_),
-      lyric_(other.lyric_),
-      pronouncing_(other.pronouncing_),
-      user_consonant_len_(other.user_consonant_len_),
-      server_consonant_len_(other.server_consonant_len_),
-      user_sp_len_(other.user_sp_len_),
-      ai_sp_len_(other.ai_sp_len_),
-      vibrato_(std::make_shared<Vibrato>(other.vibrato_)),
-      selected_(other.selected_),
-      invalid_type_(other.invalid_type_),
-      tone_(other.tone_),
-      left_pitch_(other.left_pitch_),
-      right_pitch_(other.right_pitch_),
-      rap_pitch_(other.rap_pitch_),
-      rap_ctrl_info_(other.rap_ctrl_info_) {}
-
-std::shared_ptr<Note> Note::Clone() const { return std::shared_ptr<Note>(new Note(*this)); }
+std::shared_ptr<Note> Note::Clone() const {
+  std::shared_ptr<Note> copy(new Note(*this));
+  copy->vibrato_ = std::make_shared<Vibrato>(vibrato_);
+  return copy;
+}
 
 void Note::set_user_consonant_len(int len) {
   user_consonant_len_ = len;

@@ -99,7 +99,8 @@ class Note {
   void Dump() const;
 
  private:
-  Note(const Note& other);
+  // Shares the vibrato object; Clone() gives the copy one of its own.
+  Note(const Note& other) = default;
 
   int64_t id_;
   int pos_;
