@@ -17,11 +17,12 @@ int BeatTicks(int y) {
 }
 
 // A missing time signature counts as 4/4.
-int BeatTicksOf(const std::shared_ptr<Beat>& beat) { return BeatTicks(beat ? beat->y() : 4); }
+int NumeratorOf(const std::shared_ptr<Beat>& beat) { return beat ? beat->x() : 4; }
+int DenominatorOf(const std::shared_ptr<Beat>& beat) { return beat ? beat->y() : 4; }
 
-int BarTicksOf(const std::shared_ptr<Beat>& beat) {
-  return BeatTicksOf(beat) * (beat ? beat->x() : 4);
-}
+int BeatTicksOf(const std::shared_ptr<Beat>& beat) { return BeatTicks(DenominatorOf(beat)); }
+
+int BarTicksOf(const std::shared_ptr<Beat>& beat) { return BeatTicksOf(beat) * NumeratorOf(beat); }
 
 }  // namespace
 
@@ -87,7 +88,7 @@ int Work::GetCellTicks(const std::shared_ptr<Beat>& beat) const {
   const float beat_ticks = static_cast<float>(BeatTicksOf(beat));
   // Fewer than one cell per whole note would divide by zero; count it as one.
   const float cells =
-      static_cast<float>(std::max(1, piano_cells_)) / static_cast<float>(beat ? beat->y() : 4);
+      static_cast<float>(std::max(1, piano_cells_)) / static_cast<float>(DenominatorOf(beat));
   if (!is_triplets_) return static_cast<int>(beat_ticks / std::max(1.0f, cells));
   return static_cast<int>(beat_ticks / cells * 2.0f / 3.0f);
 }
