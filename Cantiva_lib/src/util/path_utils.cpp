@@ -27,16 +27,15 @@ QString DataLocation() {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
+// |path|, created with its missing parents when nothing exists there yet.
 QString MakeFolder(const QString& path) {
-  QDir().mkpath(path);
+  PathUtils::CreatePath(path);
   return path;
 }
 
 // |name| below the configuration location, created on demand.
 QString NamedFolder(const QString& name) {
-  const QString path = QDir(PathUtils::GetConfigurationLocation()).filePath(name);
-  if (!QFileInfo::exists(path)) QDir().mkpath(path);
-  return path;
+  return MakeFolder(QDir(PathUtils::GetConfigurationLocation()).filePath(name));
 }
 
 QString ThumbnailsFolder() {
@@ -94,8 +93,7 @@ void PathUtils::CreatePath(const QString& path) {
 std::pair<QString, QString> PathUtils::GetSaveFilePathAndAudioDir(const QString& dir) {
   CreatePath(dir);
   const QDir folder(dir);
-  const QString audio_dir = folder.filePath("audio");
-  CreatePath(audio_dir);
+  const QString audio_dir = MakeFolder(folder.filePath("audio"));
   return {folder.filePath(EnsureFilenameExtension(folder.dirName(), "mela3")), audio_dir};
 }
 
