@@ -5,8 +5,10 @@
 
 #include "log_capture.h"
 #include "song_builder.h"
+#include "util/scoped_instance_override.h"
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/pattern/sing_pattern.h"
+#include "works/bean/singer_center.h"
 
 namespace cantiva {
 namespace {
@@ -189,6 +191,32 @@ TEST(SingPatternTest, PowerModelIdIsAlwaysEmpty) {
   EXPECT_TRUE(pattern.ServerPowerID().isEmpty());
   // Without a catalogue entry the lookups fall back to the singer id itself.
   EXPECT_EQ(pattern.ServerPhoneID(), QByteArray("any-singer"));
+}
+
+TEST(SingPatternTest, ModelIdsComeFromTheSingerCatalogue) {
+  SingerCenter catalogue;
+  ScopedInstanceOverride<SingerCenter> scoped(&catalogue);
+  auto singer = std::make_shared<AISinger>();
+  singer->setHashId("s1");
+  singer->setFont("base");
+  singer->setFontWave("wave");
+  singer->setFontPower("power");
+  for (const char* style_id : {"pop", "opera"}) {
+    auto style = std::make_shared<SingingMethod>();
+    style->setId(style_id);
+    singer->addSingMethod(style);
+  }
+  catalogue.AddSinger(singer);
+
+  SingPattern pattern(0, 100);
+  pattern.set_singer_id("s1");
+  pattern.set_sing_method_id("opera");
+  EXPECT_EQ(pattern.ServerPhoneID(), QByteArray("base"));
+  EXPECT_EQ(pattern.ServerEnergyID(), QByteArray("base"));
+  EXPECT_EQ(pattern.ServerWaveID(), QByteArray("wave"));
+  EXPECT_EQ(pattern.ServerPitchID(), QByteArray("opera"));
+  // The singer's own power model is never consulted.
+  EXPECT_TRUE(pattern.ServerPowerID().isEmpty());
 }
 
 TEST(SingPatternTest, ViewPortAndSingerSetters) {
