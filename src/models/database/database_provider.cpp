@@ -45,7 +45,8 @@ void BindRecord(QSqlQuery& query, const UserWorkInfo& record) {
 QString LegacySingers(const QString& project_path) {
   const QByteArray group = project_path.toLatin1();
   const QVariant value = ModelProvider::instance()->LocalReqGetProjData(
-      group.constData(), settings::kProjSettingSingerList, QString());
+      group.constData(), settings::kProjSettingSingerList,
+      QString(settings::kProjSettingSingerListDefault));
   if (value.typeId() == QMetaType::QStringList) return value.toStringList().join('&');
   if (value.typeId() == QMetaType::QString) return value.toString();
   return QString();

@@ -9,15 +9,20 @@ namespace cantiva::settings {
 inline constexpr char kGroupAccount[] = "account";
 inline constexpr char kAccountTunevaleAccessToken[] = "account_tunevale_access_token";
 inline constexpr char kAccountTunevaleRefreshToken[] = "account_tunevale_refresh_token";
+inline constexpr char kAccountTokenDefault[] = "";
 inline constexpr char kAccountRefreshTokenExpireDate[] = "account_refresh_token_expire_date";
+inline constexpr char kAccountRefreshTokenExpireDateDefault[] = "";
 inline constexpr char kAccountHaveShowCreateAgreement[] = "account_is_have_show_create_agreement1";
+inline constexpr bool kAccountHaveShowCreateAgreementDefault = false;
 inline constexpr char kAccountAgreeUserAgreement[] =
     "account_is_agree_user_agreement_and_privacy_policy";
+inline constexpr bool kAccountAgreeUserAgreementDefault = false;
 inline constexpr char kExpireDateFormat[] = "yyyy-MM-dd hh:mm:ss";
 
 // Group "app_setting".
 inline constexpr char kGroupAppSetting[] = "app_setting";
 inline constexpr char kAppSettingUniqueCode[] = "app_setting_unique_code";
+inline constexpr char kAppSettingUniqueCodeDefault[] = "";
 inline constexpr char kAppSettingIsFirstStart[] = "app_setting_is_first_start";
 inline constexpr bool kAppSettingIsFirstStartDefault = true;
 inline constexpr char kChatFirstShow[] = "chat_first_show1";
@@ -27,6 +32,8 @@ inline constexpr char kMidiGuideIsShow[] = "midi_guide_is_show_2";
 inline constexpr char kMaterialLibGuideIsShow[] = "material_lib_guide_is_show_5";
 inline constexpr char kNewUiIsShow[] = "new_ui_is_show";
 inline constexpr char kMarkTrackIsShow[] = "mark_track_is_show";
+// The five guides above have been shown; none has at first.
+inline constexpr bool kGuideIsShowDefault = false;
 
 // Group "app_version".
 inline constexpr char kGroupAppVersion[] = "app_version";
@@ -36,10 +43,13 @@ inline constexpr int kAppVersionIgnoreVersionCodeDefault = -1;
 // Group "crash_with_log".
 inline constexpr char kGroupCrashWithLog[] = "crash_with_log";
 inline constexpr char kLatestCrashDumpId[] = "cl_latest_crash_dump_id";
+inline constexpr char kLatestCrashDumpIdDefault[] = "";
 inline constexpr char kLatestCrashWorkId[] = "cl_latest_crash_work_id";
 inline constexpr int kLatestCrashWorkIdDefault = 0;
 inline constexpr char kNotShowUploadCrashTips[] = "cl_is_nr_show_upload_crash_tips";
+inline constexpr bool kNotShowUploadCrashTipsDefault = false;
 inline constexpr char kUploadCrashProFile[] = "cl_is_upload_crash_pro_file";
+inline constexpr bool kUploadCrashProFileDefault = false;
 inline constexpr char kNeedSensorFlush[] = "cl_need_sensor_flush";
 inline constexpr bool kNeedSensorFlushDefault = true;
 
@@ -58,17 +68,23 @@ inline constexpr char kPreferencesExportAudioFmtDefault[] = "WAV";
 inline constexpr char kPreferencesAutoBreath[] = "preferences_auto_breath";
 inline constexpr bool kPreferencesAutoBreathDefault = true;
 inline constexpr char kPreferencesLastPlay[] = "preferences_last_play";
+inline constexpr bool kPreferencesLastPlayDefault = false;
 inline constexpr char kPreferencesPeakLimiter[] = "preferences peak limiter";
+inline constexpr bool kPreferencesPeakLimiterDefault = false;
 inline constexpr char kPreferencesOverlyVibrato[] = "preferences_overly_vibrato";
 inline constexpr bool kPreferencesOverlyVibratoDefault = true;
 inline constexpr char kPreferencesRollType[] = "preferences_roll_type";
+inline constexpr int kPreferencesRollTypeDefault = 0;
 inline constexpr char kPreferencesControlArea[] = "preferences_control_area";
+inline constexpr bool kPreferencesControlAreaDefault = false;
 inline constexpr char kPreferencesMarkTrack[] = "preferences_mark_track";
 inline constexpr char kPreferencesTempoTrack[] = "preferences_tempo_track";
 inline constexpr char kPreferencesBeatTrack[] = "preferences_beat_track";
 inline constexpr char kPreferencesToneTrack[] = "preferences_tone_track";
+// The four lanes above are shown at first.
 inline constexpr bool kPreferencesLaneShownDefault = true;
 inline constexpr char kSingerListVisibility[] = "singer_list_visibility";
+inline constexpr bool kSingerListVisibilityDefault = false;
 inline constexpr char kPreferencesGeometry[] = "preferences_geometry_1_2_1_4";
 inline constexpr char kPreferencesGeometryDefault[] = "empty";
 inline constexpr char kPreferencesMaterialSetBpm[] = "preferences_material_set_bpm_1";
@@ -87,12 +103,15 @@ inline constexpr char kPreferencesExportWorkPath[] = "preferences_export_work_pa
 // Group "project".
 inline constexpr char kGroupProject[] = "project";
 inline constexpr char kProjectExportSetting[] = "project_export_setting_1";
+inline constexpr char kProjectExportSettingDefault[] = "";
 
 // Group "singer".
 inline constexpr char kGroupSinger[] = "singer";
 inline constexpr char kSingerCollect[] = "singer_collect";
+// Read with GetQStrListData, whose default is the empty list.
 
 // "project_setting.ini": one group per project path of earlier versions.
 inline constexpr char kProjSettingSingerList[] = "proj_setting_singer_list";
+inline constexpr char kProjSettingSingerListDefault[] = "";
 
 }  // namespace cantiva::settings
