@@ -111,6 +111,20 @@ TEST_F(UserAccountTest, RefusedSecureStoreNeverFallsBackToTheSettingsFile) {
   EXPECT_FALSE(SettingsFileText().contains("secret"));
 }
 
+TEST_F(UserAccountTest, LegacyTokensTheSecureStoreRefusesLastTheSessionOnly) {
+  store_->refuse_writes = true;
+  hub_->LocalReqPutData("account", kAccessEntry, "old-access");
+  hub_->LocalReqPutData("account", kRefreshEntry, "old-refresh");
+  auto account = MakeAccount();
+  account->RestoreSavedSignIn();
+  EXPECT_EQ(account->getTunevaleAccessToken(), "old-access");
+  EXPECT_EQ(account->getTunevaleRefreshToken(), "old-refresh");
+  EXPECT_FALSE(SettingsFileText().contains("old-"));
+  auto next_start = MakeAccount();
+  next_start->RestoreSavedSignIn();
+  EXPECT_TRUE(next_start->getTunevaleRefreshToken().isEmpty());
+}
+
 TEST_F(UserAccountTest, TokenRefreshReplyNeedsBothTokens) {
   auto account = MakeAccount();
   account->UpdateTokenByServerResult(R"({"data":{"accessToken":"a"}})");

@@ -37,6 +37,9 @@ class AccountTokenSource : public AccessTokenSource {
   }
 };
 
+constexpr char kStoreRefusedWarning[] =
+    "The secure credential store refused the sign-in; it lasts this session only";
+
 ModelProvider* Hub() { return ModelProvider::instance(); }
 
 void SaveExpiry(const QString& text) {
@@ -86,7 +89,7 @@ void UserAccount::setTunevaleTokenInfo(const QString& access_token, const QStrin
   CredentialStore& secure = store();
   if (!secure.Write(kAccessTokenEntry, access_token) ||
       !secure.Write(kRefreshTokenEntry, refresh_token)) {
-    LOG(WARNING) << "The secure credential store refused the sign-in; it lasts this session only";
+    LOG(WARNING) << kStoreRefusedWarning;
   }
   const QDateTime expiry = clock_().addDays(7).addSecs(-5);
   SaveExpiry(expiry.toString(settings::kExpireDateFormat));
@@ -98,17 +101,20 @@ void UserAccount::RestoreSavedSignIn() {
   CredentialStore& secure = store();
   QString access = secure.Read(kAccessTokenEntry);
   QString refresh = secure.Read(kRefreshTokenEntry);
-  const QString legacy_access = Hub()->LocalReqGetQStrData(
-      settings::kGroupAccount, settings::kAccountTunevaleAccessToken, QString());
-  const QString legacy_refresh = Hub()->LocalReqGetQStrData(
-      settings::kGroupAccount, settings::kAccountTunevaleRefreshToken, QString());
+  const QString legacy_access =
+      Hub()->LocalReqGetQStrData(settings::kGroupAccount, settings::kAccountTunevaleAccessToken,
+                                 settings::kAccountTokenDefault);
+  const QString legacy_refresh =
+      Hub()->LocalReqGetQStrData(settings::kGroupAccount, settings::kAccountTunevaleRefreshToken,
+                                 settings::kAccountTokenDefault);
   if (access.isEmpty() && refresh.isEmpty()) {
-    if (!legacy_access.isEmpty() && secure.Write(kAccessTokenEntry, legacy_access)) {
-      access = legacy_access;
-    }
-    if (!legacy_refresh.isEmpty() && secure.Write(kRefreshTokenEntry, legacy_refresh)) {
-      refresh = legacy_refresh;
-    }
+    // Tokens of earlier versions move to the secure store; ones it refuses last this session.
+    access = legacy_access;
+    refresh = legacy_refresh;
+    bool moved = true;
+    if (!access.isEmpty()) moved = secure.Write(kAccessTokenEntry, access) && moved;
+    if (!refresh.isEmpty()) moved = secure.Write(kRefreshTokenEntry, refresh) && moved;
+    if (!moved) LOG(WARNING) << kStoreRefusedWarning;
   }
   // Tokens never stay in the settings file, whether or not they could be moved.
   if (!legacy_access.isEmpty()) {
@@ -119,8 +125,9 @@ void UserAccount::RestoreSavedSignIn() {
     Hub()->LocalReqPutData(settings::kGroupAccount, settings::kAccountTunevaleRefreshToken,
                            QString());
   }
-  const QString expiry = Hub()->LocalReqGetQStrData(
-      settings::kGroupAccount, settings::kAccountRefreshTokenExpireDate, QString());
+  const QString expiry =
+      Hub()->LocalReqGetQStrData(settings::kGroupAccount, settings::kAccountRefreshTokenExpireDate,
+                                 settings::kAccountRefreshTokenExpireDateDefault);
   QMutexLocker lock(&mutex_);
   tunevale_access_token_ = access;
   tunevale_refresh_token_ = refresh;
