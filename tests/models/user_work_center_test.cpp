@@ -80,6 +80,10 @@ TEST_F(UserWorkCenterTest, SavingANewWorkWritesFileRowAndBackupUnderRowId) {
   EXPECT_TRUE(Center::ParseWorkFile(BackupPath(row_id)));
 }
 
+TEST_F(UserWorkCenterTest, OpenWorksAreBackedUpEverySixteenSecondsUnlessShortened) {
+  EXPECT_EQ(UserWorkCenter().backup_interval(), std::chrono::seconds(16));
+}
+
 TEST_F(UserWorkCenterTest, SaveAsKeepsTheWorkAndTheList) {
   const int id = OpenAndWait(Center::New, -1, QString());
   QSignalSpy saved(center_.get(), &Center::SnSaveWork2FileSuccessByWorkCenter);

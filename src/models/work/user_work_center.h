@@ -77,6 +77,7 @@ class UserWorkCenter : public QObject {
   bool HasBackupTimer(int id) const;
 
   // The one place that sets how often open works are backed up; tests shorten it.
+  std::chrono::milliseconds backup_interval() const { return backup_interval_; }
   void set_backup_interval(std::chrono::milliseconds interval) { backup_interval_ = interval; }
 
   // A new empty work with the preferences' tempo, key and time signature (any thread).
