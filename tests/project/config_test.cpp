@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
+#include "log_capture.h"
 #include "song_fixture.h"
 #include "util/path_root_override.h"
+#include "without_permission_override.h"
 
 namespace cantiva {
 namespace {
@@ -34,6 +37,18 @@ TEST_F(ConfigTest, MissingOrDamagedFileGivesNoList) {
   ASSERT_TRUE(test::WriteBytes(Config::GetConfigFilePath(), QByteArray("\xff\xff\xff", 3)));
   Config damaged;
   EXPECT_EQ(damaged.Load(), nullptr);
+}
+
+TEST_F(ConfigTest, UnreadableFileGivesNoListAndAnErrorLine) {
+  ASSERT_TRUE(WriteConfig(proto::AppConfig()));
+  ASSERT_TRUE(QFile::setPermissions(Config::GetConfigFilePath(), QFile::WriteOwner));
+  const test::LogCapture log;
+  Config::RecentProjects not_loaded;
+  const Config::RecentProjects* projects = &not_loaded;
+  Config config;
+  ASSERT_TRUE(test::RunWithoutPermissionOverride([&] { projects = config.Load(); }));
+  EXPECT_EQ(projects, nullptr);
+  EXPECT_TRUE(log.Contains(google::GLOG_ERROR, "Fild open failed"));
 }
 
 TEST_F(ConfigTest, EmptyFileAndSettingsOnlyGiveAnEmptyList) {

@@ -89,6 +89,7 @@ TEST_F(JsonScoreTest, SettingsAndDefaults) {
   EXPECT_EQ(set->GetBeatByIndex(0)->x(), 6);
   EXPECT_EQ(set->GetBeatByIndex(0)->y(), 8);
   EXPECT_EQ(set->GetToneByIndex(0)->tone(), "F大调");
+  EXPECT_EQ(test::FirstSingPattern(*set)->real_dur(), 6 * 12 * 60) << "bars of eighths";
 }
 
 TEST_F(JsonScoreTest, PositionsCountFromTheFirstElementInScoreUnits) {
@@ -100,6 +101,13 @@ TEST_F(JsonScoreTest, PositionsCountFromTheFirstElementInScoreUnits) {
   EXPECT_EQ(pattern->GetNote(0)->pos(), 480);
   EXPECT_EQ(pattern->GetNote(0)->dur(), 240);
   EXPECT_EQ(pattern->GetNote(0)->pitch(), PitchUtil::instance()->GetPitch("C4"));
+
+  const auto eighths =
+      Import(ScoreJson({{"beat_unit", "eighth"}}, {NoteJson(4, 1), NoteJson(8, 2)}));
+  ASSERT_TRUE(eighths);
+  const auto eighth_note = test::FirstSingPattern(*eighths)->GetNote(1);
+  EXPECT_EQ(eighth_note->pos(), 240);
+  EXPECT_EQ(eighth_note->dur(), 120);
 }
 
 TEST_F(JsonScoreTest, SlursAndLyrics) {

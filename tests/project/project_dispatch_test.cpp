@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "log_capture.h"
 #include "song_fixture.h"
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/track/audio_track.h"
 #include "works/project/audio_file_probe.h"
+#include "works/project/guarded_read.h"
 #include "works/project/project_file_manager.h"
 
 namespace cantiva {
@@ -62,6 +64,53 @@ TEST_F(ProjectDispatchTest, MissingFiles) {
     EXPECT_EQ(error.errorString(), QString::fromUtf8(c.text));
     EXPECT_FALSE(ProjectFileManager().ParseWorkFile(Path(c.name), nullptr));
   }
+}
+
+TEST_F(ProjectDispatchTest, MissingLegacyFileIsLoggedAsNotLoaded) {
+  const test::LogCapture log;
+  EXPECT_FALSE(ProjectFileManager().ParseWorkFile(Path("x.mela"), nullptr));
+  EXPECT_EQ(log.qt_messages(), QStringList{"Failed to load file"});
+}
+
+// Every outcome a user can meet, each from a small file, as the caller of the single entry
+// sees it.
+TEST_F(ProjectDispatchTest, EveryOutcomeReachesTheCallerWithItsText) {
+  proto::AppModel newer = test::MinimalModel();
+  newer.set_version("3.0.4");
+  ASSERT_TRUE(test::WriteModel(test::MinimalModel(), Path("song.mela3")));
+  ASSERT_TRUE(test::WriteModel(newer, Path("newer.mela3")));
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.mela3"));
+  ASSERT_TRUE(test::WriteBytes(Path("broken.json"), R"({"bpm": )"));
+  ASSERT_TRUE(test::WriteBytes(Path("empty.json"), "{}"));
+  ASSERT_TRUE(test::WriteBytes(Path("broken.mela3"), QByteArray("\x0a\xff", 2)));
+  ASSERT_TRUE(test::WriteBytes(Path("slow.txt"), R"({"bpm": 20, "utterances": [[{}]]})"));
+  struct Case {
+    const char* name;
+    int code;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{"song.mela3", 0, "没有错误"}, Case{"missing.mela3", 1, "文件不存在"},
+        Case{"folder.mela3", 2, "文件打开失败"}, Case{"broken.json", 3, "json解析失败"},
+        Case{"empty.json", 4, "不存在note"}, Case{"broken.mela3", 5, "proto解析错误"},
+        Case{"newer.mela3", 6, "版本不匹配"}, Case{"slow.txt", 7, "BPM不符合规范"}}) {
+    SCOPED_TRACE(c.name);
+    WorksParseError error(WorksParseError::kUnknown);
+    EXPECT_EQ(static_cast<bool>(ProjectFileManager().ParseWorkFile(Path(c.name), &error)),
+              c.code == 0);
+    EXPECT_EQ(error.code(), c.code);
+    EXPECT_EQ(error.errorString(), QString::fromUtf8(c.text));
+  }
+}
+
+// No file leaves the placeholder behind; running out of memory while a song is built is the
+// one way it reaches a caller.
+TEST(GuardedReadTest, MemoryRunningOutIsTheUnknownError) {
+  WorksParseError error(WorksParseError::kNoError);
+  const auto work = GuardedRead(&error, []() -> std::shared_ptr<Work> { throw std::bad_alloc(); });
+  EXPECT_FALSE(work);
+  EXPECT_EQ(error.code(), 8);
+  EXPECT_EQ(error.errorString(), QString::fromUtf8("未知错误"));
 }
 
 TEST(WorksParseErrorTest, EveryCodeHasItsText) {

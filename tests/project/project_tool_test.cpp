@@ -34,6 +34,7 @@ TEST_F(ProjectToolTest, PrintsTheSavedSong) {
   ASSERT_TRUE(opened);
   const QJsonObject printed = QJsonDocument::fromJson(run.out).object();
   EXPECT_EQ(printed, SongToJson(*opened));
+  EXPECT_EQ(printed["version"].toString(), "3.0.3");
   EXPECT_EQ(printed["tracks"].toArray().size(), 3);
   EXPECT_EQ(printed["tempos"].toArray()[0].toObject()["bpm"].toDouble(), 120.5);
 }

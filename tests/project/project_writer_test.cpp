@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +7,9 @@
 #include <QTemporaryDir>
 #include <csignal>
 
+#include "log_capture.h"
 #include "song_fixture.h"
+#include "without_permission_override.h"
 #include "works/bean/track/sing_track.h"
 #include "works/project/project_file_manager.h"
 
@@ -192,9 +193,12 @@ TEST_F(ProjectWriterTest, CurvesWithJumpsComeBackExactly) {
   EXPECT_EQ(ReadBytes(path), saved);
 }
 
-TEST_F(ProjectWriterTest, SaveIntoMissingFolderFails) {
-  EXPECT_FALSE(ProjectFileManager().WriteWorkFile(MakeFullSong("a.wav"), Path("none/x.mela3")));
-  EXPECT_FALSE(QFile::exists(Path("none/x.mela3")));
+TEST_F(ProjectWriterTest, SaveIntoMissingFolderFailsWithAWarning) {
+  const QString path = Path("none/x.mela3");
+  const test::LogCapture log;
+  EXPECT_FALSE(ProjectFileManager().WriteWorkFile(MakeFullSong("a.wav"), path));
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_EQ(log.qt_messages(), QStringList{"Failed to serialize to ostream:  \"" + path + "\""});
 }
 
 // A write that fails part-way (the file size limit stands in for a full disk) must leave the
@@ -221,12 +225,15 @@ TEST_F(ProjectWriterTest, FailedSaveKeepsTheOldFile) {
 }
 
 TEST_F(ProjectWriterTest, SaveOverReadOnlyFileFailsAndKeepsIt) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser may write read-only files";
   const QString path = Path("song.mela3");
   ASSERT_TRUE(test::WriteBytes(path, "old"));
   ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
-  EXPECT_FALSE(ProjectFileManager().WriteWorkFile(MakeFullSong("a.wav"), path));
+  bool saved = true;
+  ASSERT_TRUE(test::RunWithoutPermissionOverride(
+      [&] { saved = ProjectFileManager().WriteWorkFile(MakeFullSong("a.wav"), path); }));
+  EXPECT_FALSE(saved);
   EXPECT_EQ(ReadBytes(path), "old");
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"song.mela3"});
 }
 
 }  // namespace

@@ -168,6 +168,59 @@ TEST_F(VibratoBakingTest, VibratoIsAddedWithinItsSpanOnEditedTicksOnly) {
   EXPECT_EQ(pitch[600], 60.0f);
 }
 
+// A note at 0 of 480 ticks with a vibrato from 0.25 to 0.75 spans indexes 120 to 360; its
+// envelope is 0 at both ends, so the first and last index it changes are 121 and 359.
+TEST_F(VibratoBakingTest, VibratoSpansItsShareOfTheNote) {
+  const auto pattern = Baked(Vibrato(0.25f, 0.75f));
+  ASSERT_TRUE(pattern);
+  const QList<float>& pitch = pattern->GetCurve(CurveType::kPitch);
+  for (int i = 0; i < pitch.size(); ++i) {
+    if (i < 120 || i > 360) ASSERT_EQ(pitch[i], 60.0f) << "index " << i;
+  }
+  EXPECT_EQ(pitch[120], 60.0f);
+  EXPECT_NE(pitch[121], 60.0f);
+  EXPECT_NE(pitch[359], 60.0f);
+  EXPECT_EQ(pitch[360], 60.0f);
+}
+
+// Values worked out by hand for a vibrato over the whole note (480 ticks) of frequency 2 and
+// amplitude 2: at 120 BPM that is one period over the note, at 60 BPM two, and at full
+// envelope the pitch swings by 1 either way.
+TEST_F(VibratoBakingTest, BakedValuesFollowTempoFrequencyAndEnvelope) {
+  constexpr float kHalfRoot2 = 0.70710678f;
+  struct Case {
+    const char* what;
+    int bpm;
+    float attack_len;
+    float release_len;
+    int index;
+    float expected;
+  };
+  const Case cases[] = {
+      {"a quarter period", 12000, 0.0f, 0.0f, 120, 61.0f},
+      {"half a period", 12000, 0.0f, 0.0f, 240, 60.0f},
+      {"three quarters of a period", 12000, 0.0f, 0.0f, 360, 59.0f},
+      {"a quarter period at half the tempo", 6000, 0.0f, 0.0f, 60, 61.0f},
+      {"halfway through the attack", 12000, 0.5f, 0.0f, 120, 60.5f},
+      {"a quarter of the attack", 12000, 0.5f, 0.0f, 60, 60.0f + 0.25f * kHalfRoot2},
+      {"halfway through the release", 12000, 0.0f, 0.25f, 420, 60.0f - 0.5f * kHalfRoot2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    proto::Vibrato vibrato;
+    vibrato.set_end(1.0f);
+    vibrato.set_frequency(2.0f);
+    vibrato.set_amplitude(2.0f);
+    vibrato.set_attack_x(c.attack_len);
+    vibrato.set_attack_y(1.0f);
+    vibrato.set_release_x(c.release_len);
+    vibrato.set_release_y(1.0f);
+    const auto pattern = Baked(vibrato, 0, 0, c.bpm);
+    ASSERT_TRUE(pattern);
+    EXPECT_NEAR(pattern->GetCurve(CurveType::kPitch)[c.index], c.expected, 1e-4);
+  }
+}
+
 TEST_F(VibratoBakingTest, EnvelopeWithoutAttackOrReleaseIsLinear) {
   proto::Vibrato vibrato;
   vibrato.set_start(0.0f);
