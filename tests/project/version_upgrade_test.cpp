@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "log_capture.h"
 #include "song_fixture.h"
 #include "works/project/project_file_manager.h"
 
@@ -94,6 +95,32 @@ TEST_F(VersionUpgradeTest, VolumeOfThreeZeroZeroIsRescaled) {
   ASSERT_TRUE(kept);
   EXPECT_EQ(Head(FirstSingPattern(*kept)->GetCurve(CurveType::kVolume), 3),
             (QList<float>{-1.0f, 1.0f, 2.0f}));
+}
+
+TEST_F(VersionUpgradeTest, EveryOpenLogsItsVersionAndEveryRescale) {
+  struct Case {
+    const char* version;
+    float volume;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"3.0.3", 3.0f, {"HandleVersionDiff, 3.0.3"}},
+      {"3.0.0", 1.5f, {"HandleVersionDiff, 3.0.0"}},
+      {"3.0.0", 3.0f, {"HandleVersionDiff, 3.0.0", "HandleVersionDiff volume need transfer"}},
+      {"", 3.0f, {"HandleVersionDiff, ", "HandleVersionDiff volume need transfer"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.version) + " " + std::to_string(c.volume));
+    const test::LogCapture log;
+    ASSERT_TRUE(Open(OldSong(c.version, {"D大调"}, {c.volume})));
+    std::vector<std::string> lines;
+    for (const auto& record : log.records()) {
+      if (record.severity == google::GLOG_INFO && record.text.find("HandleVersionDiff") == 0) {
+        lines.push_back(record.text);
+      }
+    }
+    EXPECT_EQ(lines, c.lines);
+  }
 }
 
 TEST_F(VersionUpgradeTest, SongWithoutVersionGetsBothRules) {
