@@ -5,8 +5,8 @@
 #include <QRegularExpression>
 
 #include "ai/engine/synth_util.h"
+#include "fastspeech_singing_v3.pb.h"
 #include "fragment_feature_v3.pb.h"
-#include "singing_service.pb.h"
 
 namespace cantiva {
 namespace {

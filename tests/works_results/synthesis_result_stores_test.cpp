@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ai/data/fragment_feature.h"
-#include "singing_service.pb.h"
+#include "fastspeech_singing_v3.pb.h"
 #include "util/line_util.h"
 #include "works/bean/track/sing_track.h"
 #include "works/bean/work.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "singing_service.pb.h"
+#include "fastspeech_singing_v3.pb.h"
 
 namespace cantiva::synth {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "singing_service.grpc.pb.h"
+#include "fastspeech_singing_v3.grpc.pb.h"
 #include "synth_service_control.h"
 
 namespace cantiva::synth {

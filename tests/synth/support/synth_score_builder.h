@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "singing_service.pb.h"
+#include "fastspeech_singing_v3.pb.h"
 
 namespace cantiva::test {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ai/engine/synth_util.h"
-#include "singing_service.pb.h"
+#include "fastspeech_singing_v3.pb.h"
 
 namespace cantiva {
 

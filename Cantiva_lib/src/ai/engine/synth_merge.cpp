@@ -7,7 +7,7 @@
 
 #include "ai/data/fragment_feature.h"
 #include "ai/engine/synth_util.h"
-#include "singing_service.pb.h"
+#include "fastspeech_singing_v3.pb.h"
 #include "util/line_util.h"
 
 namespace cantiva {

@@ -1,7 +1,7 @@
 // The four requests of the synthesis service, filled from a fragment.
 #include "ai/data/fragment_feature.h"
 #include "ai/engine/synth_util.h"
-#include "singing_service.pb.h"
+#include "fastspeech_singing_v3.pb.h"
 
 namespace cantiva {
 

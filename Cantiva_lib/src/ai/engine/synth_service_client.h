@@ -8,7 +8,7 @@
 
 #include "ai/engine/synth_call_context.h"
 #include "ai/engine/synth_channel.h"
-#include "singing_service.grpc.pb.h"
+#include "fastspeech_singing_v3.grpc.pb.h"
 
 namespace cantiva {
 

@@ -7,7 +7,7 @@
 
 #include "ai/data/fragment_feature.h"
 #include "ai/engine/synth_util.h"
-#include "singing_service.pb.h"
+#include "fastspeech_singing_v3.pb.h"
 #include "util/line_util.h"
 #include "works/bean/note/note.h"
 #include "works/bean/pattern/sing_pattern.h"
