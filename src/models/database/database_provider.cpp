@@ -194,17 +194,22 @@ void DatabaseProvider::SlLoadUserWorkInfoList() {
   emit ModelProvider::instance()->SnRepGetUserWorksSuccessByDB(list);
 }
 
+bool DatabaseProvider::RunPrepared(QSqlQuery& query, const char* sql,
+                                   const std::function<void(QSqlQuery&)>& bind) {
+  if (!query.prepare(sql)) {
+    RecordDbError(query.lastError(), sql);
+    return false;
+  }
+  bind(query);
+  if (query.exec()) return true;
+  RecordDbError(query.lastError(), sql);
+  return false;
+}
+
 void DatabaseProvider::SlInsertWorkInfo(int work_temp_id,
                                         const std::shared_ptr<UserWorkInfo>& work_info) {
   QSqlQuery query(QSqlDatabase::database(connection_name_));
-  if (!query.prepare(kInsertSql)) {
-    RecordDbError(query.lastError(), kInsertSql);
-    emit ModelProvider::instance()->SnRepInsertWorkInfoFailByDb(work_temp_id, work_info);
-    return;
-  }
-  BindRecord(query, *work_info);
-  if (!query.exec()) {
-    RecordDbError(query.lastError(), kInsertSql);
+  if (!RunPrepared(query, kInsertSql, [&](QSqlQuery& q) { BindRecord(q, *work_info); })) {
     emit ModelProvider::instance()->SnRepInsertWorkInfoFailByDb(work_temp_id, work_info);
     return;
   }
@@ -226,48 +231,36 @@ void DatabaseProvider::SlInsertWorkInfoList(
 
 void DatabaseProvider::SlUpdateUserWorkInfo(const std::shared_ptr<UserWorkInfo>& work_info) {
   QSqlQuery query(QSqlDatabase::database(connection_name_));
-  if (!query.prepare(kUpdateSql)) {
-    RecordDbError(query.lastError(), kUpdateSql);
-    return;
-  }
-  BindRecord(query, *work_info);
-  query.bindValue(":id", work_info->GetId());
-  if (!query.exec()) RecordDbError(query.lastError(), kUpdateSql);
+  RunPrepared(query, kUpdateSql, [&](QSqlQuery& q) {
+    BindRecord(q, *work_info);
+    q.bindValue(":id", work_info->GetId());
+  });
 }
 
 void DatabaseProvider::SlUpdateUserWorkInfoPath(int work_info_id, const QString& new_path) {
   QSqlQuery query(QSqlDatabase::database(connection_name_));
-  if (!query.prepare(kUpdatePathSql)) {
-    RecordDbError(query.lastError(), kUpdatePathSql);
-    return;
-  }
-  query.bindValue(":path", new_path);
-  query.bindValue(":id", work_info_id);
-  if (!query.exec()) RecordDbError(query.lastError(), kUpdatePathSql);
+  RunPrepared(query, kUpdatePathSql, [&](QSqlQuery& q) {
+    q.bindValue(":path", new_path);
+    q.bindValue(":id", work_info_id);
+  });
 }
 
 void DatabaseProvider::SlUpdateUserWorkInfoSingers(int work_info_id, const QStringList& singers) {
   if (singers.isEmpty()) return;
   QSqlQuery query(QSqlDatabase::database(connection_name_));
-  if (!query.prepare(kUpdateSingersSql)) {
-    RecordDbError(query.lastError(), kUpdateSingersSql);
-    return;
-  }
-  query.bindValue(":singers", JoinSingers(singers));
-  query.bindValue(":id", work_info_id);
-  if (!query.exec()) RecordDbError(query.lastError(), kUpdateSingersSql);
+  RunPrepared(query, kUpdateSingersSql, [&](QSqlQuery& q) {
+    q.bindValue(":singers", JoinSingers(singers));
+    q.bindValue(":id", work_info_id);
+  });
 }
 
 void DatabaseProvider::SlUpdateUserWorkInfoModifyTime(int work_info_id, const QDateTime& time) {
   if (!time.isValid()) return;
   QSqlQuery query(QSqlDatabase::database(connection_name_));
-  if (!query.prepare(kUpdateModifyTimeSql)) {
-    RecordDbError(query.lastError(), kUpdateModifyTimeSql);
-    return;
-  }
-  query.bindValue(":modify_time", time);
-  query.bindValue(":id", work_info_id);
-  if (!query.exec()) RecordDbError(query.lastError(), kUpdateModifyTimeSql);
+  RunPrepared(query, kUpdateModifyTimeSql, [&](QSqlQuery& q) {
+    q.bindValue(":modify_time", time);
+    q.bindValue(":id", work_info_id);
+  });
 }
 
 void DatabaseProvider::SlDeleteUserWorkInfoList(const QList<int>& work_info_ids) {

@@ -56,6 +56,9 @@ class DatabaseProvider : public ModelProviderInterface {
   // stored, or nothing when the transaction stored none (errors are recorded).
   std::optional<int> InsertRows(int count, const std::function<void(QSqlQuery&, int)>& bind,
                                 BadRow bad_row);
+  // Prepares `sql` on `query`, binds its values with `bind` and runs it; false, with the error
+  // recorded, when preparing or running fails.
+  bool RunPrepared(QSqlQuery& query, const char* sql, const std::function<void(QSqlQuery&)>& bind);
   void RecordDbError(const QSqlError& error, const QString& sql);
 
   QString db_path_;

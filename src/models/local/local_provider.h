@@ -38,8 +38,6 @@ class LocalProvider : public ModelProviderInterface {
   QVariant GetProjData(const char* group, const char* key, const QVariant& default_value);
   void RemoveProjData(const char* group);
 
-  QString settings_path() const { return main_.settings->fileName(); }
-
  public slots:
   void SlThreadInit() override {}
 
