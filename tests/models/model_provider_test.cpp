@@ -15,20 +15,31 @@ using Hub = ModelProvider;
 
 class ModelProviderTest : public HubFixture {
  protected:
-  // Runs the three start stages the way the application shell does.
+  // The types that have a provider, as "0,1,2".
+  QString Existing() const {
+    QStringList types;
+    for (int type = Hub::WORK_RENDERING; type <= Hub::DATABASE; ++type) {
+      if (hub_->provider(static_cast<Hub::PROVIDER_TYPE>(type)))
+        types.append(QString::number(type));
+    }
+    return types.join(',');
+  }
+
+  // Runs the three start stages the way the application shell does, noting at each step
+  // which providers exist.
   void StartAllStages(QStringList* order) {
     hub_->InitLocalSave();
-    order->append("local");
+    order->append("local:" + Existing());
     auto network_ready = std::make_shared<QMetaObject::Connection>();
     *network_ready = QObject::connect(hub_.get(), &Hub::SnNetworkInitSuccess, hub_.get(), [=] {
       QObject::disconnect(*network_ready);
-      order->append("network");
+      order->append("network:" + Existing());
       auto grpc_ready = std::make_shared<QMetaObject::Connection>();
       *grpc_ready = QObject::connect(hub_.get(), &Hub::SnGrpcInitSuccess, hub_.get(), [=] {
         QObject::disconnect(*grpc_ready);
-        order->append("rendering");
+        order->append("rendering:" + Existing());
         hub_->Init();
-        order->append("rest");
+        order->append("rest:" + Existing());
       });
       hub_->InitGrpc();
     });
@@ -40,7 +51,7 @@ TEST_F(ModelProviderTest, StagesRunInOrderEachProviderOnItsOwnThread) {
   QStringList order;
   StartAllStages(&order);
   ASSERT_TRUE(WaitFor([&] { return order.size() == 4; }));
-  EXPECT_EQ(order, QStringList({"local", "network", "rendering", "rest"}));
+  EXPECT_EQ(order, QStringList({"local:2", "network:1,2", "rendering:0,1,2", "rest:0,1,2,3,4,5"}));
 
   QSet<QThread*> threads;
   for (Hub::PROVIDER_TYPE type :
