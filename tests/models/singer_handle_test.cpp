@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QSignalSpy>
-
 #include <thread>
 
 #include "hub_fixture.h"
