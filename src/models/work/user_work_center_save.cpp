@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QThreadPool>
 #include <cstdio>
 
@@ -18,11 +19,19 @@ constexpr char kSaveFailedTips[] = "保存失败，请重试~";
 
 QString RestoreFailedTips(const QString& backup) { return "恢复工程失败：" + backup; }
 
-// A copy of |source| beside |target| under a name of its own; empty when it cannot be made.
+// A copy of |source| beside |target| under a fresh name of its own, so no file of the user's
+// is touched; empty when it cannot be made.
 QString CopyBeside(const QString& source, const QString& target) {
-  const QString copy = target + ".restore";
-  QFile::remove(copy);
-  return QFile::copy(source, copy) ? copy : QString();
+  QTemporaryFile copy(target + ".restore-XXXXXX");
+  QFile original(source);
+  if (!copy.open() || !original.open(QIODevice::ReadOnly)) return QString();
+  while (!original.atEnd()) {
+    const QByteArray chunk = original.read(1 << 20);
+    if (chunk.isEmpty() || copy.write(chunk) != chunk.size()) return QString();
+  }
+  if (!copy.flush()) return QString();
+  copy.setAutoRemove(false);
+  return copy.fileName();
 }
 
 bool ReplaceFile(const QString& from, const QString& to) {
