@@ -85,12 +85,30 @@ TEST(SplitFragment, CutFallsBackToAnEarlierSilence) {
 TEST(SplitFragment, DeadlineInsideSilenceCutsThere) {
   QList<test::SyllableSpec> syllables = SungSyllables(6, 1.0);
   syllables.append({"", 0.5});  // 6.0 .. 6.5 holds the deadline 6.2
-  syllables.append(SungSyllables(8, 1.0));
+  syllables.append(SungSyllables(10, 1.0));
   const auto fragments = SplitUtil::SplitFragment(MakeScore(0, syllables));
-  ASSERT_GE(fragments.size(), 2);
+  ASSERT_EQ(fragments.size(), 3);
   EXPECT_EQ(LyricsOf(*fragments[0]).size(), 6);
   EXPECT_DOUBLE_EQ(fragments[1]->start_time_, 6.5);
   EXPECT_FALSE(fragments[1]->syllables_.front()->Empty());
+  // The next deadline, 12.7, falls inside the syllable of 12.5 .. 13.5.
+  EXPECT_DOUBLE_EQ(fragments[1]->fade_start2_, 12.5);
+  EXPECT_DOUBLE_EQ(fragments[1]->fade_end2_, 13.5);
+}
+
+TEST(SplitFragment, CutBeforeASilenceSkipsTheSilence) {
+  // The deadline 6.2 falls inside the seventh syllable, which a silence of 0.5 s follows.
+  QList<test::SyllableSpec> syllables = SungSyllables(7, 1.0);
+  syllables.append({"", 0.5});
+  syllables.append(SungSyllables(3, 1.0));
+  const auto fragments = SplitUtil::SplitFragment(MakeScore(0, syllables));
+  ASSERT_EQ(fragments.size(), 2);
+  EXPECT_EQ(LyricsOf(*fragments[0]).size(), 7);
+  EXPECT_DOUBLE_EQ(fragments[0]->start_time_, 0);
+  EXPECT_DOUBLE_EQ(fragments[0]->fade_start2_, 0);
+  EXPECT_EQ(LyricsOf(*fragments[1]), (QStringList{"1", "2", "3"}));
+  EXPECT_DOUBLE_EQ(fragments[1]->start_time_, 7.5);
+  EXPECT_DOUBLE_EQ(fragments[1]->fade_start1_, 0);
 }
 
 TEST(SplitFragment, DeadlineInSecondToLastSyllableKeepsTheLastOne) {
