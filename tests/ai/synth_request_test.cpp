@@ -5,6 +5,7 @@
 #include "ai/data/fragment_feature.h"
 #include "ai/engine/synth_util.h"
 #include "fastspeech_singing_v3.pb.h"
+#include "log_capture.h"
 #include "util/line_util.h"
 
 namespace cantiva {
@@ -126,7 +127,10 @@ TEST(MergePitch, UserPitchWithinTheRangeReplacesTheReply) {
   user[2] = 7000.0f;
   user[3] = -1.0f;
   SingingParameter param;
+  test::LogCapture log;
   ASSERT_EQ(SynthUtil::MergePitch(fragment, nullptr, &param), 0);
+  EXPECT_TRUE(log.Contains(google::GLOG_WARNING, "Error user pitch 7000, index 2"));
+  EXPECT_FALSE(log.Contains(google::GLOG_WARNING, "index 3"));
   EXPECT_FLOAT_EQ(param.orif0(0), LineUtil::GetF0(30));
   EXPECT_FLOAT_EQ(param.orif0(1), LineUtil::GetF0(117));
   EXPECT_FLOAT_EQ(param.orif0(2), 102.0f);
@@ -140,25 +144,82 @@ TEST(MergeEnergyValue, UserPowerFromZeroToOneReplacesTheReply) {
   user[0] = 0.0f;
   user[1] = 1.0f;
   user[2] = 1.5f;
+  user[3] = -1.0f;
   SingingParameter param;
+  test::LogCapture log;
   ASSERT_EQ(SynthUtil::MergeEnergyValue(fragment, &param), 0);
+  EXPECT_TRUE(log.Contains(google::GLOG_INFO, "Error energy value 1.5, index 2"));
+  EXPECT_FALSE(log.Contains(google::GLOG_INFO, "index 3"));
+  EXPECT_FLOAT_EQ(param.energyvalue(3), 0.5f);
   ASSERT_EQ(param.energyvalue_size(), 64);
   EXPECT_FLOAT_EQ(param.energyvalue(0), 0.0f);
   EXPECT_FLOAT_EQ(param.energyvalue(1), 1.0f);
   EXPECT_FLOAT_EQ(param.energyvalue(2), 0.5f);
 }
 
-TEST(SynthRequests, MissingRepliesGiveTheirCodes) {
+TEST(MergePitch, UserCurveLongerThanTheListIsCut) {
+  auto fragment = PitchFragment(64);
+  fragment->curves_ = std::make_shared<CurveContainer>(100);
+  fragment->Curve(CurveType::kPitch).fill(220.0f);
+  fragment->Curve(CurveType::kPower).fill(0.75f);
+  ParameterForMetadata pitch;
+  ASSERT_EQ(SynthUtil::MergePitch(fragment, &pitch, nullptr), 0);
+  ASSERT_EQ(pitch.f0_size(), 64);
+  EXPECT_FLOAT_EQ(pitch.f0(63), 220.0f);
+  SingingParameter energy;
+  ASSERT_EQ(SynthUtil::MergeEnergyValue(fragment, &energy), 0);
+  ASSERT_EQ(energy.energyvalue_size(), 64);
+  EXPECT_FLOAT_EQ(energy.energyvalue(63), 0.75f);
+}
+
+TEST(MergeBreath, ReplyIsPaddedWithItsLastValue) {
+  auto fragment = PitchFragment(0);
+  for (int i = 0; i < 49; ++i) fragment->addition_reply_->add_breath(0.5f);
+  fragment->addition_reply_->add_breath(0.125f);
+  SingingParameter param;
+  ASSERT_EQ(SynthUtil::MergeBreath(fragment, &param), 0);
+  ASSERT_EQ(param.apvalue_size(), 64);
+  EXPECT_FLOAT_EQ(param.apvalue(63), 0.125f);
+}
+
+TEST(SynthRequests, MissingRepliesGiveTheirCodesAndLogLines) {
+  struct Case {
+    bool base, addition;
+    int addition_result, wave_result;
+    std::vector<std::string> errors;
+  };
+  for (const Case& c : {Case{false,
+                             true,
+                             SynthUtil::kMissingBaseReply,
+                             SynthUtil::kMissingBaseReply,
+                             {"ConsonantMerge, base reply is nullptr"}},
+                        Case{true,
+                             false,
+                             0,
+                             SynthUtil::kMissingAdditionReply,
+                             {"MergeBreath, addition reply is nullptr"}}}) {
+    SCOPED_TRACE(c.base);
+    auto fragment = PitchFragment(10);
+    if (!c.base) fragment->base_reply_.reset();
+    if (!c.addition) fragment->addition_reply_.reset();
+    test::LogCapture log;
+    SingingAdditionMetadataRequest addition;
+    EXPECT_EQ(SynthUtil::CreateAdditionMetadataRequest(addition, fragment), c.addition_result);
+    SingingRequest wave;
+    EXPECT_EQ(SynthUtil::CreateWaveRequest(wave, fragment, "WAV"), c.wave_result);
+    for (const auto& error : c.errors) EXPECT_TRUE(log.Contains(google::GLOG_ERROR, error));
+    // Phones and pitch stay in a wave request whose addition reply is missing.
+    EXPECT_EQ(wave.singingparam().orif0_size(), c.base ? 64 : 0);
+  }
   auto fragment = PitchFragment(10);
   fragment->base_reply_.reset();
-  SingingAdditionMetadataRequest addition;
-  EXPECT_EQ(SynthUtil::CreateAdditionMetadataRequest(addition, fragment),
-            SynthUtil::kMissingBaseReply);
-  fragment = PitchFragment(10);
   fragment->addition_reply_.reset();
-  SingingRequest wave;
-  EXPECT_EQ(SynthUtil::CreateWaveRequest(wave, fragment, "WAV"), SynthUtil::kMissingAdditionReply);
-  EXPECT_EQ(wave.singingparam().orif0_size(), 64);
+  test::LogCapture log;
+  SingingParameter param;
+  EXPECT_EQ(SynthUtil::MergePitch(fragment, nullptr, &param), SynthUtil::kMissingBaseReply);
+  EXPECT_EQ(SynthUtil::MergeEnergyValue(fragment, &param), SynthUtil::kMissingAdditionReply);
+  EXPECT_TRUE(log.Contains(google::GLOG_ERROR, "MergePitch, base reply is nullptr"));
+  EXPECT_TRUE(log.Contains(google::GLOG_ERROR, "MergeEnergyValue, addition reply is nullptr"));
 }
 
 TEST(SynthRequests, FramesAreShiftedSoNoneIsNegative) {
@@ -194,20 +255,36 @@ TEST(SynthRequests, RapRequestSendsFirstNotesOfSungAndBreathSyllables) {
 
 TEST(SynthRequests, AdditionAndWaveCarryFrameCountPlusThree) {
   auto fragment = PitchFragment(64);
+  // A sung syllable with a slur continuation between the framing silences.
+  fragment->syllables_ = {Syllable({0}, {3}, 0), Syllable({10, 20}, {1, 2, 3}),
+                          Syllable({30}, {3}, 0)};
+  for (const char* name : {"3", "1", "2", "3", "3"}) {
+    fragment->base_reply_->add_predictedphones()->set_phonename(name);
+  }
+  fragment->curves_ = std::make_shared<CurveContainer>(fragment->GetFrameCount());
+  const int n = fragment->GetFrameCount() + 3;
   SingingAdditionMetadataRequest addition;
   ASSERT_EQ(SynthUtil::CreateAdditionMetadataRequest(addition, fragment), 0);
-  EXPECT_EQ(addition.param().framecount(), 64);
-  EXPECT_EQ(addition.param().f0_size(), 64);
+  EXPECT_EQ(addition.scoretemplate().fragments(0).syllables(1).notes_size(), 2);
+  EXPECT_EQ(addition.param().phones_size(), 5);
+  EXPECT_EQ(addition.param().framecount(), n);
+  EXPECT_EQ(addition.param().f0_size(), n);
   EXPECT_TRUE(addition.powerfontid().empty());
   SingingRequest wave;
   ASSERT_EQ(SynthUtil::CreateWaveRequest(wave, fragment, "WAV"), 0);
+  EXPECT_EQ(wave.scoretemplate().fragments(0).syllables(1).notes_size(), 2);
   const auto& param = wave.singingparam();
-  EXPECT_EQ(param.framecount(), 64);
-  EXPECT_EQ(param.logf0_size(), 64);
-  EXPECT_EQ(param.apvalue_size(), 64);
-  EXPECT_EQ(param.energyvalue_size(), 64);
+  EXPECT_EQ(param.framecount(), n);
+  EXPECT_EQ(param.logf0_size(), n);
+  EXPECT_EQ(param.orif0_size(), n);
+  EXPECT_EQ(param.apvalue_size(), n);
+  EXPECT_EQ(param.energyvalue_size(), n);
+  EXPECT_EQ(param.phones_size(), 5);
   EXPECT_EQ(param.mediaformat().format(), "WAV");
   EXPECT_EQ(param.mediaformat().samplerate(), 0);
+  EXPECT_TRUE(param.mediaformat().quality().empty());
+  EXPECT_TRUE(param.volumeindb().empty());
+  EXPECT_TRUE(param.powvalue().empty());
   EXPECT_TRUE(wave.isusingsingingparam());
 }
 
