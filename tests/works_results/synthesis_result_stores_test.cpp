@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "ai/data/fragment_feature.h"
 #include "fastspeech_singing_v3.pb.h"
+#include "log_capture.h"
 #include "util/line_util.h"
 #include "works/bean/track/sing_track.h"
 #include "works/bean/work.h"
@@ -71,6 +73,34 @@ TEST_F(ResultStoresTest, PitchLandsFromTheFragmentStartToItsLastSyllable) {
   EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 1921), -1.0f);
 }
 
+TEST_F(ResultStoresTest, FramesAreResampledOntoTheTickGrid) {
+  stores_.ResetParams(work_);
+  auto fragment = Fragment(220.0f);
+  // 20 frames from 0.5 s (tick 480, 4.8 ticks a frame) and a leading cross-fade from 0.4 s.
+  fragment->addition_reply_->clear_energy();
+  for (int k = 0; k < 20; ++k) fragment->addition_reply_->add_energy(0.2f + 0.01f * k);
+  fragment->set_fade1(0.4, 0.45);
+  stores_.AddAdditionParameter(work_, fragment);
+  const float frame1 = 0.21f;
+  const float between = frame1 + (0.22f - frame1) * ((485.0 / 960 - 0.5 - 0.005) * 200);
+  struct Case {
+    int tick;
+    float expected;
+  };
+  for (const Case& c : {Case{383, -1.0f},      // before the cross-fade
+                        Case{384, 0.2f},       // inside it: the first frame
+                        Case{480, 0.2f},       // frame 0
+                        Case{504, 0.25f},      // exactly frame 5
+                        Case{485, between},    // between frames 1 and 2
+                        Case{1000, 0.39f},     // beyond the last frame
+                        Case{1920, 0.39f},     // the last syllable's start
+                        Case{1921, -1.0f}}) {  // after it
+    EXPECT_NEAR(stores_.GetValue(pattern_->pattern_id(), CurveType::kPower, c.tick), c.expected,
+                1e-6)
+        << c.tick;
+  }
+}
+
 TEST_F(ResultStoresTest, ConsonantIsHowFarTheFirstPhoneStartsBeforeTheNote) {
   // Before any ResetParams there is no pitch list, but consonants are stored.
   stores_.AddBaseParameter(work_, Fragment(220.0f));
@@ -81,8 +111,13 @@ TEST_F(ResultStoresTest, ConsonantIsHowFarTheFirstPhoneStartsBeforeTheNote) {
 }
 
 TEST_F(ResultStoresTest, RemovalClearsPitchToZeroAndPowerToUnset) {
-  stores_.ResetParams(work_);
   const auto fragment = Fragment(220.0f);
+  // Without a pitch list the removal changes nothing, consonants included.
+  stores_.AddBaseParameter(work_, fragment);
+  stores_.RemoveBaseParameter(work_, fragment);
+  stores_.SetNoteConsonant(pattern_);
+  EXPECT_EQ(note_->server_consonant_len(), 96);
+  stores_.ResetParams(work_);
   stores_.AddBaseParameter(work_, fragment);
   stores_.AddAdditionParameter(work_, fragment);
   const PatternID& id = pattern_->pattern_id();
@@ -102,6 +137,14 @@ TEST_F(ResultStoresTest, ValuesOutsideTheStoreAreUnset) {
   stores_.ResetParams(work_);
   for (int index : {-1, 4801}) EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, index), -1);
   EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kVolume, 10), -1.0f);
+  // A lookup of an unknown pattern creates its entry, which the next reset drops.
+  const PatternID unknown(pattern_->pattern_id().pattern_ptr_id + 1);
+  EXPECT_FLOAT_EQ(stores_.GetValue(unknown, CurveType::kPitch, 0), -1.0f);
+  test::LogCapture log;
+  stores_.ResetParams(work_);
+  std::ostringstream text;
+  text << "Remove pattern " << unknown;
+  EXPECT_TRUE(log.Contains(google::GLOG_INFO, text.str()));
   stores_.AddBaseParameter(work_, Fragment(-1.0f));
   EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 1000), -1.0f);
 }
@@ -117,9 +160,11 @@ TEST_F(ResultStoresTest, RapPairsAreMidiPitchesRounded) {
     info->set_leftpitch(440.0f);
     info->set_rightpitch(466.16f);
   }
+  test::LogCapture log;
   stores_.AddBaseParameter(work_, fragment);
   stores_.SetRapCtrlInfo(pattern_);
   EXPECT_EQ(note_->rap_ctrl_info(), (std::pair{69.0f, 70.0f}));
+  EXPECT_TRUE(log.Contains(google::GLOG_INFO, "Left pitch 69"));
 }
 
 TEST_F(ResultStoresTest, ResetFollowsNotesAndSizes) {
@@ -135,12 +180,33 @@ TEST_F(ResultStoresTest, ResetFollowsNotesAndSizes) {
   stores_.SetRapCtrlInfo(pattern_);
   EXPECT_EQ(note_->rap_ctrl_info(), (std::pair{-1.0f, -1.0f}));
   EXPECT_EQ(added->rap_ctrl_info(), (std::pair{0.0f, 0.0f}));
+}
 
-  pattern_->set_real_dur(6000);
+TEST_F(ResultStoresTest, ResetResizesTheListsToTheLength) {
+  const PatternID& id = pattern_->pattern_id();
+  pattern_->set_real_dur(800);
   stores_.ResetParams(work_);
-  EXPECT_FLOAT_EQ(stores_.GetValue(pattern_->pattern_id(), CurveType::kPitch, 6000), -1.0f);
+  stores_.AddBaseParameter(work_, Fragment(220.0f));
+  stores_.AddAdditionParameter(work_, Fragment(220.0f));
+  ASSERT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 800), 57.5f);
+  struct Case {
+    int length;
+    std::string line;
+    float last_written;  // pitch at tick 800, or -1 once it is gone
+  };
+  for (const Case& c : {Case{1000, "Old size 801, new size 1001", 57.5f},
+                        Case{600, "Old size 1001, new size 601", -1.0f}}) {
+    pattern_->set_real_dur(c.length);
+    test::LogCapture log;
+    stores_.ResetParams(work_);
+    EXPECT_TRUE(log.Contains(google::GLOG_INFO, c.line)) << c.length;
+    EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 800), c.last_written);
+    EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, c.length), c.length > 800 ? -1 : 57.5f);
+    EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPower, c.length), c.length > 800 ? -1 : 0.25f);
+    EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, c.length + 1), -1.0f);
+  }
   stores_.AddBaseParameter(work_, Fragment(440.0f));
-  EXPECT_FLOAT_EQ(stores_.GetValue(pattern_->pattern_id(), CurveType::kPitch, 1000), 69.5f);
+  EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 500), 69.5f);
 }
 
 TEST_F(ResultStoresTest, PatternMovedToAnotherTrackKeepsReceivingResults) {
@@ -158,10 +224,22 @@ TEST_F(ResultStoresTest, PatternMovedToAnotherTrackKeepsReceivingResults) {
 TEST_F(ResultStoresTest, DeletedPatternIsDropped) {
   stores_.ResetParams(work_);
   stores_.AddBaseParameter(work_, Fragment(220.0f));
+  stores_.AddAdditionParameter(work_, Fragment(220.0f));
   const PatternID old_id = pattern_->pattern_id();
   track_->RemovePattern(pattern_);
+  note_->set_server_consonant_len(7);
+  test::LogCapture log;
   stores_.ResetParams(work_);
+  std::ostringstream text;
+  text << "Remove pattern " << old_id;
+  EXPECT_TRUE(log.Contains(google::GLOG_INFO, text.str()));
   EXPECT_FLOAT_EQ(stores_.GetValue(old_id, CurveType::kPitch, 1000), -1.0f);
+  EXPECT_FLOAT_EQ(stores_.GetValue(old_id, CurveType::kPower, 1000), -1.0f);
+  // Consonant and rap tables are gone too: nothing is copied into the notes.
+  stores_.SetNoteConsonant(pattern_);
+  stores_.SetRapCtrlInfo(pattern_);
+  EXPECT_EQ(note_->server_consonant_len(), 7);
+  EXPECT_EQ(note_->rap_ctrl_info(), (std::pair{-1.0f, -1.0f}));
 }
 
 }  // namespace
