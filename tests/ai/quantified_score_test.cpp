@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/data/quantified_fragment.h"
+#include "log_capture.h"
 #include "score_fixture.h"
 
 namespace cantiva {
@@ -65,6 +66,16 @@ TEST(QuantifiedFragment, CopyFillsTheWindowAndLeavesTheRestUnset) {
   EXPECT_FLOAT_EQ(fragment.curves_->Curve(2)[49], -1);
   EXPECT_EQ(fragment.MoveCurves()->Size(), 50);
   EXPECT_EQ(fragment.curves_, nullptr);
+}
+
+TEST(QuantifiedScore, DumpListsTheSyllablesOnOneLine) {
+  test::LogCapture log;
+  MakeScore(1.0, {{"a", 0.5}, {"", 0.25}})->Dump();
+  MakeScore(1.0, {})->Dump();
+  const auto records = log.records();
+  ASSERT_EQ(records.size(), 1);
+  EXPECT_EQ(records[0].text,
+            "Dump, Quantified score [1.000000, 1.500000, a], [1.500000, 1.750000, ]");
 }
 
 }  // namespace
