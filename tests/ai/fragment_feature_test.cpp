@@ -7,6 +7,7 @@
 #include "ai/engine/synth_util.h"
 #include "fastspeech_singing_v3.pb.h"
 #include "fragment_feature_v3.pb.h"
+#include "log_capture.h"
 
 namespace cantiva {
 namespace {
@@ -140,6 +141,27 @@ TEST(FragmentCacheRecord, BadInputGivesNoFragment) {
   EXPECT_EQ(FragmentFeature::DeSerialize(garbage, 0), nullptr);
   EXPECT_EQ(FragmentFeature::DeSerialize(garbage, 3), nullptr);
   EXPECT_EQ(FragmentFeature::ParseFromString("{\"fade_start1\": 1"), nullptr);
+}
+
+TEST(FragmentCacheRecord, FragmentWithoutCurvesWritesNoCurvesAndReadsBackAsNone) {
+  FragmentFeature fragment = CachedFragment();
+  fragment.curves_.reset();
+  const std::string bytes = fragment.Serialize();
+  test::LogCapture log;
+  EXPECT_EQ(FragmentFeature::DeSerialize(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                         static_cast<int>(bytes.size())),
+            nullptr);
+  EXPECT_TRUE(log.Contains(google::GLOG_INFO, "FillFeature error"));
+}
+
+TEST(FragmentFeature, DumpListsTheSyllableStarts) {
+  test::LogCapture log;
+  CachedFragment().Dump();
+  std::vector<std::string> lines;
+  for (const auto& record : log.records()) lines.push_back(record.text);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Start list fragment feature", "Syllable start: -40",
+                                             "Syllable start: 0", "Syllable start: 80",
+                                             "Finish list fragment feature"}));
 }
 
 TEST(FragmentCacheRecord, LongFadeIsCutAndShortPowerIsPadded) {
