@@ -167,6 +167,23 @@ TEST_F(ResultStoresTest, RapPairsAreMidiPitchesRounded) {
   EXPECT_TRUE(log.Contains(google::GLOG_INFO, "Left pitch 69"));
 }
 
+TEST_F(ResultStoresTest, RapPairWithoutPitchIsNotTaken) {
+  pattern_->set_rap_type(3);
+  auto fragment = Fragment(220.0f);
+  fragment->is_rap_ = true;
+  fragment->rap_reply_ = std::make_shared<RapMetadataReply>();
+  *fragment->rap_reply_->mutable_predictedphones() = fragment->base_reply_->predictedphones();
+  for (int i = 0; i < 3; ++i) {
+    auto* info = fragment->rap_reply_->add_ctrlinfos();
+    info->set_leftpitch(0.0f);
+    info->set_rightpitch(440.0f);
+  }
+  stores_.ResetParams(work_);
+  stores_.AddBaseParameter(work_, fragment);
+  stores_.SetRapCtrlInfo(pattern_);
+  EXPECT_EQ(note_->rap_ctrl_info(), (std::pair{-1.0f, -1.0f}));
+}
+
 TEST_F(ResultStoresTest, ResetFollowsNotesAndSizes) {
   stores_.ResetParams(work_);
   stores_.AddBaseParameter(work_, Fragment(220.0f));

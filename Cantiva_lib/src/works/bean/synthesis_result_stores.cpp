@@ -120,6 +120,8 @@ void SynthesisResultStores::AddBaseParameter(const Work& work,
   for (int i = 0; i < fragment->syllables_.size() && i < infos.size(); ++i) {
     const auto& syllable = fragment->syllables_[i];
     if (syllable->EmptyOrSp()) continue;
+    // A frequency that is not above 0 has no pitch; such a pair is not taken.
+    if (!(infos[i].leftpitch() > 0) || !(infos[i].rightpitch() > 0)) continue;
     const float left = MidiOfHz(infos[i].leftpitch());
     const float right = MidiOfHz(infos[i].rightpitch());
     rap[syllable->note_id_] = {left, right};
