@@ -56,6 +56,22 @@ class ResultStoresTest : public ::testing::Test {
     return fragment;
   }
 
+  // The same fragment of a rap pattern: the rap reply times the phones and gives every
+  // syllable the pitch-trend pair (left, right) in Hz.
+  std::shared_ptr<FragmentFeature> RapFragment(float left, float right) {
+    pattern_->set_rap_type(3);
+    auto fragment = Fragment(220.0f);
+    fragment->is_rap_ = true;
+    fragment->rap_reply_ = std::make_shared<RapMetadataReply>();
+    *fragment->rap_reply_->mutable_predictedphones() = fragment->base_reply_->predictedphones();
+    for (int i = 0; i < 3; ++i) {
+      auto* info = fragment->rap_reply_->add_ctrlinfos();
+      info->set_leftpitch(left);
+      info->set_rightpitch(right);
+    }
+    return fragment;
+  }
+
   Work work_;
   std::shared_ptr<SingTrack> track_ = std::make_shared<SingTrack>();
   std::shared_ptr<SingPattern> pattern_ = std::make_shared<SingPattern>(0, 4800);
@@ -150,16 +166,7 @@ TEST_F(ResultStoresTest, ValuesOutsideTheStoreAreUnset) {
 }
 
 TEST_F(ResultStoresTest, RapPairsAreMidiPitchesRounded) {
-  pattern_->set_rap_type(3);
-  auto fragment = Fragment(220.0f);
-  fragment->is_rap_ = true;
-  fragment->rap_reply_ = std::make_shared<RapMetadataReply>();
-  *fragment->rap_reply_->mutable_predictedphones() = fragment->base_reply_->predictedphones();
-  for (int i = 0; i < 3; ++i) {
-    auto* info = fragment->rap_reply_->add_ctrlinfos();
-    info->set_leftpitch(440.0f);
-    info->set_rightpitch(466.16f);
-  }
+  const auto fragment = RapFragment(440.0f, 466.16f);
   test::LogCapture log;
   stores_.AddBaseParameter(work_, fragment);
   stores_.SetRapCtrlInfo(pattern_);
@@ -168,16 +175,7 @@ TEST_F(ResultStoresTest, RapPairsAreMidiPitchesRounded) {
 }
 
 TEST_F(ResultStoresTest, RapPairWithoutPitchIsNotTaken) {
-  pattern_->set_rap_type(3);
-  auto fragment = Fragment(220.0f);
-  fragment->is_rap_ = true;
-  fragment->rap_reply_ = std::make_shared<RapMetadataReply>();
-  *fragment->rap_reply_->mutable_predictedphones() = fragment->base_reply_->predictedphones();
-  for (int i = 0; i < 3; ++i) {
-    auto* info = fragment->rap_reply_->add_ctrlinfos();
-    info->set_leftpitch(0.0f);
-    info->set_rightpitch(440.0f);
-  }
+  const auto fragment = RapFragment(0.0f, 440.0f);
   stores_.ResetParams(work_);
   stores_.AddBaseParameter(work_, fragment);
   stores_.SetRapCtrlInfo(pattern_);
