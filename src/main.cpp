@@ -5,19 +5,16 @@
 //   cantiva [FILE]
 //
 // A file that cannot be opened prints the read error's code and text and exits with 1.
-#include <glog/logging.h>
-
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
-#include <cstdio>
 #include <memory>
 
+#include "song_file_cli.h"
 #include "works/bean/note/note.h"
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/track/sing_track.h"
 #include "works/bean/work.h"
-#include "works/project/project_file_manager.h"
 
 namespace {
 
@@ -53,20 +50,12 @@ std::shared_ptr<cantiva::Work> BuildDemoSong() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  FLAGS_logtostderr = true;
-  google::InitGoogleLogging(argv[0]);
+  cantiva::cli::InitLogging(argv[0], google::GLOG_INFO);
   QCoreApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
-  std::shared_ptr<cantiva::Work> work = BuildDemoSong();
-  if (args.size() > 1) {
-    cantiva::WorksParseError error(cantiva::WorksParseError::kNoError);
-    work = cantiva::ProjectFileManager().ParseWorkFile(args[1], &error);
-    if (!work) {
-      std::fprintf(stderr, "error %d: %s\n", error.code(),
-                   error.errorString().toUtf8().constData());
-      return 1;
-    }
-  }
+  const std::shared_ptr<cantiva::Work> work =
+      args.size() > 1 ? cantiva::cli::OpenSongFile(args[1]) : BuildDemoSong();
+  if (!work) return 1;
   work->Dump();
   google::ShutdownGoogleLogging();
   return 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,6 +44,26 @@ TEST(SynthPrepTool, PrintsScoreFragmentsAndFeaturesOfASavedSong) {
   EXPECT_NE(xiao, features[3].toObject()["phones"].toArray());
   EXPECT_EQ(features[2].toObject()["notes"].toArray()[0].toObject()["frame"].toInt(), 100);
   EXPECT_EQ(features[4].toObject()["phones"].toArray(), (QJsonArray{3}));
+}
+
+TEST(SynthPrepTool, ScoreLyricsAreReadWithTheLyricTablesLoaded) {
+  // A score without pinyin takes its readings from the lyric tables while it is opened.
+  const QString path = QDir::temp().filePath("score.json");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"utterances": [[{"position": 0, "duration": 4, "pitch": "C4", "text": "长"},
+                                 {"position": 4, "duration": 4, "pitch": "D4", "text": "大"}]]})");
+  file.close();
+  const test::ProgramRun run = RunTool({path});
+  ASSERT_EQ(run.exit_code, 0) << run.err.constData();
+  const QJsonArray syllables =
+      QJsonDocument::fromJson(run.out).object()["score"].toObject()["syllables"].toArray();
+  ASSERT_EQ(syllables.size(), 2);
+  const auto pronouncing = [&syllables](int i) {
+    return syllables[i].toObject()["notes"].toArray()[0].toObject()["pronouncing"].toString();
+  };
+  EXPECT_EQ(pronouncing(0), "zhang");
+  EXPECT_EQ(pronouncing(1), "da");
 }
 
 TEST(SynthPrepTool, ReportsWhatItCannotOpenOrFind) {

@@ -5,15 +5,13 @@
 //
 // When FILE cannot be opened, prints the read error's code and text on standard error and
 // exits with status 1; a failed save exits with status 1 too, and bad usage with 2.
-#include <glog/logging.h>
-
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QStringList>
 #include <cstdio>
 
+#include "song_file_cli.h"
 #include "song_json.h"
-#include "util/pinyin/pinyin.h"
 #include "works/project/project_file_manager.h"
 
 namespace {
@@ -27,25 +25,16 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  FLAGS_logtostderr = true;
-  FLAGS_minloglevel = google::GLOG_WARNING;
-  google::InitGoogleLogging(argv[0]);
+  cantiva::cli::InitLogging(argv[0], google::GLOG_WARNING);
   QCoreApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments().mid(1);
   const bool print = args.size() == 2 && args[0] == QLatin1String("print");
   const bool save = args.size() == 3 && args[0] == QLatin1String("save");
   if (!print && !save) return Usage();
 
-  // Imported scores and legacy projects read their lyrics' pinyin from the lyric tables.
-  cantiva::Pinyin::StartLoading().waitForFinished();
-  const cantiva::ProjectFileManager manager;
-  cantiva::WorksParseError error(cantiva::WorksParseError::kNoError);
-  const auto work = manager.ParseWorkFile(args[1], &error);
-  if (!work) {
-    std::fprintf(stderr, "error %d: %s\n", error.code(), error.errorString().toUtf8().constData());
-    return 1;
-  }
-  if (save) return manager.WriteWorkFile(work, args[2]) ? 0 : 1;
+  const auto work = cantiva::cli::OpenSongFile(args[1]);
+  if (!work) return 1;
+  if (save) return cantiva::ProjectFileManager().WriteWorkFile(work, args[2]) ? 0 : 1;
   const QByteArray json = QJsonDocument(cantiva::SongToJson(*work)).toJson(QJsonDocument::Indented);
   std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
   return 0;

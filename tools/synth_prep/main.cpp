@@ -7,8 +7,6 @@
 // score, fragments and fragment features as JSON. A file that cannot be opened prints the
 // read error's code and text on standard error and exits with status 1; a missing pattern
 // exits with 1 too, bad usage with 2.
-#include <glog/logging.h>
-
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QStringList>
@@ -17,9 +15,8 @@
 #include "ai/engine/score_util.h"
 #include "ai/engine/split_util.h"
 #include "preparation_json.h"
-#include "util/pinyin/pinyin.h"
+#include "song_file_cli.h"
 #include "works/bean/track/sing_track.h"
-#include "works/project/project_file_manager.h"
 
 namespace {
 
@@ -38,9 +35,7 @@ bool ReadIndex(const QStringList& args, int position, int* index) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  FLAGS_logtostderr = true;
-  FLAGS_minloglevel = google::GLOG_WARNING;
-  google::InitGoogleLogging(argv[0]);
+  cantiva::cli::InitLogging(argv[0], google::GLOG_WARNING);
   QCoreApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments().mid(1);
   int track_index = 0;
@@ -50,13 +45,8 @@ int main(int argc, char** argv) {
     return Usage();
   }
 
-  auto loading = cantiva::Pinyin::StartLoading();
-  cantiva::WorksParseError error(cantiva::WorksParseError::kNoError);
-  const auto work = cantiva::ProjectFileManager().ParseWorkFile(args[0], &error);
-  if (!work) {
-    std::fprintf(stderr, "error %d: %s\n", error.code(), error.errorString().toUtf8().constData());
-    return 1;
-  }
+  const auto work = cantiva::cli::OpenSongFile(args[0]);
+  if (!work) return 1;
   const auto tracks = work->GetAllSingTrack();
   const auto track = tracks.value(track_index);
   const auto sing_track = std::dynamic_pointer_cast<cantiva::SingTrack>(track);
@@ -68,7 +58,6 @@ int main(int argc, char** argv) {
   // The song is prepared as the editor prepares one it opens: notes checked, breaths placed.
   work->MarkAllNotes();
   work->AutoInsertBr();
-  loading.waitForFinished();
 
   const auto score = cantiva::ScoreUtil::ParseScore(work, pattern);
   const auto fragments = cantiva::SplitUtil::SplitFragment(score);
