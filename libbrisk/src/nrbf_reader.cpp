@@ -317,25 +317,14 @@ bool NrbfReader::onBinaryArray(BinaryArray& record, QSharedPointer<AbstractObjec
       return false;
     }
   }
-  QSharedPointer<ListObject> list;
   // Only elements of BinaryType Primitive are bare values; every other element type (a
   // string, an object, a system or user class, a nested array) is one record per element.
-  if (record.binaryType == BinaryTypeEnumeration::Primitive) {
-    auto primitives = QSharedPointer<PrimitiveListObject>::create();
-    if (!primitives->values.read(*stream_, static_cast<int>(count),
-                                 record.additionInfo.toPrimitiveTypeEnum())) {
-      report(QStringLiteral("NrbfReader: Read primitive array failed"));
-      return false;
-    }
-    list = primitives;
-  } else {
-    auto objects = QSharedPointer<ObjectListObject>::create();
-    if (!allocateElements(count, objects->values) || !readObjects(objects->values)) {
-      report(QStringLiteral("NrbfReader: Read object array failed"));
-      return false;
-    }
-    list = objects;
-  }
+  const QSharedPointer<ListObject> list =
+      record.binaryType == BinaryTypeEnumeration::Primitive
+          ? QSharedPointer<ListObject>(
+                readPrimitiveList(count, record.additionInfo.toPrimitiveTypeEnum()))
+          : QSharedPointer<ListObject>(readObjectList(count));
+  if (list.isNull()) return false;
   list->lengths = record.lengths;
   list->lowerBounds = record.lowerBounds;
   list->isBinaryArray = true;
@@ -370,11 +359,8 @@ bool NrbfReader::onObjectNullMultiple(ObjectNullMultiple& record,
 
 bool NrbfReader::onArraySinglePrimitive(ArraySinglePrimitive& record,
                                         QSharedPointer<AbstractObject>& out) {
-  auto list = QSharedPointer<PrimitiveListObject>::create();
-  if (!list->values.read(*stream_, record.arrayInfo.length, record.primitiveType)) {
-    report(QStringLiteral("NrbfReader: Read primitive array failed"));
-    return false;
-  }
+  const auto list = readPrimitiveList(record.arrayInfo.length, record.primitiveType);
+  if (list.isNull()) return false;
   registerObject(record.arrayInfo.objectId, list);
   out = list;
   return true;
@@ -382,11 +368,8 @@ bool NrbfReader::onArraySinglePrimitive(ArraySinglePrimitive& record,
 
 bool NrbfReader::onArraySingleObject(ArraySingleObject& record,
                                      QSharedPointer<AbstractObject>& out) {
-  auto list = QSharedPointer<ObjectListObject>::create();
-  if (!allocateElements(record.arrayInfo.length, list->values) || !readObjects(list->values)) {
-    report(QStringLiteral("NrbfReader: Read object array failed"));
-    return false;
-  }
+  const auto list = readObjectList(record.arrayInfo.length);
+  if (list.isNull()) return false;
   registerObject(record.arrayInfo.objectId, list);
   out = list;
   return true;
@@ -394,14 +377,33 @@ bool NrbfReader::onArraySingleObject(ArraySingleObject& record,
 
 bool NrbfReader::onArraySingleString(ArraySingleString& record,
                                      QSharedPointer<AbstractObject>& out) {
-  auto list = QSharedPointer<StringListObject>::create();
-  if (!allocateElements(record.arrayInfo.length, list->values) || !readStrings(list->values)) {
-    report(QStringLiteral("NrbfReader: Read string array failed"));
-    return false;
-  }
+  const auto list = readStringList(record.arrayInfo.length);
+  if (list.isNull()) return false;
   registerObject(record.arrayInfo.objectId, list);
   out = list;
   return true;
+}
+
+QSharedPointer<PrimitiveListObject> NrbfReader::readPrimitiveList(qint64 count,
+                                                                  PrimitiveTypeEnumeration type) {
+  auto list = QSharedPointer<PrimitiveListObject>::create();
+  if (list->values.read(*stream_, static_cast<int>(count), type)) return list;
+  report(QStringLiteral("NrbfReader: Read primitive array failed"));
+  return {};
+}
+
+QSharedPointer<ObjectListObject> NrbfReader::readObjectList(qint64 count) {
+  auto list = QSharedPointer<ObjectListObject>::create();
+  if (allocateElements(count, list->values) && readObjects(list->values)) return list;
+  report(QStringLiteral("NrbfReader: Read object array failed"));
+  return {};
+}
+
+QSharedPointer<StringListObject> NrbfReader::readStringList(qint64 count) {
+  auto list = QSharedPointer<StringListObject>::create();
+  if (allocateElements(count, list->values) && readStrings(list->values)) return list;
+  report(QStringLiteral("NrbfReader: Read string array failed"));
+  return {};
 }
 
 bool NrbfReader::onObjectNull(QSharedPointer<AbstractObject>& out) {

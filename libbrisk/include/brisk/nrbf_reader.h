@@ -69,6 +69,12 @@ class BRISK_EXPORT NrbfReader {
   // Sizes a list read from the stream, within what one read may hold in all.
   template <typename List>
   bool allocateElements(qint64 count, List& values);
+  // The elements of an array record: bare values of one primitive type, one record each, or
+  // one string record each. Null, with the failure reported, when they cannot be read.
+  QSharedPointer<PrimitiveListObject> readPrimitiveList(qint64 count,
+                                                        PrimitiveTypeEnumeration type);
+  QSharedPointer<ObjectListObject> readObjectList(qint64 count);
+  QSharedPointer<StringListObject> readStringList(qint64 count);
   void registerObject(qint32 id, const QSharedPointer<AbstractObject>& object);
 
   NrbfRegistry registry_;
