@@ -1,17 +1,11 @@
 // Feeds arbitrary bytes to the JSON score import. Whatever opens must save and open again.
-#include <glog/logging.h>
-#include <google/protobuf/stubs/logging.h>
-
 #include <QByteArray>
 #include <cstdint>
-#include <cstdlib>
 
-#include "works/project/project_file_manager.h"
+#include "project_round_trip.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FLAGS_minloglevel = google::GLOG_FATAL;
-  // Damaged strings are reported by the protobuf library on every input.
-  google::protobuf::SetLogHandler(nullptr);
+  cantiva::fuzz::SilenceLibraryLogs();
   return 0;
 }
 
@@ -21,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto work = manager.ParseScore(
       QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), &error);
   if (!work) return 0;
-  cantiva::proto::AppModel saved;
-  manager.CreateWorkModel(work, "score.mela3", &saved);
-  if (!manager.ParseNewWorkFile(saved.SerializeAsString(), &error)) abort();
+  std::shared_ptr<cantiva::Work> reopened;
+  cantiva::fuzz::SaveAndReopen(manager, work, &reopened);
   return 0;
 }

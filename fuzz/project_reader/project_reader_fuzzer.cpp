@@ -2,36 +2,16 @@
 // must save, whatever was saved must open again, and after the first save (which may drop
 // values the file format cannot carry, such as a pitch of 0) every further save of the
 // reopened song writes the same bytes.
-#include <glog/logging.h>
-#include <google/protobuf/stubs/logging.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "works/project/project_file_manager.h"
+#include "project_round_trip.h"
 
-namespace {
-
-// The bytes a save of |work| writes; aborts when they do not open again.
-std::string SaveAndReopen(const cantiva::ProjectFileManager& manager,
-                          const std::shared_ptr<cantiva::Work>& work,
-                          std::shared_ptr<cantiva::Work>* reopened) {
-  cantiva::proto::AppModel model;
-  manager.CreateWorkModel(work, "fuzz.mela3", &model);
-  std::string bytes = model.SerializeAsString();
-  cantiva::WorksParseError error(cantiva::WorksParseError::kNoError);
-  *reopened = manager.ParseNewWorkFile(bytes, &error);
-  if (!*reopened) abort();
-  return bytes;
-}
-
-}  // namespace
+using cantiva::fuzz::SaveAndReopen;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FLAGS_minloglevel = google::GLOG_FATAL;
-  // Damaged strings are reported by the protobuf library on every input.
-  google::protobuf::SetLogHandler(nullptr);
+  cantiva::fuzz::SilenceLibraryLogs();
   return 0;
 }
 

@@ -1,0 +1,26 @@
+#include "project_round_trip.h"
+
+#include <glog/logging.h>
+#include <google/protobuf/stubs/logging.h>
+
+#include <cstdlib>
+
+namespace cantiva::fuzz {
+
+void SilenceLibraryLogs() {
+  FLAGS_minloglevel = google::GLOG_FATAL;
+  google::protobuf::SetLogHandler(nullptr);
+}
+
+std::string SaveAndReopen(const ProjectFileManager& manager, const std::shared_ptr<Work>& work,
+                          std::shared_ptr<Work>* reopened) {
+  proto::AppModel model;
+  manager.CreateWorkModel(work, "fuzz.mela3", &model);
+  std::string bytes = model.SerializeAsString();
+  WorksParseError error(WorksParseError::kNoError);
+  *reopened = manager.ParseNewWorkFile(bytes, &error);
+  if (!*reopened) abort();
+  return bytes;
+}
+
+}  // namespace cantiva::fuzz
