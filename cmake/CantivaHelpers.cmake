@@ -27,18 +27,24 @@ function(cantiva_collect_sources out_var)
   set(${out_var} ${result} PARENT_SCOPE)
 endfunction()
 
-# cantiva_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>])
+# cantiva_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [THREADS])
 # One GoogleTest executable with the shared test main (offscreen Qt application,
 # private TMPDIR/HOME/XDG folders per process); every test case becomes a ctest test.
+# THREADS marks a suite whose code runs on several threads: the tsan preset runs it.
 function(cantiva_add_test)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS" "NAME" "SOURCES;LIBS" ${ARGN})
+  set(labels unit)
+  if(ARG_THREADS)
+    list(APPEND labels threads)
+  endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE cantiva_test_support ${ARG_LIBS})
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
-               TIMEOUT 300)
+               TIMEOUT 300
+               LABELS "${labels}")
 endfunction()
 
 # cantiva_add_benchmark(NAME <name> SOURCES <files...> [LIBS <targets...>])
