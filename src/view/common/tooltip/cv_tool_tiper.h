@@ -50,7 +50,7 @@ class CvToolTiper : public QObject {
   // The bubble, for its owner's layout and for tests.
   CvToolTip* tip() const { return tip_; }
 
- protected:
+  // Never consumes an event.
   bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
