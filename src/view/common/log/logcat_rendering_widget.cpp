@@ -29,7 +29,8 @@ LogcatRenderingWidget::LogcatRenderingWidget(QWidget* parent) : QWidget(parent) 
   auto* panel = new QWidget(this);
   panel->setObjectName("widget");
   panel->setAttribute(Qt::WA_StyledBackground);
-  panel->setStyleSheet("QWidget#widget{background-color:#24282C;}");
+  // Without a selector, so that the text area inside shares the dark ground.
+  panel->setStyleSheet("background-color:#24282C;");
   outer->addWidget(panel);
   auto* inner = new QVBoxLayout(panel);
   inner->setObjectName("verticalLayout_2");
