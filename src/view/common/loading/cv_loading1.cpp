@@ -32,7 +32,9 @@ void CvLoading1::refresh() {
 void CvLoading1::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-  painter.translate(width() / 2, height() / 2);
+  // The integer halves: the ring's centre sits on a whole pixel.
+  const QPoint centre(width() / 2, height() / 2);
+  painter.translate(centre);
   const qreal scale = std::min(width(), height()) / kDesignSide;
   painter.scale(scale, scale);
   QConicalGradient gradient(0, 0, 0);

@@ -28,10 +28,7 @@ constexpr char kRightIcon[] = ":img/tips/right";
 constexpr char kErrorIcon[] = ":img/tips/error";
 constexpr char kCloseIcon[] = ":/img/tips/close";
 
-QFont MeasuringFont() {
-  QFont font(QString::fromLatin1(fonts::kUiFontFamily), kTextPointSize);
-  return font;
-}
+QFont MeasuringFont() { return QFont(QString::fromLatin1(fonts::kUiFontFamily), kTextPointSize); }
 
 }  // namespace
 

@@ -11,8 +11,7 @@ namespace cantiva {
 namespace {
 
 QPen SolidPen(const QColor& color, float width) {
-  QPen pen(color, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-  return pen;
+  return QPen(color, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
 }
 
 QPen DashPen(const QColor& color, float width, float dash, float gap, Qt::PenJoinStyle join) {
