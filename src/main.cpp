@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "font_aliases.h"
 #include "song_file_cli.h"
 #include "works/bean/note/note.h"
 #include "works/bean/pattern/sing_pattern.h"
@@ -51,6 +52,10 @@ std::shared_ptr<cantiva::Work> BuildDemoSong() {
 
 int main(int argc, char** argv) {
   cantiva::cli::InitLogging(argv[0], google::GLOG_INFO);
+  // Before the first text is laid out: Chinese texts use the program's own font aliases.
+  if (const QString error = cantiva::fonts::InstallFontAliases(); !error.isEmpty()) {
+    LOG(WARNING) << error.toStdString();
+  }
   QCoreApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
   const std::shared_ptr<cantiva::Work> work =

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-
 #include <cstdlib>
 
+#include "font_aliases.h"
 #include "test_environment.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +18,11 @@ int main(int argc, char** argv) {
   const auto sandbox = cantiva::test::TestEnvironment::Create();
   if (!sandbox) {
     fprintf(stderr, "cannot create the private test folders\n");
+    return EXIT_FAILURE;
+  }
+  // Texts lay out with the program's own fonts, as in the application.
+  if (const QString error = cantiva::fonts::InstallFontAliases(); !error.isEmpty()) {
+    fprintf(stderr, "%s\n", qPrintable(error));
     return EXIT_FAILURE;
   }
   QApplication app(argc, argv);

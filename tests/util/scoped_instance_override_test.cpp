@@ -18,6 +18,14 @@ class Counter {
   static inline std::atomic<int> constructed{0};
 };
 
+class Tracked {
+ public:
+  static Tracked* instance() { return SingleInstance<Tracked>::Get(); }
+  Tracked() { ++alive; }
+  ~Tracked() { --alive; }
+  static inline int alive = 0;
+};
+
 class Service {
  public:
   static Service* instance() { return SingleInstance<Service>::Get(); }
@@ -49,6 +57,16 @@ TEST(ScopedInstanceOverrideTest, InstallsStandInAndRestoresInOrder) {
     EXPECT_EQ(Service::instance(), &outer_fake);
   }
   EXPECT_EQ(Service::instance(), real);
+}
+
+TEST(SingleInstanceTest, DestroyEndsTheInstanceAndTheNextUseMakesAFreshOne) {
+  Tracked::instance();
+  ASSERT_EQ(Tracked::alive, 1);
+  SingleInstance<Tracked>::Destroy();
+  EXPECT_EQ(Tracked::alive, 0);
+  Tracked::instance();
+  EXPECT_EQ(Tracked::alive, 1);
+  SingleInstance<Tracked>::Destroy();
 }
 
 }  // namespace

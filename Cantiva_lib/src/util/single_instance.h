@@ -11,7 +11,8 @@ class ScopedInstanceOverride;
 
 // The process-wide instance of T behind a service's static instance(): created on first use
 // under a mutex with a second check inside the lock, destroyed at process exit. While a
-// ScopedInstanceOverride<T> is alive, Get() returns its stand-in instead.
+// ScopedInstanceOverride<T> is alive, Get() returns its stand-in instead. Destroy() ends the
+// real instance earlier.
 //
 // A service implements instance() as `return SingleInstance<Service>::Get();`; a service
 // with a private constructor befriends SingleInstance<Service>.
@@ -31,6 +32,15 @@ class SingleInstance {
       real_.store(real, std::memory_order_release);
     }
     return real;
+  }
+
+  // Destroys the real instance now; a later Get() makes a new one. For instances that must
+  // not outlive another object (a widget must go before the application object). Call it
+  // on the thread that uses the instance, when no other thread can reach it.
+  static void Destroy() {
+    std::lock_guard lock(mutex_);
+    real_.store(nullptr, std::memory_order_release);
+    owner_.reset();
   }
 
  private:

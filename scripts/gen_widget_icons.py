@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Writes the icons of the common widgets as SVG files under resources/images/.
+
+All icons are drawn here, in one style: a 24 x 24 canvas, round line caps and joins,
+light strokes on the dark panels of the program. The build embeds each file under
+":/img/<folder>/<name>" (without the extension), the paths the widgets load.
+
+Run from the repository root:  python3 scripts/gen_widget_icons.py
+"""
+import pathlib
+
+OUT = pathlib.Path(__file__).resolve().parent.parent / "resources" / "images"
+
+LIGHT = "#EAEAEA"
+STROKE = f'fill="none" stroke="{LIGHT}" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"'
+
+
+def svg(body: str) -> str:
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">\n'
+            f"{body}\n</svg>\n")
+
+
+def badge(colour: str, mark: str) -> str:
+    return svg(f'<circle cx="12" cy="12" r="11" fill="{colour}"/>\n{mark}')
+
+
+WHITE_MARK = 'fill="none" stroke="#FFFFFF" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"'
+
+ICONS = {
+    # Toast levels and the toast's close button.
+    "tips/right": badge("#2FB36B", f'<path d="M6.5 12.5 L10.5 16.5 L17.5 8.5" {WHITE_MARK}/>'),
+    "tips/info": badge("#3A8DFF", '<circle cx="12" cy="7" r="1.6" fill="#FFFFFF"/>\n'
+                       f'<path d="M12 11 L12 18" {WHITE_MARK}/>'),
+    "tips/error": badge("#FF3A3A", f'<path d="M12 6 L12 13.5" {WHITE_MARK}/>\n'
+                        '<circle cx="12" cy="17.5" r="1.6" fill="#FFFFFF"/>'),
+    "tips/close": svg(f'<path d="M6 6 L18 18 M18 6 L6 18" {STROKE}/>'),
+    # Search field and the tick of checked menu entries.
+    "singer/search_icon": svg('<circle cx="10.5" cy="10.5" r="6" fill="none" stroke="#9C9EA0" '
+                              'stroke-width="2"/>\n<path d="M15 15 L20 20" fill="none" '
+                              'stroke="#9C9EA0" stroke-width="2.2" stroke-linecap="round"/>'),
+    "singer/item_checked": svg(f'<path d="M5 12.5 L10 17.5 L19 7.5" {STROKE}/>'),
+    # Tools of the piano-roll tool strip.
+    "menu/mouse": svg(f'<path d="M7 3.5 L7 19 L11 15 L14 21 L16.5 19.8 L13.5 14 L19 14 Z" {STROKE}/>'),
+    "menu/pen": svg(f'<path d="M4 20 L5 15.5 L16 4.5 L19.5 8 L8.5 19 Z M13.5 7 L17 10.5" {STROKE}/>'),
+    "menu/eraser": svg(f'<path d="M9 20 L4.5 15.5 L14 6 L20 12 L12 20 Z M9 20 L20 20 '
+                       f'M9.5 10.5 L15.5 16.5" {STROKE}/>'),
+    "menu/mute": svg(f'<path d="M4 9.5 L8 9.5 L12.5 5 L12.5 19 L8 14.5 L4 14.5 Z '
+                     f'M16 9.5 L21 14.5 M21 9.5 L16 14.5" {STROKE}/>'),
+    "menu/cut": svg(f'<circle cx="6.5" cy="17.5" r="2.8" {STROKE}/>\n'
+                    f'<circle cx="17.5" cy="17.5" r="2.8" {STROKE}/>\n'
+                    f'<path d="M8.5 15.5 L17 4 M15.5 15.5 L7 4" {STROKE}/>'),
+    "menu/control_point": svg(f'<path d="M3 18 Q8 4 12 12 T21 6" {STROKE}/>\n'
+                              f'<rect x="9.5" y="9.5" width="5" height="5" fill="{LIGHT}"/>'),
+    "menu/vibrato": svg(f'<path d="M2.5 12 Q4.5 6 6.5 12 T10.5 12 T14.5 12 T18.5 12 T22 12" {STROKE}/>'),
+    "menu/fader": svg(f'<path d="M7 3.5 L7 20.5 M17 3.5 L17 20.5" {STROKE}/>\n'
+                      f'<rect x="4" y="12" width="6" height="3.5" rx="1" fill="{LIGHT}"/>\n'
+                      f'<rect x="14" y="7" width="6" height="3.5" rx="1" fill="{LIGHT}"/>'),
+    "menu/brush": svg(f'<path d="M14 4 L20 10 L12 18 L6 12 Z M6 12 Q3 15 4 20 Q9 21 12 18" {STROKE}/>'),
+    "menu/copy": svg(f'<rect x="8" y="8" width="12" height="12" rx="2" {STROKE}/>\n'
+                     f'<path d="M16 8 L16 5 Q16 4 15 4 L5 4 Q4 4 4 5 L4 15 Q4 16 5 16 L8 16" {STROKE}/>'),
+}
+
+
+def main() -> None:
+    for name, text in ICONS.items():
+        path = OUT / f"{name}.svg"
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text, encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()

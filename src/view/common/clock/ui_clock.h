@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+#include "view/common/clock/ui_timer.h"
+
+namespace cantiva {
+
+// Where the widgets get their timers: the real clock gives Qt timers; a test installs its own
+// clock (ScopedInstanceOverride<UiClock>) before it builds a widget, and that widget's timers
+// then follow the test's clock. The intervals themselves stay the widgets' own constants.
+class UiClock {
+ public:
+  static UiClock* instance();
+
+  virtual ~UiClock() = default;
+
+  // A new, stopped, repeating timer owned by |parent|.
+  virtual UiTimer* CreateTimer(QObject* parent);
+};
+
+}  // namespace cantiva

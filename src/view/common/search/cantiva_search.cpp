@@ -1,0 +1,80 @@
+#include "view/common/search/cantiva_search.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpacerItem>
+
+namespace cantiva {
+
+namespace {
+
+constexpr char kIconPath[] = ":/img/singer/%1";
+constexpr char kIconName[] = "search_icon";
+
+}  // namespace
+
+CantivaSearch::CantivaSearch(QWidget* parent) : QWidget(parent) {
+  auto* grid = new QGridLayout(this);
+  grid->setObjectName("gridLayout_2");
+  grid->setHorizontalSpacing(0);
+  grid->setContentsMargins(0, 0, 0, 0);
+  search_frame_ = new QFrame(this);
+  search_frame_->setObjectName("search_frame_");
+  search_frame_->setMaximumSize(190, 22);
+  search_frame_->setStyleSheet("QFrame#search_frame_{background-color:#24282C;border-radius:4px;}");
+  search_frame_->setFrameShape(QFrame::StyledPanel);
+  search_frame_->setFrameShadow(QFrame::Raised);
+  grid->addWidget(search_frame_, 0, 0);
+  auto* row = new QHBoxLayout(search_frame_);
+  row->setObjectName("horizontalLayout");
+  row->setSpacing(0);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+  search_icon_ = new QLabel(search_frame_);
+  search_icon_->setObjectName("search_icon_");
+  search_icon_->setFixedSize(18, 18);
+  search_icon_->setStyleSheet("background-color:#24282C;border:none;");
+  search_icon_->setScaledContents(true);
+  search_icon_->setAlignment(Qt::AlignVCenter);
+  row->addWidget(search_icon_, 0, Qt::AlignVCenter);
+  search_line_ = new QLineEdit(search_frame_);
+  search_line_->setObjectName("search_line_");
+  search_line_->setMaximumSize(166, 22);
+  search_line_->setFocusPolicy(Qt::ClickFocus);
+  search_line_->setAlignment(Qt::AlignVCenter);
+  row->addWidget(search_line_, 0, Qt::AlignVCenter);
+
+  search_icon_->setPixmap(QIcon(QString::fromLatin1(kIconPath).arg(kIconName))
+                              .pixmap(search_icon_->size(), devicePixelRatioF()));
+  connect(search_line_, &QLineEdit::textChanged, this, &CantivaSearch::OnTextChanged);
+  OnTextChanged(search_line_->text());
+}
+
+void CantivaSearch::SetPlaceholderText(const QString& text) {
+  search_line_->setPlaceholderText(text);
+}
+
+QString CantivaSearch::GetCurrentText() const { return search_line_->text(); }
+
+void CantivaSearch::OnTextChanged(const QString& text) {
+  search_line_->setStyleSheet(text.isEmpty() ? PlaceHolderStyle() : NormalStyle());
+  emit ChangeText();
+}
+
+QString CantivaSearch::BaseStyle() const {
+  return QStringLiteral(
+      "border:0px solid #55bef0;"
+      "border-top-right-radius:4px;border-bottom-right-radius:4px;"
+      "background-color:#24282C;selection-background-color:#8dd3f5;font-size:10px;"
+      "margin:0px 0px 0px 2px;padding:0px 6px 0px 0px;");
+}
+
+QString CantivaSearch::PlaceHolderStyle() const { return BaseStyle() + "color: #9C9EA0;"; }
+
+QString CantivaSearch::NormalStyle() const { return BaseStyle() + "color: white;"; }
+
+}  // namespace cantiva
