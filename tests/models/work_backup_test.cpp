@@ -63,7 +63,7 @@ TEST_F(WorkBackupTest, RestoringAListedWorkReplacesItsProjectWithTheBackup) {
   ASSERT_TRUE(reread);
   EXPECT_FLOAT_EQ(reread->GetTempoByIndex(0)->tempo(), 90.0f);
   EXPECT_TRUE(QFile::exists(BackupPath(id)));
-  EXPECT_EQ(QDir(dir_.path()).entryList({"*.restore"}), QStringList());
+  EXPECT_EQ(QDir(dir_.path()).entryList({"*.restore-*"}), QStringList());
 }
 
 TEST_F(WorkBackupTest, UnreadableBackupLeavesTheProjectAsItWas) {
@@ -80,7 +80,7 @@ TEST_F(WorkBackupTest, UnreadableBackupLeavesTheProjectAsItWas) {
   ASSERT_TRUE(WaitFor([&] { return !failed.isEmpty(); }));
   EXPECT_EQ(failed.at(0).at(1).toString(), "恢复工程失败：" + BackupPath(id));
   EXPECT_EQ(Contents(project), before);
-  EXPECT_EQ(QDir(dir_.path()).entryList({"*.restore"}), QStringList());
+  EXPECT_EQ(QDir(dir_.path()).entryList({"*.restore-*"}), QStringList());
 }
 
 TEST_F(WorkBackupTest, RestoringAnUnlistedWorkOpensItUnsavedUnderItsId) {
