@@ -129,4 +129,16 @@ TEST(JsonReaderTest, SharedListsMultiplyingBeyondTheBoundFail) {
   EXPECT_TRUE(reader.json().isEmpty());
 }
 
+TEST(JsonReaderTest, NullRunsCountAgainstTheBound) {
+  // A few bytes that name two thousand million nulls: the dump fails instead of building them.
+  const QByteArray data = header() + library(2, "L") +
+                          userClass(1, "Demo.A", {stringMember("many")}, 2) + nulls(0x7fffffff) +
+                          messageEnd();
+  const ReadResult read = readStream(data);
+  ASSERT_EQ(read.status, NrbfReader::End) << read.messages.join('\n').toStdString();
+  JsonReader reader(read.registry);
+  EXPECT_FALSE(reader.load());
+  EXPECT_TRUE(reader.json().isEmpty());
+}
+
 }  // namespace
