@@ -107,7 +107,6 @@ TEST(JsonReaderTest, CycleThroughAListEnds) {
   const QJsonObject element = list["values"].toArray()[0].toObject();
   EXPECT_EQ(element["className"].toString(), QStringLiteral("Demo.Node"));
   EXPECT_EQ(element["members"].toObject()["items"].toObject(), (QJsonObject{{"idRef", 3}}));
-  qSharedPointerCast<ObjectListObject>(read.registry.objects.value(3))->values.clear();
 }
 
 TEST(JsonReaderTest, SharedListsMultiplyingBeyondTheBoundFail) {
