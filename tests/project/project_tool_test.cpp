@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "program_run.h"
 #include "song_fixture.h"
@@ -60,6 +63,31 @@ TEST_F(ProjectToolTest, SavesAScoreAsAProject) {
   ASSERT_TRUE(work);
   EXPECT_EQ(work->GetTempoByIndex(0)->tempo(), 90.0f);
   EXPECT_EQ(RunTool({"save", Path("score.json"), Path("none/x.mela3")}).exit_code, 1);
+}
+
+// Killed at any moment, the tool leaves nothing of its own in the temporary folder.
+TEST_F(ProjectToolTest, KilledAtAnyMomentLeavesNothingInTheTemporaryFolder) {
+  ASSERT_TRUE(test::WriteBytes(Path("score.json"), R"({"bpm": 90, "utterances": [[{}]]})"));
+  const QStringList print = {"print", Path("score.json")};
+  const QStringList save = {"save", Path("score.json"), Path("score.mela3")};
+  const QString temporary = Path("tmp");
+  ASSERT_TRUE(QDir().mkpath(temporary));
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("TMPDIR", temporary);
+  for (const QStringList& arguments : {print, save}) {
+    for (int delay_ms : {0, 5, 10, 20, 40, 80, 160, 320}) {
+      SCOPED_TRACE(arguments.first().toStdString() + " killed after " + std::to_string(delay_ms));
+      QProcess tool;
+      tool.setProcessEnvironment(environment);
+      tool.start(CANTIVA_PROJECT_TOOL, arguments);
+      ASSERT_TRUE(tool.waitForStarted());
+      QThread::msleep(delay_ms);
+      tool.kill();
+      tool.waitForFinished();
+      EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList());
+    }
+  }
 }
 
 }  // namespace
