@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "program_run.h"
+#include "song_builder.h"
 #include "song_fixture.h"
 #include "song_json.h"
 #include "works/project/project_file_manager.h"
@@ -40,6 +41,36 @@ TEST_F(ProjectToolTest, PrintsTheSavedSong) {
   EXPECT_EQ(printed["version"].toString(), "3.0.3");
   EXPECT_EQ(printed["tracks"].toArray().size(), 3);
   EXPECT_EQ(printed["tempos"].toArray()[0].toObject()["bpm"].toDouble(), 120.5);
+}
+
+TEST_F(ProjectToolTest, FullPrintAddsCurveValuesEveryVibratoAndTheFilePath) {
+  // Vibratos are not saved, so every note of the file has the default one.
+  test::SingSong song = test::MakeSingSong({{0, 2}, {2, 2}}, 0, 4);
+  song.pattern->GetCurve(CurveType::kPitch)[1] = 60.5f;
+  const QString path = Path("small.mela3");
+  ASSERT_TRUE(ProjectFileManager().WriteWorkFile(song.work, path));
+
+  const test::ProgramRun full = RunTool({"print", "--full", path});
+  ASSERT_EQ(full.exit_code, 0) << full.err.toStdString();
+  const QJsonObject song_json = QJsonDocument::fromJson(full.out).object();
+  EXPECT_EQ(song_json["project_file_path"].toString(), QDir::toNativeSeparators(path));
+  const QJsonObject pattern = song_json["tracks"][0]["patterns"][0].toObject();
+  // A pattern keeps one value per tick and one past its end.
+  EXPECT_EQ(pattern["curves"]["pitch"]["full"].toArray(), (QJsonArray{-1, 60.5, -1, -1, -1}));
+  EXPECT_EQ(pattern["curves"]["power"]["full"].toArray().size(), 5);
+  for (const QJsonValue note : pattern["notes"].toArray()) {
+    EXPECT_EQ(note["vibrato"].toArray(), (QJsonArray{0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  }
+
+  const test::ProgramRun summary = RunTool({"print", path});
+  ASSERT_EQ(summary.exit_code, 0) << summary.err.toStdString();
+  const QJsonObject summary_json = QJsonDocument::fromJson(summary.out).object();
+  EXPECT_FALSE(summary_json.contains("project_file_path"));
+  const QJsonObject summary_pattern = summary_json["tracks"][0]["patterns"][0].toObject();
+  EXPECT_FALSE(summary_pattern["curves"]["pitch"].toObject().contains("full"));
+  EXPECT_FALSE(summary_pattern["notes"][0].toObject().contains("vibrato"));
+
+  EXPECT_EQ(RunTool({"print", path, "--full"}).exit_code, 2);
 }
 
 TEST_F(ProjectToolTest, BrokenFilePrintsCodeAndText) {
