@@ -51,8 +51,7 @@ QString LegacySingers(const QString& project_path) {
       group.constData(), settings::kProjSettingSingerList,
       QString(settings::kProjSettingSingerListDefault));
   if (value.typeId() == QMetaType::QStringList) return JoinSingers(value.toStringList());
-  if (value.typeId() == QMetaType::QString) return EmptyIfNull(value.toString());
-  return EmptyIfNull(QString());
+  return EmptyIfNull(value.typeId() == QMetaType::QString ? value.toString() : QString());
 }
 
 int DurationSeconds(const QString& text) {
