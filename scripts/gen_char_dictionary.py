@@ -6,7 +6,14 @@ Sources (Debian packages, all GPL-3 compatible):
   simplified characters and the 2- and 3-character words with their readings.
 - rime-data-luna-pinyin (LGPL-3): how often each reading of a character is used, to choose
   the reading a character takes on its own.
-- unicode-data (Unihan database, Unicode licence): the tones of the readings.
+- unicode-data (Unihan database, Unicode licence): the readings each character may have
+  (kMandarin, kHanyuPinyin, kXHC1983, kTGHZ2013), its customary reading (kMandarin) and the
+  tones of the readings.
+
+Every entry is checked before anything is written: each reading of a character, alone or in a
+word, is one that Unihan lists for it, and the reading a character takes alone is its most
+common one (the customary reading, or the one the Rime table finds most used). The build stops
+and names the entries when one is not.
 
 The script writes the two text word lists that the dictionary's loader reads ("zh_list": one
 character and its reading per line; "zh_listx": one word per line, "(长 大) zhang3|da4") into
@@ -48,6 +55,9 @@ SETTLED_WORDS = {
     "似的": ("shi", "de"), "暖和": ("nuan", "huo"), "大夫": ("dai", "fu"),
 }
 TONE_MARKS = {"\u0304": 1, "\u0301": 2, "\u030c": 3, "\u0300": 4}
+# The Unihan fields whose readings a character may take; kMandarin's first one is the
+# customary reading.
+UNIHAN_READING_FIELDS = ("kMandarin", "kHanyuPinyin", "kXHC1983", "kTGHZ2013")
 
 
 def mandarin_bases():
@@ -75,6 +85,28 @@ def split_tone(marked):
     return "".join(letters), tone
 
 
+def unihan_values(text):
+    """The marked readings of a Unihan value ("0758.081,0758.091:ma 0770.150:me" -> ma, me)."""
+    return re.findall(r"[^\s,:()0-9.]+", text.replace(":", " "))
+
+
+def read_unihan_readings():
+    """(char -> set of bases Unihan lists, char -> base of its customary reading)."""
+    listed = collections.defaultdict(set)
+    customary = {}
+    with bz2.open(UNIHAN_READINGS, "rt", encoding="utf-8") as lines:
+        for line in lines:
+            parts = line.rstrip("\n").split("\t")
+            if len(parts) != 3 or parts[1] not in UNIHAN_READING_FIELDS:
+                continue
+            char = chr(int(parts[0][2:], 16))
+            bases = [split_tone(marked)[0] for marked in unihan_values(parts[2])]
+            listed[char].update(bases)
+            if parts[1] == "kMandarin" and bases:
+                customary[char] = bases[0]
+    return listed, customary
+
+
 def read_unihan_tones():
     """Character -> base -> tone: the tone of each reading, the customary reading's first."""
     fields_by_preference = ["kMandarin", "kHanyuPinlu", "kTGHZ2013", "kXHC1983", "kHanyuPinyin"]
@@ -85,8 +117,7 @@ def read_unihan_tones():
             if len(parts) != 3 or parts[1] not in fields_by_preference:
                 continue
             char = chr(int(parts[0][2:], 16))
-            values = re.findall(r"[^\s,:()0-9.]+", parts[2].replace(":", " "))
-            readings[char].setdefault(parts[1], []).extend(values)
+            readings[char].setdefault(parts[1], []).extend(unihan_values(parts[2]))
     tones = {}
     for char, by_field in readings.items():
         chosen = {}
@@ -139,25 +170,54 @@ def count_word_readings(words):
     return counts
 
 
-def choose_readings(char_ranks, words, luna_weights):
-    """The reading each character takes alone: the most used one by the Rime table's shares,
-    unless the words show that share to belong to another character of the same form (a
-    traditional character written like this simplified one: 么, 叶, 厂), where the reading
-    most words use wins."""
+def most_used_by_share(char, luna_weights, listed, bases, ranks, usual):
+    """Among the readings Unihan lists, the one with the Rime table's largest share (on a tie
+    the customary one, then the one the pyim table ranks first), or None without shares."""
+    weights = {base: share for base, share in luna_weights.get(char, {}).items()
+               if base in listed.get(char, ()) and base in bases}
+    if not weights:
+        return None
+    return max(weights,
+               key=lambda base: (weights[base], base == usual, -ranks.get(base, len(ranks))))
+
+
+def choose_readings(char_ranks, words, luna_weights, listed, customary, bases):
+    """The reading each character takes alone, among the readings Unihan lists for it: the
+    most used one by the Rime table's shares, unless the words show that share to belong to
+    another character of the same form (a traditional character written like this simplified
+    one: 么, 叶, 厂), where the reading most words use wins; words never outvote the customary
+    reading. A character the Rime table has no
+    share for takes its customary reading. A character whose table readings Unihan lists none
+    of takes its customary reading, or is left out."""
     word_counts = count_word_readings(words)
     readings = {}
-    for char, ranks in char_ranks.items():
-        by_words = max(ranks, key=lambda base: (word_counts[char, base], -ranks[base]))
-        weights = {base: share for base, share in luna_weights.get(char, {}).items()
-                   if base in ranks}
-        if not weights:
-            readings[char] = by_words
+    for char, all_ranks in char_ranks.items():
+        ranks = {base: rank for base, rank in all_ranks.items() if base in listed.get(char, ())}
+        usual = customary.get(char)
+        if not ranks:
+            if usual in bases:
+                readings[char] = usual
             continue
-        by_share = max(weights, key=lambda base: (weights[base], -ranks[base]))
-        outvoted = (word_counts[char, by_words] >= MIN_WORDS_TO_OUTVOTE
+        by_words = max(ranks, key=lambda base: (word_counts[char, base], -ranks[base]))
+        by_share = most_used_by_share(char, luna_weights, listed, bases, ranks, usual)
+        if by_share is None:
+            readings[char] = usual if usual in bases else by_words
+            continue
+        outvoted = (by_share != usual and word_counts[char, by_words] >= MIN_WORDS_TO_OUTVOTE
                     and word_counts[char, by_share] * OUTVOTE_RATIO < word_counts[char, by_words])
         readings[char] = by_words if outvoted else by_share
     return readings
+
+
+def keep_listed_word_readings(words, listed):
+    """Drops the readings of words that give a character a reading Unihan does not list."""
+    kept = {}
+    for word, candidates in words.items():
+        allowed = [(syllables, rank) for syllables, rank in candidates
+                   if all(base in listed.get(char, ()) for char, base in zip(word, syllables))]
+        if allowed:
+            kept[word] = allowed
+    return kept
 
 
 def choose_word_readings(words, readings):
@@ -176,6 +236,28 @@ def choose_word_readings(words, readings):
 
         chosen[word] = min(candidates, key=preference)[0]
     return chosen
+
+
+def check_entries(readings, words, sources):
+    """Every entry that breaks the rules, as readable lines. A character's most common
+    reading is its customary one or the one the Rime table finds most used; interjections
+    whose customary reading is no syllable of ours ("ń", "hm") have none to follow."""
+    listed, customary, luna_weights, char_ranks, bases = sources
+    problems = []
+    for char, base in sorted(readings.items()):
+        if base not in listed.get(char, ()):
+            problems.append(f"{char} {base}: not a reading Unihan lists")
+        usual = customary.get(char)
+        by_share = most_used_by_share(char, luna_weights, listed, bases,
+                                      char_ranks.get(char, {}), usual)
+        most_common = {reading for reading in (usual, by_share) if reading in bases}
+        if most_common and base not in most_common:
+            problems.append(f"{char} {base}: not its most common reading")
+    for word, syllables in sorted(words.items()):
+        for char, base in zip(word, syllables):
+            if base not in listed.get(char, ()):
+                problems.append(f"{word} {'-'.join(syllables)}: {char} {base} is not listed")
+    return problems
 
 
 def symbol(char, base, unihan_tones):
@@ -211,9 +293,16 @@ def main():
     output = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else DEFAULT_OUTPUT
     bases = mandarin_bases()
     unihan_tones = read_unihan_tones()
+    listed, customary = read_unihan_readings()
+    luna_weights = read_luna_weights()
     char_ranks, words = read_pyim(bases)
-    readings = choose_readings(char_ranks, words, read_luna_weights())
+    words = keep_listed_word_readings(words, listed)
+    readings = choose_readings(char_ranks, words, luna_weights, listed, customary, bases)
     words = choose_word_readings(words, readings)
+    problems = check_entries(readings, words,
+                             (listed, customary, luna_weights, char_ranks, bases))
+    if problems:
+        sys.exit("entries against Unihan:\n" + "\n".join(problems))
     with tempfile.TemporaryDirectory() as temp:
         folder = pathlib.Path(temp)
         char_count, word_count = write_word_lists(folder, readings, words, unihan_tones)

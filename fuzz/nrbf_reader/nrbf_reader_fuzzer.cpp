@@ -1,7 +1,6 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QIODevice>
-#include <QSet>
 #include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
@@ -13,30 +12,6 @@
 namespace {
 
 void silence(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-// Graphs of the format may refer to themselves (an instance filed before its members are
-// read); the harness empties every container it can reach so that such cycles are freed.
-void breakCycles(const Brisk::NrbfRegistry& registry) {
-  QList<QSharedPointer<Brisk::AbstractObject>> pending = registry.objects.values();
-  for (const auto& definition : registry.classes) {
-    if (!definition.isNull()) pending.append(definition->mapping);
-  }
-  QSet<const Brisk::AbstractObject*> seen;
-  while (!pending.isEmpty()) {
-    const QSharedPointer<Brisk::AbstractObject> object = pending.takeLast();
-    if (object.isNull() || seen.contains(object.data())) continue;
-    seen.insert(object.data());
-    if (object->type == Brisk::AbstractObject::Mapping) {
-      auto instance = qSharedPointerCast<Brisk::MappingObject>(object);
-      pending.append(instance->members.values());
-      instance->members.clear();
-    } else if (object->type == Brisk::AbstractObject::ObjectList) {
-      auto list = qSharedPointerCast<Brisk::ObjectListObject>(object);
-      pending.append(list->values);
-      list->values.clear();
-    }
-  }
-}
 
 }  // namespace
 
@@ -58,6 +33,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Brisk::NrbfWriter writer(&stream, registry);
     writer.write();
   }
-  breakCycles(registry);
   return 0;
 }

@@ -120,11 +120,11 @@ class TreeWriter {
     tasks_.append(Task{root, false, false});
     while (!tasks_.isEmpty()) {
       const Task task = tasks_.takeLast();
-      if (++nodes_ > kMaxDescribedNodes) return QJsonValue(QJsonValue::Undefined);
+      if (!countNodes(1)) return QJsonValue(QJsonValue::Undefined);
       if (task.fold) {
         fold(task.object);
-      } else {
-        enter(task.object, task.asMember);
+      } else if (!enter(task.object, task.asMember)) {
+        return QJsonValue(QJsonValue::Undefined);
       }
     }
     return results_.isEmpty() ? QJsonValue() : results_.takeLast();
@@ -144,11 +144,18 @@ class TreeWriter {
     return object;
   }
 
-  void enter(const ObjectPtr& given, bool asMember) {
+  // Counts `count` more nodes; false once the dump is beyond its bound.
+  bool countNodes(qsizetype count) {
+    nodes_ += count;
+    return nodes_ <= kMaxDescribedNodes;
+  }
+
+  // False when the object would take the dump beyond its bound.
+  bool enter(const ObjectPtr& given, bool asMember) {
     const ObjectPtr object = instanceOf(given);
     if (object.isNull()) {
       results_.append(QJsonValue(QJsonValue::Null));
-      return;
+      return true;
     }
     switch (object->type) {
       case AbstractObject::Mapping: {
@@ -156,33 +163,37 @@ class TreeWriter {
         // A container met again on its own path would be described without end.
         if ((asMember && instance->objectId > 0) || onPath_.contains(object.data())) {
           results_.append(QJsonObject{{"idRef", instance->objectId}});
-          return;
+          return true;
         }
         open(object);
         const QList<ObjectPtr> members = instance->members.values();
         for (auto member = members.crbegin(); member != members.crend(); ++member) {
           tasks_.append(Task{*member, true, false});
         }
-        return;
+        return true;
       }
       case AbstractObject::ObjectList: {
         if (onPath_.contains(object.data())) {
           results_.append(QJsonObject{{"idRef", object->objectId}});
-          return;
+          return true;
         }
         open(object);
         const auto& values = qSharedPointerCast<ObjectListObject>(object)->values;
         for (auto value = values.crbegin(); value != values.crend(); ++value) {
           tasks_.append(Task{*value, false, false});
         }
-        return;
+        return true;
       }
-      case AbstractObject::OneOrMoreNull:
-        results_.append(nullsJson(qSharedPointerCast<OneOrMoreNullObject>(object)->count));
-        return;
+      case AbstractObject::OneOrMoreNull: {
+        // Every null of a run becomes a value of its own; the first was counted already.
+        const int count = qSharedPointerCast<OneOrMoreNullObject>(object)->count;
+        if (!countNodes(qMax(0, count - 1))) return false;
+        results_.append(nullsJson(count));
+        return true;
+      }
       default:
         results_.append(leafJson(object));
-        return;
+        return true;
     }
   }
 

@@ -45,8 +45,8 @@ template <typename Definition, typename Record>
 void fileDefinition(NrbfRegistry& registry, const Record& record,
                     const QSharedPointer<MappingObject>& instance) {
   if (record.classInfo.objectId == 0) return;
-  registry.classes.insert(record.classInfo.objectId,
-                          QSharedPointer<Definition>::create(record, instance));
+  registry.fileClass(record.classInfo.objectId,
+                     QSharedPointer<Definition>::create(record, instance));
 }
 
 class DepthGuard {
@@ -204,7 +204,7 @@ void NrbfReader::dispatch(qint64 start, quint8 recordType, QSharedPointer<Abstra
 void NrbfReader::registerObject(qint32 id, const QSharedPointer<AbstractObject>& object) {
   if (id == 0) return;
   object->objectId = id;
-  registry_.objects.insert(id, object);
+  registry_.fileObject(id, object);
 }
 
 bool NrbfReader::libraryName(qint32 libraryId, QString& name) const {

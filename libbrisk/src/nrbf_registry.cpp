@@ -1,10 +1,107 @@
 #include "brisk/nrbf_registry.h"
 
+#include <QSet>
+
 namespace Brisk {
 
-NrbfRegistry::NrbfRegistry() = default;
+struct NrbfRegistry::Ownership {
+  // Objects that a later one under the same id replaced in the maps, kept until the release.
+  QList<QSharedPointer<AbstractObject>> replaced;
+};
+
+namespace {
+
+// Empties every container reachable from `roots`, so that no cycle keeps its members alive.
+void emptyContainers(QList<QSharedPointer<AbstractObject>> pending) {
+  QSet<const AbstractObject*> seen;
+  while (!pending.isEmpty()) {
+    const QSharedPointer<AbstractObject> object = pending.takeLast();
+    if (object.isNull() || seen.contains(object.data())) continue;
+    seen.insert(object.data());
+    switch (object->type) {
+      case AbstractObject::Mapping: {
+        auto instance = qSharedPointerCast<MappingObject>(object);
+        pending.append(instance->members.values());
+        instance->members.clear();
+        break;
+      }
+      case AbstractObject::ClassMember: {
+        auto definition = qSharedPointerCast<ClassMemberObject>(object);
+        pending.append(definition->mapping);
+        definition->mapping.reset();
+        break;
+      }
+      case AbstractObject::ObjectList: {
+        auto list = qSharedPointerCast<ObjectListObject>(object);
+        pending.append(list->values);
+        list->values.clear();
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+NrbfRegistry::NrbfRegistry() : ownership_(std::make_shared<Ownership>()) {}
+
+NrbfRegistry::NrbfRegistry(const NrbfRegistry& other) = default;
+
+NrbfRegistry::NrbfRegistry(NrbfRegistry&& other) noexcept
+    : objects(std::move(other.objects)),
+      classes(std::move(other.classes)),
+      libraries(std::move(other.libraries)),
+      header(std::move(other.header)),
+      ownership_(std::move(other.ownership_)) {}
+
+NrbfRegistry& NrbfRegistry::operator=(const NrbfRegistry& other) {
+  if (this != &other) *this = NrbfRegistry(other);
+  return *this;
+}
+
+NrbfRegistry& NrbfRegistry::operator=(NrbfRegistry&& other) noexcept {
+  if (this == &other) return *this;
+  release();
+  objects = std::move(other.objects);
+  classes = std::move(other.classes);
+  libraries = std::move(other.libraries);
+  header = std::move(other.header);
+  ownership_ = std::move(other.ownership_);
+  return *this;
+}
+
+NrbfRegistry::~NrbfRegistry() { release(); }
+
+void NrbfRegistry::release() noexcept {
+  if (!ownership_ || ownership_.use_count() != 1) return;
+  QList<QSharedPointer<AbstractObject>> roots = objects.values();
+  for (const auto& definition : classes) roots.append(definition);
+  roots.append(ownership_->replaced);
+  ownership_.reset();
+  emptyContainers(std::move(roots));
+}
 
 void NrbfRegistry::reset() { *this = NrbfRegistry(); }
+
+void NrbfRegistry::fileObject(qint32 id, const QSharedPointer<AbstractObject>& object) {
+  if (!ownership_) ownership_ = std::make_shared<Ownership>();
+  const auto filed = objects.constFind(id);
+  if (filed != objects.constEnd() && filed.value() != object) {
+    ownership_->replaced.append(filed.value());
+  }
+  objects.insert(id, object);
+}
+
+void NrbfRegistry::fileClass(qint32 id, const QSharedPointer<ClassMemberObject>& definition) {
+  if (!ownership_) ownership_ = std::make_shared<Ownership>();
+  const auto filed = classes.constFind(id);
+  if (filed != classes.constEnd() && filed.value() != definition) {
+    ownership_->replaced.append(filed.value());
+  }
+  classes.insert(id, definition);
+}
 
 QSharedPointer<AbstractObject> NrbfRegistry::findReference(int id) const {
   const auto definition = classes.constFind(id);

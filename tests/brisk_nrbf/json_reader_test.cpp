@@ -107,7 +107,6 @@ TEST(JsonReaderTest, CycleThroughAListEnds) {
   const QJsonObject element = list["values"].toArray()[0].toObject();
   EXPECT_EQ(element["className"].toString(), QStringLiteral("Demo.Node"));
   EXPECT_EQ(element["members"].toObject()["items"].toObject(), (QJsonObject{{"idRef", 3}}));
-  qSharedPointerCast<ObjectListObject>(read.registry.objects.value(3))->values.clear();
 }
 
 TEST(JsonReaderTest, SharedListsMultiplyingBeyondTheBoundFail) {
@@ -125,6 +124,18 @@ TEST(JsonReaderTest, SharedListsMultiplyingBeyondTheBoundFail) {
   registry.objects.insert(1, inner);
   registry.objects.insert(2, outer);
   JsonReader reader(registry);
+  EXPECT_FALSE(reader.load());
+  EXPECT_TRUE(reader.json().isEmpty());
+}
+
+TEST(JsonReaderTest, NullRunsCountAgainstTheBound) {
+  // A few bytes that name two thousand million nulls: the dump fails instead of building them.
+  const QByteArray data = header() + library(2, "L") +
+                          userClass(1, "Demo.A", {stringMember("many")}, 2) + nulls(0x7fffffff) +
+                          messageEnd();
+  const ReadResult read = readStream(data);
+  ASSERT_EQ(read.status, NrbfReader::End) << read.messages.join('\n').toStdString();
+  JsonReader reader(read.registry);
   EXPECT_FALSE(reader.load());
   EXPECT_TRUE(reader.json().isEmpty());
 }

@@ -194,7 +194,26 @@ TEST(ReaderGraph, InstanceReferringToItselfResolvesToItself) {
   QSharedPointer<MappingObject> self;
   EXPECT_TRUE(result.registry.findObject(node->members, "_self", self));
   EXPECT_EQ(self, node);
-  node->members.clear();  // break the cycle
+}
+
+TEST(ReaderGraph, CyclicGraphsAreFreedWithTheLastCopyOfTheirRegistry) {
+  // Two self-referring instances under one id: the second replaces the first in the maps, and
+  // only the leak check at the end of the run sees the first one.
+  const QByteArray node = userClass(1, "Demo.Node", {classMember("_self", "Demo.Node", 2)}, 2);
+  const QByteArray data =
+      header() + library(2, "L") + node + reference(1) + node + reference(1) + messageEnd();
+  QList<QWeakPointer<MappingObject>> instances;
+  {
+    ReadResult result = readStream(data);
+    ASSERT_EQ(result.status, NrbfReader::End) << result.messages.join('\n').toStdString();
+    const NrbfRegistry copy = result.registry;
+    instances.append(root(copy).toWeakRef());
+    result = ReadResult();
+    QSharedPointer<MappingObject> self;
+    ASSERT_TRUE(copy.findObject(root(copy)->members, "_self", self));
+    EXPECT_EQ(self, root(copy));  // still whole while a copy lives
+  }
+  EXPECT_TRUE(instances[0].isNull());
 }
 
 TEST(ReaderGraph, MessageEndInsideARecordFailsTheRead) {

@@ -7,8 +7,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <optional>
 
 #include "hub_fixture.h"
+#include "log_capture.h"
 #include "models/local/local_provider.h"
 
 namespace cantiva::test {
@@ -42,6 +44,16 @@ class DatabaseProviderTest : public HubFixture {
     provider.SlLoadUserWorkInfoList();
     EXPECT_EQ(spy.size(), 1);
     return spy.isEmpty() ? Records() : spy.at(0).at(0).value<Records>();
+  }
+
+  // The singers column of the row with that path as stored: null, or its text.
+  static std::optional<QString> StoredSingers(const QString& path) {
+    QSqlQuery query(QSqlDatabase::database());
+    query.prepare("SELECT singers FROM cv_work_info_tb WHERE path = :path");
+    query.bindValue(":path", path);
+    EXPECT_TRUE(query.exec() && query.next()) << path.toStdString();
+    if (query.value(0).isNull()) return std::nullopt;
+    return query.value(0).toString();
   }
 
   const QDateTime base_ = QDateTime(QDate(2024, 5, 1), QTime(10, 0, 0));
@@ -84,15 +96,32 @@ TEST_F(DatabaseProviderTest, InsertLoadsBackNewestFirstWithSingers) {
   EXPECT_EQ(rows[1]->GetDuration(), 12);
 }
 
+TEST_F(DatabaseProviderTest, WorksWithoutSingersStoreAnEmptyText) {
+  hub_->InitLocalSave();
+  auto provider = Open({{"/w/migrated.mela3", "2024-05-01T10:00:00", "1"}});
+  auto inserted = Record("/w/inserted.mela3", base_);
+  provider->SlInsertWorkInfo(1, inserted);
+  auto updated = Record("/w/updated.mela3", base_, {"A"});
+  provider->SlInsertWorkInfo(2, updated);
+  updated->setSingers({});
+  provider->SlUpdateUserWorkInfo(updated);
+  for (const QString path : {"/w/migrated.mela3", "/w/inserted.mela3", "/w/updated.mela3"}) {
+    EXPECT_EQ(StoredSingers(path), QString("")) << path.toStdString();
+  }
+}
+
 TEST_F(DatabaseProviderTest, DuplicatePathFailsWithTheCallersTagAndNoId) {
   auto provider = Open();
   provider->SlInsertWorkInfo(1, Record("/w/a.mela3", base_));
   QSignalSpy failed(hub_.get(), &ModelProvider::SnRepInsertWorkInfoFailByDb);
   auto duplicate = Record("/w/a.mela3", base_);
+  LogCapture log;
   provider->SlInsertWorkInfo(5, duplicate);
   ASSERT_EQ(failed.size(), 1);
   EXPECT_EQ(failed.at(0).at(0).toInt(), 5);
   EXPECT_EQ(duplicate->GetId(), -1);
+  EXPECT_TRUE(log.QtContains(QtCriticalMsg, "[LOG_CAT_DATABASE][RecordDbError:"));
+  EXPECT_TRUE(log.QtContains(QtCriticalMsg, "\nSQL执行语句：INSERT INTO cv_work_info_tb (path"));
 }
 
 TEST_F(DatabaseProviderTest, DeleteStatementAndDelete) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include "hub_fixture.h"
@@ -90,6 +91,18 @@ TEST_F(ResourceProviderTest, LosingOneTemplateUnpacksAgainButAHiddenFileDoesNot)
   EXPECT_TRUE(QFile::exists(unpacked() + "/t2/song.mela3"));
 }
 
+TEST_F(ResourceProviderTest, AnyLostTemplateOrFileOfALargerSetIsRestored) {
+  AddTemplate("t7", {"song.mela3"});
+  ResourceProvider provider = Provider();
+  ASSERT_TRUE(provider.LoadTemplateWorks());
+  QDir(unpacked() + "/t7").removeRecursively();
+  ASSERT_TRUE(provider.LoadTemplateWorks());
+  EXPECT_TRUE(QFile::exists(unpacked() + "/t7/song.mela3"));
+  QFile::remove(unpacked() + "/t3/song.mela3");
+  ASSERT_TRUE(provider.LoadTemplateWorks());
+  EXPECT_TRUE(QFile::exists(unpacked() + "/t3/song.mela3"));
+}
+
 TEST_F(ResourceProviderTest, FirstProjectByCaseInsensitiveName) {
   AddTemplate("t3", {"b.mela3", "A.mela3", "a.MELA3"});
   const auto works = Provider().LoadTemplateWorks();
@@ -141,6 +154,16 @@ TEST_F(ShippedTemplatesTest, UnpackAndOpenWithTheirAccompaniment) {
     EXPECT_EQ(song->TrackSize(), 2) << work->get_file_path().toStdString();
   }
   EXPECT_TRUE(chinese_name);
+}
+
+TEST_F(ShippedTemplatesTest, LosingAnyShippedTemplateFolderRestoresIt) {
+  ResourceProvider provider(ResourceProvider::kArchiveResource, dir_.filePath("t"));
+  const auto works = provider.LoadTemplateWorks();
+  ASSERT_TRUE(works.has_value() && !works->isEmpty());
+  const QString lost = works->back()->get_file_path();
+  QFileInfo(lost).dir().removeRecursively();
+  ASSERT_TRUE(provider.LoadTemplateWorks());
+  EXPECT_TRUE(QFile::exists(lost));
 }
 
 }  // namespace

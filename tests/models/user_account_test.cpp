@@ -165,6 +165,19 @@ TEST_F(UserAccountTest, LoginReplyFillsTheAccount) {
   EXPECT_TRUE(account->getTunevaleName().isEmpty());
 }
 
+TEST_F(UserAccountTest, EachSignInReplacesTheChattersAndSignOutClearsThem) {
+  auto account = MakeAccount();
+  const QString reply =
+      R"({"access_token":"a","refresh_token":"r","singers":[],"chatters":[{"c1":{"name":"A"}}]})";
+  ASSERT_TRUE(account->updateInfoByServerResult(reply));
+  ASSERT_TRUE(account->updateInfoByServerResult(reply));
+  ASSERT_EQ(account->getChatters().size(), 1);
+  EXPECT_EQ(account->getChatters()[0]->getFont(), "c1");
+  account->Logout();
+  EXPECT_TRUE(account->getChatters().isEmpty());
+  EXPECT_FALSE(account->FindChatterByFont("c1"));
+}
+
 TEST_F(UserAccountTest, AvatarDownloadsUnderTheUrlsFileNameOnly) {
   auto account = MakeAccount();
   QSignalSpy downloads(hub_.get(), &ModelProvider::SnReqDownloadFileByNet);

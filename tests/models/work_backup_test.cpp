@@ -4,30 +4,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
-#include <csignal>
-#include <cstdlib>
-#include <iostream>
 
 #include "util/path_utils.h"
 #include "work_center_fixture.h"
-#include "works/bean/note/note.h"
-#include "works/bean/pattern/sing_pattern.h"
 
 namespace cantiva::test {
 namespace {
 
 using Center = UserWorkCenter;
-
-constexpr char kChildFolderVariable[] = "CANTIVA_SAVE_CHILD_FOLDER";
-
-// Adds |count| notes to the first pattern of the song, on the user-interface thread.
-void AddNotes(Work& work, int count) {
-  const auto pattern = work.DefaultSingPattern();
-  for (int i = 0; i < count; ++i) {
-    const int at = pattern->NoteCount() * 120;
-    pattern->AddNote(std::make_shared<Note>(at % 20000, 120, 60 + i % 12));
-  }
-}
 
 QByteArray Contents(const QString& path) {
   QFile file(path);
@@ -63,7 +47,7 @@ TEST_F(WorkBackupTest, RestoringAListedWorkReplacesItsProjectWithTheBackup) {
   ASSERT_TRUE(reread);
   EXPECT_FLOAT_EQ(reread->GetTempoByIndex(0)->tempo(), 90.0f);
   EXPECT_TRUE(QFile::exists(BackupPath(id)));
-  EXPECT_EQ(QDir(dir_.path()).entryList({"*.restore"}), QStringList());
+  EXPECT_EQ(QDir(dir_.path()).entryList({"*.restore-*"}), QStringList());
 }
 
 TEST_F(WorkBackupTest, UnreadableBackupLeavesTheProjectAsItWas) {
@@ -80,7 +64,7 @@ TEST_F(WorkBackupTest, UnreadableBackupLeavesTheProjectAsItWas) {
   ASSERT_TRUE(WaitFor([&] { return !failed.isEmpty(); }));
   EXPECT_EQ(failed.at(0).at(1).toString(), "恢复工程失败：" + BackupPath(id));
   EXPECT_EQ(Contents(project), before);
-  EXPECT_EQ(QDir(dir_.path()).entryList({"*.restore"}), QStringList());
+  EXPECT_EQ(QDir(dir_.path()).entryList({"*.restore-*"}), QStringList());
 }
 
 TEST_F(WorkBackupTest, RestoringAnUnlistedWorkOpensItUnsavedUnderItsId) {
@@ -118,35 +102,13 @@ TEST_F(WorkBackupTest, EditingWhileSavesAndBackupsRunIsSafe) {
   EXPECT_TRUE(Center::ParseWorkFile(BackupPath(center_->GetFrontWorkId())));
 }
 
-// Run as a child process by the next test: saves and backs up a growing song in a loop until
-// it is killed.
-TEST_F(WorkBackupTest, SavesUntilKilled) {
-  const QString folder = qEnvironmentVariable(kChildFolderVariable);
-  if (folder.isEmpty()) GTEST_SKIP() << "runs only as the child of KillDuringSave";
-  ScopedPathRootOverride roots(PathRoots{folder + "/data", QString()});
-  center_->set_backup_interval(std::chrono::milliseconds(1));
-  OpenAndWait(Center::New, -1, QString());
-  const std::shared_ptr<Work> work = center_->GetCurWork();
-  const QString project = folder + "/song.mela3";
-  ASSERT_TRUE(SaveAndWait(center_->GetFrontWorkId(), project, false));
-  WaitFor([&] { return QFile::exists(BackupPath(center_->GetFrontWorkId())); });
-  std::cout << "saved" << std::endl;
-  for (;;) {
-    AddNotes(*work, 200);
-    SaveAndWait(center_->GetFrontWorkId(), project, false);
-  }
-}
-
+// The child (tests/models/save_child) saves and backs up a growing song until it is killed.
 TEST_F(WorkBackupTest, KillDuringSaveOrBackupLeavesTheLastSavedProjectReadable) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const QString folder = dir_.filePath(QString("child%1").arg(attempt));
     QDir().mkpath(folder);
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kChildFolderVariable, folder);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=WorkBackupTest.SavesUntilKilled"});
+    child.start(CANTIVA_WORK_SAVE_CHILD, {folder});
     ASSERT_TRUE(child.waitForStarted());
     ASSERT_TRUE(WaitFor(
         [&] {

@@ -5,9 +5,20 @@
 
 #include "hub_fixture.h"
 #include "models/work/user_work_center.h"
+#include "works/bean/note/note.h"
+#include "works/bean/pattern/sing_pattern.h"
 #include "works/project/project_file_manager.h"
 
 namespace cantiva::test {
+
+// Adds `count` notes to the first pattern of the song, on the user-interface thread.
+inline void AddNotes(Work& work, int count) {
+  const auto pattern = work.DefaultSingPattern();
+  for (int i = 0; i < count; ++i) {
+    const int at = pattern->NoteCount() * 120;
+    pattern->AddNote(std::make_shared<Note>(at % 20000, 120, 60 + i % 12));
+  }
+}
 
 // A hub with the settings store and the works database on its own thread, and a fresh
 // open-works service with a short backup interval.

@@ -16,6 +16,7 @@ QSharedPointer<Brisk::CvSingingTrack> LegacySingingTrack(
     note.widthPos = spec.width;
     note.keyIndex = spec.key;
     note.lyric = spec.lyric;
+    note.headTag = spec.head_tag;
     track->noteList.append(note);
   }
   if (pitch.size() > 0) track->editedPitchLine = QSharedPointer<Brisk::CvLineParam>::create(pitch);

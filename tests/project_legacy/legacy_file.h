@@ -20,6 +20,7 @@ struct LegacyNote {
   int width = 480;
   int key = 72;
   QString lyric = QStringLiteral("啦");
+  int head_tag = 0;
 };
 
 // A legacy singing track holding the notes, with the given edited pitch points (none: no

@@ -6,6 +6,7 @@
 
 #include "captured_messages.h"
 #include "legacy_file.h"
+#include "log_capture.h"
 #include "works/project/project_file_manager.h"
 
 namespace cantiva {
@@ -14,6 +15,7 @@ namespace {
 using test::LegacyFile;
 using test::LegacyModel;
 using test::LegacySingingTrack;
+using test::LogCapture;
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
 constexpr int kIntMin = std::numeric_limits<int>::min();
@@ -80,14 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "Failed to parse content"},
         Refusal{"BrokenModel", LegacyFile(test::StreamWithoutTrackList()),
                 "Failed to parse content"},
-        // Decoded, but a pattern that long would take gigabytes of curves.
-        Refusal{"PatternTooLong", OneTrackFile({{kMaxPatternTicks, 480, 72, "啦"}}), ""},
+        // Decoded, but patterns that long would take gigabytes of curves.
         Refusal{"SongTooLong",
                 LegacyFile(LegacyModel({LegacySingingTrack({{kMaxPatternTicks - 480, 480}}),
                                         LegacySingingTrack({}), LegacySingingTrack({})})),
                 ""},
-        Refusal{"NoteEndPastTheIntegers", OneTrackFile({{kIntMax - 10, 480}, {0, 480}}), ""},
-        Refusal{"NoteEndBeforeTheIntegers", OneTrackFile({{kIntMin + 10, -480}, {0, 480}}), ""},
         Refusal{"KeyBelowTheIntegers", OneTrackFile({{0, 480, kIntMin + 11}}), ""}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
@@ -96,6 +95,38 @@ TEST(LegacyImportCodeTest, OnlyASongSetsNoError) {
   EXPECT_TRUE(ProjectFileManager().Parse(LegacyFile(LegacyModel({})), &error));
   EXPECT_EQ(error.code(), WorksParseError::kNoError);
   EXPECT_TRUE(ProjectFileManager().Parse(LegacyFile(LegacyModel({})), nullptr));
+}
+
+// A note the song cannot hold is dropped with a log line; the file opens with the others, and
+// the pattern reaches the last note that was taken.
+TEST(LegacyImportCodeTest, NotesBeyondTheLengthBoundAreDroppedAndTheRestOpens) {
+  struct Case {
+    const char* name;
+    test::LegacyNote far_note;
+    bool logged;
+  };
+  const test::LegacyNote tagged{0, kIntMax, 72, "啦", 1};
+  for (const Case& c : {Case{"past the longest pattern", {kMaxPatternTicks, 480}, true},
+                        Case{"past the integers", {kIntMax - 10, 480}, true},
+                        Case{"before the integers", {kIntMin + 10, -480}, true},
+                        Case{"with a head tag", tagged, false}}) {
+    SCOPED_TRACE(c.name);
+    const brisk_test::CapturedMessages quiet;
+    LogCapture log;
+    WorksParseError error(WorksParseError::kUnknown);
+    const auto work =
+        ProjectFileManager().Parse(OneTrackFile({{0, 480, 72, "你"}, c.far_note}), &error);
+    ASSERT_TRUE(work);
+    EXPECT_EQ(error.code(), WorksParseError::kNoError);
+    const auto pattern = test::PatternOf(*work, 0);
+    ASSERT_TRUE(pattern);
+    ASSERT_EQ(pattern->NoteCount(), 1);
+    EXPECT_EQ(pattern->GetNote(0)->lyric(), QStringLiteral("你"));
+    EXPECT_EQ(pattern->real_dur(), 480);
+    EXPECT_EQ(work->duration(), 960);
+    EXPECT_EQ(log.Contains(google::GLOG_WARNING, "Legacy note beyond the song length dropped"),
+              c.logged);
+  }
 }
 
 TEST(LegacyImportCodeTest, KeyAtTheLowestIntegerThatFitsOpens) {

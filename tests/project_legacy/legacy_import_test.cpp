@@ -220,7 +220,7 @@ TEST_F(LegacyImportTest, NotesWithAHeadTagAreLeftOut) {
   const auto pattern = PatternOf(*work, 0);
   ASSERT_TRUE(pattern);
   EXPECT_EQ(Lyrics(*pattern), QStringList({"你"}));
-  EXPECT_EQ(pattern->real_dur(), 960) << "the last note in the file still sets the length";
+  EXPECT_EQ(pattern->real_dur(), 480) << "the last note taken sets the length";
 }
 
 // Values the legacy tool never writes still give a song, with what the song can hold.

@@ -51,10 +51,20 @@ bool LogCapture::QtContains(const QString& text) const {
                      [&](const QString& message) { return message.contains(text); });
 }
 
-void LogCapture::HandleQtMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+bool LogCapture::QtContains(QtMsgType type, const QString& text) const {
+  std::lock_guard lock(mutex_);
+  for (qsizetype i = 0; i < qt_messages_.size(); ++i) {
+    if (qt_types_[i] == type && qt_messages_[i].contains(text)) return true;
+  }
+  return false;
+}
+
+void LogCapture::HandleQtMessage(QtMsgType type, const QMessageLogContext&,
+                                 const QString& message) {
   if (!active_capture) return;
   std::lock_guard lock(active_capture->mutex_);
   active_capture->qt_messages_.append(message);
+  active_capture->qt_types_.append(type);
 }
 
 }  // namespace cantiva::test

@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -35,6 +36,8 @@ class LogCapture : public google::LogSink {
   // Whether a glog record of that severity contains `text`.
   bool Contains(google::LogSeverity severity, const std::string& text) const;
   bool QtContains(const QString& text) const;
+  // Whether a Qt message of that type contains `text`.
+  bool QtContains(QtMsgType type, const QString& text) const;
 
  private:
   static void HandleQtMessage(QtMsgType type, const QMessageLogContext& context,
@@ -43,6 +46,7 @@ class LogCapture : public google::LogSink {
   mutable std::mutex mutex_;
   std::vector<Record> records_;
   QStringList qt_messages_;
+  QList<QtMsgType> qt_types_;
   QtMessageHandler previous_handler_ = nullptr;
 };
 

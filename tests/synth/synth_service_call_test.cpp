@@ -254,12 +254,29 @@ TEST_F(SynthServiceCallTest, MetadataIsRecordedAndTheTokenNeverPrinted) {
   EXPECT_EQ(calls[1].method, SynthMethod::kFetchAdditionMetadata);
   const auto& base = calls[0].metadata;
   ASSERT_EQ(base.count("authorization"), 1u);
-  EXPECT_EQ(base.find("authorization")->second, std::string("Bearer ") + kSecretToken);
+  EXPECT_EQ(base.find("authorization")->second, "Bearer <redacted>");
   EXPECT_EQ(base.find("pattern-info")->second, "5bCP5pif5pif");
   EXPECT_EQ(base.find("trace-id")->second, "0f8fad5b-d9cb-469f-a165-70867728950e");
   EXPECT_EQ(base.find("application-version-code")->second, "40");
   EXPECT_EQ(calls[1].metadata.count("pattern-info"), 0u);
   EXPECT_EQ(calls[1].metadata.count("authorization"), 1u);
+}
+
+TEST_F(SynthServiceCallTest, OnlyTheMostRecentCallsAreKeptAndNoneHoldsTheToken) {
+  server_->control().FailMethod(SynthMethod::kFetchRapMetadata, {});
+  Nesko::Singing::RapMetadataReply rap;
+  for (size_t i = 0; i < synth::kRecordedCallLimit; ++i) {
+    ASSERT_FALSE(client_->FetchRapMetadata(info_, {}, &rap).ok());
+  }
+  Base(MakeSungScore({60}, 40));
+  const auto calls = server_->control().calls();
+  ASSERT_EQ(calls.size(), synth::kRecordedCallLimit);
+  EXPECT_EQ(calls.back().method, SynthMethod::kFetchBaseMetadataInput);
+  for (const auto& call : calls) {
+    for (const auto& [key, value] : call.metadata) {
+      ASSERT_EQ(value.find(kSecretToken), std::string::npos) << key;
+    }
+  }
 }
 
 TEST_F(SynthServiceCallTest, ConcurrentCallsShareOneClientAndArePeakCounted) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "ai/engine/score_util.h"
 #include "ai/engine/split_util.h"
@@ -29,6 +31,11 @@ class SynthEndToEndTest : public ::testing::Test {
     client_ = std::make_unique<SynthServiceClient>(server_->address(), SynthChannelSettings{});
     // C4, E4 and G4 for half a second each from 0.5 s on (120 BPM).
     song_ = test::MakeSingSong({{480, 480, 60, "我"}, {960, 480, 64, "爱"}, {1440, 480, 67, "你"}});
+    // Readings as the lyric editor gives them, through the lyric tables.
+    for (int i = 0; i < song_.pattern->NoteCount(); ++i) {
+      const auto note = song_.pattern->GetNote(i);
+      note->set_pronouncing(QString::fromUtf8(Pinyin::ToPinyin(note->lyric())));
+    }
     song_.work->MarkAllNotes();
     const auto score = ScoreUtil::ParseScore(song_.work, song_.pattern);
     features_ = SplitUtil::TransferFragment(score, SplitUtil::SplitFragment(score));
@@ -86,6 +93,24 @@ TEST_F(SynthEndToEndTest, StoresAndAudioFollowTheNotes) {
     const double measured = test::EstimatePitchHz(*audio, lead + start + 0.15, lead + start + 0.35);
     EXPECT_LT(std::abs(Cents(measured, expected)), 15.0) << key << " " << measured;
   }
+}
+
+// The local service answers each sung syllable with the three phone ids it was sent, so its
+// reply shows what reached it: wo = wu o_h o_h, ai = ga a_h eh_h, ni = ni i_h i_h.
+TEST_F(SynthEndToEndTest, LyricsReachTheServiceAsTheirPhoneIds) {
+  ASSERT_EQ(features_.size(), 1);
+  const auto& fragment = features_.front();
+  SingingBaseMetadataRequest request;
+  ASSERT_EQ(SynthUtil::CreateBaseMetadataRequest(request, fragment), 0);
+  MetadataReply reply;
+  ASSERT_TRUE(client_->FetchBaseMetadataInput({}, request, &reply).ok());
+  constexpr int kSilence = 3;
+  std::vector<int> sung;
+  for (const auto& phone : reply.predictedphones()) {
+    const int id = std::stoi(phone.phonename());
+    if (id != kSilence) sung.push_back(id);
+  }
+  EXPECT_EQ(sung, (std::vector<int>{125, 93, 93, 48, 17, 33, 85, 64, 64}));
 }
 
 TEST_F(SynthEndToEndTest, UserPitchEditReachesTheAudio) {

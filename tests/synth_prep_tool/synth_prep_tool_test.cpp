@@ -46,6 +46,104 @@ TEST(SynthPrepTool, PrintsScoreFragmentsAndFeaturesOfASavedSong) {
   EXPECT_EQ(features[4].toObject()["phones"].toArray(), (QJsonArray{3}));
 }
 
+QStringList Keys(const QJsonValue& value) { return value.toObject().keys(); }
+
+// Every member of the score, its fragments and features is printed; curves value by value.
+TEST(SynthPrepTool, PrintsEveryMemberOfScoreFragmentsAndFeatures) {
+  const auto song = test::MakeSingSong({{480, 480, 60, "小"}}, 0, 1920);
+  song.pattern->GetCurve(CurveType::kPitch)[600] = 61.0f;
+  const QString path = QDir::temp().filePath("members.mela3");
+  ASSERT_TRUE(ProjectFileManager().WriteWorkFile(song.work, path));
+  const test::ProgramRun run = RunTool({path});
+  ASSERT_EQ(run.exit_code, 0) << run.err.constData();
+  const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+
+  const QJsonValue score = json["score"];
+  const QJsonValue fragment = json["fragments"][0];
+  const QJsonValue feature = json["features"][0];
+  struct Case {
+    const char* name;
+    QJsonValue object;
+    QStringList keys;
+  };
+  const QStringList syllable_keys = {"breath", "consonant", "duration",
+                                     "notes",  "silence",   "start"};
+  const QStringList note_keys = {
+      "breath_time", "consonant_time", "duration",    "end_time_in_sec",
+      "key",         "left_pitch",     "lyric",       "note_id",
+      "pronouncing", "right_pitch",    "silent_time", "start_time_in_sec",
+      "tone"};
+  for (const Case& c : {
+           Case{"score",
+                score,
+                {"curve_values", "duration", "font_ids", "pattern_id", "pattern_real_dur",
+                 "pattern_real_pos", "rap", "real_duration", "real_start", "start", "syllables",
+                 "user_curves", "using_note_pitch"}},
+           Case{"score syllable", score["syllables"][0], syllable_keys},
+           Case{"score note", score["syllables"][0]["notes"][0], note_keys},
+           Case{"fragment",
+                fragment,
+                {"curves", "end", "fade1", "fade2", "head_pad", "start", "syllables"}},
+           Case{"fragment note", fragment["syllables"][0]["notes"][0], note_keys},
+           Case{"feature",
+                feature,
+                {"addition_hash_id",
+                 "addition_reply",
+                 "base_hash_id",
+                 "base_reply",
+                 "cache_id",
+                 "curve_frames",
+                 "curves",
+                 "end",
+                 "fade1",
+                 "fade2",
+                 "font_ids",
+                 "fragment_end",
+                 "fragment_id",
+                 "fragment_start",
+                 "frame_count",
+                 "hash_id",
+                 "head_silence",
+                 "lyrics",
+                 "pattern_id",
+                 "pattern_real_dur",
+                 "pattern_real_pos",
+                 "rap",
+                 "rap_reply",
+                 "real_duration",
+                 "real_start",
+                 "set_addition",
+                 "set_audio",
+                 "set_base",
+                 "start",
+                 "syllables",
+                 "tail_silence",
+                 "using_note_pitch",
+                 "wave_hash_id",
+                 "wave_reply"}},
+           Case{"feature syllable",
+                feature["syllables"][0],
+                {"consonant_frames", "note_id", "notes", "phones"}},
+           Case{"feature note",
+                feature["syllables"][0]["notes"][0],
+                {"end_time_in_sec", "frame", "left_pitch", "lyric", "pitch", "right_pitch",
+                 "start_time_in_sec", "tone"}},
+           Case{"pattern id",
+                score["pattern_id"],
+                {"audio_pattern", "audio_track", "pattern", "track"}},
+           Case{"font ids", feature["font_ids"], {"energy", "phone", "pitch", "power", "wave"}},
+       }) {
+    EXPECT_EQ(Keys(c.object), c.keys) << c.name;
+  }
+  EXPECT_EQ(score["pattern_real_dur"].toInt(), 1920);
+  EXPECT_EQ(score["user_curves"]["pitch"].toArray().size(), score["curve_values"].toInt());
+  EXPECT_EQ(feature["curves"]["power"].toArray().size(), feature["curve_frames"].toInt());
+  // The pitch edit at tick 600 (0.625 s) shows in the score's curve at 5 ms steps from 0.8 s
+  // before the first note: 0.625 - (0.5 - 0.8) = 0.925 s, value 925 / 5 = 185.
+  EXPECT_GT(score["user_curves"]["pitch"][185].toDouble(), 0.0);
+  EXPECT_TRUE(feature["base_reply"].isNull());
+}
+
 TEST(SynthPrepTool, ScoreLyricsAreReadWithTheLyricTablesLoaded) {
   // A score without pinyin takes its readings from the lyric tables while it is opened.
   const QString path = QDir::temp().filePath("score.json");

@@ -184,8 +184,27 @@ TEST(WorkTest, CloneIsADeepCopyKeepingIdentities) {
   song.work->master().set_volume(0.5f);
   song.work->AddMark(960, "副歌");
   song.pattern->GetCurve(CurveType::kPower)[1] = 0.5f;
+  // Every setting differs from its default, so a field the copy forgets shows.
+  song.work->set_version_number(QVersionNumber(1, 2, 3));
+  song.work->set_duration(7680);
+  song.work->set_piano_cells(16);
+  song.work->set_loop_start(480);
+  song.work->set_loop_end(1920);
+  song.work->set_is_loop(true);
+  song.work->set_is_last_play(true);
+  song.work->set_is_adsorb(false);
+  song.work->set_triplets(true);
   const auto copy = song.work->Clone();
   EXPECT_EQ(copy->Id(), 3);
+  EXPECT_EQ(copy->version_number(), QVersionNumber(1, 2, 3));
+  EXPECT_EQ(copy->duration(), 7680);
+  EXPECT_EQ(copy->piano_cells(), 16);
+  EXPECT_EQ(copy->loop_start(), 480);
+  EXPECT_EQ(copy->loop_end(), 1920);
+  EXPECT_TRUE(copy->is_loop_open());
+  EXPECT_TRUE(copy->is_last_play());
+  EXPECT_FALSE(copy->is_adsorb());
+  EXPECT_TRUE(copy->is_triplets());
   EXPECT_EQ(copy->project_file_path(), song.work->project_file_path());
   EXPECT_EQ(copy->master().volume(), 0.5f);
   ASSERT_EQ(copy->TrackSize(), 1);

@@ -12,8 +12,13 @@ namespace {
 
 // How many ticks of a curve hold a value (unset ticks are negative), where they lie and
 // the range of their values.
-QJsonObject CurveSummary(const QList<float>& curve) {
+QJsonObject CurveSummary(const QList<float>& curve, SongDetail detail) {
   QJsonObject summary;
+  if (detail == SongDetail::kFull) {
+    QJsonArray values;
+    for (const float value : curve) values.append(value);
+    summary["full"] = values;
+  }
   int count = 0;
   float low = 0;
   float high = 0;
@@ -38,7 +43,7 @@ QJsonObject CurveSummary(const QList<float>& curve) {
   return summary;
 }
 
-QJsonObject NoteToJson(const Note& note) {
+QJsonObject NoteToJson(const Note& note, SongDetail detail) {
   QJsonObject object{
       {"pos", note.pos()},
       {"dur", note.dur()},
@@ -52,7 +57,7 @@ QJsonObject NoteToJson(const Note& note) {
       {"right_pitch", note.right_pitch()},
       {"invalid_type", static_cast<int>(note.invalid_type())},
   };
-  if (note.HasVibrato()) {
+  if (detail == SongDetail::kFull || note.HasVibrato()) {
     const Vibrato& vibrato = *note.vibrato();
     object["vibrato"] =
         QJsonArray{vibrato.start_percent(), vibrato.end_percent(), vibrato.freq(),
@@ -62,7 +67,7 @@ QJsonObject NoteToJson(const Note& note) {
   return object;
 }
 
-QJsonObject PatternToJson(const Pattern& pattern) {
+QJsonObject PatternToJson(const Pattern& pattern, SongDetail detail) {
   QJsonObject object{
       {"name", pattern.name()},         {"real_pos", pattern.real_pos()},
       {"real_dur", pattern.real_dur()}, {"play_pos", pattern.play_pos()},
@@ -79,17 +84,17 @@ QJsonObject PatternToJson(const Pattern& pattern) {
   object["rap_type"] = sing.rap_type();
   object["sing_method_id"] = sing.sing_method_id();
   QJsonArray notes;
-  for (const auto& note : sing.notes()) notes.append(NoteToJson(*note));
+  for (const auto& note : sing.notes()) notes.append(NoteToJson(*note, detail));
   object["notes"] = notes;
   object["curves"] = QJsonObject{
-      {"pitch", CurveSummary(sing.GetCurve(CurveType::kPitch))},
-      {"power", CurveSummary(sing.GetCurve(CurveType::kPower))},
-      {"volume", CurveSummary(sing.GetCurve(CurveType::kVolume))},
+      {"pitch", CurveSummary(sing.GetCurve(CurveType::kPitch), detail)},
+      {"power", CurveSummary(sing.GetCurve(CurveType::kPower), detail)},
+      {"volume", CurveSummary(sing.GetCurve(CurveType::kVolume), detail)},
   };
   return object;
 }
 
-QJsonObject TrackToJson(const Track& track) {
+QJsonObject TrackToJson(const Track& track, SongDetail detail) {
   const bool sing = track.type() == static_cast<int>(TrackType::kSing);
   QJsonObject object{
       {"kind", sing ? "singing" : "audio"},
@@ -110,7 +115,7 @@ QJsonObject TrackToJson(const Track& track) {
   }
   QJsonArray patterns;
   for (const auto& pattern : static_cast<const PatternTrack&>(track).patterns()) {
-    patterns.append(PatternToJson(*pattern));
+    patterns.append(PatternToJson(*pattern, detail));
   }
   object["patterns"] = patterns;
   return object;
@@ -118,7 +123,7 @@ QJsonObject TrackToJson(const Track& track) {
 
 }  // namespace
 
-QJsonObject SongToJson(const Work& work) {
+QJsonObject SongToJson(const Work& work, SongDetail detail) {
   QJsonArray tempos;
   for (int i = 0; i < work.TempoSize(); ++i) {
     const auto tempo = work.GetTempoByIndex(i);
@@ -140,8 +145,10 @@ QJsonObject SongToJson(const Work& work) {
     marks.append(QJsonObject{{"pos", mark->pos()}, {"mark", mark->mark()}});
   }
   QJsonArray tracks;
-  for (int i = 0; i < work.TrackSize(); ++i) tracks.append(TrackToJson(*work.GetTrackByIndex(i)));
-  return QJsonObject{
+  for (int i = 0; i < work.TrackSize(); ++i) {
+    tracks.append(TrackToJson(*work.GetTrackByIndex(i), detail));
+  }
+  QJsonObject song{
       {"version", work.version_number().toString()},
       {"duration", work.duration()},
       {"master_volume", work.master().volume()},
@@ -158,6 +165,8 @@ QJsonObject SongToJson(const Work& work) {
       {"marks", marks},
       {"tracks", tracks},
   };
+  if (detail == SongDetail::kFull) song["project_file_path"] = work.project_file_path();
+  return song;
 }
 
 }  // namespace cantiva

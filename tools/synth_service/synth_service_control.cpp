@@ -1,6 +1,7 @@
 #include "synth_service_control.h"
 
 #include <algorithm>
+#include <string_view>
 #include <thread>
 
 namespace cantiva::synth {
@@ -14,6 +15,16 @@ void WaitOut(std::chrono::milliseconds delay, grpc::ServerContext& context) {
   while (std::chrono::steady_clock::now() < until && !context.IsCancelled()) {
     std::this_thread::sleep_for(kDelayStep);
   }
+}
+
+constexpr char kAuthorizationKey[] = "authorization";
+constexpr char kRedacted[] = "<redacted>";
+
+// The credential scheme of an authorization value, the credential itself replaced.
+std::string Redacted(std::string_view value) {
+  const size_t space = value.find(' ');
+  if (space == std::string_view::npos) return kRedacted;
+  return std::string(value.substr(0, space + 1)) + kRedacted;
 }
 
 }  // namespace
@@ -44,7 +55,7 @@ void SynthServiceControl::ClearScript() {
 
 std::vector<RecordedCall> SynthServiceControl::calls() const {
   std::lock_guard lock(mutex_);
-  return calls_;
+  return {calls_.begin(), calls_.end()};
 }
 
 int SynthServiceControl::peak_concurrency() const {
@@ -63,11 +74,13 @@ std::chrono::milliseconds SynthServiceControl::Enter(SynthMethod method,
                                                      std::optional<grpc::Status>* failure) {
   RecordedCall call{method, {}};
   for (const auto& [key, value] : context.client_metadata()) {
-    call.metadata.emplace(std::string(key.data(), key.size()),
-                          std::string(value.data(), value.size()));
+    const std::string_view name(key.data(), key.size());
+    const std::string_view text(value.data(), value.size());
+    call.metadata.emplace(name, name == kAuthorizationKey ? Redacted(text) : std::string(text));
   }
   std::lock_guard lock(mutex_);
   calls_.push_back(std::move(call));
+  if (calls_.size() > kRecordedCallLimit) calls_.pop_front();
   peak_concurrency_ = std::max(peak_concurrency_, ++running_);
   MethodScript& script = ScriptOf(method);
   if (script.failure && ++script.calls_since_rule % script.failure->every_nth == 0) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -22,10 +23,15 @@ struct FailureRule {
   std::string message;
 };
 
+// One call as the service saw it. The value of "authorization" keeps only its scheme
+// ("Bearer <redacted>"), so no token stays in the service's memory.
 struct RecordedCall {
   SynthMethod method;
   std::multimap<std::string, std::string> metadata;
 };
+
+// The service keeps the most recent calls only, so its memory stays flat over long runs.
+inline constexpr size_t kRecordedCallLimit = 1000;
 
 // The script the service follows (failures, delays) and what it saw (calls, concurrency).
 // Thread-safe: tests steer it while calls run.
@@ -36,6 +42,7 @@ class SynthServiceControl {
   // Drops every failure and delay.
   void ClearScript();
 
+  // The most recent calls (at most kRecordedCallLimit), oldest first.
   std::vector<RecordedCall> calls() const;
   int peak_concurrency() const;
   void ClearRecords();
@@ -71,7 +78,7 @@ class SynthServiceControl {
 
   mutable std::mutex mutex_;
   std::array<MethodScript, kAllSynthMethods.size()> scripts_;
-  std::vector<RecordedCall> calls_;
+  std::deque<RecordedCall> calls_;
   int running_ = 0;
   int peak_concurrency_ = 0;
 };

@@ -175,8 +175,9 @@ bool UserAccount::updateInfoByServerResult(const QString& reply_text) {
       received.append(chatter);
     }
     {
+      // Each sign-in brings the whole list offered to this user; it replaces the previous one.
       QMutexLocker lock(&mutex_);
-      chatters_.append(received);
+      chatters_ = received;
     }
     UpdateChatterAvatarImg();
   }
@@ -287,6 +288,7 @@ void UserAccount::Logout() {
   name_.clear();
   avatar_url_.clear();
   union_id_.clear();
+  chatters_.clear();
 }
 
 #define CANTIVA_ACCOUNT_FIELD(Type, getter, setter, field) \

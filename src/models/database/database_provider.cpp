@@ -32,7 +32,10 @@ constexpr char kBeginFailed[] = "开启事务失败";
 constexpr char kCommitFailed[] = "提交事务失败";
 constexpr char kRollbackFailed[] = "回滚失败";
 
-QString JoinSingers(const QStringList& singers) { return singers.join('&'); }
+// A work without singers is stored as an empty text: a null QString would bind as NULL.
+QString EmptyIfNull(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+QString JoinSingers(const QStringList& singers) { return EmptyIfNull(singers.join('&')); }
 
 void BindRecord(QSqlQuery& query, const UserWorkInfo& record) {
   query.bindValue(":path", record.GetPath());
@@ -47,9 +50,8 @@ QString LegacySingers(const QString& project_path) {
   const QVariant value = ModelProvider::instance()->LocalReqGetProjData(
       group.constData(), settings::kProjSettingSingerList,
       QString(settings::kProjSettingSingerListDefault));
-  if (value.typeId() == QMetaType::QStringList) return value.toStringList().join('&');
-  if (value.typeId() == QMetaType::QString) return value.toString();
-  return QString();
+  if (value.typeId() == QMetaType::QStringList) return JoinSingers(value.toStringList());
+  return EmptyIfNull(value.typeId() == QMetaType::QString ? value.toString() : QString());
 }
 
 int DurationSeconds(const QString& text) {
@@ -271,7 +273,7 @@ void DatabaseProvider::SlDeleteUserWorkInfoList(const QList<int>& work_info_ids)
 }
 
 void DatabaseProvider::RecordDbError(const QSqlError& error, const QString& sql) {
-  MODEL_LOG(ERROR, LOG_CAT_DATABASE) << error.text() << "\nSQL执行语句：" << sql;
+  MODEL_LOG_CRITICAL(LOG_CAT_DATABASE) << error.text() << "\nSQL执行语句：" << sql;
 }
 
 }  // namespace cantiva

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,8 +21,6 @@ namespace {
 constexpr char kArchiveCopy[] = "template_projects_v2.zip";
 constexpr char kUnpackedFolder[] = "template_projects_v2";
 constexpr char kDescription[] = "template_projects_v2_config.json";
-// One folder per template plus the description; the shipped set has more than this.
-constexpr int kLeastCompleteEntries = 8;
 constexpr auto kEntryFilter = QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot;
 
 QStringList TextList(const QJsonValue& value) {
@@ -37,6 +36,17 @@ QString FirstProjectFile(const QDir& folder) {
     if (entry.fileName().endsWith(".mela3", Qt::CaseSensitive)) return entry.absoluteFilePath();
   }
   return QString();
+}
+
+// True when an entry of the archive (a template folder, a file in it or the description) is
+// absent under the root it unpacks into.
+bool AnyArchiveEntryMissing(const QString& archive_path, const QString& root) {
+  QFile archive(archive_path);
+  const QStringList names = JlCompress::getFileList(&archive);
+  if (names.isEmpty()) return true;
+  return std::any_of(names.cbegin(), names.cend(), [&root](const QString& name) {
+    return !QFileInfo::exists(root + "/" + name);
+  });
 }
 
 }  // namespace
@@ -61,9 +71,10 @@ void ResourceProvider::SlLoadTemplateWorks() {
 void ResourceProvider::UnpackIfIncomplete() const {
   const QString archive_copy = template_root_ + "/" + kArchiveCopy;
   QDir unpacked(template_root_ + "/" + kUnpackedFolder);
-  const qsizetype entries = unpacked.exists() ? unpacked.entryList(kEntryFilter).size() : 0;
-  if (QFile::exists(archive_copy) && entries > kLeastCompleteEntries) return;
-  if (entries > 0) unpacked.removeRecursively();
+  if (QFile::exists(archive_copy) && !AnyArchiveEntryMissing(archive_resource_, template_root_)) {
+    return;
+  }
+  if (unpacked.exists()) unpacked.removeRecursively();
   if (QFile::exists(archive_copy)) {
     QFile::setPermissions(archive_copy, QFile::permissions(archive_copy) | QFile::WriteOwner |
                                             QFile::WriteUser | QFile::WriteGroup |

@@ -2,15 +2,23 @@
 
 #include <glog/logging.h>
 
+#include <QDebug>
 #include <QString>
 #include <QThread>
 #include <ostream>
 
 // Log lines of the application side: "[category][function:line][ThreadId<id>] message".
 // Tokens and other secrets are never passed to these macros.
-#define MODEL_LOG(severity, category)                                                       \
-  LOG(severity) << "[" << (category) << "][" << __func__ << ":" << __LINE__ << "][ThreadId" \
-                << QThread::currentThreadId() << "] "
+#define MODEL_LOG_PREFIX(category)                                         \
+  "[" << (category) << "][" << __func__ << ":" << __LINE__ << "][ThreadId" \
+      << QThread::currentThreadId() << "] "
+
+#define MODEL_LOG(severity, category) LOG(severity) << MODEL_LOG_PREFIX(category)
+
+// The critical level exists only in Qt's message logger; such lines go there.
+#define MODEL_LOG_CRITICAL(category)                                          \
+  QMessageLogger(__FILE__, __LINE__, __func__).critical().noquote().nospace() \
+      << MODEL_LOG_PREFIX(category)
 
 namespace cantiva {
 

@@ -46,6 +46,10 @@ int PdyChDictionary::load(const std::string& path) {
 int PdyChDictionary::loadDict(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) return 0;
+  return loadDict(in);
+}
+
+int PdyChDictionary::loadDict(std::istream& in) {
   DictReader reader(in);
   while (reader.startRecord()) {
     const int32_t code = reader.readCode();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ class PdyChDictionary {
   int load();
   // Adds the records of the binary file at |path|: 0, or -1 on a corrupt record.
   int loadDict(const std::string& path);
+  // Adds the records of a binary dictionary read from |in| up to its end: 0, or -1 on a
+  // corrupt record.
+  int loadDict(std::istream& in);
   // Writes every item with a reading as a binary file: 0, or -1 on a reading without a code.
   int saveDict(const std::string& path) const;
   // Adds the readings and words of a text word list: 0, or -1 when it cannot be opened.

@@ -2,7 +2,9 @@
 
 #include <glog/logging.h>
 
-#include <QTemporaryDir>
+#include <QFile>
+#include <sstream>
+#include <string>
 
 #include "util/pinyin/phone_table_reader.h"
 
@@ -39,15 +41,15 @@ bool PinyinTables::InitID(QFile& file) {
 
 bool PinyinTables::InitPinyinDirectory() {
   auto dictionary = std::make_shared<Pdy::PdyChDictionary>();
-  QTemporaryDir folder;
-  if (!folder.isValid()) {
-    LOG(ERROR) << "Create temp dir failed";
+  QFile resource(QString::fromLatin1(kDictionaryResource));
+  if (!resource.open(QIODevice::ReadOnly)) {
+    LOG(ERROR) << "Open dictionary resource failed";
     dictionary_.store(dictionary);
     return false;
   }
-  const QString path = folder.filePath(QStringLiteral("dict_file"));
-  QFile::copy(QString::fromLatin1(kDictionaryResource), path);
-  dictionary->load(QFile::encodeName(path).toStdString());
+  const QByteArray bytes = resource.readAll();
+  std::istringstream in(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+  dictionary->loadDict(in);
   dictionary_.store(dictionary);
   return true;
 }

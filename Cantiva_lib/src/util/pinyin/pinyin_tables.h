@@ -25,7 +25,8 @@ class PinyinTables : public PinyinService {
   bool InitPhone(QFile& file);
   // Loads the phone set with its ids (UTF-16 XML).
   bool InitID(QFile& file);
-  // Loads the built-in character dictionary through a temporary copy of its resource.
+  // Loads the built-in character dictionary from its resource in memory; nothing is written
+  // to disk, so a program killed while loading leaves nothing behind.
   bool InitPinyinDirectory();
   // The three built-in resources in start-up order; the tables are ready afterwards.
   void LoadBuiltIn();

@@ -45,25 +45,51 @@ QSharedPointer<const Brisk::CvSingingTrack> AsSinging(
   return qSharedPointerDynamicCast<const Brisk::CvSingingTrack>(track);
 }
 
-// The pattern length of every singing track, in track order: the furthest last-note end
-// among that track and all singing tracks before it. Checked here, before any pattern is
-// made, because a pattern keeps three floats per tick.
-QList<int> PatternLengths(const Brisk::CvAppModel& model) {
-  QList<int> lengths;
+// The notes of a singing track that the song takes: those without a head tag, less those
+// that end beyond the longest pattern or outside the integers, which are dropped with a log
+// line rather than making the whole file unreadable.
+QList<Brisk::CvNote> ImportedNotes(const Brisk::CvSingingTrack& track) {
+  QList<Brisk::CvNote> notes;
+  for (const Brisk::CvNote& note : track.noteList) {
+    if (note.headTag != 0) continue;
+    const int64_t end = int64_t{note.startPos} + note.widthPos;
+    if (end > kMaxPatternTicks || !FitsInt(end)) {
+      LOG(WARNING) << "Legacy note beyond the song length dropped: start " << note.startPos
+                   << ", width " << note.widthPos;
+      continue;
+    }
+    notes.append(note);
+  }
+  return notes;
+}
+
+// A singing track of the legacy song with what the song takes of it.
+struct SingingTrackPlan {
+  QSharedPointer<const Brisk::CvSingingTrack> track;
+  QList<Brisk::CvNote> notes;
+  // The furthest last-note end among this track and all singing tracks before it.
+  int pattern_length = 0;
+};
+
+// Checked here, before any pattern is made, because a pattern keeps three floats per tick.
+QList<SingingTrackPlan> PlanSingingTracks(const Brisk::CvAppModel& model) {
+  QList<SingingTrackPlan> plans;
   int64_t furthest = 0;
   int64_t song_ticks = 0;
   for (const auto& track : model.trackList) {
     const auto singing = AsSinging(track);
     if (singing.isNull()) continue;
-    if (!singing->noteList.isEmpty()) {
-      const Brisk::CvNote& last = singing->noteList.last();
+    SingingTrackPlan plan{singing, ImportedNotes(*singing)};
+    if (!plan.notes.isEmpty()) {
+      const Brisk::CvNote& last = plan.notes.last();
       furthest = std::max(furthest, int64_t{last.startPos} + last.widthPos);
     }
     song_ticks += furthest;
-    if (furthest > kMaxPatternTicks || song_ticks > kMaxSongCurveTicks) Fail();
-    lengths.append(static_cast<int>(furthest));
+    if (song_ticks > kMaxSongCurveTicks) Fail();
+    plan.pattern_length = static_cast<int>(furthest);
+    plans.append(plan);
   }
-  return lengths;
+  return plans;
 }
 
 QString ChineseLyric(const QString& legacy_lyric) {
@@ -75,7 +101,7 @@ QString ChineseLyric(const QString& legacy_lyric) {
 
 std::shared_ptr<Note> MakeNote(const Brisk::CvNote& legacy) {
   const int64_t key = int64_t{legacy.keyIndex} - kKeyOffset;
-  if (!FitsInt(key) || !FitsInt(int64_t{legacy.startPos} + legacy.widthPos)) Fail();
+  if (!FitsInt(key)) Fail();
   auto note = std::make_shared<Note>(legacy.startPos, legacy.widthPos, static_cast<int>(key));
   if (legacy.lyric == QLatin1String(kSlur)) {
     note->set_lyric(QString::fromLatin1(kSlur));
@@ -104,15 +130,11 @@ class LegacyWorkBuilder {
   explicit LegacyWorkBuilder(const Brisk::CvAppModel& model) : model_(model) {}
 
   std::shared_ptr<Work> Build() {
-    const QList<int> lengths = PatternLengths(model_);
+    const QList<SingingTrackPlan> plans = PlanSingingTracks(model_);
     work_ = std::make_shared<Work>();
     ReadSongSettings();
-    qsizetype singing_index = 0;
-    for (const auto& track : model_.trackList) {
-      const auto singing = AsSinging(track);
-      if (!singing.isNull()) ReadSingingTrack(*singing, lengths[singing_index++]);
-    }
-    work_->set_duration((lengths.isEmpty() ? 0 : lengths.last()) + kSongEndMargin);
+    for (const SingingTrackPlan& plan : plans) ReadSingingTrack(plan);
+    work_->set_duration((plans.isEmpty() ? 0 : plans.last().pattern_length) + kSongEndMargin);
     return work_;
   }
 
@@ -131,7 +153,8 @@ class LegacyWorkBuilder {
     work_->set_loop_end(kLoopEnd);
   }
 
-  void ReadSingingTrack(const Brisk::CvSingingTrack& legacy, int length) {
+  void ReadSingingTrack(const SingingTrackPlan& plan) {
+    const Brisk::CvSingingTrack& legacy = *plan.track;
     auto track = std::make_shared<SingTrack>();
     track->set_singer_id(QString::fromLatin1(kImportedScoreSingerId));
     track->set_volume(static_cast<float>(legacy.volume));
@@ -141,10 +164,8 @@ class LegacyWorkBuilder {
     track->set_name(legacy.name);
     track->set_color(TempWorkCenter::instance()->GetWorkNxtColor(-1));
 
-    auto pattern = std::make_shared<SingPattern>(0, length);
-    for (const Brisk::CvNote& note : legacy.noteList) {
-      if (note.headTag == 0) pattern->AddNote(MakeNote(note));
-    }
+    auto pattern = std::make_shared<SingPattern>(0, plan.pattern_length);
+    for (const Brisk::CvNote& note : plan.notes) pattern->AddNote(MakeNote(note));
     if (!pattern->IsEmpty()) ReadLyricsAsOneText(*pattern);
     if (!legacy.editedPitchLine.isNull()) ReadPitchEdits(*legacy.editedPitchLine, pattern);
     track->AddPattern(pattern);
