@@ -34,7 +34,7 @@ QHttpMultiPart* BuildMultiPart(const QMap<QString, FormPart>& parts) {
 }  // namespace
 
 HttpResponse::HttpResponse(QNetworkAccessManager* manager, HttpRequestSpec spec)
-    : manager_(manager), spec_(std::move(spec)) {}
+    : QObject(manager), manager_(manager), spec_(std::move(spec)) {}
 
 QNetworkRequest HttpResponse::BuildRequest() const {
   QNetworkRequest request(spec_.url);
