@@ -72,10 +72,14 @@ RequestParser::State RequestParser::ParseHead(qsizetype head_end) {
   request_.path = QUrl::fromPercentEncoding(request_.raw_path);
   if (question >= 0) request_.query.setQuery(QString::fromUtf8(target.mid(question + 1)));
   for (qsizetype i = 1; i < lines.size(); ++i) {
-    const qsizetype colon = lines[i].indexOf(':');
+    QByteArray line = lines[i];
+    if (line.endsWith('\r')) line.chop(1);
+    const qsizetype colon = line.indexOf(':');
     if (colon <= 0) continue;
-    request_.headers.insert(lines[i].left(colon).trimmed().toLower(),
-                            lines[i].mid(colon + 1).trimmed());
+    // Only the blanks before the value go: a trailing blank is part of what was sent.
+    QByteArray value = line.mid(colon + 1);
+    while (value.startsWith(' ') || value.startsWith('\t')) value.remove(0, 1);
+    request_.headers.insert(line.left(colon).trimmed().toLower(), value);
   }
   if (request_.headers.contains("transfer-encoding")) return State::kMalformed;
   bool length_ok = true;

@@ -36,12 +36,13 @@ void NetworkProvider::SlRefreshUserInfoWithTunevaleTokenByNet(bool is_force_refr
                                                               bool is_user_request) {
   UserAccount* account = UserAccount::instance();
   if (!account->TunevaleRfTokenIsValid()) {
-    emit ModelProvider::instance()->SnRepRefreshUserInfoWithTunevaleTokenFailByNet(is_user_request,
-                                                                                   kLoginTryLater);
     MODEL_LOG(INFO, LOG_CAT_NETWORK)
         << "The stored Tunevale refresh token is not valid; it expires at "
         << account->getTunevaleRfTokenExpireTime().toString(settings::kExpireDateFormat);
+    // Signed out before the reply, so that its receiver finds the account as the reply says.
     account->Logout();
+    emit ModelProvider::instance()->SnRepRefreshUserInfoWithTunevaleTokenFailByNet(is_user_request,
+                                                                                   kLoginTryLater);
     return;
   }
   if (!is_force_refresh && account->isConnect()) {
