@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QUrl>
 
 #include "models/local/setting_keys.h"
 
@@ -64,15 +65,15 @@ NetworkFixture::~NetworkFixture() {
                       kQrRefresh,
                       kClientId,
                       QString::fromLatin1(key.readAll()).split('\n').value(1)};
-  for (const auto& record : logs_.records()) {
-    for (const QString& secret : secrets) {
-      EXPECT_EQ(QString::fromStdString(record.text).indexOf(secret), -1)
-          << "logged a secret: " << record.text;
-    }
+  // A secret may show up as sent or percent-encoded, as in a URL.
+  for (const QString& secret : QStringList(secrets)) {
+    secrets.append(QString::fromLatin1(QUrl::toPercentEncoding(secret)));
   }
-  for (const QString& message : logs_.qt_messages()) {
+  QStringList lines = logs_.qt_messages();
+  for (const auto& record : logs_.records()) lines.append(QString::fromStdString(record.text));
+  for (const QString& line : lines) {
     for (const QString& secret : secrets) {
-      EXPECT_EQ(message.indexOf(secret), -1) << "logged a secret: " << message.toStdString();
+      EXPECT_EQ(line.indexOf(secret), -1) << "logged a secret: " << line.toStdString();
     }
   }
 }

@@ -1,4 +1,5 @@
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QRandomGenerator>
@@ -216,6 +217,7 @@ TEST_F(NetworkTransferTest, FailuresReportTheFixedText) {
   ASSERT_TRUE(service_);
   Serve();
   StartProvider();
+  ASSERT_TRUE(QDir(service_->folder()).mkdir("sub"));
   const QString outside = service_->folder() + "/sub/../../escape.bin";
   for (const QString& target : {service_->folder() + "/missing-folder/x.bin", outside}) {
     Download(target);
