@@ -110,5 +110,18 @@ TEST_F(HttpKitTest, AbortedDownloadFailsAndNeverSucceeds) {
   EXPECT_EQ(errors.size(), 1);
 }
 
+TEST_F(HttpKitTest, AnalyticsSinkAppendsThePostedLines) {
+  ASSERT_TRUE(service_);
+  QNetworkRequest request(QUrl(service_->base_url() + "/sa"));
+  request.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain");
+  for (const QByteArray& lines : {QByteArray("first\nsecond\n"), QByteArray("third")}) {
+    QNetworkReply* reply = client_.QNetworkAccessManager::post(request, lines);
+    ASSERT_TRUE(WaitFor([reply] { return reply->isFinished(); }));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    reply->deleteLater();
+  }
+  EXPECT_EQ(service_->AnalyticsLines(), "first\nsecond\nthird\n");
+}
+
 }  // namespace
 }  // namespace cantiva::test

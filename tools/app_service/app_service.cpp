@@ -154,7 +154,8 @@ HttpReplyMessage AppService::OpenApi(const HttpRequestMessage& request, const QS
                                      QJsonObject* note) {
   const QJsonObject open_api = config_.Current().value("open_api").toObject();
   const QMap<QString, QString> form = DecodeForm(request.body);
-  const bool valid = OpenApiVerifier::Verify(form, open_api.value("public_key_file").toString());
+  const bool valid =
+      OpenApiVerifier::Verify(form, config_.Resolve(open_api.value("public_key_file").toString()));
   note->insert("signature_valid", valid);
   note->insert("string_to_sign", QString::fromUtf8(OpenApiVerifier::StringToSign(form)));
   if (!valid) return HttpReplyMessage::Json(R"({"code":401,"message":"invalid sign"})");
@@ -177,7 +178,7 @@ HttpReplyMessage AppService::OpenApi(const HttpRequestMessage& request, const QS
 }
 
 HttpReplyMessage AppService::ServeFile(const HttpRequestMessage& request, const QString& name) {
-  const QString folder = config_.Current().value("files_dir").toString();
+  const QString folder = config_.Resolve(config_.Current().value("files_dir").toString());
   QFile file(QDir(folder).filePath(name));
   if (folder.isEmpty() || !IsPlainName(name) || !file.open(QIODevice::ReadOnly)) {
     return Refused("no such file", 404);

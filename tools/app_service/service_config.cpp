@@ -1,6 +1,8 @@
 #include "service_config.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -14,6 +16,11 @@ const QJsonObject& ServiceConfig::Current() {
     root_ = QJsonDocument::fromJson(bytes).object();
   }
   return root_;
+}
+
+QString ServiceConfig::Resolve(const QString& path) const {
+  if (path.isEmpty()) return path;
+  return QFileInfo(path_).dir().absoluteFilePath(path);
 }
 
 std::optional<PathScript> ServiceConfig::ScriptFor(const QString& path) {

@@ -31,6 +31,7 @@ struct PathScript {
 //   "open_api": {"public_key_file", "anonymous_access_token", "qr_code_url", "uni_key",
 //                "qr_results": {key: "data" object}}
 //   "files_dir": the folder served under /files/
+// Relative file and folder paths are taken from the configuration file's folder.
 //   "script":  {path prefix: {"status", "body", "delay_ms", "cut_unranged_after_bytes"}}
 class ServiceConfig {
  public:
@@ -38,6 +39,8 @@ class ServiceConfig {
 
   // The configuration as it is now; an empty object when the file is missing or broken.
   const QJsonObject& Current();
+  // |path| as given when absolute, else taken from the configuration file's folder.
+  QString Resolve(const QString& path) const;
   // The script of the longest key that begins |path|, if any.
   std::optional<PathScript> ScriptFor(const QString& path);
 

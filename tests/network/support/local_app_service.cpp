@@ -29,7 +29,8 @@ std::unique_ptr<LocalAppService> LocalAppService::Start(const QJsonObject& confi
   process.setProcessChannelMode(QProcess::MergedChannels);
   process.start(CANTIVA_APP_SERVICE_PATH,
                 {"--port=0", "--config=" + service->dir_.filePath("config.json"),
-                 "--record=" + service->dir_.filePath("record.jsonl")});
+                 "--record=" + service->dir_.filePath("record.jsonl"),
+                 "--analytics-record=" + service->dir_.filePath("analytics.txt")});
   const QRegularExpression listening("listening on 127\\.0\\.0\\.1:(\\d+)");
   QByteArray output;
   const QDeadlineTimer deadline(kStartTimeoutMs);
@@ -92,6 +93,11 @@ QJsonArray LocalAppService::RequestsTo(const QString& path_prefix) const {
     }
   }
   return matching;
+}
+
+QByteArray LocalAppService::AnalyticsLines() const {
+  QFile file(dir_.filePath("analytics.txt"));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 const TestKeyPair& GenerateTestKeyPair() {

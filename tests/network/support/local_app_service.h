@@ -33,6 +33,9 @@ class LocalAppService {
   // The requests whose path begins with |path_prefix|.
   QJsonArray RequestsTo(const QString& path_prefix) const;
 
+  // What was posted to the analytics sink "/sa", line by line.
+  QByteArray AnalyticsLines() const;
+
   void Stop();
 
  private:
