@@ -54,8 +54,8 @@ TEST(AppUpdateInfoTest, PackageReplacesTheExtensionAfterTheLastDot) {
                {"https://d/setup", "zip", "zip"},
                {"https://d/a.b.dmg", "", "https://d/a.b.dmg"}};
   for (const auto& c : cases) {
-    const QString json = QString(R"({"latest":{"package":"%1","release":{"url":"%2"}}})")
-                             .arg(c.package, c.url);
+    const QString json =
+        QString(R"({"latest":{"package":"%1","release":{"url":"%2"}}})").arg(c.package, c.url);
     EXPECT_EQ(Parse(json.toUtf8().constData()).getVersionInfo().getUrl(), c.expected) << c.url;
   }
 }

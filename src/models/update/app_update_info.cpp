@@ -22,8 +22,7 @@ QString WithPackageExtension(const QString& url, const QString& package) {
 
 // The top level's "forced", the build fields of "latest" and the release fields of its
 // "release" object.
-AppVersionInfo VersionFromJson(bool forced, const QJsonObject& latest,
-                               const QJsonObject& release) {
+AppVersionInfo VersionFromJson(bool forced, const QJsonObject& latest, const QJsonObject& release) {
   AppVersionInfo version;
   version.setForced(forced);
   version.setName(latest.value("name").toString());
