@@ -42,9 +42,19 @@ function(cantiva_add_test)
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
-               TIMEOUT 300
-               LABELS "${labels}")
+    TEST_LIST ${ARG_NAME}_TESTS)
+  # Property values that are lists (the environment, the labels) come apart on their way
+  # through gtest_discover_tests, so they are set on the discovered tests afterwards, by a
+  # script that ctest reads after the list of discovered tests.
+  set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_properties.cmake)
+  file(WRITE ${properties_file}
+       "if(${ARG_NAME}_TESTS)\n"
+       "  set_tests_properties(\${${ARG_NAME}_TESTS} PROPERTIES\n"
+       "    ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1\"\n"
+       "    TIMEOUT 300\n"
+       "    LABELS \"${labels}\")\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
 
 # cantiva_add_benchmark(NAME <name> SOURCES <files...> [LIBS <targets...>])
