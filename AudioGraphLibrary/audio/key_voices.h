@@ -32,7 +32,6 @@ class KeyVoices {
   // kMaxChunkFrames) of every sounding key to channels 0 and 1 of `output` from `start`.
   void render(juce::AudioBuffer<float>& output, int start, int frames);
 
-
  private:
   struct Request {
     int key = 0;
