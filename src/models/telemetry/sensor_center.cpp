@@ -24,4 +24,6 @@ QString SensorCenter::getDeviceId() {
   return device_id_;
 }
 
+void SensorCenter::SendChangeTool(const QString& /*paramsType*/, const QString& /*useTool*/) {}
+
 }  // namespace cantiva
