@@ -11,6 +11,9 @@ namespace {
 constexpr double kDesignRate = 29761.0;
 constexpr double kMaxRsFactor = 1.0;
 constexpr double kMinRsFactor = 0.25;
+// Half of the published tank: a vocal plate wants decays down to half a second, and with the
+// full tank's 0.7 s round trip such short decays fall in audible steps.
+constexpr double kTankSize = 0.4;
 constexpr std::array<double, 4> kDiffuserSamples{142, 107, 379, 277};
 constexpr std::array<float, 4> kDiffuserCoefficients{0.75f, 0.75f, 0.625f, 0.625f};
 constexpr float kDecayDiffusion1 = 0.7f;
@@ -84,7 +87,7 @@ strev_f::strev_f()
                    delay_f(designCapacity(kBranches[1].allpass)),
                    delay_f(designCapacity(kBranches[1].secondDelay))}} {
   setdryr(0.0);
-  setFsFactors();
+  setRSFactor(kTankSize);
 }
 
 long strev_f::designLength(double samplesAtDesignRate) const {

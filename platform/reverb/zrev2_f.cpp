@@ -9,7 +9,7 @@ constexpr double kMaxRsFactor = 2.0;
 // Line lengths are spread over a little more than an octave and share no common factor, so
 // that the network's modes do not pile up; the input diffusers follow Dattorro's plate.
 const fdnrev_f::Layout kLayout{
-    .lineMs = {43.1, 51.7, 59.9, 67.3, 75.7, 83.9, 91.3, 99.7},
+    .lineMs = {64.7, 77.5, 89.9, 100.9, 113.5, 125.9, 136.9, 149.5},
     .lineAllpassMs = {3.1, 4.3, 5.3, 6.1, 3.7, 4.7, 5.9, 6.7},
     .inputDiffusionMsL = {4.77, 3.59, 12.73, 9.30},
     .inputDiffusionMsR = {4.93, 3.71, 12.29, 9.67},
