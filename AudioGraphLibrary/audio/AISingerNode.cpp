@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "audio/sample_range.h"
-
 namespace audio {
 
 namespace {
@@ -23,11 +21,7 @@ AISingerNode::AISingerNode() = default;
 
 void AISingerNode::prepareToPlay(double sampleRate, int maximumBlockSize) {
   ProcessorBase::prepareToPlay(sampleRate, maximumBlockSize);
-  const int rate = static_cast<int>(sampleRate);
-  const int counted = positionRate_.exchange(rate);
-  if (counted != rate) {
-    setPosition(RescalePosition(getPosition(), counted, rate));
-  }
+  rescalePositionTo(static_cast<int>(sampleRate));
   voices_.prepare(sampleRate, std::min(maximumBlockSize, kMaxChunkFrames));
 }
 
@@ -280,10 +274,7 @@ void AISingerNode::SampleRateChange(int newRate) {
   if (newRate <= 0) {
     return;
   }
-  const int counted = positionRate_.exchange(newRate);
-  if (counted != newRate) {
-    setPosition(RescalePosition(getPosition(), counted, newRate));
-  }
+  rescalePositionTo(newRate);
   setSampleRate(newRate);
   const auto patterns = patterns_.read([](const auto& list) { return list; });
   for (const auto& pattern : patterns) {

@@ -74,8 +74,6 @@ class AISingerNode : public ProcessorBase {
   HandOverList<std::int64_t> mutes_;
   std::atomic<float> sourceVolume_{1.0f};
   std::atomic<int> mode_{0};
-  // The rate the play position was last counted at; rescaling happens once per change.
-  std::atomic<int> positionRate_{kDefaultSampleRate};
   KeyVoices voices_;
 };
 
