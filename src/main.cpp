@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "models/hub/services_shut_down.h"
 #include "util/command_line.h"
 #include "works/bean/note/note.h"
 #include "works/bean/pattern/sing_pattern.h"
@@ -57,8 +58,9 @@ int main(int argc, char** argv) {
   const QStringList args = QCoreApplication::arguments();
   const std::shared_ptr<cantiva::Work> work =
       args.size() > 1 ? cantiva::cli::OpenSongFile(args[1]) : BuildDemoSong();
-  if (!work) return 1;
-  work->Dump();
+  if (work) work->Dump();
+  // What the application shell does after its event loop ends.
+  cantiva::ShutDownServices();
   google::ShutdownGoogleLogging();
-  return 0;
+  return work ? 0 : 1;
 }

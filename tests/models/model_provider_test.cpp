@@ -6,7 +6,9 @@
 
 #include "hub_fixture.h"
 #include "models/hub/model_provider_interface.h"
+#include "models/hub/services_shut_down.h"
 #include "models/local/local_provider.h"
+#include "util/single_instance.h"
 
 namespace cantiva::test {
 namespace {
@@ -78,9 +80,8 @@ TEST_F(ModelProviderTest, ReleaseEndsEveryThreadAndDeletesEveryProvider) {
   }
   emit hub_->SnRelease();
   EXPECT_EQ(hub_->provider(Hub::NETWORK), nullptr);
-  EXPECT_TRUE(WaitFor([&] {
-    return std::all_of(watched.begin(), watched.end(), [](const auto& p) { return p.isNull(); });
-  }));
+  // Release waits: every provider and every thread is gone when it returns.
+  for (const auto& object : watched) EXPECT_TRUE(object.isNull());
 }
 
 TEST_F(ModelProviderTest, RequestsEmittedRightAfterInitAreServed) {
@@ -141,6 +142,23 @@ TEST_F(ModelProviderTest, TaskServerSuccessDefaultsToNoAccompaniment) {
   emit hub_->SnRepTaskServerSuccess("h", "u");
   ASSERT_EQ(spy.size(), 1);
   EXPECT_FALSE(spy.at(0).at(2).toBool());
+}
+
+// The shut-down step of the application, on the real single instances.
+TEST(ServicesShutDownTest, StopsTheProviderThreadsAndDestroysTheSingleInstances) {
+  const QTemporaryDir dir;
+  const ScopedPathRootOverride roots(PathRoots{dir.path() + "/data", QString()});
+  ModelProvider* hub = ModelProvider::instance();
+  hub->InitLocalSave();
+  hub->InitProvider(Hub::DATABASE, true);
+  const QPointer<QObject> database = hub->provider(Hub::DATABASE);
+  const QPointer<QThread> thread = database->thread();
+  const QPointer<QObject> hub_object = hub;
+  ShutDownServices();
+  EXPECT_TRUE(database.isNull());
+  EXPECT_TRUE(thread.isNull());
+  EXPECT_TRUE(hub_object.isNull());
+  EXPECT_EQ(SingleInstance<ModelProvider>::Existing(), nullptr);
 }
 
 }  // namespace

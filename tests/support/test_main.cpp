@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-
+#include <QThreadPool>
 #include <cstdlib>
 
 #include "test_environment.h"
+#include "util/single_instance.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -24,5 +25,11 @@ int main(int argc, char** argv) {
   QCoreApplication::setOrganizationName("CantivaTests");
   QCoreApplication::setApplicationName("cantiva-tests");
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // The same order as the application's shut-down: pool tasks end, then the single
+  // instances go, before the application object does.
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::sendPostedEvents();
+  cantiva::DestroySingleInstances();
+  return result;
 }
