@@ -33,18 +33,20 @@ class ModelProviderTest : public HubFixture {
     hub_->InitLocalSave();
     order->append("local:" + Existing());
     auto network_ready = std::make_shared<QMetaObject::Connection>();
-    *network_ready = QObject::connect(hub_.get(), &Hub::SnNetworkInitSuccess, hub_.get(), [=] {
-      QObject::disconnect(*network_ready);
-      order->append("network:" + Existing());
-      auto grpc_ready = std::make_shared<QMetaObject::Connection>();
-      *grpc_ready = QObject::connect(hub_.get(), &Hub::SnGrpcInitSuccess, hub_.get(), [=] {
-        QObject::disconnect(*grpc_ready);
-        order->append("rendering:" + Existing());
-        hub_->Init();
-        order->append("rest:" + Existing());
-      });
-      hub_->InitGrpc();
-    });
+    *network_ready =
+        QObject::connect(hub_.get(), &Hub::SnNetworkInitSuccess, hub_.get(), [=, this] {
+          QObject::disconnect(*network_ready);
+          order->append("network:" + Existing());
+          auto grpc_ready = std::make_shared<QMetaObject::Connection>();
+          *grpc_ready =
+              QObject::connect(hub_.get(), &Hub::SnGrpcInitSuccess, hub_.get(), [=, this] {
+                QObject::disconnect(*grpc_ready);
+                order->append("rendering:" + Existing());
+                hub_->Init();
+                order->append("rest:" + Existing());
+              });
+          hub_->InitGrpc();
+        });
     hub_->InitNetwork();
   }
 };
@@ -86,12 +88,16 @@ TEST_F(ModelProviderTest, ReleaseEndsEveryThreadAndDeletesEveryProvider) {
 
 TEST_F(ModelProviderTest, RequestsEmittedRightAfterInitAreServed) {
   hub_->InitLocalSave();
-  QSignalSpy works(hub_.get(), &Hub::SnRepGetUserWorksSuccessByDB);
-  QSignalSpy templates(hub_.get(), &Hub::SnRepLoadTemplateWorksSuccessByResource);
+  // The replies come from the providers' threads; counted as delivered to this thread.
+  int works = 0;
+  int templates = 0;
+  QObject::connect(hub_.get(), &Hub::SnRepGetUserWorksSuccessByDB, hub_.get(), [&] { ++works; });
+  QObject::connect(hub_.get(), &Hub::SnRepLoadTemplateWorksSuccessByResource, hub_.get(),
+                   [&] { ++templates; });
   hub_->Init();
   emit hub_->SnReqGetUserWorkInfoListByDB();
   emit hub_->SnReqLoadTemplateWorksByResource();
-  EXPECT_TRUE(WaitFor([&] { return works.size() == 1 && templates.size() == 1; }));
+  EXPECT_TRUE(WaitFor([&] { return works == 1 && templates == 1; }));
 }
 
 TEST_F(ModelProviderTest, TypeOutsideRangeCreatesNothing) {

@@ -106,8 +106,10 @@ void ModelProvider::SlRelease() {
   const QList<QThread*> threads = std::exchange(threads_, {});
   for (ModelProviderInterface* provider : providers) {
     if (provider == nullptr) continue;
+    // A provider on a thread of its own may be gone as soon as it has been told to go.
+    const bool on_this_thread = provider->thread() == thread();
     emit provider->SnRelease();
-    if (provider->thread() == thread()) delete provider;
+    if (on_this_thread) delete provider;
   }
   for (QThread* thread : threads) {
     thread->wait();
