@@ -11,6 +11,17 @@
 #include "test_environment.h"
 #include "util/single_instance.h"
 
+// Default options of the sanitizer runtimes (an ASAN_OPTIONS, LSAN_OPTIONS or TSAN_OPTIONS
+// variable still adds to them): leaks are reported, and suppressions cover third-party
+// libraries only.
+extern "C" const char* __asan_default_options() { return "detect_leaks=1"; }
+extern "C" const char* __lsan_default_options() {
+  return "suppressions=" CANTIVA_SANITIZER_DIR "/lsan.supp:print_suppressions=0";
+}
+extern "C" const char* __tsan_default_options() {
+  return "halt_on_error=1:second_deadlock_stack=1:suppressions=" CANTIVA_SANITIZER_DIR "/tsan.supp";
+}
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // Log lines go to the standard error stream only; no test writes a log file.
