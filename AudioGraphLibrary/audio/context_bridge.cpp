@@ -154,8 +154,7 @@ void ContextBridge::InitPresetReverbParams(int /*trackId*/, int /*type*/, float 
 void ContextBridge::SetPresetReverbSwitch(int /*trackId*/, bool /*on*/) {}
 void ContextBridge::SetPresetReverbRatio(int /*trackId*/, float /*db*/) {}
 void ContextBridge::SetSongTempos(std::vector<std::pair<double, double>>&& /*tempos*/) {}
-void ContextBridge::SetSongBeats(
-    std::vector<std::tuple<double, int, int>>&& /*signatures*/) {}
+void ContextBridge::SetSongBeats(std::vector<std::tuple<double, int, int>>&& /*signatures*/) {}
 void ContextBridge::startMetronome() {}
 void ContextBridge::stopMetronome() {}
 bool ContextBridge::LoadPitch(std::vector<unsigned char>&& /*encoded*/, int /*key*/) {
@@ -178,33 +177,3 @@ void ContextBridge::StopMediaPlayer(std::string /*path*/) {}
 double ContextBridge::GetAudioFileDuration(std::string /*path*/, int* /*channels*/) { return 0.0; }
 
 std::atomic<bool> ContextBridge::audio_exit{true};
-
-audio::CallbackSlot<void(double)> ContextBridge::mPlayProgressHandler;
-audio::CallbackSlot<void(int, float, float)> ContextBridge::mRMSHandler;
-audio::CallbackSlot<void(double)> ContextBridge::mExportProgressHandler;
-audio::CallbackSlot<void()> ContextBridge::mExportEndHandler;
-audio::CallbackSlot<void()> ContextBridge::mAudioDeviceHandler;
-audio::CallbackSlot<void()> ContextBridge::mSampleRateHandler;
-audio::CallbackSlot<void(int, bool)> ContextBridge::midi_message_handler_;
-audio::CallbackSlot<void(int)> ContextBridge::midi_controller_message_handler_;
-audio::CallbackSlot<void(bool)> ContextBridge::connected_state_callback_handler_;
-audio::CallbackSlot<void()> ContextBridge::play_callback_handler_;
-audio::CallbackSlot<void()> ContextBridge::stop_callback_handler_;
-audio::CallbackSlot<void(double)> ContextBridge::seek_callback_handler_;
-audio::CallbackSlot<void()> ContextBridge::mPlayEndHandler;
-audio::CallbackSlot<void()> ContextBridge::mResumeHandler;
-audio::CallbackSlot<void()> ContextBridge::mMidiDeviceHandler;
-
-void ContextBridge::onPlayProgressCallback(double seconds) { mPlayProgressHandler(seconds); }
-void ContextBridge::onPlayEndCallback() { mPlayEndHandler(); }
-void ContextBridge::onResumeCallback() { mResumeHandler(); }
-void ContextBridge::onRMSCallback(int id, float left, float right) { mRMSHandler(id, left, right); }
-void ContextBridge::onExportProgressCallback(double fraction) { mExportProgressHandler(fraction); }
-void ContextBridge::onExportEndCallback() { mExportEndHandler(); }
-void ContextBridge::onAudioDeviceCallback() { mAudioDeviceHandler(); }
-void ContextBridge::onMIDIDeviceCallback() { mMidiDeviceHandler(); }
-void ContextBridge::onSampleRateChanged() { mSampleRateHandler(); }
-void ContextBridge::OnMIDIMessageCallback(int key, bool on) { midi_message_handler_(key, on); }
-void ContextBridge::OnMIDIControllerMessageCallback(int command) {
-  midi_controller_message_handler_(command);
-}
