@@ -1,6 +1,7 @@
 #include "audio/processor_base.h"
 
 #include "audio/realtime_log.h"
+#include "audio/sample_range.h"
 
 namespace audio {
 
@@ -43,5 +44,12 @@ void ProcessorBase::setNodeId(int id) { nodeId_.store(id, std::memory_order_rela
 void ProcessorBase::setTrackId(int id) { trackId_.store(id, std::memory_order_relaxed); }
 
 void ProcessorBase::setSampleRate(int rate) { sampleRate_.store(rate, std::memory_order_relaxed); }
+
+void ProcessorBase::rescalePositionTo(int rate) {
+  const int counted = positionRate_.exchange(rate);
+  if (counted != rate) {
+    setPosition(RescalePosition(getPosition(), counted, rate));
+  }
+}
 
 }  // namespace audio

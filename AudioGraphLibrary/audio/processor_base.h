@@ -62,6 +62,10 @@ class ProcessorBase : public juce::AudioProcessor {
   // Advances the play position by `frames`; the processing thread's own step.
   void advancePosition(int frames) { position_.fetch_add(frames, std::memory_order_relaxed); }
   int position() const { return position_.load(std::memory_order_relaxed); }
+  // Keeps the play position at its time when the rate it counts at becomes `rate`. A rate
+  // change may be announced and then prepared for, or the other way round: the position is
+  // rescaled once, by whichever comes first.
+  void rescalePositionTo(int rate);
 
  private:
   static BusesProperties StereoInAndOut();
@@ -71,6 +75,7 @@ class ProcessorBase : public juce::AudioProcessor {
   std::atomic<int> nodeId_{0};
   std::atomic<int> trackId_{0};
   std::atomic<int> sampleRate_{kDefaultSampleRate};
+  std::atomic<int> positionRate_{kDefaultSampleRate};
 };
 
 }  // namespace audio

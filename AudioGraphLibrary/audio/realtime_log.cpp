@@ -10,63 +10,19 @@ RealtimeLog& RealtimeLog::instance() {
   return log;
 }
 
-RealtimeLog::RealtimeLog() : cells_(new Cell[kCapacity]) {
-  for (std::size_t i = 0; i < kCapacity; ++i) {
-    cells_[i].sequence.store(i, std::memory_order_relaxed);
-  }
-}
-
-// A bounded multi-producer ring in which each cell's sequence number tells whose turn it is.
 bool RealtimeLog::push(const Entry& entry) noexcept {
-  std::size_t position = enqueue_position_.load(std::memory_order_relaxed);
-  for (;;) {
-    Cell& cell = cells_[position % kCapacity];
-    const std::size_t sequence = cell.sequence.load(std::memory_order_acquire);
-    const auto difference =
-        static_cast<std::ptrdiff_t>(sequence) - static_cast<std::ptrdiff_t>(position);
-    if (difference == 0) {
-      if (enqueue_position_.compare_exchange_weak(position, position + 1,
-                                                  std::memory_order_relaxed)) {
-        cell.entry = entry;
-        cell.sequence.store(position + 1, std::memory_order_release);
-        return true;
-      }
-    } else if (difference < 0) {
-      dropped_.fetch_add(1, std::memory_order_relaxed);
-      return false;
-    } else {
-      position = enqueue_position_.load(std::memory_order_relaxed);
-    }
+  if (entries_.push(entry)) {
+    return true;
   }
-}
-
-bool RealtimeLog::pop(Entry& entry) noexcept {
-  std::size_t position = dequeue_position_.load(std::memory_order_relaxed);
-  for (;;) {
-    Cell& cell = cells_[position % kCapacity];
-    const std::size_t sequence = cell.sequence.load(std::memory_order_acquire);
-    const auto difference =
-        static_cast<std::ptrdiff_t>(sequence) - static_cast<std::ptrdiff_t>(position + 1);
-    if (difference == 0) {
-      if (dequeue_position_.compare_exchange_weak(position, position + 1,
-                                                  std::memory_order_relaxed)) {
-        entry = cell.entry;
-        cell.sequence.store(position + kCapacity, std::memory_order_release);
-        return true;
-      }
-    } else if (difference < 0) {
-      return false;
-    } else {
-      position = dequeue_position_.load(std::memory_order_relaxed);
-    }
-  }
+  dropped_.fetch_add(1, std::memory_order_relaxed);
+  return false;
 }
 
 std::size_t RealtimeLog::drain() {
   std::lock_guard lock(drain_mutex_);
   std::size_t count = 0;
   Entry entry;
-  while (pop(entry)) {
+  while (entries_.pop(entry)) {
     google::LogMessage(entry.file, entry.line, entry.severity).stream()
         << std::string_view(entry.text.data(), entry.length);
     ++count;

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include "audio/lock_free_queue.h"
+
 namespace audio {
 
 // Log lines of the engine's processing threads. Building and queueing a line neither allocates
@@ -42,16 +44,9 @@ class RealtimeLog {
   std::uint64_t dropped() const { return dropped_.load(std::memory_order_relaxed); }
 
  private:
-  RealtimeLog();
-  bool pop(Entry& entry) noexcept;
+  RealtimeLog() : entries_(kCapacity) {}
 
-  struct Cell {
-    std::atomic<std::size_t> sequence;
-    Entry entry;
-  };
-  std::unique_ptr<Cell[]> cells_;
-  alignas(64) std::atomic<std::size_t> enqueue_position_{0};
-  alignas(64) std::atomic<std::size_t> dequeue_position_{0};
+  LockFreeQueue<Entry> entries_;
   std::atomic<std::uint64_t> dropped_{0};
   std::mutex drain_mutex_;
 };
