@@ -1,5 +1,5 @@
 // Look-ahead peak limiter: the output is the input delayed by the look-ahead, scaled down in
-// time for every peak and never beyond the threshold. The window maximum comes from a ring
+// time for every peak and never beyond the threshold_. The window maximum comes from a ring
 // cut into about sqrt(look-ahead) sections, so each frame costs O(sqrt(look-ahead)).
 #pragma once
 
@@ -10,7 +10,7 @@ class PeakLimiter {
   // Returned by a setter that refuses its value; nothing is changed then.
   static constexpr int kRefused = -98;
 
-  PeakLimiter(float attackMs, float releaseMs, float threshold, int channels, int sampleRate);
+  PeakLimiter(float attack, float release, float limit, int channels, int sampleRate);
   ~PeakLimiter();
   PeakLimiter(const PeakLimiter&) = delete;
   PeakLimiter& operator=(const PeakLimiter&) = delete;
@@ -22,14 +22,14 @@ class PeakLimiter {
   int applyLimiter_E(const float* in, float* out, int frames);
   int applyLimiter_E_I(float* buffer, int frames);
 
-  int getLimiterDelay() const { return lookahead; }
-  float getLimiterAttack() const { return attackMs; }
-  float getLimiterRelease() const { return releaseMs; }
-  int getLimiterSampleRate() const { return rate; }
-  float getLimiterThreshold() const { return threshold; }
+  int getLimiterDelay() const { return lookahead_; }
+  float getLimiterAttack() const { return attackMs_; }
+  float getLimiterRelease() const { return releaseMs_; }
+  int getLimiterSampleRate() const { return rate_; }
+  float getLimiterThreshold() const { return threshold_; }
   float getLimiterMaxGainReduction() const;
-  float getAttackCoeff() const { return attackCoeff; }
-  float getReleaseCoeff() const { return releaseCoeff; }
+  float getAttackCoeff() const { return attackCoeff_; }
+  float getReleaseCoeff() const { return releaseCoeff_; }
 
   int setLimiterNChannels(int n);
   int setLimiterSampleRate(int r);
@@ -41,35 +41,35 @@ class PeakLimiter {
   static int lookaheadFor(int sampleRate, float attack);
   static float releaseCoeffFor(int sampleRate, float release);
   void configure(int sampleRate, float attack);
-  // Limits one frame whose sample of channel j sits at frame[j * stride].
-  void limitFrame(float* frame, int stride);
+  // Limits one interleaved frame in place.
+  void limitFrame(float* frame);
   float windowPeak(float framePeak);
 
-  int lookahead;
-  float attackCoeff;
-  float releaseCoeff;
-  float attackMs;
-  float releaseMs;
-  float attackLimitMs;
-  float threshold;
-  int channelCount;
-  int channelCapacity;
-  int rate;
-  int rateCapacity;
-  float gainAim = 1.0f;
-  std::vector<float> peakRing;
-  std::vector<float> sectionPeaks;
-  std::vector<float> delayLine;
-  int peakWrite = 0;
-  int sectionIndex = 0;
-  int delayWrite = 0;
-  int sectionLength = 1;
-  int sectionCount = 1;
-  int sectionBase = 0;
-  int sectionFill = 0;
-  float gain = 1.0f;
-  float restPeak = 0.0f;
-  float sectionRunPeak = 0.0f;
-  int restPeakSection = 0;
-  std::vector<int> sectionPeakPos;
+  int lookahead_;
+  float attackCoeff_;
+  float releaseCoeff_;
+  float attackMs_;
+  float releaseMs_;
+  float attackLimitMs_;
+  float threshold_;
+  int channelCount_;
+  int channelCapacity_;
+  int rate_;
+  int rateCapacity_;
+  float gainAim_ = 1.0f;
+  std::vector<float> peakRing_;
+  std::vector<float> sectionPeaks_;
+  std::vector<float> delayLine_;
+  int peakWrite_ = 0;
+  int sectionIndex_ = 0;
+  int delayWrite_ = 0;
+  int sectionLength_ = 1;
+  int sectionCount_ = 1;
+  int sectionBase_ = 0;
+  int sectionFill_ = 0;
+  float gain_ = 1.0f;
+  float restPeak_ = 0.0f;
+  float sectionRunPeak_ = 0.0f;
+  int restPeakSection_ = 0;
+  std::vector<int> sectionPeakPos_;
 };

@@ -3,6 +3,7 @@
 // takes: 1 would use up the audio thread.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
@@ -31,10 +32,14 @@ struct Block {
   }
 };
 
-void ReportBudget(benchmark::State& state) {
+// Runs `block` once per iteration and reports the mean share of the budget it used.
+template <class Work>
+void MeasureAgainstBudget(benchmark::State& state, Work&& block) {
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) block();
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   state.counters["budget"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kBudgetSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+      benchmark::Counter(elapsed.count() / kBudgetSeconds, benchmark::Counter::kAvgIterations);
 }
 
 template <class Engine>
@@ -42,13 +47,12 @@ void BM_ReverbEngine(benchmark::State& state) {
   Engine engine(kRate);
   engine.InitParams(static_cast<int>(state.range(0)));
   Block block;
-  for (auto _ : state) {
+  MeasureAgainstBudget(state, [&] {
     float* channels[2] = {block.left.data(), block.right.data()};
     const float* inputs[2] = {channels[0], channels[1]};
     engine.run(inputs, channels, kFrames);
     benchmark::DoNotOptimize(block.left.data());
-  }
-  ReportBudget(state);
+  });
 }
 BENCHMARK(BM_ReverbEngine<audio::hall::HallDSP>)->Arg(0)->Arg(1);
 BENCHMARK(BM_ReverbEngine<audio::plate::PlateDSP>)->Arg(0)->Arg(1);
@@ -60,12 +64,11 @@ void BM_PeakLimiter(benchmark::State& state) {
   PeakLimiter right(20, 20, 0.98f, 1, 44100);
   Block block;
   for (float& sample : block.left) sample *= 4.0f;
-  for (auto _ : state) {
+  MeasureAgainstBudget(state, [&] {
     left.applyLimiter_E_I(block.left.data(), kFrames);
     right.applyLimiter_E_I(block.right.data(), kFrames);
     benchmark::DoNotOptimize(block.left.data());
-  }
-  ReportBudget(state);
+  });
 }
 BENCHMARK(BM_PeakLimiter);
 
