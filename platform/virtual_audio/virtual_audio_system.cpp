@@ -28,7 +28,7 @@ void VirtualAudioSystem::reset() {
                 {"Virtual WeMeet Output", 48000.0}};
     default_index_ = 1;
     block_size_ = kDefaultBlockSize;
-    pacing_ = Pacing::kManual;
+    pacing_ = Pacing::kRealTime;
   }
   startTap(0);
 }

@@ -41,7 +41,7 @@ class VirtualAudioSystem {
   static bool selectedByEnvironment();
 
   // Three devices at 48 kHz ("Virtual Output 1", "Virtual Output 2", "Virtual WeMeet Output"),
-  // the second the default; block size 512; manual pacing; no tap.
+  // the second the default; block size 512; real-time pacing; no tap.
   void reset();
 
   void setDevices(std::vector<DeviceSpec> devices, int default_index);
@@ -87,7 +87,7 @@ class VirtualAudioSystem {
   std::vector<DeviceSpec> devices_;
   int default_index_ = 1;
   int block_size_ = kDefaultBlockSize;
-  Pacing pacing_ = Pacing::kManual;
+  Pacing pacing_ = Pacing::kRealTime;
   // Guards `running_` and is held while it renders or changes its rate.
   mutable std::mutex running_mutex_;
   VirtualAudioDevice* running_ = nullptr;
