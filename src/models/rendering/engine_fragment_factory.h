@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+#include "models/rendering/rendering_engine.h"
+
+namespace audio {
+class Fragment;
+}
+
+namespace cantiva {
+
+// The engine's decoded fragment for the audio; empty when it cannot be built.
+std::shared_ptr<audio::Fragment> MakeEngineFragment(const EngineFragmentAudio& audio);
+
+}  // namespace cantiva

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QVariantMap>
+
+namespace cantiva {
+
+// One analytics event waiting for the next flush.
+struct AnalyticsEvent {
+  QString name;
+  QVariantMap properties;
+};
+
+// The process-wide analytics centre. It queues events for a later flush; the flush to the
+// analytics service belongs to the application shell. Callable from any thread.
+class SensorCenter {
+ public:
+  static SensorCenter* instance();
+
+  // "finish_rendering": whether the rendering succeeded, why it failed, the model ids of
+  // the current work's catalogued singers joined by "-" and the time in seconds (two
+  // decimals). The work is read on the user-interface thread, so the event joins the queue
+  // there.
+  void SendFinishRendingEvent(const bool& success, const QString& reason, qint64 milliseconds);
+
+  // The queued events, oldest first, and the queue emptied.
+  QList<AnalyticsEvent> TakePendingEvents();
+
+ private:
+  void Queue(AnalyticsEvent event);
+
+  QMutex mutex_;
+  QList<AnalyticsEvent> pending_;
+};
+
+}  // namespace cantiva
