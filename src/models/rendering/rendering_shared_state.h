@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -65,6 +66,9 @@ struct RenderingSharedState {
   InFlightCalls in_flight_calls;
   // How long a service call may take; tests shorten it.
   std::chrono::milliseconds call_deadline{kSynthCallDeadline};
+  // Told of every fragment the scheduler starts a task for, under the rendering mutex; set
+  // by tests and benchmarks only.
+  std::function<void(work_rendering::WRTaskType, const FragmentFeature&)> on_task_started;
 };
 
 }  // namespace cantiva

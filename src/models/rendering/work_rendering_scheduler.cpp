@@ -57,6 +57,7 @@ void WorkRenderingScheduler::run() {
     std::shared_ptr<FragmentFeature> fragment = queue.front();
     state_.running_task_maps[type].insert(fragment->GetHashId(), fragment);
     queue.pop_front();
+    if (state_.on_task_started) state_.on_task_started(type, *fragment);
     lock.unlock();
     if (QRunnable* task = BuildTaskByTaskType(type, fragment)) pool_.start(task, 0);
   }

@@ -1,5 +1,7 @@
 #include "models/rendering/wr_rendering_task.h"
 
+#include <algorithm>
+
 #include "models/rendering/plugins/wr_delivery_task_plugin.h"
 #include "models/rendering/plugins/wr_request_addition_meta_data_plugin.h"
 #include "models/rendering/plugins/wr_request_base_meta_data_plugin.h"
@@ -84,7 +86,7 @@ void WRRenderingTask::run() {
   long engine_id = -1;
   {
     std::lock_guard lock(state_.rendering_mutex);
-    delivered = CaptureIfRunning();
+    delivered = CaptureIfCurrent();
     delivery->DeliveryTask(type_, state_.pattern_fragment_lists, state_.wait_queues[type_],
                            state_.running_task_maps[type_], state_.result_cache, fragment_,
                            outcome.error_code);
@@ -127,11 +129,18 @@ void WRRenderingTask::Report(bool all_done, const PatternID& pattern_id, unsigne
   }
 }
 
-std::optional<FragmentFeature> WRRenderingTask::CaptureIfRunning() const {
-  const RunningTaskMap running = state_.running_task_maps.value(type_);
-  const auto entry = running.constFind(fragment_->GetHashId());
+std::optional<FragmentFeature> WRRenderingTask::CaptureIfCurrent() {
+  const unsigned long hash_id = fragment_->GetHashId();
+  RunningTaskMap& running = state_.running_task_maps[type_];
+  const auto entry = running.constFind(hash_id);
   if (entry == running.cend() || entry.value() != fragment_) return std::nullopt;
-  return *fragment_;
+  const FragmentList current = state_.pattern_fragment_lists.value(fragment_->get_pattern_id());
+  const bool still_wanted = std::any_of(current.begin(), current.end(), [hash_id](const auto& f) {
+    return f->GetHashId() == hash_id;
+  });
+  if (still_wanted) return *fragment_;
+  running.remove(hash_id);
+  return std::nullopt;
 }
 
 bool WRRenderingTask::CheckWithSendError(const ServiceCallOutcome& outcome) {
@@ -139,8 +148,10 @@ bool WRRenderingTask::CheckWithSendError(const ServiceCallOutcome& outcome) {
   std::optional<FragmentFeature> failed;
   {
     std::lock_guard lock(state_.rendering_mutex);
-    failed = CaptureIfRunning();
+    failed = CaptureIfCurrent();
   }
+  // An obsolete failure may have freed a slot.
+  if (!failed) state_.wake_up.notify_all();
   return SendError(outcome, failed);
 }
 

@@ -21,17 +21,19 @@ class WRRenderingTask : public QRunnable {
 
   // The stop test between the steps: the interrupt or the exit flag is set.
   bool IsInterrupt() const;
-  // True when `outcome` holds no error; otherwise reports it (while this very fragment object
-  // is still recorded as running, so that a stale failure never stops newer work) and false.
+  // True when `outcome` holds no error; otherwise false, and the failure is reported only
+  // while this very fragment object is still recorded as running and its pattern still holds
+  // a fragment of its hash, so that a stale failure never stops newer work. A failure made
+  // obsolete by an edit frees its running slot instead.
   bool CheckWithSendError(const ServiceCallOutcome& outcome);
 
  private:
   // The stub of `key` and the trace id, copied under the rendering mutex.
   std::pair<std::shared_ptr<SynthStub>, QString> StubAndTrace(const char* key);
   ServiceCallEnv CallEnv();
-  // A copy of the fragment when this object is still the running one; the caller holds the
-  // rendering mutex.
-  std::optional<FragmentFeature> CaptureIfRunning() const;
+  // A copy of the fragment when a failure of it is still worth reporting; drops an obsolete
+  // fragment from the running map. The caller holds the rendering mutex.
+  std::optional<FragmentFeature> CaptureIfCurrent();
   bool SendError(const ServiceCallOutcome& outcome, const std::optional<FragmentFeature>& failed);
   bool RequestMetadata(ServiceCallOutcome& outcome);
   bool RequestAddition(ServiceCallOutcome& outcome);
