@@ -52,6 +52,8 @@ class BookkeepingTest : public ::testing::Test {
   ScopedInstanceOverride<RenderingEngine> scoped_engine_{&engine_};
   ResultCache cache_{kResultCacheCapacity};
   PatternFragmentLists lists_;
+  // No work: what goes into the work's stores is seen end to end.
+  const RenderingTarget target_;
 };
 
 TEST_F(BookkeepingTest, FragmentInfosRecordTheGapsAroundAFragment) {
@@ -104,7 +106,7 @@ TEST_F(BookkeepingTest, MergeKeepsWhatThePowerEditLeftValid) {
   FragmentList fresh = {test::MakeFragment({0.5, 1.0}, EnginePattern()),
                         test::MakeFragment({3.0, 3.5}, EnginePattern(), 0, 67)};
   fresh[0]->Curve(CurveType::kPower)[4] = 0.5f;
-  WRMergeFragmentPlugin().MergeFragment(EnginePattern(), lists_, fresh);
+  WRMergeFragmentPlugin().MergeFragment(EnginePattern(), lists_, fresh, target_);
 
   EXPECT_EQ(fresh[0]->base_reply_, old_fragment->base_reply_);
   EXPECT_EQ(fresh[0]->addition_reply_, old_fragment->addition_reply_);
@@ -120,7 +122,7 @@ TEST_F(BookkeepingTest, MergeDropsEverythingOfAChangedNote) {
   const auto old_fragment = Fragment({0.5, 1.0}, true);
   lists_.insert(EnginePattern(), {old_fragment});
   FragmentList fresh = {test::MakeFragment({0.5, 1.0}, EnginePattern(), 0, 62)};
-  WRMergeFragmentPlugin().MergeFragment(EnginePattern(), lists_, fresh);
+  WRMergeFragmentPlugin().MergeFragment(EnginePattern(), lists_, fresh, target_);
   EXPECT_FALSE(fresh[0]->base_reply_);
   EXPECT_FALSE(old_fragment->base_reply_);
   EXPECT_FALSE(old_fragment->addition_reply_);
@@ -170,14 +172,14 @@ TEST_F(BookkeepingTest, CachedRepliesFillAFragmentAndItsAudioGoesToTheEngine) {
 
   const auto fresh = Fragment({0.5, 1.0}, false);
   int error = 0;
-  WRCachedPlugin().ReadCacheToFragment(cache_, fresh, cache_id, error);
+  WRCachedPlugin().ReadCacheToFragment(cache_, fresh, cache_id, error, target_);
   EXPECT_EQ(fresh->base_reply_, done->base_reply_);
   EXPECT_TRUE(fresh->is_set_base());
   EXPECT_TRUE(fresh->is_set_addition());
   EXPECT_FALSE(fresh->is_set_audio());
 
   cache_.Put(ResultCacheKey(cache_id, CacheStage::kWave), done->wave_reply_);
-  WRCachedPlugin().ReadCacheToFragment(cache_, fresh, cache_id, error);
+  WRCachedPlugin().ReadCacheToFragment(cache_, fresh, cache_id, error, target_);
   EXPECT_EQ(error, 0);
   EXPECT_TRUE(fresh->is_set_audio());
   EXPECT_EQ(engine_.FragmentsOf(2, 9), (QSet<long>{fresh->get_fragment_id()}));
@@ -185,7 +187,7 @@ TEST_F(BookkeepingTest, CachedRepliesFillAFragmentAndItsAudioGoesToTheEngine) {
   // A rap fragment does not take a base reply cached under its key.
   const auto rap = Fragment({0.5, 1.0}, false);
   rap->is_rap_ = true;
-  WRCachedPlugin().ReadCacheToFragment(cache_, rap, cache_id, error);
+  WRCachedPlugin().ReadCacheToFragment(cache_, rap, cache_id, error, target_);
   EXPECT_FALSE(rap->rap_reply_);
   EXPECT_FALSE(rap->is_set_base());
 }
@@ -194,7 +196,7 @@ TEST_F(BookkeepingTest, TheEngineRefusingCachedAudioReportsCode11) {
   const auto fragment = Fragment({0.5}, true);
   engine_.refuse = true;
   int error = 0;
-  WRCachedPlugin().ReadCacheToFragment(cache_, fragment, fragment->GetCacheId(), error);
+  WRCachedPlugin().ReadCacheToFragment(cache_, fragment, fragment->GetCacheId(), error, target_);
   EXPECT_EQ(error, 11);
   EXPECT_FALSE(fragment->is_set_audio());
 }
@@ -203,7 +205,7 @@ class DeliveryTest : public BookkeepingTest {
  protected:
   void Deliver(work_rendering::WRTaskType type, std::shared_ptr<FragmentFeature> fragment) {
     WRDeliveryTaskPlugin().DeliveryTask(type, lists_, FragmentList(), running_, cache_, fragment,
-                                        error_);
+                                        error_, target_);
   }
 
   RunningTaskMap running_;

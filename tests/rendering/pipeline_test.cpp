@@ -27,7 +27,7 @@ class PipelineTest : public test::ProviderFixture {
               expected);
   }
 
-  const QList<test::NoteSpec> notes_ = {
+  const QList<test::NoteFields> notes_ = {
       {0, 480, 60, "我"}, {480, 480, 64, "爱"}, {3840, 480, 67, "你"}, {4320, 480, 65, "们"}};
 };
 

@@ -98,8 +98,8 @@ bool ProviderFixture::StopProvider(int timeout_ms) {
   return gone;
 }
 
-std::shared_ptr<SingPattern> ProviderFixture::AddPattern(const QList<NoteSpec>& notes, int real_pos,
-                                                         long engine_id) {
+std::shared_ptr<SingPattern> ProviderFixture::AddPattern(const QList<NoteFields>& notes,
+                                                         int real_pos, long engine_id) {
   auto pattern = AddSingPattern(*track_, real_pos, 4 * 1920, notes);
   pattern->pattern_id().audio_track_id = kEngineTrackId;
   pattern->pattern_id().audio_pattern_id = engine_id;

@@ -41,7 +41,7 @@ class ProviderFixture : public ::testing::Test {
   bool StopProvider(int timeout_ms = 10000);
 
   // A singing pattern on the work's track at `real_pos` ticks with engine id `engine_id`.
-  std::shared_ptr<SingPattern> AddPattern(const QList<NoteSpec>& notes, int real_pos,
+  std::shared_ptr<SingPattern> AddPattern(const QList<NoteFields>& notes, int real_pos,
                                           long engine_id);
   // Emits a request on the hub from this (the user-interface) thread.
   void Send(WorkRenderingRequestEvent::WorkRenderingRequestEventType type,

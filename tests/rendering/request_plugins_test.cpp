@@ -85,7 +85,9 @@ TEST_F(RequestPluginsTest, EveryCallCarriesTheMetadataAndLyricsGoOnlyWithTheBase
     EXPECT_EQ(entries.find("partner-id")->second, "656");
     EXPECT_EQ(entries.find("trace-id")->second, "trace-1");
     EXPECT_EQ(entries.count("pattern-info"), c.lyrics ? 1u : 0u);
-    if (c.lyrics) EXPECT_EQ(entries.find("pattern-info")->second, lyrics);
+    if (c.lyrics) {
+      EXPECT_EQ(entries.find("pattern-info")->second, lyrics);
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include "fastspeech_singing_v3.grpc.pb.h"
 #include "models/rendering/in_flight_calls.h"
 #include "models/rendering/lru_cache.h"
+#include "models/rendering/rendering_target.h"
 #include "models/rendering/wr_plugin_interface.h"
 #include "models/rendering/wr_task_type.h"
 #include "works/bean/pattern/pattern_id.h"
@@ -43,7 +44,8 @@ inline constexpr char kWaveStubKey[] = "wr_request_wave_data_plugin";
 // scheduler and tasks.
 //
 // `rendering_mutex` guards the stub registry (after start-up), the pattern fragment lists,
-// the wait queues, the running-task maps, the result cache and the trace id. Nobody holds it
+// the wait queues, the running-task maps, the result cache, the trace id, the target
+// and the fragments' reply slots and set flags. Nobody holds it
 // during a service call. The two flags are atomics read without the lock. The plugin
 // registry is written on the provider thread before the scheduler starts and only read
 // afterwards.
@@ -62,6 +64,8 @@ struct RenderingSharedState {
   std::atomic<bool> exit_flag{false};
   // Sent with every service call; renewed by the singing and parameter requests.
   QString trace_id;
+  // Where results go; set by every singing and parameter request.
+  RenderingTarget target;
   // The calls on the wire, so that tear-down can cancel them.
   InFlightCalls in_flight_calls;
   // How long a service call may take; tests shorten it.

@@ -146,6 +146,7 @@ void WRFragmentRequestHandler::handle(RenderingSharedState& state,
   }
 
   std::unique_lock lock(state.rendering_mutex);
+  state.target = RenderingTarget{snapshot->live.lock(), work.tempo_map()};
   plugins.cleaning->CleaningPatternGroup(state.pattern_fragment_lists, current);
   MODEL_LOG(INFO, LOG_CAT_RENDERING) << Label(4) << "开始对Pattern分片处理：合并->缓存->入队";
   const QList<PatternID> order = current.keys();
@@ -160,7 +161,7 @@ void WRFragmentRequestHandler::handle(RenderingSharedState& state,
         << (singing ? (dirty ? "是" : "否") : (dirty ? "脏" : "不脏")) << "，分片数量："
         << list.size();
     if (dirty) {
-      plugins.merge->MergeFragment(id, state.pattern_fragment_lists, list);
+      plugins.merge->MergeFragment(id, state.pattern_fragment_lists, list, state.target);
       pattern->ResetFragmentsInfo();
     }
     state.pattern_fragment_lists.insert(id, list);
@@ -182,7 +183,7 @@ void WRFragmentRequestHandler::handle(RenderingSharedState& state,
       }
       int error_code = 0;
       plugins.cached->ReadCacheToFragment(state.result_cache, fragment, fragment->GetCacheId(),
-                                          error_code);
+                                          error_code, state.target);
       if (error_code != 0) {
         lock.unlock();
         PublishFragmentInfos(*snapshot, id, *pattern, dirty, succeeded);

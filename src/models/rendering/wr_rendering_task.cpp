@@ -89,7 +89,7 @@ void WRRenderingTask::run() {
     delivered = CaptureIfCurrent();
     delivery->DeliveryTask(type_, state_.pattern_fragment_lists, state_.wait_queues[type_],
                            state_.running_task_maps[type_], state_.result_cache, fragment_,
-                           outcome.error_code);
+                           outcome.error_code, state_.target);
     all_done = state_.wait_queues.value(type_).isEmpty() &&
                state_.running_task_maps.value(type_).isEmpty();
     pattern_id = fragment_->get_pattern_id();

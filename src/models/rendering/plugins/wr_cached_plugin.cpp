@@ -3,10 +3,8 @@
 #include <google/protobuf/repeated_ptr_field.h>
 
 #include "fastspeech_singing_v3.pb.h"
-#include "models/rendering/current_work.h"
 #include "models/rendering/rendering_engine.h"
 #include "models/rendering/result_cache_keys.h"
-#include "works/bean/work.h"
 
 namespace cantiva {
 
@@ -52,15 +50,15 @@ bool IsFragmentComplete(const FragmentFeature& fragment) {
 
 void WRCachedPlugin::ReadCacheToFragment(ResultCache& cache,
                                          const std::shared_ptr<FragmentFeature>& fragment,
-                                         const unsigned long& cache_id, int& error_code) {
-  const auto work = CurrentRenderingWork();
+                                         const unsigned long& cache_id, int& error_code,
+                                         const RenderingTarget& target) {
   if (fragment->is_rap_ && !fragment->rap_reply_) {
     fragment->rap_reply_ = ReadCachedReply<RapMetadataReply>(cache, cache_id, CacheStage::kBase);
   } else if (!fragment->is_rap_ && !fragment->base_reply_) {
     fragment->base_reply_ = ReadCachedReply<MetadataReply>(cache, cache_id, CacheStage::kBase);
   }
   if (HasBaseStageReply(*fragment) && !fragment->is_set_base()) {
-    if (work) work->AddBaseParameter(fragment);
+    target.AddBaseParameter(fragment);
     fragment->set_is_set_base(true);
   }
   if (!fragment->addition_reply_) {
@@ -68,7 +66,7 @@ void WRCachedPlugin::ReadCacheToFragment(ResultCache& cache,
         ReadCachedReply<MetadataReply>(cache, cache_id, CacheStage::kAddition);
   }
   if (fragment->addition_reply_ && !fragment->is_set_addition()) {
-    if (work) work->AddAdditionParameter(fragment);
+    target.AddAdditionParameter(fragment);
     fragment->set_is_set_addition(true);
   }
   if (!fragment->wave_reply_) {

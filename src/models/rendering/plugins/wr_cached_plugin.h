@@ -14,7 +14,8 @@ class WRCachedPlugin : public WRPluginInterface {
 
   // `error_code` (0 on entry) becomes 11 when the engine refuses the audio.
   void ReadCacheToFragment(ResultCache& cache, const std::shared_ptr<FragmentFeature>& fragment,
-                           const unsigned long& cache_id, int& error_code);
+                           const unsigned long& cache_id, int& error_code,
+                           const RenderingTarget& target);
 };
 
 // The rendering error code of an engine that refused a sung fragment.

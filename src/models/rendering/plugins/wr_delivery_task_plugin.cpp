@@ -1,10 +1,8 @@
 #include "models/rendering/plugins/wr_delivery_task_plugin.h"
 
 #include "fastspeech_singing_v3.pb.h"
-#include "models/rendering/current_work.h"
 #include "models/rendering/plugins/wr_cached_plugin.h"
 #include "models/rendering/result_cache_keys.h"
-#include "works/bean/work.h"
 
 namespace cantiva {
 
@@ -43,8 +41,8 @@ void WRDeliveryTaskPlugin::DeliveryTask(const work_rendering::WRTaskType& type,
                                         PatternFragmentLists& pattern_fragment_lists,
                                         const FragmentList& /*wait_queue*/,
                                         RunningTaskMap& running_task_map, ResultCache& result_cache,
-                                        std::shared_ptr<FragmentFeature>& fragment,
-                                        int& error_code) {
+                                        std::shared_ptr<FragmentFeature>& fragment, int& error_code,
+                                        const RenderingTarget& target) {
   const unsigned long hash_id = fragment->GetHashId();
   const std::shared_ptr<FragmentFeature> current =
       FindByHash(pattern_fragment_lists.value(fragment->get_pattern_id()), hash_id);
@@ -56,10 +54,8 @@ void WRDeliveryTaskPlugin::DeliveryTask(const work_rendering::WRTaskType& type,
   running_task_map.remove(hash_id);
   if (current != fragment) AdoptReplies(*current, *fragment);
 
-  if (const auto work = CurrentRenderingWork()) {
-    work->AddBaseParameter(current);
-    work->AddAdditionParameter(current);
-  }
+  target.AddBaseParameter(current);
+  target.AddAdditionParameter(current);
   current->set_is_set_base(true);
   current->set_is_set_addition(true);
   const unsigned long cache_id = current->GetCacheId();

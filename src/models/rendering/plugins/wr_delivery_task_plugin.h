@@ -19,7 +19,8 @@ class WRDeliveryTaskPlugin : public WRPluginInterface {
   void DeliveryTask(const work_rendering::WRTaskType& type,
                     PatternFragmentLists& pattern_fragment_lists, const FragmentList& wait_queue,
                     RunningTaskMap& running_task_map, ResultCache& result_cache,
-                    std::shared_ptr<FragmentFeature>& fragment, int& error_code);
+                    std::shared_ptr<FragmentFeature>& fragment, int& error_code,
+                    const RenderingTarget& target);
 };
 
 }  // namespace cantiva

@@ -1,17 +1,16 @@
 #include "models/rendering/plugins/wr_merge_fragment_plugin.h"
 
 #include "fastspeech_singing_v3.pb.h"
-#include "models/rendering/current_work.h"
 #include "models/rendering/fragment_hash.h"
 #include "models/rendering/rendering_engine.h"
 #include "models/util/model_log.h"
-#include "works/bean/work.h"
 
 namespace cantiva {
 
 void WRMergeFragmentPlugin::MergeFragment(const PatternID& pattern_id,
                                           PatternFragmentLists& pattern_fragment_lists,
-                                          FragmentList& new_fragments) {
+                                          FragmentList& new_fragments,
+                                          const RenderingTarget& target) {
   const auto entry = pattern_fragment_lists.constFind(pattern_id);
   if (entry == pattern_fragment_lists.cend()) return;
   for (const auto& old_fragment : entry.value()) {
@@ -27,7 +26,7 @@ void WRMergeFragmentPlugin::MergeFragment(const PatternID& pattern_id,
     if (!twin) {
       MODEL_LOG(INFO, LOG_CAT_RENDERING)
           << "未找到老片，删除老片全部数据，HashId：" << old_fragment->GetHashId();
-      ClearAllResults(old_fragment);
+      ClearAllResults(old_fragment, target);
       continue;
     }
     if (twin->is_rap_) {
@@ -39,7 +38,7 @@ void WRMergeFragmentPlugin::MergeFragment(const PatternID& pattern_id,
 
     ComputeAdditionHash(twin, hash);
     if (hash != old_fragment->GetAdditionHashId()) {
-      ClearAdditionResult(old_fragment);
+      ClearAdditionResult(old_fragment, target);
       MODEL_LOG(INFO, LOG_CAT_RENDERING)
           << "寻到相同片，用户修改了Addition参数，HashId：" << old_fragment->GetHashId();
       continue;
@@ -74,18 +73,20 @@ void WRMergeFragmentPlugin::ClearWaveResult(const std::shared_ptr<FragmentFeatur
   fragment->wave_reply_.reset();
 }
 
-void WRMergeFragmentPlugin::ClearAdditionResult(const std::shared_ptr<FragmentFeature>& fragment) {
-  if (const auto work = CurrentRenderingWork()) work->RemoveAdditionParameter(fragment);
+void WRMergeFragmentPlugin::ClearAdditionResult(const std::shared_ptr<FragmentFeature>& fragment,
+                                                const RenderingTarget& target) {
+  target.RemoveAdditionParameter(fragment);
   fragment->set_is_set_addition(false);
   fragment->addition_reply_.reset();
   ClearWaveResult(fragment);
 }
 
-void WRMergeFragmentPlugin::ClearAllResults(const std::shared_ptr<FragmentFeature>& fragment) {
-  if (const auto work = CurrentRenderingWork()) work->RemoveBaseParameter(fragment);
+void WRMergeFragmentPlugin::ClearAllResults(const std::shared_ptr<FragmentFeature>& fragment,
+                                            const RenderingTarget& target) {
+  target.RemoveBaseParameter(fragment);
   fragment->set_is_set_base(false);
   fragment->base_reply_.reset();
-  ClearAdditionResult(fragment);
+  ClearAdditionResult(fragment, target);
 }
 
 }  // namespace cantiva
