@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "audio/callback_slot.h"
+#include "audio/engine_callbacks.h"
 #include "audio/node_type.h"
 
 namespace audio {
@@ -20,8 +20,12 @@ class Fragment;
 // track ids are graph node ids, pattern and fragment ids are opaque 64-bit values, times
 // are seconds from the song start, volumes are linear gains and pan runs from -10 to 10.
 // Every forwarder answers with its neutral result (false, 0, -1, empty) when no engine
-// is built.
-class ContextBridge {
+// is built. The callback slots and their forwarders are inherited: `mPlayProgressHandler`,
+// `mRMSHandler`, `mExportProgressHandler`, `mExportEndHandler`, `mAudioDeviceHandler`,
+// `mSampleRateHandler`, `midi_message_handler_`, `midi_controller_message_handler_`,
+// `connected_state_callback_handler_`, `play_callback_handler_`, `stop_callback_handler_`,
+// `seek_callback_handler_`, `mPlayEndHandler`, `mResumeHandler` and `mMidiDeviceHandler`.
+class ContextBridge : public audio::EngineCallbacks {
  public:
   ContextBridge() = delete;
 
@@ -153,35 +157,4 @@ class ContextBridge {
   // Duration in seconds of an audio file, 0 when it cannot be opened; stores the channel
   // count when `channels` is given and the file opens. Does not touch the engine.
   static double GetAudioFileDuration(std::string path, int* channels);
-
-  // Callback slots, installed and emptied on the user-interface thread.
-  static audio::CallbackSlot<void(double)> mPlayProgressHandler;
-  static audio::CallbackSlot<void(int, float, float)> mRMSHandler;
-  static audio::CallbackSlot<void(double)> mExportProgressHandler;
-  static audio::CallbackSlot<void()> mExportEndHandler;
-  static audio::CallbackSlot<void()> mAudioDeviceHandler;
-  static audio::CallbackSlot<void()> mSampleRateHandler;
-  static audio::CallbackSlot<void(int, bool)> midi_message_handler_;
-  static audio::CallbackSlot<void(int)> midi_controller_message_handler_;
-  static audio::CallbackSlot<void(bool)> connected_state_callback_handler_;
-  static audio::CallbackSlot<void()> play_callback_handler_;
-  static audio::CallbackSlot<void()> stop_callback_handler_;
-  static audio::CallbackSlot<void(double)> seek_callback_handler_;
-  static audio::CallbackSlot<void()> mPlayEndHandler;
-  static audio::CallbackSlot<void()> mResumeHandler;
-  static audio::CallbackSlot<void()> mMidiDeviceHandler;
-
-  // Forwarders the engine calls on its reporting threads; each does nothing while its
-  // slot is empty.
-  static void onPlayProgressCallback(double seconds);
-  static void onPlayEndCallback();
-  static void onResumeCallback();
-  static void onRMSCallback(int id, float left, float right);
-  static void onExportProgressCallback(double fraction);
-  static void onExportEndCallback();
-  static void onAudioDeviceCallback();
-  static void onMIDIDeviceCallback();
-  static void onSampleRateChanged();
-  static void OnMIDIMessageCallback(int key, bool on);
-  static void OnMIDIControllerMessageCallback(int command);
 };
