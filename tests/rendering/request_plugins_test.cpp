@@ -3,8 +3,10 @@
 #include "ai/engine/score_util.h"
 #include "ai/engine/split_util.h"
 #include "ai/engine/synth_channel.h"
+#include "audio/ai/fragment.h"
 #include "fastspeech_singing_v3.pb.h"
 #include "local_synth_service.h"
+#include "models/rendering/engine_fragment_factory.h"
 #include "models/rendering/in_flight_calls.h"
 #include "models/rendering/plugins/wr_request_addition_meta_data_plugin.h"
 #include "models/rendering/plugins/wr_request_base_meta_data_plugin.h"
@@ -89,6 +91,22 @@ TEST_F(RequestPluginsTest, EveryCallCarriesTheMetadataAndLyricsGoOnlyWithTheBase
       EXPECT_EQ(entries.find("pattern-info")->second, lyrics);
     }
   }
+}
+
+TEST_F(RequestPluginsTest, TheSungAudioDecodesIntoAnEngineFragment) {
+  ServiceCallOutcome outcome;
+  SingAll(outcome);
+  ASSERT_EQ(outcome.error_code, 0);
+  EngineFragmentAudio audio;
+  audio.encoded = &fragment_->wave_reply_->wavedata();
+  audio.start = fragment_->GetStartInSec();
+  audio.end = fragment_->GetEndInSec() - FragmentFeature::kTailSeconds;
+  audio.sample_rate = 48000;
+  const auto decoded = MakeEngineFragment(audio);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->frames(), static_cast<int64_t>(48000 * (audio.end - audio.start)));
+  const float* samples = decoded->data();
+  EXPECT_TRUE(std::any_of(samples, samples + decoded->frames(), [](float s) { return s != 0; }));
 }
 
 TEST_F(RequestPluginsTest, AFilledSlotMakesNoCall) {

@@ -10,7 +10,8 @@ class Fragment;
 
 namespace cantiva {
 
-// The engine's decoded fragment for the audio; empty when it cannot be built.
+// The engine's decoded fragment for the audio (decoded here, on the calling thread); empty
+// without audio bytes.
 std::shared_ptr<audio::Fragment> MakeEngineFragment(const EngineFragmentAudio& audio);
 
 }  // namespace cantiva
