@@ -120,6 +120,17 @@ TEST_F(ProviderTest, AMissingSingerFailsTheRequestAndKeepsThePatternDirty) {
   EXPECT_TRUE(server_->control().calls().empty());
 }
 
+TEST_F(ProviderTest, ARequestDuringALoginRefreshOnlyUnblocks) {
+  const auto pattern = AddPattern({{0, 480, 60, "我"}}, 0, 7);
+  account_->setIsRefreshing(true);
+  StartProvider();
+  Send(Request::Singing);
+  ASSERT_TRUE(WaitForResponses(Response::UnBlocking));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pattern->dirty(); }));
+  EXPECT_EQ(responses_.size(), 1);
+  EXPECT_TRUE(server_->control().calls().empty());
+}
+
 TEST_F(ProviderTest, AnExportOfARenderedWorkAnswersOnlyAllSingingDone) {
   AddPattern({{0, 480, 60, "我"}}, 0, 7);
   StartProvider();
