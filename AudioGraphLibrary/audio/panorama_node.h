@@ -31,11 +31,11 @@ class PanoramaNode : public GainNode {
   float leftGain() const { return leftGain_.load(std::memory_order_relaxed); }
   float rightGain() const { return rightGain_.load(std::memory_order_relaxed); }
   bool muted() const { return muted_.load(std::memory_order_relaxed); }
-  // The levels last reported (after volume and pan, before mute).
-  LevelMeter::Levels levels() const { return meter_.rms(); }
 
   // Opens the stem file of this track (extension "wav", "mp3" or "m4a"; `bits` is the WAV sample
-  // width or the MP3/M4A bit rate); false, with an error log, when it cannot be opened.
+  // width or the MP3/M4A bit rate); false, with an error log, when it cannot be opened. The
+  // input is read at the node's rate, which the engine keeps at its own. The export calls this
+  // and ExportEnd from the thread that renders the graph, between blocks.
   bool ExportAudio(const std::string& path, int channels, int sampleRate, int bits);
   void UserBreak();
   void ExportEnd();
