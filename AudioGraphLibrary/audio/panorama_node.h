@@ -31,8 +31,6 @@ class PanoramaNode : public GainNode {
   float leftGain() const { return leftGain_.load(std::memory_order_relaxed); }
   float rightGain() const { return rightGain_.load(std::memory_order_relaxed); }
   bool muted() const { return muted_.load(std::memory_order_relaxed); }
-  // The levels last reported (after volume and pan, before mute).
-  LevelMeter::Levels levels() const { return meter_.rms(); }
 
   // Opens the stem file of this track (extension "wav", "mp3" or "m4a"; `bits` is the WAV sample
   // width or the MP3/M4A bit rate); false, with an error log, when it cannot be opened.

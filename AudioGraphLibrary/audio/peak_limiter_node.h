@@ -53,7 +53,6 @@ class PeakLimiterNode : public ConsumerNode {
   void setHostLink(HostLinkHook* link) { hostLink_.store(link, std::memory_order_release); }
 
   const PeakLimiter& limiter(int channel) const { return *limiters_[channel]; }
-  LevelMeter::Levels levels() const { return meter_.rms(); }
   LevelMeter::Levels peaks() const { return meter_.peak(); }
 
  private:
