@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "audio/AISingerNode.h"
+#include "audio/FileWriterNode.h"
 #include "audio/MetronomeNode.h"
 #include "audio/RawAudioNode.h"
 #include "audio/context_bridge.h"
@@ -75,6 +76,8 @@ AudioContext::Access::~Access() { callsInFlight.fetch_sub(1); }
 AudioContext::AudioContext()
     : messageThread(std::make_unique<MessageThread>()),
       logDrainer(std::make_unique<RealtimeLogDrainer>()),
+      writer(std::make_unique<FileWriterNode>(
+          [this](const std::function<void()>& work) { messageThread->call(work); })),
       midiSystem(MidiInputs::forThisMachine()) {
   RealtimeLog::instance();
   LOG(INFO) << "Construct "
@@ -151,6 +154,7 @@ bool AudioContext::create() {
     sampleRate.store(rate);
     deviceName = device->getName().toStdString();
     deviceManager->addChangeListener(this);
+    writer->setInputAudioProperties(audioProperties);
     initializeGraph();
     created = true;
   });
@@ -373,6 +377,8 @@ void AudioContext::changeGraph(const std::function<void()>& change) {
 }
 
 void AudioContext::destroy() {
+  // The render thread drives the graph that is about to go.
+  cancelExport();
   midiInputs.clear();
   keyboardState.removeListener(this);
   ContextBridge::audio_exit.exchange(true);
