@@ -13,6 +13,7 @@
 #include "audio/RawAudioNode.h"
 #include "audio/context_bridge.h"
 #include "audio/gain_node.h"
+#include "audio/host_link.h"
 #include "audio/mixer.h"
 #include "audio/panorama_node.h"
 #include "audio/peak_limiter_node.h"
@@ -156,6 +157,7 @@ bool AudioContext::create() {
     deviceManager->addChangeListener(this);
     writer->setInputAudioProperties(audioProperties);
     initializeGraph();
+    startHostLink();
     created = true;
   });
   built.store(created);
@@ -396,6 +398,7 @@ void AudioContext::destroy() {
 void AudioContext::tearDown() {
   messageThread->call([this] {
     player->setProcessor(nullptr);
+    endHostLink();
     graph->removeAllChangeListeners();
     deviceManager->removeChangeListener(this);
     deviceManager->removeAudioCallback(player.get());

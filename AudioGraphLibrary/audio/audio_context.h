@@ -29,6 +29,7 @@ namespace audio {
 
 class FileWriterNode;
 class Fragment;
+class HostLink;
 class HostLinkHook;
 class GainNode;
 class MetronomeNode;
@@ -198,6 +199,9 @@ class AudioContext : public juce::ChangeListener,
   float* ExportAudio(int& frames, double start, double duration);
   bool IsExporting() const { return exporting.load(); }
 
+  // The port the plug-in link listens on, -1 when it is off.
+  int hostLinkPort() const;
+
   // The graph, for rendering it without the device.
   juce::AudioProcessorGraph& processingGraph() { return *graph; }
 
@@ -225,6 +229,8 @@ class AudioContext : public juce::ChangeListener,
   void beginExport();
   void resumeAfterExport();
   HostLinkHook* hostLinkHook() const;
+  void startHostLink();
+  void endHostLink();
   // Runs `change` on the message thread and returns once the graph plays the result.
   void changeGraph(const std::function<void()>& change);
 
@@ -255,6 +261,7 @@ class AudioContext : public juce::ChangeListener,
   ClockedSources sources;
 
   std::unique_ptr<FileWriterNode> writer;
+  std::unique_ptr<HostLink> hostLink;
   ExportFiles exportFiles;
   std::mutex exportEndMutex;
   bool wasPlaying = false;
