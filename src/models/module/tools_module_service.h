@@ -12,7 +12,7 @@ class ToolsModuleService : public QObject {
  public:
   static ToolsModuleService* instance();
 
-  ToolsModuleService();
+  ToolsModuleService() = default;
 
  signals:
   // A log message of the rendering category, the whole text; emitted on the thread that
