@@ -223,8 +223,7 @@ class AudioContext : public juce::ChangeListener,
   std::vector<std::string> outputDeviceNamesNow();
   void followSampleRate(int rate);
   void tearDown();
-  bool openTrackFiles(const std::vector<int>& trackIds, const std::vector<std::string>& paths,
-                      int channels, int sampleRate, int bits, double duration);
+  bool openTrackFiles(int channels, int sampleRate, int bits);
   void endTrackExports();
   void beginExport();
   void resumeAfterExport();
@@ -263,6 +262,8 @@ class AudioContext : public juce::ChangeListener,
   std::unique_ptr<FileWriterNode> writer;
   std::unique_ptr<HostLink> hostLink;
   ExportFiles exportFiles;
+  // (track id, path) of the track files the next render writes.
+  std::vector<std::pair<int, std::string>> trackFiles;
   std::mutex exportEndMutex;
   bool wasPlaying = false;
   bool wasRunning = false;

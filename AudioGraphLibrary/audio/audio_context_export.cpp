@@ -39,33 +39,27 @@ bool AudioContext::ExportAudio(const std::vector<int>& trackIds,
   if (trackIds.size() == 1 && trackIds[0] == getMasterTrackID()) {
     return exportAudio(paths[0], channels, sampleRate, bits, start, duration, true);
   }
-  if (!trackIds.empty() && !openTrackFiles(trackIds, paths, channels, sampleRate, bits, duration)) {
-    return false;
-  }
-  return exportAudio(paths[0], channels, sampleRate, bits, start, duration, false);
-}
-
-bool AudioContext::openTrackFiles(const std::vector<int>& trackIds,
-                                  const std::vector<std::string>& paths, int channels,
-                                  int sampleRate, int bits, double duration) {
-  // Track files are opened only for a render that will run.
-  if (duration <= 0 || paths.size() < trackIds.size()) {
+  if (paths.size() < trackIds.size()) {
     LOG(ERROR) << "Export audio failed";
     return false;
   }
-  for (size_t i = 0; i < trackIds.size(); ++i) {
-    const auto type = tracks.typeOf(trackIds[i]);
+  // The track files are opened by the render step once live output has stopped, so they hold
+  // the export's blocks alone.
+  for (size_t i = 0; i < trackIds.size(); ++i) trackFiles.emplace_back(trackIds[i], paths[i]);
+  const bool started = exportAudio(paths[0], channels, sampleRate, bits, start, duration, false);
+  trackFiles.clear();
+  return started;
+}
+
+bool AudioContext::openTrackFiles(int channels, int sampleRate, int bits) {
+  for (const auto& [trackId, path] : trackFiles) {
+    const auto type = tracks.typeOf(trackId);
     if (!type) continue;
-    auto panorama = tracks.find<PanoramaNode>(*type, trackIds[i], panoramaIndexOf(*type));
+    auto panorama = tracks.find<PanoramaNode>(*type, trackId, panoramaIndexOf(*type));
     if (!panorama) continue;
     panorama->setSampleRate(this->sampleRate.load());
-    const std::string temporary = exportFiles.stage(paths[i]);
-    if (!panorama->ExportAudio(temporary, channels, sampleRate, bits)) {
-      // A stem that cannot be written fails the whole request; the others are given up.
-      endTrackExports();
-      exportFiles.discard();
-      return false;
-    }
+    // A track file that cannot be written fails the whole request.
+    if (!panorama->ExportAudio(exportFiles.stage(path), channels, sampleRate, bits)) return false;
   }
   return true;
 }
@@ -114,6 +108,11 @@ bool AudioContext::exportAudio(const std::string& path, int channels, int sample
       exportEnd();
       return false;
     }
+  }
+  if (!openTrackFiles(channels, sampleRate, bits)) {
+    LOG(ERROR) << "Export audio failed";
+    exportEnd();
+    return false;
   }
   seek(start);
   writer->setDuration(start + duration);
