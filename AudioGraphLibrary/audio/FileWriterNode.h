@@ -66,10 +66,8 @@ class FileWriterNode {
 
   // Waits until the render thread has ended (a finishing render has reported its end).
   void waitForRenderThread();
-  State state() const { return state_.load(); }
   // Whether the last render reached its end rather than being stopped early.
   bool completed() const { return completed_.load(); }
-  const AudioProperties& inputAudioProperties() const { return input_; }
 
  private:
   void renderLoop();

@@ -33,11 +33,6 @@ std::string ExportFiles::stage(const std::string& target) {
   return temporary;
 }
 
-void ExportFiles::drop(const std::string& temporary) {
-  removeQuietly(temporary);
-  std::erase_if(staged_, [&](const auto& file) { return file.first == temporary; });
-}
-
 bool ExportFiles::commit() {
   bool all = true;
   for (const auto& [temporary, target] : staged_) {

@@ -19,14 +19,10 @@ class ExportFiles {
 
   // The temporary path to write instead of `target`.
   std::string stage(const std::string& target);
-  // Forgets a staged file that was never written (its encoder could not open), removing what
-  // the attempt left.
-  void drop(const std::string& temporary);
   // Moves every staged file over its target; false (with an error log) when one cannot be.
   bool commit();
   // Removes every staged file.
   void discard();
-  bool empty() const { return staged_.empty(); }
 
  private:
   // (temporary, target)

@@ -32,8 +32,6 @@ class HostLink : public HostLinkHook, private VstConnection::Listener {
 
   // The port listened on, -1 when the link is off.
   int port() const { return bridgeServer.getBoundPort(); }
-  bool connected() const { return server_cantiva_connected_.load(); }
-  bool hostPlaying() const { return vst_start_.load(); }
 
   void beforeLimiting(const juce::AudioBuffer<float>& buffer, bool playing,
                       double seconds) override;
