@@ -120,6 +120,18 @@ TEST_F(ExportTest, CancelEndsWithoutTheEndReportAndLeavesTheEarlierFileAlone) {
   EXPECT_EQ(ReadWav(target).frames(), 19u * kBlock);
 }
 
+TEST_F(ExportTest, DestroyingTheEngineDuringAnExportCancelsIt) {
+  holdAtFirstProgress();
+  ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {(folder_ / "gone.wav").string()}, 2, kRate,
+                                         16, 0.0, 3600.0));
+  ASSERT_TRUE(waitForProgress());
+  release();
+  ContextBridge::destroy();
+  EXPECT_FALSE(ContextBridge::exist());
+  EXPECT_EQ(ends(), 0);
+  EXPECT_TRUE(folderFiles().empty());
+}
+
 TEST_F(ExportTest, AMasterFileThatCannotBeOpenedFailsAndPlaybackResumesWhereItWas) {
   ContextBridge::seek(1.5);
   ContextBridge::startBeat();
