@@ -30,21 +30,29 @@ endfunction()
 # cantiva_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [THREADS])
 # One GoogleTest executable with the shared test main (offscreen Qt application,
 # private TMPDIR/HOME/XDG folders per process); every test case becomes a ctest test.
-# THREADS marks a suite whose code runs on several threads: the tsan preset runs it.
+# Its tests carry the label "unit", or "threads" with THREADS, which marks a suite whose code
+# runs on several threads: the tsan preset runs those, and the target cantiva_threaded_tests
+# builds exactly those suites.
 function(cantiva_add_test)
   cmake_parse_arguments(ARG "THREADS" "NAME" "SOURCES;LIBS" ${ARGN})
-  set(labels unit)
+  set(label unit)
   if(ARG_THREADS)
-    list(APPEND labels threads)
+    set(label threads)
+    if(NOT TARGET cantiva_threaded_tests)
+      add_custom_target(cantiva_threaded_tests)
+    endif()
+    add_dependencies(cantiva_threaded_tests ${ARG_NAME})
   endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE cantiva_test_support ${ARG_LIBS})
+  # gtest_discover_tests loses the separators of list-valued properties, so each property
+  # holds one value: the sanitizer options come from the shared test main instead.
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 300
-               LABELS "${labels}")
+               LABELS "${label}")
 endfunction()
 
 # cantiva_add_benchmark(NAME <name> SOURCES <files...> [LIBS <targets...>])

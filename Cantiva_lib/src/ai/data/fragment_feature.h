@@ -1,6 +1,6 @@
 #pragma once
 
-#include <google/protobuf/stubs/status.h>
+#include <google/protobuf/util/json_util.h>
 
 #include <QByteArray>
 #include <QList>

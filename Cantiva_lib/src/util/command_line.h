@@ -7,15 +7,15 @@
 
 #include "works/bean/work.h"
 
+// What the command-line programs share: logging set-up and opening a song file with the read
+// error printed.
 namespace cantiva::cli {
 
 // Log lines go to the standard error stream only (no log file), from `min_level` up.
 void InitLogging(const char* program, google::LogSeverity min_level);
 
-// Opens a song file of any kind the project reader accepts. The lyric tables are loaded
-// first, since imported scores and legacy projects take their lyrics' pinyin from them. When
-// the file cannot be opened, prints "error <code>: <text>" on the standard error stream and
-// returns null.
+// Opens a song file through OpenSongFile. When the file cannot be opened, prints
+// "error <code>: <text>" on the standard error stream and returns null.
 std::shared_ptr<Work> OpenSongFile(const QString& path);
 
 }  // namespace cantiva::cli

@@ -1,9 +1,8 @@
-#include "song_file_cli.h"
+#include "util/command_line.h"
 
 #include <cstdio>
 
-#include "util/pinyin/pinyin.h"
-#include "works/project/project_file_manager.h"
+#include "works/project/song_file_opener.h"
 
 namespace cantiva::cli {
 
@@ -14,9 +13,8 @@ void InitLogging(const char* program, google::LogSeverity min_level) {
 }
 
 std::shared_ptr<Work> OpenSongFile(const QString& path) {
-  Pinyin::StartLoading().waitForFinished();
   WorksParseError error(WorksParseError::kNoError);
-  auto work = ProjectFileManager().ParseWorkFile(path, &error);
+  auto work = cantiva::OpenSongFile(path, &error);
   if (!work) {
     std::fprintf(stderr, "error %d: %s\n", error.code(), error.errorString().toUtf8().constData());
   }

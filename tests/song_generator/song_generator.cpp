@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "works/bean/pattern/audio_pattern.h"
+#include "works/bean/time_base.h"
 #include "works/bean/track/audio_track.h"
 #include "works/bean/track/sing_track.h"
 
@@ -47,7 +48,7 @@ std::shared_ptr<SingPattern> GeneratePattern(int index, int real_pos, const Song
 std::shared_ptr<Work> GenerateSong(const SongShape& shape) {
   auto work = std::make_shared<Work>();
   const int pattern_ticks = shape.notes_per_pattern * shape.note_ticks;
-  const int song_ticks = pattern_ticks * shape.patterns_per_track + 1920;
+  const int song_ticks = pattern_ticks * shape.patterns_per_track + kTicksPerWholeNote;
   work->set_duration(song_ticks);
   work->set_loop_start(0);
   work->set_loop_end(song_ticks / 2);
