@@ -22,8 +22,9 @@ TEST(AppUpdateInfoTest, FillsEventsAndVersion) {
   const AppUpdateInfo info = Parse(R"({
     "events":[{"image":"https://i/b.png","uri":"https://u","mela_uri":"https://m/p.zip",
                "mela_name":"p","mela_md5":"abc"}],
-    "latest":{"release":{"forced":true,"url":"https://d/setup.zip","package":"dmg",
-      "size":1048576.9,"date":"2024-02-03","build_id":41,"name":"3.1","md5":"m"}}})");
+    "forced":true,
+    "latest":{"package":"dmg","build_id":41,"name":"3.1","md5":"m",
+      "release":{"url":"https://d/setup.zip","size":1048576.9,"date":"2024-02-03"}}})");
   ASSERT_EQ(info.getEvents().size(), 1);
   EXPECT_EQ(info.getEvents()[0].getMelaName(), "p");
   const AppVersionInfo& version = info.getVersionInfo();
@@ -31,6 +32,32 @@ TEST(AppUpdateInfoTest, FillsEventsAndVersion) {
   EXPECT_EQ(version.getSize(), 1048576);
   EXPECT_EQ(version.getDate().date(), QDate(2024, 2, 3));
   EXPECT_TRUE(version.isForced());
+  EXPECT_EQ(version.getBuildId(), 41);
+  EXPECT_EQ(version.getName(), "3.1");
+  EXPECT_EQ(version.getMd5(), "m");
+}
+
+TEST(AppUpdateInfoTest, ForcedWithoutReleaseLeavesTheVersionEmpty) {
+  const AppVersionInfo version =
+      Parse(R"({"forced":true,"latest":{"build_id":41,"name":"3.1"}})").getVersionInfo();
+  EXPECT_FALSE(version.isForced());
+  EXPECT_EQ(version.getBuildId(), 0);
+  EXPECT_TRUE(version.getName().isEmpty());
+}
+
+TEST(AppUpdateInfoTest, PackageReplacesTheExtensionAfterTheLastDot) {
+  const struct {
+    const char* url;
+    const char* package;
+    const char* expected;
+  } cases[] = {{"https://d/a.b.dmg", "zip", "https://d/a.b.zip"},
+               {"https://d/setup", "zip", "zip"},
+               {"https://d/a.b.dmg", "", "https://d/a.b.dmg"}};
+  for (const auto& c : cases) {
+    const QString json =
+        QString(R"({"latest":{"package":"%1","release":{"url":"%2"}}})").arg(c.package, c.url);
+    EXPECT_EQ(Parse(json.toUtf8().constData()).getVersionInfo().getUrl(), c.expected) << c.url;
+  }
 }
 
 TEST(AppUpdateInfoTest, MalformedDateIsInvalidAndEmptyPackageKeepsUrl) {

@@ -109,6 +109,22 @@ TEST(SafeFileNameTest, RefusesSeparatorsDotsAndEmptyNames) {
   }
 }
 
+TEST(SafeFileNameTest, FileInFolderBuildsOnlyFromPlainNames) {
+  EXPECT_EQ(PathUtils::FileInFolder("/data/img", "a.png"), "/data/img/a.png");
+  for (const char* name : {"", "..", "../a.png", "sub/a.png", "a\\b.png"}) {
+    EXPECT_EQ(PathUtils::FileInFolder("/data/img", name), "") << name;
+  }
+}
+
+TEST(SafeFileNameTest, ParentStepsAnywhereInAPathAreFound) {
+  for (const char* path : {"/data/../etc/x", "..", "/data/img/..", "C:\\data\\..\\x"}) {
+    EXPECT_FALSE(PathUtils::HasNoParentStep(path)) << path;
+  }
+  for (const char* path : {"/data/img/a.png", "/data/a..b/c", "/data/.hidden/x", ""}) {
+    EXPECT_TRUE(PathUtils::HasNoParentStep(path)) << path;
+  }
+}
+
 TEST(PathDigestTest, TextDigest) {
   EXPECT_EQ(PathUtils::GetStrMD5(""), "");
   EXPECT_EQ(PathUtils::GetStrMD5("abc"), "900150983cd24fb0d6963f7d28e17f72");

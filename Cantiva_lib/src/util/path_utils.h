@@ -72,6 +72,11 @@ class PathUtils {
   static QString GetImgNameWithTypeByUrl(const QString& url);
   // True for a plain file name: not empty, no "/" or "\", no "..", not ".".
   static bool IsSafeFileName(const QString& name);
+  // |folder| + "/" + |name| when |name| is a plain file name, else empty. Every path made
+  // from a name that came from outside (a server, a file, a typed name) is built here.
+  static QString FileInFolder(const QString& folder, const QString& name);
+  // True when no step of |path| is "..", so it stays inside the folders it names.
+  static bool HasNoParentStep(const QString& path);
 
   // Path and name rules.
   static QString GetUrlSuffix(const QString& url);

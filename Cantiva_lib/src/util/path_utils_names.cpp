@@ -23,6 +23,14 @@ bool PathUtils::IsSafeFileName(const QString& name) {
          !name.contains('\\');
 }
 
+QString PathUtils::FileInFolder(const QString& folder, const QString& name) {
+  return IsSafeFileName(name) ? folder + "/" + name : QString();
+}
+
+bool PathUtils::HasNoParentStep(const QString& path) {
+  return !QDir::fromNativeSeparators(path).replace('\\', '/').split('/').contains("..");
+}
+
 QString PathUtils::GetFileNameWithTypeByUrl(const QString& url) {
   return SafeOrEmpty(AfterLastSlash(url));
 }

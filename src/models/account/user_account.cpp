@@ -200,9 +200,8 @@ bool UserAccount::isConnect() const {
 }
 
 QString UserAccount::LocalImageOf(const QString& url) {
-  const QString name = PathUtils::GetFileNameWithTypeByUrl(url);
-  if (name.isEmpty()) return QString();
-  return PathUtils::GetHeadImgPath() + "/" + name;
+  return PathUtils::FileInFolder(PathUtils::GetHeadImgPath(),
+                                 PathUtils::GetFileNameWithTypeByUrl(url));
 }
 
 QString UserAccount::GetUserAvatarImgPath() const {

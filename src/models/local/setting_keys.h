@@ -40,6 +40,20 @@ inline constexpr char kGroupAppVersion[] = "app_version";
 inline constexpr char kAppVersionIgnoreVersionCode[] = "app_version_ignore_version_code";
 inline constexpr int kAppVersionIgnoreVersionCodeDefault = -1;
 
+// Group "network": where the web services are. The open-API client id and signing key are
+// credentials without a built-in value; the key is never in this file, only the path of the
+// PEM file that holds it.
+inline constexpr char kGroupNetwork[] = "network";
+inline constexpr char kNetworkAppServiceUrl[] = "network_app_service_url";
+inline constexpr char kNetworkAppServiceUrlDefault[] = "https://api.cantiva.app";
+inline constexpr char kNetworkOpenApiUrl[] = "network_open_api_url";
+inline constexpr char kNetworkOpenApiUrlDefault[] = "https://openapi.tunevale.com";
+inline constexpr char kNetworkFeedbackUrl[] = "network_feedback_url";
+inline constexpr char kNetworkFeedbackUrlDefault[] = "https://feedback.cantiva.app/report/feedback";
+inline constexpr char kNetworkOpenApiClientId[] = "network_open_api_client_id";
+inline constexpr char kNetworkOpenApiSigningKeyFile[] = "network_open_api_signing_key_file";
+inline constexpr char kNetworkCredentialDefault[] = "";
+
 // Group "crash_with_log".
 inline constexpr char kGroupCrashWithLog[] = "crash_with_log";
 inline constexpr char kLatestCrashDumpId[] = "cl_latest_crash_dump_id";

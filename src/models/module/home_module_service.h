@@ -18,6 +18,8 @@ class HomeModuleService : public QObject {
   void SnUserTunevaleAvatarImgUpdateByHomeService();
   // The user signed out from the home page.
   void SnUserEventLogoutByHomeService();
+  // The account service refused the user's login as blocked.
+  void SnUserEventAtBlackListByHomeService();
 };
 
 }  // namespace cantiva

@@ -3,12 +3,20 @@
 #include <QMetaType>
 #include <QString>
 
-// Records of the network client that the hub only carries. The network client defines
-// their fields; the hub never reads them.
 namespace cantiva {
 
-struct ChatRequestInfo {
-  QString text;
+// One message of the user to a chat persona.
+class ChatRequestInfo {
+ public:
+  ChatRequestInfo() = default;
+  ChatRequestInfo(const QString& chatter, const QString& text) : chatter_(chatter), text_(text) {}
+
+  const QString& GetChatter() const { return chatter_; }
+  const QString& getText() const { return text_; }
+
+ private:
+  QString chatter_;
+  QString text_;
 };
 
 class ChatInfo;

@@ -20,21 +20,23 @@ QString WithPackageExtension(const QString& url, const QString& package) {
   return url.left(url.lastIndexOf('.') + 1) + package;
 }
 
-AppVersionInfo VersionFromJson(const QJsonObject& release) {
+// The top level's "forced", the build fields of "latest" and the release fields of its
+// "release" object.
+AppVersionInfo VersionFromJson(bool forced, const QJsonObject& latest, const QJsonObject& release) {
   AppVersionInfo version;
-  version.setForced(release.value("forced").toBool(false));
-  version.setTitle(release.value("title").toString());
-  version.setContent(release.value("content").toString());
+  version.setForced(forced);
+  version.setName(latest.value("name").toString());
+  version.setOs(latest.value("os").toString());
+  version.setArchitecture(latest.value("architecture").toString());
+  version.setAPackage(latest.value("package").toString());
+  version.setBuildId(latest.value("build_id").toInt(0));
+  version.setChannel(latest.value("channel").toString());
+  version.setMd5(latest.value("md5").toString());
+  version.setSha256(latest.value("sha256").toString());
   version.setDate(QDateTime::fromString(release.value("date").toString(), "yyyy-MM-dd"));
   version.setSize(static_cast<qint64>(release.value("size").toDouble()));
-  version.setName(release.value("name").toString());
-  version.setOs(release.value("os").toString());
-  version.setArchitecture(release.value("architecture").toString());
-  version.setAPackage(release.value("package").toString());
-  version.setBuildId(release.value("build_id").toInt(0));
-  version.setChannel(release.value("channel").toString());
-  version.setMd5(release.value("md5").toString());
-  version.setSha256(release.value("sha256").toString());
+  version.setTitle(release.value("title").toString());
+  version.setContent(release.value("content").toString());
   version.setUrl(WithPackageExtension(release.value("url").toString(), version.getAPackage()));
   return version;
 }
@@ -46,8 +48,11 @@ AppUpdateInfo AppUpdateInfo::FromReply(const QJsonObject& reply) {
   for (const QJsonValue& element : reply.value("events").toArray()) {
     info.putAppEvent(EventFromJson(element.toObject()));
   }
-  const QJsonValue release = reply.value("latest").toObject().value("release");
-  if (release.isObject()) info.setVersionInfo(VersionFromJson(release.toObject()));
+  const QJsonObject latest = reply.value("latest").toObject();
+  if (reply.contains("latest") && latest.contains("release")) {
+    info.setVersionInfo(VersionFromJson(reply.value("forced").toBool(false), latest,
+                                        latest.value("release").toObject()));
+  }
   return info;
 }
 

@@ -1,7 +1,5 @@
 #include "works/bean/ai_singer.h"
 
-#include <QDir>
-
 #include "util/path_utils.h"
 
 namespace cantiva {
@@ -9,9 +7,8 @@ namespace cantiva {
 namespace {
 
 QString LocalImage(const QString& hash) {
-  if (!PathUtils::IsSafeFileName(hash)) return QString();
-  return QDir(PathUtils::GetHeadImgPath())
-      .filePath(PathUtils::EnsureFilenameExtension(hash, "png"));
+  return PathUtils::FileInFolder(PathUtils::GetHeadImgPath(),
+                                 PathUtils::EnsureFilenameExtension(hash, "png"));
 }
 
 }  // namespace

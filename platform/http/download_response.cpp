@@ -1,0 +1,120 @@
+#include "download_response.h"
+
+#include <QFileInfo>
+
+#include "http_request.h"
+
+namespace AeaQt {
+
+namespace {
+
+constexpr char kAbortedText[] = "Operation canceled";
+constexpr int kHttpPartialContent = 206;
+
+}  // namespace
+
+void DownloadResponse::Start() {
+  probe_ = Send(BuildRequest());
+  LimitTime(probe_, kProbeTimeLimitMs);
+  connect(probe_, &QNetworkReply::readyRead, this, &DownloadResponse::EndProbe);
+  connect(probe_, &QNetworkReply::finished, this, &DownloadResponse::EndProbe);
+}
+
+void DownloadResponse::abort() {
+  aborted_ = true;
+  if (probe_) probe_->abort();
+  if (transfer_) transfer_->abort();
+}
+
+void DownloadResponse::EndProbe() {
+  QNetworkReply* probe = probe_;
+  if (probe == nullptr) return;
+  probe_ = nullptr;
+  probe->disconnect(this);
+  if (probe->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() &&
+      probe->error() == QNetworkReply::NoError) {
+    const QVariant length = probe->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid()) announced_length_ = length.toLongLong();
+    takes_ranges_ = probe->hasRawHeader("Content-Range") || probe->hasRawHeader("Accept-Ranges");
+  }
+  if (probe->isRunning()) probe->abort();
+  probe->deleteLater();
+  if (aborted_) {
+    Fail(kAbortedText);
+    return;
+  }
+  StartTransfer();
+}
+
+void DownloadResponse::StartTransfer() {
+  file_.setFileName(spec_.download_path);
+  const QFileInfo existing(spec_.download_path);
+  const bool can_resume = spec_.resume && takes_ranges_ && announced_length_ >= 0 &&
+                          existing.isFile() && existing.isReadable();
+  if (can_resume && existing.size() == announced_length_) {
+    emit downloadFileProgress(announced_length_, announced_length_);
+    emit finished(static_cast<QNetworkReply*>(nullptr));
+    Finish();
+    return;
+  }
+  offset_ = can_resume && existing.size() < announced_length_ ? existing.size() : 0;
+  const QIODevice::OpenMode mode = offset_ > 0 ? QIODevice::WriteOnly | QIODevice::Append
+                                               : QIODevice::WriteOnly | QIODevice::Truncate;
+  if (!file_.open(mode)) {
+    Fail(file_.errorString());
+    return;
+  }
+  QNetworkRequest request = BuildRequest();
+  if (offset_ > 0) request.setRawHeader("Range", "bytes=" + QByteArray::number(offset_) + "-");
+  transfer_ = Send(request);
+  connect(transfer_, &QNetworkReply::readyRead, this, &DownloadResponse::WriteChunk);
+  connect(transfer_, &QNetworkReply::finished, this, &DownloadResponse::OnTransferFinished);
+}
+
+void DownloadResponse::WriteChunk() {
+  if (!checked_range_answer_) {
+    checked_range_answer_ = true;
+    const int status = transfer_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // A server that answers a range request with the whole body starts the file afresh.
+    if (offset_ > 0 && transfer_->error() == QNetworkReply::NoError &&
+        status != kHttpPartialContent) {
+      file_.resize(0);
+      offset_ = 0;
+    }
+    if (announced_length_ < 0) {
+      const QVariant length = transfer_->header(QNetworkRequest::ContentLengthHeader);
+      if (length.isValid()) announced_length_ = offset_ + length.toLongLong();
+    }
+  }
+  if (transfer_->error() != QNetworkReply::NoError) return;
+  const QByteArray chunk = transfer_->readAll();
+  if (file_.write(chunk) != chunk.size()) {
+    QNetworkReply* transfer = transfer_;
+    transfer->disconnect(this);
+    transfer->abort();
+    Fail(file_.errorString());
+    return;
+  }
+  emit downloadFileProgress(file_.size(), announced_length_);
+}
+
+void DownloadResponse::OnTransferFinished() {
+  QNetworkReply* transfer = transfer_;
+  if (transfer->error() != QNetworkReply::NoError) {
+    Fail(QString::fromUtf8(ErrorText(transfer)));
+    return;
+  }
+  if (transfer->bytesAvailable() > 0) WriteChunk();
+  if (!file_.isOpen()) return;
+  file_.close();
+  emit finished(transfer);
+  Finish();
+}
+
+void DownloadResponse::Fail(const QString& error_text) {
+  file_.close();
+  emit downloadFileError(error_text);
+  Finish();
+}
+
+}  // namespace AeaQt

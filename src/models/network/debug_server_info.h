@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace cantiva {
+
+// One synthesis endpoint of an internal rendering server; the three kinds share the fields.
+class DebugEndpointInfo {
+ public:
+  const QString& getEndpoint() const { return endpoint_; }
+  void setEndpoint(const QString& endpoint) { endpoint_ = endpoint; }
+  const QList<QString>& getTypes() const { return types_; }
+  void setTypes(const QList<QString>& types) { types_ = types; }
+  const QString& getVersion() const { return version_; }
+  void setVersion(const QString& version) { version_ = version; }
+  const QString& getDescription() const { return description_; }
+  void setDescription(const QString& description) { description_ = description; }
+  const QList<QString>& getOwners() const { return owners_; }
+  void setOwners(const QList<QString>& owners) { owners_ = owners; }
+
+ private:
+  QString endpoint_;
+  QList<QString> types_;
+  QString version_;
+  QString description_;
+  QList<QString> owners_;
+};
+
+class DebugMeta0Info : public DebugEndpointInfo {};
+class DebugMeta1Info : public DebugEndpointInfo {};
+class DebugWaveInfo : public DebugEndpointInfo {};
+
+class DebugSingerConfMeta0 {
+ public:
+  const QString& getPhone() const { return phone_; }
+  void setPhone(const QString& phone) { phone_ = phone; }
+  const QString& getPitch() const { return pitch_; }
+  void setPitch(const QString& pitch) { pitch_ = pitch; }
+
+ private:
+  QString phone_;
+  QString pitch_;
+};
+
+class DebugSingerConfMeta1 {
+ public:
+  const QString& getPower() const { return power_; }
+  void setPower(const QString& power) { power_ = power; }
+  const QString& getBreath() const { return breath_; }
+  void setBreath(const QString& breath) { breath_ = breath; }
+  const QString& getFalsetto() const { return falsetto_; }
+  void setFalsetto(const QString& falsetto) { falsetto_ = falsetto; }
+  const QString& getEnergy() const { return energy_; }
+  void setEnergy(const QString& energy) { energy_ = energy; }
+
+ private:
+  QString power_;
+  QString breath_;
+  QString falsetto_;
+  QString energy_;
+};
+
+class DebugSingerConfWave {
+ public:
+  const QString& getBaseInt() const { return base_int_; }
+  void setBaseInt(const QString& base) { base_int_ = base; }
+
+ private:
+  QString base_int_;
+};
+
+class DebugSingerConf {
+ public:
+  const std::shared_ptr<DebugSingerConfMeta0>& getMeta0() const { return meta0_; }
+  void setMeta0(const std::shared_ptr<DebugSingerConfMeta0>& meta0) { meta0_ = meta0; }
+  const std::shared_ptr<DebugSingerConfMeta1>& getMeta1() const { return meta1_; }
+  void setMeta1(const std::shared_ptr<DebugSingerConfMeta1>& meta1) { meta1_ = meta1; }
+  const std::shared_ptr<DebugSingerConfWave>& getWave() const { return wave_; }
+  void setWave(const std::shared_ptr<DebugSingerConfWave>& wave) { wave_ = wave; }
+
+ private:
+  std::shared_ptr<DebugSingerConfMeta0> meta0_;
+  std::shared_ptr<DebugSingerConfMeta1> meta1_;
+  std::shared_ptr<DebugSingerConfWave> wave_;
+};
+
+class DebugSingerInfo {
+ public:
+  const QString& getName() const { return name_; }
+  void setName(const QString& name) { name_ = name; }
+  const QString& getDescription() const { return description_; }
+  void setDescription(const QString& description) { description_ = description; }
+  const QString& getExample() const { return example_; }
+  void setExample(const QString& example) { example_ = example; }
+  const std::shared_ptr<DebugSingerConf>& getConf() const { return conf_; }
+  void setConf(const std::shared_ptr<DebugSingerConf>& conf) { conf_ = conf; }
+
+ private:
+  QString name_;
+  QString description_;
+  QString example_;
+  std::shared_ptr<DebugSingerConf> conf_;
+};
+
+// One internal rendering server with its three endpoints and its debug singers.
+class DebugServerInfo {
+ public:
+  const QString& getDescription() const { return description_; }
+  void setDescription(const QString& description) { description_ = description; }
+  const QString& getSource() const { return source_; }
+  void setSource(const QString& source) { source_ = source; }
+  const std::shared_ptr<DebugMeta0Info>& getMeta0Inf0() const { return meta0_; }
+  void setMeta0Inf0(const std::shared_ptr<DebugMeta0Info>& meta0) { meta0_ = meta0; }
+  const std::shared_ptr<DebugMeta1Info>& getMeta1Inf0() const { return meta1_; }
+  void setMeta1Inf0(const std::shared_ptr<DebugMeta1Info>& meta1) { meta1_ = meta1; }
+  const std::shared_ptr<DebugWaveInfo>& getWaveInfo() const { return wave_; }
+  void setWaveInfo(const std::shared_ptr<DebugWaveInfo>& wave) { wave_ = wave; }
+  const QList<std::shared_ptr<DebugSingerInfo>>& getSingerInfoList() const { return singers_; }
+  void setSingerInfoList(const QList<std::shared_ptr<DebugSingerInfo>>& singers) {
+    singers_ = singers;
+  }
+
+ private:
+  QString description_;
+  QString source_;
+  std::shared_ptr<DebugMeta0Info> meta0_;
+  std::shared_ptr<DebugMeta1Info> meta1_;
+  std::shared_ptr<DebugWaveInfo> wave_;
+  QList<std::shared_ptr<DebugSingerInfo>> singers_;
+};
+
+}  // namespace cantiva

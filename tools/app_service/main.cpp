@@ -1,0 +1,29 @@
+// The local application service: listens on 127.0.0.1, prints "listening on
+// 127.0.0.1:<port>" once it accepts requests, and runs until it is stopped.
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "app_service.h"
+#include "command_line.h"
+#include "http_server.h"
+
+int main(int argc, char** argv) {
+  using namespace cantiva::app_service;
+  QCoreApplication application(argc, argv);
+  ServiceOptions options;
+  QString error;
+  if (!ParseCommandLine(application.arguments().mid(1), &options, &error)) {
+    std::fprintf(stderr, "cantiva-app-service: %s\n%s", qPrintable(error), kUsage);
+    return 2;
+  }
+  AppService service(options);
+  HttpServer server(
+      [&service](const HttpRequestMessage& request) { return service.Handle(request); });
+  if (!server.Listen(options.port)) {
+    std::fprintf(stderr, "cantiva-app-service: %s\n", qPrintable(server.error_text()));
+    return 1;
+  }
+  std::printf("listening on 127.0.0.1:%u\n", server.port());
+  std::fflush(stdout);
+  return application.exec();
+}
