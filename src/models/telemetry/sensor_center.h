@@ -1,21 +1,55 @@
 #pragma once
 
 #include <QMutex>
+#include <QObject>
 #include <QString>
+#include <atomic>
 
 namespace cantiva {
 
-// The process-wide analytics centre. For now it only knows this installation's device id.
-class SensorCenter {
+// The process-wide analytics centre: configures the analytics kit once (Init), offers one
+// operation per event and decides when the kit's queue is flushed. Turned off by the setting
+// "crash_with_log"/"cl_need_sensor_flush": then every operation does nothing and the exit
+// handshake completes at once. Tests install a stand-in with ScopedInstanceOverride.
+class SensorCenter : public QObject {
+  Q_OBJECT
+
  public:
+  // The tenth event of the "later" kind flushes the queue.
+  static constexpr int kLaterFlushEvery = 10;
+  static constexpr int kMaxStagedRecords = 99;
+
   static SensorCenter* instance();
 
-  // The installation's id from the settings; when there is none yet, a random UUID in
-  // braces is made and stored, so it lasts across runs.
-  QString getDeviceId();
+  SensorCenter();
+
+  // The analytics server's address: the build's host (CANTIVA_ANALYTICS_HOST, which the
+  // environment variable of the same name overrides), path "/sa", the project query.
+  static QString ServerUrl();
+
+  bool enabled() const { return enabled_; }
+
+  virtual void Init();
+  QString getDeviceId() const;
+  void setDeviceId(const QString& id);
+
+  // One flush on the global thread pool; |name| labels the log line.
+  void ImmFlush(const QString& name);
+  void LaterFlush(const QString& name);
+
+  virtual void SendLaunchEvent(bool const& is_successful, const QString& reason, bool flush_now);
+  // Tracks "exit_cantiva", flushes and shuts the kit down on the global pool, then emits
+  // ExitSensorSuccess; disabled, emits it at once on the caller's thread.
+  virtual void SendExitAppEvent();
+  virtual void SendChangeTool(const QString& paramsType, const QString& useTool);
+
+ signals:
+  void ExitSensorSuccess();
 
  private:
-  QMutex mutex_;
+  std::atomic<int> later_flush_count_{0};
+  const bool enabled_;
+  mutable QMutex mutex_;
   QString device_id_;
 };
 
