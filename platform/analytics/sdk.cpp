@@ -14,6 +14,9 @@ namespace {
 
 struct KitState {
   std::recursive_mutex mutex;
+  // One flush at a time, so two flushes never post the same records; tracking goes on
+  // meanwhile under |mutex|.
+  std::mutex flush_mutex;
   std::optional<StagingFile> staging;
   QString server_url;
   QString distinct_id;
@@ -102,6 +105,7 @@ void Sdk::ProfileSetOnce(const PropertiesNode& properties) {
 
 bool Sdk::Flush() {
   KitState& state = State();
+  std::lock_guard flushing(state.flush_mutex);
   QByteArrayList lines;
   QString url;
   QByteArray ca_pem;
