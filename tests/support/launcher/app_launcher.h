@@ -68,6 +68,8 @@ class AppProcess {
   // Exit code, or -1 after a crash or a kill.
   int exit_code() const;
   bool crashed() const { return process_.exitStatus() == QProcess::CrashExit; }
+  // The signal that ended a crashed program.
+  int signal_number() const { return crashed() ? process_.exitCode() : 0; }
   QByteArray err();
   void Kill();
 
