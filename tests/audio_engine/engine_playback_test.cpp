@@ -19,7 +19,7 @@ int frameAt(double seconds) { return static_cast<int>(seconds * kRate); }
 class EnginePlaybackTest : public EngineTest {
  protected:
   EnginePlaybackTest() {
-    tone_ = MakeToneFile(folder_.path(), {"tone.wav", 2, kRate, 1.0, {440.0}});
+    tone_ = MakeToneFile(folder_.path(), {"tone.wav", 2, kRate, 1.0, {440.0}, ""});
     toneBytes_ = ReadBytes(tone_);
   }
 

@@ -49,6 +49,18 @@ TEST_F(ShellLaunchTest, ScreenshotOfTheHomeWindowThenACleanExit) {
   EXPECT_GT(colours.size(), 2);
 }
 
+TEST_F(ShellLaunchTest, TheDebugSwitchKeepsTheProgramsOwnLinesWithoutLoopingBack) {
+  AppProcess program;
+  QProcessEnvironment environment = sandbox_->Environment();
+  environment.insert("CANTIVA_DEBUG_LOG", "1");
+  program.Start(CantivaProgram(), {"--screenshot", shots_.path()}, environment);
+  ASSERT_TRUE(program.WaitForExit());
+  EXPECT_EQ(program.exit_code(), 0);
+  // A line of the default category written after the handler was installed.
+  EXPECT_TRUE(program.err().contains("sensor center exit flush result: "))
+      << program.err().toStdString();
+}
+
 TEST_F(ShellLaunchTest, FirstStartReportsTheInstallationAndTheLaunchUnderTheDeviceId) {
   ASSERT_EQ(RunToScreenshot(*sandbox_, shots_.path()), 0) << last_err_.toStdString();
   const QList<QJsonObject> first = sandbox_->SinkRecords();
