@@ -30,12 +30,18 @@ endfunction()
 # cantiva_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [THREADS])
 # One GoogleTest executable with the shared test main (offscreen Qt application,
 # private TMPDIR/HOME/XDG folders per process); every test case becomes a ctest test.
-# THREADS marks a suite whose code runs on several threads: the tsan preset runs it.
+# Its tests carry the label "unit", or "threads" with THREADS, which marks a suite whose code
+# runs on several threads: the tsan preset runs those, and the target cantiva_threaded_tests
+# builds exactly those suites.
 function(cantiva_add_test)
   cmake_parse_arguments(ARG "THREADS" "NAME" "SOURCES;LIBS" ${ARGN})
-  set(labels unit)
+  set(label unit)
   if(ARG_THREADS)
-    list(APPEND labels threads)
+    set(label threads)
+    if(NOT TARGET cantiva_threaded_tests)
+      add_custom_target(cantiva_threaded_tests)
+    endif()
+    add_dependencies(cantiva_threaded_tests ${ARG_NAME})
   endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE cantiva_test_support ${ARG_LIBS})
@@ -52,7 +58,7 @@ function(cantiva_add_test)
        "  set_tests_properties(\${${ARG_NAME}_TESTS} PROPERTIES\n"
        "    ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1\"\n"
        "    TIMEOUT 300\n"
-       "    LABELS \"${labels}\")\n"
+       "    LABELS \"${label}\")\n"
        "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()

@@ -11,9 +11,11 @@
 #include <memory>
 
 #include "font_aliases.h"
-#include "song_file_cli.h"
+#include "models/hub/services_shut_down.h"
+#include "util/command_line.h"
 #include "works/bean/note/note.h"
 #include "works/bean/pattern/sing_pattern.h"
+#include "works/bean/time_base.h"
 #include "works/bean/track/sing_track.h"
 #include "works/bean/work.h"
 
@@ -29,18 +31,19 @@ std::shared_ptr<cantiva::Work> BuildDemoSong() {
   auto track = std::make_shared<cantiva::SingTrack>();
   track->set_name(QStringLiteral("主唱"));
   auto pattern = std::make_shared<cantiva::SingPattern>(0, 3840);
+  // One quarter note each.
   const struct {
-    int pos;
     int pitch;
     const char* lyric;
     const char* pronouncing;
-  } notes[] = {
-      {0, 60, "你", "ni"}, {480, 62, "好", "hao"}, {960, 64, "世", "shi"}, {1440, 65, "界", "jie"}};
-  for (const auto& spec : notes) {
-    auto note = std::make_shared<cantiva::Note>(spec.pos, 480, spec.pitch);
-    note->set_lyric(QString::fromUtf8(spec.lyric));
-    note->set_pronouncing(QString::fromUtf8(spec.pronouncing));
+  } sung[] = {{60, "你", "ni"}, {62, "好", "hao"}, {64, "世", "shi"}, {65, "界", "jie"}};
+  int pos = 0;
+  for (const auto& syllable : sung) {
+    auto note = std::make_shared<cantiva::Note>(pos, cantiva::kTicksPerQuarter, syllable.pitch);
+    note->set_lyric(QString::fromUtf8(syllable.lyric));
+    note->set_pronouncing(QString::fromUtf8(syllable.pronouncing));
     pattern->AddNote(note);
+    pos += cantiva::kTicksPerQuarter;
   }
   track->AddPattern(pattern);
   work->AddTrack(track);
@@ -60,8 +63,9 @@ int main(int argc, char** argv) {
   const QStringList args = QCoreApplication::arguments();
   const std::shared_ptr<cantiva::Work> work =
       args.size() > 1 ? cantiva::cli::OpenSongFile(args[1]) : BuildDemoSong();
-  if (!work) return 1;
-  work->Dump();
+  if (work) work->Dump();
+  // What the application shell does after its event loop ends.
+  cantiva::ShutDownServices();
   google::ShutdownGoogleLogging();
-  return 0;
+  return work ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #include "project_round_trip.h"
 
 #include <glog/logging.h>
-#include <google/protobuf/stubs/logging.h>
+#include <google/protobuf/message_lite.h>
 
 #include <cstdlib>
 

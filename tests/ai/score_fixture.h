@@ -10,15 +10,15 @@
 namespace cantiva::test {
 
 // One syllable of a hand-made score: its lyric ("" for a silence) and length in seconds.
-struct SyllableSpec {
+struct SyllableFields {
   QString lyric;
   double seconds;
 };
 
 // A score of one-note syllables from `start` (seconds), sung at key 60 with pinyin "la".
-std::shared_ptr<QuantifiedScore> MakeScore(double start, const QList<SyllableSpec>& syllables);
+std::shared_ptr<QuantifiedScore> MakeScore(double start, const QList<SyllableFields>& syllables);
 
 // `count` sung syllables of `seconds` each.
-QList<SyllableSpec> SungSyllables(int count, double seconds);
+QList<SyllableFields> SungSyllables(int count, double seconds);
 
 }  // namespace cantiva::test

@@ -70,7 +70,7 @@ TEST(SplitFragment, DeadlineInsideSungSyllableCrossFades) {
 
 TEST(SplitFragment, CutFallsBackToAnEarlierSilence) {
   // 1 2 3 4 | silence 4.0-4.5 | 5 ... sung; the deadline 6.2 lies inside a sung syllable.
-  QList<test::SyllableSpec> syllables = SungSyllables(4, 1.0);
+  QList<test::SyllableFields> syllables = SungSyllables(4, 1.0);
   syllables.append({"", 0.5});
   for (int i = 5; i <= 14; ++i) syllables.append({QString::number(i), 1.0});
   const auto fragments = SplitUtil::SplitFragment(MakeScore(0, syllables));
@@ -83,7 +83,7 @@ TEST(SplitFragment, CutFallsBackToAnEarlierSilence) {
 }
 
 TEST(SplitFragment, DeadlineInsideSilenceCutsThere) {
-  QList<test::SyllableSpec> syllables = SungSyllables(6, 1.0);
+  QList<test::SyllableFields> syllables = SungSyllables(6, 1.0);
   syllables.append({"", 0.5});  // 6.0 .. 6.5 holds the deadline 6.2
   syllables.append(SungSyllables(10, 1.0));
   const auto fragments = SplitUtil::SplitFragment(MakeScore(0, syllables));
@@ -98,7 +98,7 @@ TEST(SplitFragment, DeadlineInsideSilenceCutsThere) {
 
 TEST(SplitFragment, CutBeforeASilenceSkipsTheSilence) {
   // The deadline 6.2 falls inside the seventh syllable, which a silence of 0.5 s follows.
-  QList<test::SyllableSpec> syllables = SungSyllables(7, 1.0);
+  QList<test::SyllableFields> syllables = SungSyllables(7, 1.0);
   syllables.append({"", 0.5});
   syllables.append(SungSyllables(3, 1.0));
   const auto fragments = SplitUtil::SplitFragment(MakeScore(0, syllables));

@@ -73,7 +73,9 @@ TEST_F(TransferFragment, BreathBeforeTheFirstSyllable) {
     QList<int> phones;
     for (const auto& syllable : features[0]->syllables_) phones << syllable->phone_ids_.front();
     EXPECT_EQ(phones, c.phones);
-    if (c.breath == 0.5) EXPECT_EQ(features[0]->syllables_[1]->notes_[0]->start_frame_index_, 100);
+    if (c.breath == 0.5) {
+      EXPECT_EQ(features[0]->syllables_[1]->notes_[0]->start_frame_index_, 100);
+    }
   }
 }
 

@@ -6,7 +6,9 @@
 
 #include "hub_fixture.h"
 #include "models/hub/model_provider_interface.h"
+#include "models/hub/services_shut_down.h"
 #include "models/local/local_provider.h"
+#include "util/single_instance.h"
 
 namespace cantiva::test {
 namespace {
@@ -31,18 +33,20 @@ class ModelProviderTest : public HubFixture {
     hub_->InitLocalSave();
     order->append("local:" + Existing());
     auto network_ready = std::make_shared<QMetaObject::Connection>();
-    *network_ready = QObject::connect(hub_.get(), &Hub::SnNetworkInitSuccess, hub_.get(), [=] {
-      QObject::disconnect(*network_ready);
-      order->append("network:" + Existing());
-      auto grpc_ready = std::make_shared<QMetaObject::Connection>();
-      *grpc_ready = QObject::connect(hub_.get(), &Hub::SnGrpcInitSuccess, hub_.get(), [=] {
-        QObject::disconnect(*grpc_ready);
-        order->append("rendering:" + Existing());
-        hub_->Init();
-        order->append("rest:" + Existing());
-      });
-      hub_->InitGrpc();
-    });
+    *network_ready =
+        QObject::connect(hub_.get(), &Hub::SnNetworkInitSuccess, hub_.get(), [=, this] {
+          QObject::disconnect(*network_ready);
+          order->append("network:" + Existing());
+          auto grpc_ready = std::make_shared<QMetaObject::Connection>();
+          *grpc_ready =
+              QObject::connect(hub_.get(), &Hub::SnGrpcInitSuccess, hub_.get(), [=, this] {
+                QObject::disconnect(*grpc_ready);
+                order->append("rendering:" + Existing());
+                hub_->Init();
+                order->append("rest:" + Existing());
+              });
+          hub_->InitGrpc();
+        });
     hub_->InitNetwork();
   }
 };
@@ -78,19 +82,22 @@ TEST_F(ModelProviderTest, ReleaseEndsEveryThreadAndDeletesEveryProvider) {
   }
   emit hub_->SnRelease();
   EXPECT_EQ(hub_->provider(Hub::NETWORK), nullptr);
-  EXPECT_TRUE(WaitFor([&] {
-    return std::all_of(watched.begin(), watched.end(), [](const auto& p) { return p.isNull(); });
-  }));
+  // Release waits: every provider and every thread is gone when it returns.
+  for (const auto& object : watched) EXPECT_TRUE(object.isNull());
 }
 
 TEST_F(ModelProviderTest, RequestsEmittedRightAfterInitAreServed) {
   hub_->InitLocalSave();
-  QSignalSpy works(hub_.get(), &Hub::SnRepGetUserWorksSuccessByDB);
-  QSignalSpy templates(hub_.get(), &Hub::SnRepLoadTemplateWorksSuccessByResource);
+  // The replies come from the providers' threads; counted as delivered to this thread.
+  int works = 0;
+  int templates = 0;
+  QObject::connect(hub_.get(), &Hub::SnRepGetUserWorksSuccessByDB, hub_.get(), [&] { ++works; });
+  QObject::connect(hub_.get(), &Hub::SnRepLoadTemplateWorksSuccessByResource, hub_.get(),
+                   [&] { ++templates; });
   hub_->Init();
   emit hub_->SnReqGetUserWorkInfoListByDB();
   emit hub_->SnReqLoadTemplateWorksByResource();
-  EXPECT_TRUE(WaitFor([&] { return works.size() == 1 && templates.size() == 1; }));
+  EXPECT_TRUE(WaitFor([&] { return works == 1 && templates == 1; }));
 }
 
 TEST_F(ModelProviderTest, TypeOutsideRangeCreatesNothing) {
@@ -141,6 +148,23 @@ TEST_F(ModelProviderTest, TaskServerSuccessDefaultsToNoAccompaniment) {
   emit hub_->SnRepTaskServerSuccess("h", "u");
   ASSERT_EQ(spy.size(), 1);
   EXPECT_FALSE(spy.at(0).at(2).toBool());
+}
+
+// The shut-down step of the application, on the real single instances.
+TEST(ServicesShutDownTest, StopsTheProviderThreadsAndDestroysTheSingleInstances) {
+  const QTemporaryDir dir;
+  const ScopedPathRootOverride roots(PathRoots{dir.path() + "/data", QString()});
+  ModelProvider* hub = ModelProvider::instance();
+  hub->InitLocalSave();
+  hub->InitProvider(Hub::DATABASE, true);
+  const QPointer<QObject> database = hub->provider(Hub::DATABASE);
+  const QPointer<QThread> thread = database->thread();
+  const QPointer<QObject> hub_object = hub;
+  ShutDownServices();
+  EXPECT_TRUE(database.isNull());
+  EXPECT_TRUE(thread.isNull());
+  EXPECT_TRUE(hub_object.isNull());
+  EXPECT_EQ(SingleInstance<ModelProvider>::Existing(), nullptr);
 }
 
 }  // namespace

@@ -140,10 +140,11 @@ TEST_F(SingerHandleTest, DownloadAnswersEmitByType) {
   EXPECT_TRUE(original.isEmpty());
 }
 
-TEST_F(SingerHandleTest, MadeOnAWorkerThreadItsSlotsRunOnTheUserInterfaceThread) {
-  std::unique_ptr<SingerHandle> made;
-  std::thread worker([&] { made = std::make_unique<SingerHandle>(); });
+TEST_F(SingerHandleTest, FirstAskedForOnAWorkerThreadItsSlotsRunOnTheUserInterfaceThread) {
+  SingerHandle* made = nullptr;
+  std::thread worker([&] { made = SingerHandle::instance(); });
   worker.join();
+  ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->thread(), QThread::currentThread());
 }
 

@@ -2,7 +2,11 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QThread>
+#include <atomic>
 
+#include "util/pinyin/pinyin.h"
+#include "util/scoped_instance_override.h"
 #include "work_center_fixture.h"
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/track/sing_track.h"
@@ -173,12 +177,34 @@ TEST_F(UserWorkCenterTest, OpenFailuresReportTheirTexts) {
       {Center::Template, -1, "/no/such.mela3", "打开模版工程失败，请重试：/no/such.mela3"},
   };
   for (const auto& c : cases) {
+    std::atomic<QThread*> emitted_on = nullptr;
+    const auto noted = QObject::connect(center_.get(), &Center::SnOpenWorkFailByWorkCenter,
+                                        [&] { emitted_on = QThread::currentThread(); });
     QSignalSpy failed(center_.get(), &Center::SnOpenWorkFailByWorkCenter);
     center_->OpenWork(c.type, c.id, c.path);
     ASSERT_TRUE(WaitFor([&] { return !failed.isEmpty(); }));
     EXPECT_EQ(failed.at(0).at(1).toString(), c.tips);
+    EXPECT_EQ(emitted_on.load(), QThread::currentThread()) << c.tips.toStdString();
+    QObject::disconnect(noted);
   }
   EXPECT_EQ(center_->GetFrontWorkId(), -1);
+}
+
+// A score's lyrics take their readings from the lyric tables, which opening loads first.
+TEST_F(UserWorkCenterTest, OpeningAScoreLoadsTheLyricTablesFirst) {
+  PinyinTables unloaded;
+  const ScopedInstanceOverride<PinyinTables> scoped(&unloaded);
+  const QString path = dir_.filePath("score.json");
+  QFile score(path);
+  ASSERT_TRUE(score.open(QIODevice::WriteOnly));
+  score.write(R"({"utterances": [[{"position": 0, "duration": 4, "pitch": "C4",
+                                   "text": "长"}]]})");
+  score.close();
+  ASSERT_NE(OpenAndWait(Center::Path, -1, path), -1);
+  EXPECT_TRUE(unloaded.ready());
+  const auto pattern =
+      std::static_pointer_cast<SingPattern>(center_->GetCurWork()->GetAllSingPattern().at(0));
+  EXPECT_EQ(pattern->GetNote(0)->pronouncing(), "chang");
 }
 
 TEST_F(UserWorkCenterTest, TemplateOpensUnsavedAndNeverAddsARow) {

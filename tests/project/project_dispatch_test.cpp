@@ -45,7 +45,9 @@ TEST_F(ProjectDispatchTest, ReaderIsChosenByTheNameEnding) {
     ASSERT_TRUE(test::WriteBytes(Path(c.name), *c.content));
     WorksParseError error(WorksParseError::kNoError);
     EXPECT_EQ(static_cast<bool>(ProjectFileManager().ParseWorkFile(Path(c.name), &error)), c.opens);
-    if (c.code >= 0) EXPECT_EQ(error.code(), c.code);
+    if (c.code >= 0) {
+      EXPECT_EQ(error.code(), c.code);
+    }
   }
 }
 

@@ -202,7 +202,9 @@ TEST_F(VibratoBakingTest, VibratoSpansItsShareOfTheNote) {
   ASSERT_TRUE(pattern);
   const QList<float>& pitch = pattern->GetCurve(CurveType::kPitch);
   for (int i = 0; i < pitch.size(); ++i) {
-    if (i < 120 || i > 360) ASSERT_EQ(pitch[i], 60.0f) << "index " << i;
+    if (i < 120 || i > 360) {
+      ASSERT_EQ(pitch[i], 60.0f) << "index " << i;
+    }
   }
   EXPECT_EQ(pitch[120], 60.0f);
   EXPECT_NE(pitch[121], 60.0f);

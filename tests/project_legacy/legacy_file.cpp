@@ -10,13 +10,13 @@ namespace cantiva::test {
 QSharedPointer<Brisk::CvSingingTrack> LegacySingingTrack(
     const QList<LegacyNote>& notes, std::initializer_list<Brisk::CvLineParamPoint> pitch) {
   auto track = QSharedPointer<Brisk::CvSingingTrack>::create();
-  for (const LegacyNote& spec : notes) {
+  for (const LegacyNote& legacy : notes) {
     Brisk::CvNote note;
-    note.startPos = spec.start;
-    note.widthPos = spec.width;
-    note.keyIndex = spec.key;
-    note.lyric = spec.lyric;
-    note.headTag = spec.head_tag;
+    note.startPos = legacy.start;
+    note.widthPos = legacy.width;
+    note.keyIndex = legacy.key;
+    note.lyric = legacy.lyric;
+    note.headTag = legacy.head_tag;
     track->noteList.append(note);
   }
   if (pitch.size() > 0) track->editedPitchLine = QSharedPointer<Brisk::CvLineParam>::create(pitch);

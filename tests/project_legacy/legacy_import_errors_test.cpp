@@ -144,7 +144,9 @@ TEST(LegacyImportDamageTest, CutOrOverwrittenFilesAreRefusedOrOpen) {
   auto check = [](const QByteArray& bytes, const char* damage, qsizetype at) {
     WorksParseError error(WorksParseError::kNoError);
     const auto work = ProjectFileManager().Parse(bytes, &error);
-    if (!work) EXPECT_EQ(error.code(), WorksParseError::kProtoParseFailed) << damage << at;
+    if (!work) {
+      EXPECT_EQ(error.code(), WorksParseError::kProtoParseFailed) << damage << at;
+    }
   };
   const brisk_test::CapturedMessages quiet;
   for (qsizetype size = 0; size < file.size(); size += 16) check(file.left(size), "cut at", size);

@@ -10,9 +10,9 @@ std::shared_ptr<Work> MakeWork(std::initializer_list<std::pair<int, float>> temp
   return work;
 }
 
-std::shared_ptr<Note> MakeNote(const NoteSpec& spec) {
-  auto note = std::make_shared<Note>(spec.pos, spec.dur, spec.pitch);
-  note->set_lyric(spec.lyric);
+std::shared_ptr<Note> MakeNote(const NoteFields& fields) {
+  auto note = std::make_shared<Note>(fields.pos, fields.dur, fields.pitch);
+  note->set_lyric(fields.lyric);
   return note;
 }
 
@@ -29,9 +29,9 @@ std::shared_ptr<AudioTrack> AddAudioTrack(Work& work) {
 }
 
 std::shared_ptr<SingPattern> AddSingPattern(SingTrack& track, int real_pos, int real_dur,
-                                            const QList<NoteSpec>& notes) {
+                                            const QList<NoteFields>& notes) {
   auto pattern = std::make_shared<SingPattern>(real_pos, real_dur);
-  for (const NoteSpec& spec : notes) pattern->AddNote(MakeNote(spec));
+  for (const NoteFields& fields : notes) pattern->AddNote(MakeNote(fields));
   track.AddPattern(pattern);
   return pattern;
 }
@@ -44,7 +44,7 @@ std::shared_ptr<AudioPattern> AddAudioPattern(AudioTrack& track, int real_pos, i
   return pattern;
 }
 
-SingSong MakeSingSong(const QList<NoteSpec>& notes, int real_pos, int real_dur, float bpm) {
+SingSong MakeSingSong(const QList<NoteFields>& notes, int real_pos, int real_dur, float bpm) {
   SingSong song;
   song.work = MakeWork({{0, bpm}});
   song.track = AddSingTrack(*song.work);

@@ -18,7 +18,7 @@ namespace cantiva::test {
 
 // A note as tests write it: start and length in ticks (relative to the pattern), key and
 // lyric.
-struct NoteSpec {
+struct NoteFields {
   int pos = 0;
   int dur = 480;
   int pitch = 60;
@@ -29,7 +29,7 @@ struct NoteSpec {
 // "C大调" at bar 0.
 std::shared_ptr<Work> MakeWork(std::initializer_list<std::pair<int, float>> tempos = {{0, 120.0f}});
 
-std::shared_ptr<Note> MakeNote(const NoteSpec& spec);
+std::shared_ptr<Note> MakeNote(const NoteFields& fields);
 
 std::shared_ptr<SingTrack> AddSingTrack(Work& work, const QString& singer_id = QString());
 std::shared_ptr<AudioTrack> AddAudioTrack(Work& work);
@@ -37,7 +37,7 @@ std::shared_ptr<AudioTrack> AddAudioTrack(Work& work);
 // A singing pattern at [real_pos, real_pos + real_dur) holding the notes, added to the
 // track (so it has its identities and the track's singer).
 std::shared_ptr<SingPattern> AddSingPattern(SingTrack& track, int real_pos, int real_dur,
-                                            const QList<NoteSpec>& notes = {});
+                                            const QList<NoteFields>& notes = {});
 std::shared_ptr<AudioPattern> AddAudioPattern(AudioTrack& track, int real_pos, int real_dur,
                                               const QString& file_path = QStringLiteral("a.wav"));
 
@@ -48,7 +48,7 @@ struct SingSong {
   std::shared_ptr<SingPattern> pattern;
 };
 
-SingSong MakeSingSong(const QList<NoteSpec>& notes, int real_pos = 0, int real_dur = 19200,
+SingSong MakeSingSong(const QList<NoteFields>& notes, int real_pos = 0, int real_dur = 19200,
                       float bpm = 120.0f);
 
 }  // namespace cantiva::test

@@ -5,10 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QThreadPool>
 #include <cstdlib>
 
 #include "font_aliases.h"
 #include "test_environment.h"
+#include "util/single_instance.h"
+
+// Default options of the sanitizer runtimes (an ASAN_OPTIONS, LSAN_OPTIONS or TSAN_OPTIONS
+// variable still adds to them): leaks are reported, and suppressions cover third-party
+// libraries only.
+extern "C" const char* __asan_default_options() { return "detect_leaks=1"; }
+extern "C" const char* __lsan_default_options() {
+  return "suppressions=" CANTIVA_SANITIZER_DIR "/lsan.supp:print_suppressions=0";
+}
+extern "C" const char* __tsan_default_options() {
+  return "halt_on_error=1:second_deadlock_stack=1:suppressions=" CANTIVA_SANITIZER_DIR "/tsan.supp";
+}
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -29,5 +42,11 @@ int main(int argc, char** argv) {
   QCoreApplication::setOrganizationName("CantivaTests");
   QCoreApplication::setApplicationName("cantiva-tests");
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // The same order as the application's shut-down: pool tasks end, then the single
+  // instances go, before the application object does.
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::sendPostedEvents();
+  cantiva::DestroySingleInstances();
+  return result;
 }

@@ -214,7 +214,9 @@ TEST_F(SynthServiceCallTest, ScriptedFailureEndsEveryNthCallWithItsStatus) {
     MetadataReply reply;
     const grpc::Status status = client_->FetchBaseMetadataInput(info_, request, &reply);
     codes.push_back(status.error_code());
-    if (!status.ok()) EXPECT_EQ(status.error_message(), "busy");
+    if (!status.ok()) {
+      EXPECT_EQ(status.error_message(), "busy");
+    }
   }
   EXPECT_EQ(codes, (std::vector<grpc::StatusCode>{
                        grpc::StatusCode::OK, grpc::StatusCode::RESOURCE_EXHAUSTED,

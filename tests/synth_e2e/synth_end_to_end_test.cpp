@@ -130,7 +130,7 @@ TEST_F(SynthEndToEndTest, ScriptedFailureKeepsTheLaterRequestsUnbuilt) {
   ASSERT_EQ(features_.size(), 1);
   const auto& fragment = features_.front();
   server_->control().FailMethod(synth::SynthMethod::kFetchBaseMetadataInput,
-                                synth::FailureRule{grpc::StatusCode::UNAVAILABLE, 1});
+                                synth::FailureRule{grpc::StatusCode::UNAVAILABLE, 1, {}});
   SingingBaseMetadataRequest base_request;
   ASSERT_EQ(SynthUtil::CreateBaseMetadataRequest(base_request, fragment), 0);
   MetadataReply reply;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QObject>
+#include <QThread>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -40,6 +43,48 @@ TEST(SingleInstanceTest, ConcurrentFirstUseCreatesOneInstance) {
   for (auto& thread : threads) thread.join();
   for (Counter* instance : seen) EXPECT_EQ(instance, seen.front());
   EXPECT_EQ(Counter::constructed.load(), 1);
+}
+
+class Bus : public QObject {
+ public:
+  static Bus* instance() { return SingleInstance<Bus>::Get(); }
+};
+
+TEST(SingleInstanceTest, QObjectAskedForOnAWorkerLivesOnTheApplicationThread) {
+  Bus* created = nullptr;
+  std::thread worker([&created] { created = Bus::instance(); });
+  worker.join();
+  ASSERT_NE(created, nullptr);
+  EXPECT_EQ(created->thread(), QCoreApplication::instance()->thread());
+}
+
+std::vector<int>& DestructionOrder() {
+  static std::vector<int> order;
+  return order;
+}
+
+// Notes in DestructionOrder() when its instance goes.
+template <int kKind>
+class Noted {
+ public:
+  static Noted* instance() { return SingleInstance<Noted>::Get(); }
+  ~Noted() { DestructionOrder().push_back(kKind); }
+};
+
+using First = Noted<1>;
+using Second = Noted<2>;
+
+TEST(SingleInstanceTest, ShutDownDestroysTheNewestFirstAndLaterUseCreatesAnew) {
+  First* first = First::instance();
+  Second::instance();
+  ASSERT_EQ(SingleInstance<First>::Existing(), first);
+  DestroySingleInstances();
+  EXPECT_EQ(DestructionOrder(), (std::vector<int>{2, 1}));
+  EXPECT_EQ(SingleInstance<First>::Existing(), nullptr);
+  EXPECT_EQ(SingleInstance<Second>::Existing(), nullptr);
+  EXPECT_NE(First::instance(), nullptr);
+  DestroySingleInstances();
+  EXPECT_EQ(DestructionOrder(), (std::vector<int>{2, 1, 1}));
 }
 
 TEST(ScopedInstanceOverrideTest, InstallsStandInAndRestoresInOrder) {

@@ -5,7 +5,7 @@
 #include <QPair>
 #include <memory>
 
-#include "models/sensor/sensor_center.h"
+#include "models/telemetry/sensor_center.h"
 #include "util/scoped_instance_override.h"
 #include "view/common/tool_strip/menu_edit_obj.h"
 

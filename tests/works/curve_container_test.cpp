@@ -31,9 +31,10 @@ TEST(CurveContainerTest, CopyOfRangeClipsAtTheEnd) {
 }
 
 TEST(CurveContainerTest, CopyOfRangeIsNullWhenEmptyOrOutside) {
-  EXPECT_EQ(CurveContainer(0).Copy(0, 3), nullptr);
-  EXPECT_EQ(Numbered(5)->Copy(5, 1), nullptr);
-  EXPECT_EQ(Numbered(5)->Copy(-1, 1), nullptr);
+  const CurveContainer empty(0);
+  EXPECT_FALSE(empty.Copy(0, 3));
+  EXPECT_FALSE(Numbered(5)->Copy(5, 1));
+  EXPECT_FALSE(Numbered(5)->Copy(-1, 1));
 }
 
 TEST(CurveContainerTest, SetClipsAtTheEndAndReportsTheCount) {
@@ -46,7 +47,9 @@ TEST(CurveContainerTest, SetClipsAtTheEndAndReportsTheCount) {
   for (const Case& c : {Case{9, 10, 7, 2}, Case{9, 10, 9, 0}, Case{9, 3, 1, 3}, Case{0, 3, 0, 0}}) {
     CurveContainer target(c.target_size);
     EXPECT_EQ(target.Set(Numbered(c.source_size), c.start), c.written) << c.start;
-    if (c.written > 0) EXPECT_EQ(target.Curve(2)[c.start], 200.0f);
+    if (c.written > 0) {
+      EXPECT_EQ(target.Curve(2)[c.start], 200.0f);
+    }
   }
 }
 

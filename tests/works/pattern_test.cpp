@@ -13,11 +13,11 @@
 namespace cantiva {
 namespace {
 
-using test::NoteSpec;
+using test::NoteFields;
 
-std::shared_ptr<SingPattern> PatternWithNotes(const QList<NoteSpec>& notes) {
+std::shared_ptr<SingPattern> PatternWithNotes(const QList<NoteFields>& notes) {
   auto pattern = std::make_shared<SingPattern>(0, 1920);
-  for (const NoteSpec& spec : notes) pattern->AddNote(test::MakeNote(spec));
+  for (const NoteFields& fields : notes) pattern->AddNote(test::MakeNote(fields));
   return pattern;
 }
 

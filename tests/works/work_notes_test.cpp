@@ -5,7 +5,7 @@
 namespace cantiva {
 namespace {
 
-using test::NoteSpec;
+using test::NoteFields;
 
 QList<Note::InvalidType> Codes(const SingPattern& pattern) {
   QList<Note::InvalidType> codes;
@@ -16,7 +16,7 @@ QList<Note::InvalidType> Codes(const SingPattern& pattern) {
 // At 120 BPM: 960 ticks per second.
 TEST(MarkNotesTest, SingleNoteBoundaries) {
   struct Case {
-    NoteSpec note;
+    NoteFields note;
     Note::InvalidType expected;
   };
   const Case cases[] = {
@@ -59,7 +59,7 @@ TEST(MarkNotesTest, LengthIsMeasuredInSecondsThroughTheTempoMap) {
 
 TEST(MarkNotesTest, Overlaps) {
   struct Case {
-    QList<NoteSpec> notes;
+    QList<NoteFields> notes;
     QList<Note::InvalidType> expected;
   };
   const auto v = Note::kValid;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <thread>
 
 #include "ai/data/fragment_feature.h"
 #include "fastspeech_singing_v3.pb.h"
@@ -80,8 +81,8 @@ class ResultStoresTest : public ::testing::Test {
 };
 
 TEST_F(ResultStoresTest, PitchLandsFromTheFragmentStartToItsLastSyllable) {
-  stores_.ResetParams(work_);
-  stores_.AddBaseParameter(work_, Fragment(220.0f));
+  stores_.ResetParams(ResultStoreLayout::Of(work_));
+  stores_.AddBaseParameter(work_.tempo_map(), Fragment(220.0f));
   const PatternID& id = pattern_->pattern_id();
   EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 479), -1.0f);
   EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 480), 57.5f);
@@ -90,13 +91,13 @@ TEST_F(ResultStoresTest, PitchLandsFromTheFragmentStartToItsLastSyllable) {
 }
 
 TEST_F(ResultStoresTest, FramesAreResampledOntoTheTickGrid) {
-  stores_.ResetParams(work_);
+  stores_.ResetParams(ResultStoreLayout::Of(work_));
   auto fragment = Fragment(220.0f);
   // 20 frames from 0.5 s (tick 480, 4.8 ticks a frame) and a leading cross-fade from 0.4 s.
   fragment->addition_reply_->clear_energy();
   for (int k = 0; k < 20; ++k) fragment->addition_reply_->add_energy(0.2f + 0.01f * k);
   fragment->set_fade1(0.4, 0.45);
-  stores_.AddAdditionParameter(work_, fragment);
+  stores_.AddAdditionParameter(work_.tempo_map(), fragment);
   const float frame1 = 0.21f;
   const float between = frame1 + (0.22f - frame1) * ((485.0 / 960 - 0.5 - 0.005) * 200);
   struct Case {
@@ -119,7 +120,7 @@ TEST_F(ResultStoresTest, FramesAreResampledOntoTheTickGrid) {
 
 TEST_F(ResultStoresTest, ConsonantIsHowFarTheFirstPhoneStartsBeforeTheNote) {
   // Before any ResetParams there is no pitch list, but consonants are stored.
-  stores_.AddBaseParameter(work_, Fragment(220.0f));
+  stores_.AddBaseParameter(work_.tempo_map(), Fragment(220.0f));
   EXPECT_FLOAT_EQ(stores_.GetValue(pattern_->pattern_id(), CurveType::kPitch, 960), -1.0f);
   stores_.SetNoteConsonant(pattern_);
   // The syllable starts at 1.0 s, its first phone 0.4 s after the fragment start (0.9 s).
@@ -129,17 +130,17 @@ TEST_F(ResultStoresTest, ConsonantIsHowFarTheFirstPhoneStartsBeforeTheNote) {
 TEST_F(ResultStoresTest, RemovalClearsPitchToZeroAndPowerToUnset) {
   const auto fragment = Fragment(220.0f);
   // Without a pitch list the removal changes nothing, consonants included.
-  stores_.AddBaseParameter(work_, fragment);
-  stores_.RemoveBaseParameter(work_, fragment);
+  stores_.AddBaseParameter(work_.tempo_map(), fragment);
+  stores_.RemoveBaseParameter(work_.tempo_map(), fragment);
   stores_.SetNoteConsonant(pattern_);
   EXPECT_EQ(note_->server_consonant_len(), 96);
-  stores_.ResetParams(work_);
-  stores_.AddBaseParameter(work_, fragment);
-  stores_.AddAdditionParameter(work_, fragment);
+  stores_.ResetParams(ResultStoreLayout::Of(work_));
+  stores_.AddBaseParameter(work_.tempo_map(), fragment);
+  stores_.AddAdditionParameter(work_.tempo_map(), fragment);
   const PatternID& id = pattern_->pattern_id();
   EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPower, 1000), 0.25f);
-  stores_.RemoveBaseParameter(work_, fragment);
-  stores_.RemoveAdditionParameter(work_, fragment);
+  stores_.RemoveBaseParameter(work_.tempo_map(), fragment);
+  stores_.RemoveAdditionParameter(work_.tempo_map(), fragment);
   // A removed pitch is 0 Hz, which reads as no pitch and never as NaN.
   EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 1000), -1.0f);
   EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPower, 1000), -1.0f);
@@ -150,25 +151,29 @@ TEST_F(ResultStoresTest, RemovalClearsPitchToZeroAndPowerToUnset) {
 TEST_F(ResultStoresTest, ValuesOutsideTheStoreAreUnset) {
   const PatternID& id = pattern_->pattern_id();
   EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 0), -1.0f);
-  stores_.ResetParams(work_);
+  stores_.ResetParams(ResultStoreLayout::Of(work_));
   for (int index : {-1, 4801}) EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, index), -1);
   EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kVolume, 10), -1.0f);
-  // A lookup of an unknown pattern creates its entry, which the next reset drops.
+  // Reads of an unknown pattern create no entry, so the next reset has nothing to drop.
   const PatternID unknown(pattern_->pattern_id().pattern_ptr_id + 1);
   EXPECT_FLOAT_EQ(stores_.GetValue(unknown, CurveType::kPitch, 0), -1.0f);
+  EXPECT_FLOAT_EQ(stores_.GetValue(unknown, CurveType::kPower, 0), -1.0f);
+  stores_.ClearServerPitchCurve(unknown);
+  auto elsewhere = std::make_shared<SingPattern>(0, 10);
+  elsewhere->AddNote(std::make_shared<Note>(0, 5, 60));
+  stores_.SetNoteConsonant(elsewhere);
+  stores_.SetRapCtrlInfo(elsewhere);
   test::LogCapture log;
-  stores_.ResetParams(work_);
-  std::ostringstream text;
-  text << "Remove pattern " << unknown;
-  EXPECT_TRUE(log.Contains(google::GLOG_INFO, text.str()));
-  stores_.AddBaseParameter(work_, Fragment(-1.0f));
+  stores_.ResetParams(ResultStoreLayout::Of(work_));
+  EXPECT_FALSE(log.Contains(google::GLOG_INFO, "Remove pattern "));
+  stores_.AddBaseParameter(work_.tempo_map(), Fragment(-1.0f));
   EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 1000), -1.0f);
 }
 
 TEST_F(ResultStoresTest, RapPairsAreMidiPitchesRounded) {
   const auto fragment = RapFragment(440.0f, 466.16f);
   test::LogCapture log;
-  stores_.AddBaseParameter(work_, fragment);
+  stores_.AddBaseParameter(work_.tempo_map(), fragment);
   stores_.SetRapCtrlInfo(pattern_);
   EXPECT_EQ(note_->rap_ctrl_info(), (std::pair{69.0f, 70.0f}));
   EXPECT_TRUE(log.Contains(google::GLOG_INFO, "Left pitch 69"));
@@ -176,18 +181,18 @@ TEST_F(ResultStoresTest, RapPairsAreMidiPitchesRounded) {
 
 TEST_F(ResultStoresTest, RapPairWithoutPitchIsNotTaken) {
   const auto fragment = RapFragment(0.0f, 440.0f);
-  stores_.ResetParams(work_);
-  stores_.AddBaseParameter(work_, fragment);
+  stores_.ResetParams(ResultStoreLayout::Of(work_));
+  stores_.AddBaseParameter(work_.tempo_map(), fragment);
   stores_.SetRapCtrlInfo(pattern_);
   EXPECT_EQ(note_->rap_ctrl_info(), (std::pair{-1.0f, -1.0f}));
 }
 
 TEST_F(ResultStoresTest, ResetFollowsNotesAndSizes) {
-  stores_.ResetParams(work_);
-  stores_.AddBaseParameter(work_, Fragment(220.0f));
+  stores_.ResetParams(ResultStoreLayout::Of(work_));
+  stores_.AddBaseParameter(work_.tempo_map(), Fragment(220.0f));
   auto added = std::make_shared<Note>(2400, 480, 62);
   pattern_->AddNote(added);
-  stores_.ResetParams(work_);
+  stores_.ResetParams(ResultStoreLayout::Of(work_));
   stores_.SetNoteConsonant(pattern_);
   EXPECT_EQ(added->server_consonant_len(), 0);
   EXPECT_EQ(note_->server_consonant_len(), 96);
@@ -200,9 +205,9 @@ TEST_F(ResultStoresTest, ResetFollowsNotesAndSizes) {
 TEST_F(ResultStoresTest, ResetResizesTheListsToTheLength) {
   const PatternID& id = pattern_->pattern_id();
   pattern_->set_real_dur(800);
-  stores_.ResetParams(work_);
-  stores_.AddBaseParameter(work_, Fragment(220.0f));
-  stores_.AddAdditionParameter(work_, Fragment(220.0f));
+  stores_.ResetParams(ResultStoreLayout::Of(work_));
+  stores_.AddBaseParameter(work_.tempo_map(), Fragment(220.0f));
+  stores_.AddAdditionParameter(work_.tempo_map(), Fragment(220.0f));
   ASSERT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 800), 57.5f);
   struct Case {
     int length;
@@ -213,38 +218,38 @@ TEST_F(ResultStoresTest, ResetResizesTheListsToTheLength) {
                         Case{600, "Old size 1001, new size 601", -1.0f}}) {
     pattern_->set_real_dur(c.length);
     test::LogCapture log;
-    stores_.ResetParams(work_);
+    stores_.ResetParams(ResultStoreLayout::Of(work_));
     EXPECT_TRUE(log.Contains(google::GLOG_INFO, c.line)) << c.length;
     EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 800), c.last_written);
     EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, c.length), c.length > 800 ? -1 : 57.5f);
     EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPower, c.length), c.length > 800 ? -1 : 0.25f);
     EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, c.length + 1), -1.0f);
   }
-  stores_.AddBaseParameter(work_, Fragment(440.0f));
+  stores_.AddBaseParameter(work_.tempo_map(), Fragment(440.0f));
   EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 500), 69.5f);
 }
 
 TEST_F(ResultStoresTest, PatternMovedToAnotherTrackKeepsReceivingResults) {
-  stores_.ResetParams(work_);
+  stores_.ResetParams(ResultStoreLayout::Of(work_));
   auto other = std::make_shared<SingTrack>();
   work_.AddTrack(other);
   track_->RemovePattern(pattern_);
   other->AddPattern(pattern_);
   pattern_->set_size_changed(false);
-  stores_.ResetParams(work_);
-  stores_.AddBaseParameter(work_, Fragment(220.0f));
+  stores_.ResetParams(ResultStoreLayout::Of(work_));
+  stores_.AddBaseParameter(work_.tempo_map(), Fragment(220.0f));
   EXPECT_FLOAT_EQ(stores_.GetValue(pattern_->pattern_id(), CurveType::kPitch, 1000), 57.5f);
 }
 
 TEST_F(ResultStoresTest, DeletedPatternIsDropped) {
-  stores_.ResetParams(work_);
-  stores_.AddBaseParameter(work_, Fragment(220.0f));
-  stores_.AddAdditionParameter(work_, Fragment(220.0f));
+  stores_.ResetParams(ResultStoreLayout::Of(work_));
+  stores_.AddBaseParameter(work_.tempo_map(), Fragment(220.0f));
+  stores_.AddAdditionParameter(work_.tempo_map(), Fragment(220.0f));
   const PatternID old_id = pattern_->pattern_id();
   track_->RemovePattern(pattern_);
   note_->set_server_consonant_len(7);
   test::LogCapture log;
-  stores_.ResetParams(work_);
+  stores_.ResetParams(ResultStoreLayout::Of(work_));
   std::ostringstream text;
   text << "Remove pattern " << old_id;
   EXPECT_TRUE(log.Contains(google::GLOG_INFO, text.str()));
@@ -255,6 +260,61 @@ TEST_F(ResultStoresTest, DeletedPatternIsDropped) {
   stores_.SetRapCtrlInfo(pattern_);
   EXPECT_EQ(note_->server_consonant_len(), 7);
   EXPECT_EQ(note_->rap_ctrl_info(), (std::pair{-1.0f, -1.0f}));
+}
+
+TEST_F(ResultStoresTest, WorkResetClearsTheSizeFlagsItsLayoutCarried) {
+  ASSERT_TRUE(pattern_->size_changed());
+  EXPECT_TRUE(ResultStoreLayout::Of(work_).sing_patterns.at(0).size_changed);
+  test::LogCapture log;
+  work_.ResetParams();
+  EXPECT_TRUE(log.Contains(google::GLOG_INFO, "Old size 0, new size 4801"));
+  EXPECT_FALSE(pattern_->size_changed());
+  EXPECT_FALSE(ResultStoreLayout::Of(work_).sing_patterns.at(0).size_changed);
+}
+
+// A rendering thread works from what it was handed: a tempo map copied before the edit and a
+// layout taken before a note was added.
+TEST_F(ResultStoresTest, StoresFollowTheTimingTheyWereHanded) {
+  const TempoMap before = work_.tempo_map();
+  const ResultStoreLayout layout = ResultStoreLayout::Of(work_);
+  work_.ModifyTempo(0, 60);
+  auto added = std::make_shared<Note>(2400, 480, 62);
+  pattern_->AddNote(added);
+  added->set_server_consonant_len(5);
+
+  stores_.ResetParams(layout);
+  stores_.AddBaseParameter(before, Fragment(220.0f));
+  const PatternID& id = pattern_->pattern_id();
+  // At 120 BPM the fragment's pitch starts at tick 480; at 60 BPM it would start at 240.
+  EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 479), -1.0f);
+  EXPECT_FLOAT_EQ(stores_.GetValue(id, CurveType::kPitch, 480), 57.5f);
+  stores_.SetNoteConsonant(pattern_);
+  EXPECT_EQ(note_->server_consonant_len(), 96);
+  // The layout did not know the added note, so the stores hold nothing for it.
+  EXPECT_EQ(added->server_consonant_len(), 0);
+}
+
+// The user-interface thread edits the song and reads the stores while a rendering thread
+// writes results from a copy of the tempo map; run under ThreadSanitizer this shows that the
+// writer never touches what the editor changes.
+TEST_F(ResultStoresTest, WriterOnAnotherThreadNeverReadsTheLiveSong) {
+  work_.ResetParams();
+  const TempoMap copy = work_.tempo_map();
+  const auto fragment = Fragment(220.0f);
+  SynthesisResultStores& stores = work_.result_stores();
+  std::thread writer([&] {
+    for (int i = 0; i < 200; ++i) {
+      stores.AddBaseParameter(copy, fragment);
+      stores.AddAdditionParameter(copy, fragment);
+      stores.RemoveAdditionParameter(copy, fragment);
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    work_.ModifyTempo(0, 100.0f + static_cast<float>(i % 40));
+    work_.GetValue(pattern_->pattern_id(), CurveType::kPitch, 1000);
+  }
+  writer.join();
+  EXPECT_FLOAT_EQ(work_.GetValue(pattern_->pattern_id(), CurveType::kPitch, 1000), 57.5f);
 }
 
 }  // namespace

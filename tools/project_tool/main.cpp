@@ -12,8 +12,8 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "song_file_cli.h"
 #include "song_json.h"
+#include "util/command_line.h"
 #include "works/project/project_file_manager.h"
 
 namespace {

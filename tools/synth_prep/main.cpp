@@ -15,7 +15,7 @@
 #include "ai/engine/score_util.h"
 #include "ai/engine/split_util.h"
 #include "preparation_json.h"
-#include "song_file_cli.h"
+#include "util/command_line.h"
 #include "works/bean/track/sing_track.h"
 
 namespace {

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "fastspeech_singing_v3.pb.h"
+#include "works/bean/time_base.h"
 
 namespace cantiva::synth {
 
 // Phone ids the score uses for its two kinds of unsung syllables.
 inline constexpr int kSilencePhoneId = 3;
 inline constexpr int kBreathPhoneId = 4;
-inline constexpr int kFramesPerSecond = 200;
+inline constexpr int kFramesPerSecond = kSynthFramesPerSecond;
 // Ten minutes: far beyond any fragment, small enough to render in memory.
 inline constexpr int kMaxFragmentSeconds = 600;
 

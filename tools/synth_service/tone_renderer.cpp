@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <numbers>
 
+#include "works/bean/time_base.h"
+
 namespace cantiva::synth {
 namespace {
 
-constexpr int kFramesPerSecond = 200;
+constexpr int kFramesPerSecond = kSynthFramesPerSecond;
 constexpr int kMaxHarmonics = 12;
 constexpr double kHighestPartialHz = 16000.0;
 constexpr double kVoiceLevel = 0.6;

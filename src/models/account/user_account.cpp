@@ -13,7 +13,6 @@
 #include "models/local/setting_keys.h"
 #include "models/module/home_module_service.h"
 #include "models/singer/singer_handle.h"
-#include "models/util/application_thread.h"
 #include "models/util/model_log.h"
 #include "util/path_utils.h"
 #include "util/single_instance.h"
@@ -59,7 +58,6 @@ UserAccount::UserAccount() : UserAccount(nullptr, &QDateTime::currentDateTime) {
 
 UserAccount::UserAccount(std::shared_ptr<CredentialStore> store, Clock clock)
     : store_(std::move(store)), clock_(std::move(clock)) {
-  MoveToApplicationThread(this);
   connect(Hub(), &ModelProvider::SnRepDownloadSuccessByNet, this,
           &UserAccount::SlUpdateTunevaleAvatarImgUrlSuccess);
   connect(Hub(), &ModelProvider::SnRepDownloadSuccessByNet, this,

@@ -3,6 +3,7 @@
 #include <QReadLocker>
 #include <QThread>
 #include <QWriteLocker>
+#include <utility>
 
 #include "models/database/database_provider.h"
 #include "models/local/local_provider.h"
@@ -62,7 +63,7 @@ ModelProvider::ModelProvider() {
   connect(this, &ModelProvider::SnRelease, this, &ModelProvider::SlRelease);
 }
 
-ModelProvider::~ModelProvider() = default;
+ModelProvider::~ModelProvider() { SlRelease(); }
 
 void ModelProvider::InitLocalSave() { InitProvider(LOCAL, false); }
 
@@ -83,12 +84,11 @@ void ModelProvider::InitProvider(const PROVIDER_TYPE& type, bool own_thread) {
     auto* thread = new QThread();
     provider->moveToThread(thread);
     connect(thread, &QThread::started, provider, &ModelProviderInterface::SlThreadInit);
-    connect(provider, &ModelProviderInterface::SnRelease, thread, &QThread::quit);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    connect(thread, &QThread::finished, provider, &QObject::deleteLater);
-    thread->start();
-  } else {
+    // A released provider is deleted on its own thread, whose loop then ends.
     connect(provider, &ModelProviderInterface::SnRelease, provider, &QObject::deleteLater);
+    connect(provider, &QObject::destroyed, thread, &QThread::quit, Qt::DirectConnection);
+    threads_.append(thread);
+    thread->start();
   }
   if (type == LOCAL) {
     QWriteLocker lock(&local_lock_);
@@ -102,10 +102,19 @@ void ModelProvider::SlRelease() {
     QWriteLocker lock(&local_lock_);
     local_ = nullptr;
   }
-  for (ModelProviderInterface* provider : std::as_const(providers_)) {
-    if (provider != nullptr) emit provider->SnRelease();
+  const QMap<PROVIDER_TYPE, ModelProviderInterface*> providers = std::exchange(providers_, {});
+  const QList<QThread*> threads = std::exchange(threads_, {});
+  for (ModelProviderInterface* provider : providers) {
+    if (provider == nullptr) continue;
+    // A provider on a thread of its own may be gone as soon as it has been told to go.
+    const bool on_this_thread = provider->thread() == thread();
+    emit provider->SnRelease();
+    if (on_this_thread) delete provider;
   }
-  providers_.clear();
+  for (QThread* thread : threads) {
+    thread->wait();
+    delete thread;
+  }
 }
 
 template <typename Result, typename Operation>

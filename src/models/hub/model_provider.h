@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QReadWriteLock>
 #include <QStringList>
+#include <QThread>
 #include <QVariant>
 #include <memory>
 
@@ -156,6 +157,9 @@ class ModelProvider : public QObject {
       const QList<std::shared_ptr<TemplateWorkInfo>>& works);
 
  public slots:
+  // Releases every provider and waits until each provider thread has ended; the providers
+  // are deleted (each on its own thread). The settings operations give their defaults
+  // afterwards.
   void SlRelease();
 
  private:
@@ -164,6 +168,8 @@ class ModelProvider : public QObject {
   Result WithLocal(Operation operation, Result fallback);
 
   QMap<PROVIDER_TYPE, ModelProviderInterface*> providers_;
+  // The providers' own threads, stopped and joined by SlRelease.
+  QList<QThread*> threads_;
   // The settings store is held apart from the map so that callers on other threads look it
   // up safely while the start stages add providers; release clears it under the write lock.
   mutable QReadWriteLock local_lock_;

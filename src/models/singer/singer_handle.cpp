@@ -5,7 +5,6 @@
 
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
-#include "models/util/application_thread.h"
 #include "models/util/model_log.h"
 #include "util/path_utils.h"
 #include "util/single_instance.h"
@@ -90,7 +89,6 @@ void RequestDownload(const QString& url, const QString& path, NetworkProvider::D
 SingerHandle* SingerHandle::instance() { return SingleInstance<SingerHandle>::Get(); }
 
 SingerHandle::SingerHandle() {
-  MoveToApplicationThread(this);
   ModelProvider* hub = ModelProvider::instance();
   connect(hub, &ModelProvider::SnRepDownloadFailByNet, this,
           &SingerHandle::SlDownloadSingerAvatarFail);

@@ -18,7 +18,7 @@
 #include "works/bean/singer_center.h"
 #include "works/bean/temp_work_center.h"
 #include "works/bean/track/sing_track.h"
-#include "works/project/project_file_manager.h"
+#include "works/project/song_file_opener.h"
 
 namespace cantiva {
 
@@ -59,6 +59,10 @@ void UserWorkCenter::RunOnUiThread(std::function<void()> task) {
     return;
   }
   QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
+
+void UserWorkCenter::ReportOpenFailure(const QString& path, const QString& tips) {
+  RunOnUiThread([this, path, tips] { emit SnOpenWorkFailByWorkCenter(path, tips); });
 }
 
 int UserWorkCenter::NewTemporaryId() {
@@ -195,25 +199,41 @@ void UserWorkCenter::SlInsertWorkInfoSuccess(int new_id, int work_temp_id,
     if (record) record->SetId(new_id);
   }
   if (!record) record = work_info_ptr;
+  QString path;
+  {
+    std::lock_guard lock(mutex_);
+    path = record->GetPath();
+  }
   const bool opened_by_path = work_temp_id == -1 || work_temp_id == new_id;
-  std::shared_ptr<Work> work;
   if (opened_by_path) {
-    work = ParseWorkFile(record->GetPath());
-  } else {
+    // The file is read on the pool; the listed work opens back here.
+    QThreadPool::globalInstance()->start([this, new_id, record, path] {
+      const std::shared_ptr<Work> work = ParseWorkFile(path);
+      RunOnUiThread([this, new_id, record, path, work] {
+        if (!work) {
+          emit SnOpenWorkFailByWorkCenter(path, OpenFailedTips(path));
+          return;
+        }
+        work->SetId(new_id);
+        UpdateWorkInfo(work, record);
+        AddOpenedWork(new_id, work);
+        emit SnAddNewWorkInfoByWorkCenter(new_id, record);
+      });
+    });
+    return;
+  }
+  std::shared_ptr<Work> work;
+  {
     std::lock_guard lock(mutex_);
     work = open_works_.value(work_temp_id);
   }
   if (!work) {
-    emit SnOpenWorkFailByWorkCenter(record->GetPath(), OpenFailedTips(record->GetPath()));
+    emit SnOpenWorkFailByWorkCenter(path, OpenFailedTips(path));
     return;
   }
   work->SetId(new_id);
-  if (!opened_by_path) RekeyOpenWork(work_temp_id, new_id);
+  RekeyOpenWork(work_temp_id, new_id);
   UpdateWorkInfo(work, record);
-  if (opened_by_path) {
-    AddOpenedWork(new_id, work);
-    emit SnAddNewWorkInfoByWorkCenter(new_id, record);
-  }
 }
 
 // A failed insert takes its record out of the list again, so that no later save or open can
@@ -334,7 +354,7 @@ void UserWorkCenter::OpenWork(const WorkOpenType& type, int id, const QString& p
 
 std::shared_ptr<Work> UserWorkCenter::ParseWorkFile(const QString& path) {
   WorksParseError error(WorksParseError::kNoError);
-  std::shared_ptr<Work> work = ProjectFileManager().ParseWorkFile(path, &error);
+  std::shared_ptr<Work> work = OpenSongFile(path, &error);
   if (error.code() != WorksParseError::kNoError) {
     MODEL_LOG(WARNING, LOG_CAT_WORK) << "打开工程失败：" << error.errorString();
     return nullptr;
@@ -384,7 +404,7 @@ void UserWorkCenter::OpenExistedWork(int id, const QString& path) {
   }
   const std::shared_ptr<UserWorkInfo> record = GetWorkInfoById(id);
   if (!record) {
-    emit SnOpenWorkFailByWorkCenter(path, OpenFailedTips(path));
+    ReportOpenFailure(path, OpenFailedTips(path));
     return;
   }
   QString record_path;
@@ -394,7 +414,7 @@ void UserWorkCenter::OpenExistedWork(int id, const QString& path) {
   }
   const std::shared_ptr<Work> work = ParseWorkFile(record_path);
   if (!work) {
-    emit SnOpenWorkFailByWorkCenter(record_path, OpenFailedTips(record_path));
+    ReportOpenFailure(record_path, OpenFailedTips(record_path));
     return;
   }
   RunOnUiThread([this, id, work, record] {
@@ -413,7 +433,7 @@ void UserWorkCenter::OpenTemplateWork(int, const QString& path) {
   const int id = NewTemporaryId();
   const std::shared_ptr<Work> work = ParseWorkFile(path);
   if (!work) {
-    emit SnOpenWorkFailByWorkCenter(path, "打开模版工程失败，请重试：" + path);
+    ReportOpenFailure(path, "打开模版工程失败，请重试：" + path);
     return;
   }
   // The template file is never overwritten: the first save asks for a path.
@@ -423,7 +443,7 @@ void UserWorkCenter::OpenTemplateWork(int, const QString& path) {
 
 void UserWorkCenter::OpenPathWork(int, const QString& path) {
   if (!QFile::exists(path)) {
-    emit SnOpenWorkFailByWorkCenter(path, "工程不存在：" + path);
+    ReportOpenFailure(path, "工程不存在：" + path);
     return;
   }
   if (const std::shared_ptr<UserWorkInfo> record = FindListedRecordByPath(path)) {

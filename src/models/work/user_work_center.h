@@ -82,7 +82,8 @@ class UserWorkCenter : public QObject {
 
   // A new empty work with the preferences' tempo, key and time signature (any thread).
   static std::shared_ptr<Work> CreateEmptyWork();
-  // Reads a project file; null (and a warning) when it cannot be read (any thread).
+  // Reads a song file through OpenSongFile, lyric tables first; null (and a warning) when it
+  // cannot be read. Blocks: pool threads only.
   static std::shared_ptr<Work> ParseWorkFile(const QString& path);
 
  signals:
@@ -122,6 +123,8 @@ class UserWorkCenter : public QObject {
                   bool first_save, bool written);
 
   void RunOnUiThread(std::function<void()> task);
+  // Emits the open failure on the user-interface thread, whichever thread finds it.
+  void ReportOpenFailure(const QString& path, const QString& tips);
   std::shared_ptr<UserWorkInfo> FindListedRecordByPath(const QString& path) const;
   static int NewTemporaryId();
 

@@ -135,7 +135,7 @@ void UserWorkCenter::OpenRestorationWork(int id, const QString&) {
   QString backup;
   GetWorkBackupPath(id, backup);
   if (!QFile::exists(backup)) {
-    emit SnOpenWorkFailByWorkCenter(backup, RestoreFailedTips(backup));
+    ReportOpenFailure(backup, RestoreFailedTips(backup));
     return;
   }
   const std::shared_ptr<UserWorkInfo> record = GetWorkInfoById(id);
@@ -156,7 +156,7 @@ void UserWorkCenter::OpenRestorationWork(int id, const QString&) {
     }
   }
   if (!work) {
-    emit SnOpenWorkFailByWorkCenter(backup, RestoreFailedTips(backup));
+    ReportOpenFailure(backup, RestoreFailedTips(backup));
     return;
   }
   work->set_project_file_path(project_path);

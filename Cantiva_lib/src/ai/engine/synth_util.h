@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <memory>
 
+#include "works/bean/time_base.h"
+
 namespace Nesko::Singing {
 class Fragment;
 class ParameterForMetadata;
@@ -29,7 +31,7 @@ class SynthUtil {
   static constexpr int kMissingBaseReply = 1;
   static constexpr int kMissingAdditionReply = 2;
 
-  static constexpr int kFramesPerSecond = 200;
+  static constexpr int kFramesPerSecond = kSynthFramesPerSecond;
 
   // seconds x 200 rounded half away from zero in single precision.
   static int GetRoundFrameIndexFromSec(double seconds);

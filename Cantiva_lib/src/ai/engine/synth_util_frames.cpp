@@ -17,6 +17,8 @@ int SynthUtil::GetCeilFrameIndexFromSec(double seconds) {
   return static_cast<int>(std::ceil(seconds * kFramesPerSecond));
 }
 
-double SynthUtil::GetSecFromFrameIndex(int frame) { return frame / 200.0; }
+double SynthUtil::GetSecFromFrameIndex(int frame) {
+  return static_cast<double>(frame) / kFramesPerSecond;
+}
 
 }  // namespace cantiva

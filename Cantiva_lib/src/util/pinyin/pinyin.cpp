@@ -5,6 +5,7 @@
 #include <QPromise>
 #include <QThreadPool>
 #include <memory>
+#include <mutex>
 
 DEFINE_string(pinyin_file_path, "src/resources/dict/ZhCNDictFile", "Pinyin dict data");
 DEFINE_string(phone_file_path, "src/resources/dict/sr_phone2tts.xml", "Pinyin phone mapping");
@@ -22,6 +23,14 @@ QFuture<void> Pinyin::StartLoading() {
     promise->finish();
   });
   return future;
+}
+
+void Pinyin::EnsureLoaded() {
+  if (ready()) return;
+  static std::mutex loading;
+  std::lock_guard lock(loading);
+  PinyinTables* tables = instance();
+  if (!tables->ready()) tables->LoadBuiltIn();
 }
 
 }  // namespace cantiva

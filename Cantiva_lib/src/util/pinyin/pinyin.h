@@ -23,6 +23,10 @@ class Pinyin {
   // Starts loading the built-in tables on Qt's global thread pool and returns at once; the
   // future finishes when ready() turns true.
   static QFuture<void> StartLoading();
+  // Loads the built-in tables on the calling thread unless instance() is ready; a caller that
+  // arrives while another one loads waits for it. It needs no free pool thread, so pool tasks
+  // may call it. Blocks: never call it on the user-interface thread.
+  static void EnsureLoaded();
   static bool ready() { return instance()->ready(); }
 
   static bool Init() { return true; }

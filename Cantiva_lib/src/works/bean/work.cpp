@@ -5,10 +5,12 @@
 #include <QDebug>
 #include <QDir>
 #include <algorithm>
+#include <cstdint>
 #include <iomanip>
 #include <limits>
 #include <sstream>
 
+#include "works/bean/time_base.h"
 #include "works/bean/track/pattern_track.h"
 
 namespace cantiva {
@@ -16,14 +18,6 @@ namespace cantiva {
 namespace {
 
 bool IsSingTrack(const Track& track) { return track.type() == static_cast<int>(TrackType::kSing); }
-
-template <typename T>
-QList<std::shared_ptr<T>> CopyRecords(const QList<std::shared_ptr<T>>& records) {
-  QList<std::shared_ptr<T>> copies;
-  copies.reserve(records.size());
-  for (const auto& record : records) copies.append(std::make_shared<T>(*record));
-  return copies;
-}
 
 const PatternTrack* AsPatternTrack(const std::shared_ptr<Track>& track) {
   return dynamic_cast<const PatternTrack*>(track.get());
@@ -38,10 +32,7 @@ Work::Work(int id) : id_(id) {}
 std::shared_ptr<Work> Work::Clone() const {
   auto copy = std::make_shared<Work>(id_);
   for (const auto& track : tracks_) copy->tracks_.append(track->Clone());
-  copy->tempos_ = CopyRecords(tempos_);
-  copy->tones_ = CopyRecords(tones_);
-  copy->beats_ = CopyRecords(beats_);
-  copy->marks_ = CopyRecords(marks_);
+  copy->tempo_map_ = tempo_map_;
   copy->project_file_path_ = project_file_path_;
   copy->version_number_ = version_number_;
   copy->master_ = master_;
@@ -157,16 +148,16 @@ bool Work::CheckTrackNeedMute(const std::shared_ptr<Track>& track) const {
 }
 
 double Work::GetMaxPlayTime() const {
-  int end_tick = -1;
+  int64_t end_tick = -1;
   for (const auto& pattern : GetAllSingPattern()) {
     const auto& sing_pattern = static_cast<const SingPattern&>(*pattern);
     if (sing_pattern.IsEmpty()) continue;
     const auto& last = sing_pattern.notes().last();
-    end_tick = std::max(end_tick, sing_pattern.real_pos() + last->pos() + last->dur());
+    end_tick = std::max(end_tick, int64_t{sing_pattern.real_pos()} + last->pos() + last->dur());
   }
   // One quarter note of silence after the last note.
-  end_tick = end_tick < 0 ? duration_ : end_tick + 480;
-  return TickToSeconds(end_tick);
+  end_tick = end_tick < 0 ? duration_ : end_tick + kTicksPerQuarter;
+  return tempo_map_.TickToSeconds(end_tick);
 }
 
 std::pair<double, double> Work::GetDefaultExportRange() const {
@@ -176,9 +167,9 @@ std::pair<double, double> Work::GetDefaultExportRange() const {
     const PatternTrack* pattern_track = AsPatternTrack(track);
     if (!pattern_track) continue;
     for (const auto& pattern : pattern_track->patterns()) {
-      const int play_start = pattern->real_pos() + pattern->play_pos();
-      start = std::min(start, TickToSeconds(play_start));
-      end = std::max(end, TickToSeconds(play_start + pattern->play_dur()));
+      const int64_t play_start = int64_t{pattern->real_pos()} + pattern->play_pos();
+      start = std::min(start, tempo_map_.TickToSeconds(play_start));
+      end = std::max(end, tempo_map_.TickToSeconds(play_start + pattern->play_dur()));
     }
   }
   return {start, end};
@@ -195,7 +186,10 @@ void Work::Dump() const {
   LOG(INFO) << "is_triplets_ " << is_triplets_;
   std::ostringstream tempos;
   tempos << std::fixed << std::setprecision(6) << "Tempo ";
-  for (const auto& tempo : tempos_) tempos << "(" << tempo->pos() << ", " << tempo->tempo() << ")";
+  for (int i = 0; i < tempo_map_.TempoSize(); ++i) {
+    const auto tempo = tempo_map_.GetTempoByIndex(i);
+    tempos << "(" << tempo->pos() << ", " << tempo->tempo() << ")";
+  }
   LOG(INFO) << tempos.str();
   for (const auto& track : tracks_) {
     LOG(INFO) << "Track info " << track->name().toStdString();

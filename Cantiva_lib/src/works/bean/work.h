@@ -12,6 +12,7 @@
 #include "works/bean/pattern/pattern_id.h"
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/synthesis_result_stores.h"
+#include "works/bean/tempo_map.h"
 #include "works/bean/track/track.h"
 #include "works/bean/work_structure.h"
 
@@ -25,9 +26,11 @@ namespace cantiva {
 // thread; the synthesis result stores are written by the rendering pipeline under a lock
 // of their own. Nothing else in the class locks or reacts to its own changes.
 //
-// Positions are ticks at 480 per quarter note; seconds come only from the tempo map
-// (TickToSeconds, SecondsToTick). Children are shared; identity of tracks, patterns and
-// notes is their id(), never their address.
+// Positions are ticks (kTicksPerQuarter to a quarter note); seconds come only from the tempo
+// map (TickToSeconds, SecondsToTick). The tempo, time-signature, key and mark lists are one
+// copyable TempoMap value that the list and conversion operations below forward to; a thread
+// other than the user-interface thread takes a copy of tempo_map() there. Children are
+// shared; identity of tracks, patterns and notes is their id(), never their address.
 class Work {
  public:
   Work();
@@ -107,6 +110,10 @@ class Work {
   std::pair<double, double> GetDefaultExportRange() const;
   // Logs a summary of the song.
   void Dump() const;
+
+  // The tempo, time-signature, key and mark lists with their conversions. Copy it (on the
+  // user-interface thread) to hand the song's timing to another thread.
+  const TempoMap& tempo_map() const { return tempo_map_; }
 
   // ---- Tempo list and tempo map -------------------------------------------------------
   // Adds a tempo; false when the tick already has one, or when the tempo is not a
@@ -207,6 +214,10 @@ class Work {
   // ---- Synthesis result stores --------------------------------------------------------
   // What the rendering pipeline keeps of the synthesis service's replies, per pattern;
   // guarded by a lock of its own. Not part of the song content: Clone() leaves it empty.
+  // The operations below hand the stores this song's tempo map and layout and so belong to
+  // the user-interface thread; another thread calls result_stores() directly with a copy of
+  // tempo_map() and a ResultStoreLayout taken on the user-interface thread.
+  SynthesisResultStores& result_stores() { return result_stores_; }
   void AddBaseParameter(const std::shared_ptr<FragmentFeature>& fragment);
   void RemoveBaseParameter(const std::shared_ptr<FragmentFeature>& fragment);
   void AddAdditionParameter(const std::shared_ptr<FragmentFeature>& fragment);
@@ -221,15 +232,9 @@ class Work {
 
  private:
   void CheckNote(const SingPattern& pattern, Note& note) const;
-  // Ticks per second of the first tempo (of 120 BPM without tempos).
-  double FirstTicksPerSecond() const;
-  int BeatTickAt(int index) const;
 
   QList<std::shared_ptr<Track>> tracks_;
-  QList<std::shared_ptr<Tempo>> tempos_;
-  QList<std::shared_ptr<Tone>> tones_;
-  QList<std::shared_ptr<Beat>> beats_;
-  QList<std::shared_ptr<SongMark>> marks_;
+  TempoMap tempo_map_;
   SynthesisResultStores result_stores_;
   QString project_file_path_;
   QVersionNumber version_number_;

@@ -1,11 +1,12 @@
 #include <QHash>
 #include <algorithm>
+#include <cstdint>
 
 #include "works/bean/constants.h"
+#include "works/bean/time_base.h"
 #include "works/bean/track/pattern_track.h"
 #include "works/bean/track/sing_track.h"
 #include "works/bean/work.h"
-#include "works/bean/work_sorted_list.h"
 
 namespace cantiva {
 
@@ -55,6 +56,8 @@ std::shared_ptr<SingPattern> AsSingPattern(const std::shared_ptr<Pattern>& patte
 
 }  // namespace
 
+// Positions are added in 64 bits: a note or a pattern read from a file may reach the ends of
+// the int range.
 void Work::CheckNote(const SingPattern& pattern, Note& note) const {
   if (note.pitch() > kMaxNotePitch || note.pitch() < kMinNotePitch) {
     note.set_invalid_type(Note::kPitchOutOfRange);
@@ -64,13 +67,13 @@ void Work::CheckNote(const SingPattern& pattern, Note& note) const {
     note.set_invalid_type(Note::kOutsidePlayRange);
     return;
   }
-  const int start = pattern.real_pos() + note.pos();
-  const int end = start + note.dur();
-  if (pattern.real_pos() + pattern.play_pos() + pattern.play_dur() < end) {
+  const int64_t start = int64_t{pattern.real_pos()} + note.pos();
+  const int64_t end = start + note.dur();
+  if (int64_t{pattern.real_pos()} + pattern.play_pos() + pattern.play_dur() < end) {
     note.set_invalid_type(Note::kOutsidePlayRange);
     return;
   }
-  const double seconds = TickToSeconds(end) - TickToSeconds(start);
+  const double seconds = tempo_map_.TickToSeconds(end) - tempo_map_.TickToSeconds(start);
   if (seconds < kMinNoteSeconds || seconds > kMaxNoteSeconds) {
     note.set_invalid_type(Note::kLengthOutOfRange);
   }
@@ -79,7 +82,7 @@ void Work::CheckNote(const SingPattern& pattern, Note& note) const {
 void Work::MarkNotes(const std::shared_ptr<SingPattern>& pattern) const {
   if (!pattern || pattern->IsEmpty()) return;
   const auto& notes = pattern->notes();
-  int furthest_end = 0;
+  int64_t furthest_end = 0;
   for (int i = 0; i < notes.size(); ++i) {
     Note& note = *notes[i];
     note.set_invalid_type(Note::kValid);
@@ -90,8 +93,8 @@ void Work::MarkNotes(const std::shared_ptr<SingPattern>& pattern) const {
       note.set_invalid_type(Note::kOverlap);
       notes[i - 1]->set_invalid_type(Note::kOverlap);
     }
-    furthest_end =
-        i == 0 ? note.pos() + note.dur() : std::max(furthest_end, note.pos() + note.dur());
+    const int64_t end = int64_t{note.pos()} + note.dur();
+    furthest_end = i == 0 ? end : std::max(furthest_end, end);
   }
 }
 
@@ -115,8 +118,7 @@ int Work::GetRapPitchByTone(const QString& tone) {
 void Work::ComputeNoteRapPitchToNote(const std::shared_ptr<SingPattern>& pattern,
                                      const std::shared_ptr<Note>& note) const {
   if (!pattern || !note) return;
-  const int bar = GetBarIndexByTick(pattern->real_pos() + note->pos());
-  const auto key = sorted_list::LastAtOrBefore(tones_, bar);
+  const auto key = tempo_map_.GetToneByTick(int64_t{pattern->real_pos()} + note->pos());
   note->set_rap_pitch(key ? GetRapPitchByTone(key->tone()) : kDefaultRapPitch);
 }
 
@@ -140,7 +142,7 @@ void Work::ComputeNoteRapPitch() const {
 void Work::AutoInsertBr() const {
   for (const auto& pattern : GetAllSingPattern()) {
     const auto& sing_pattern = static_cast<const SingPattern&>(*pattern);
-    const int real_pos = sing_pattern.real_pos();
+    const int64_t real_pos = sing_pattern.real_pos();
     const auto& notes = sing_pattern.notes();
     for (int i = 0; i < notes.size(); ++i) {
       Note& note = *notes[i];
@@ -148,14 +150,15 @@ void Work::AutoInsertBr() const {
       if (!note.is_valid()) continue;
       // The first note breathes from the start of the audible window, the others from
       // the end of the note before, whatever its validity.
-      const int gap_start_tick = i == 0 ? real_pos + sing_pattern.play_pos()
-                                        : real_pos + notes[i - 1]->pos() + notes[i - 1]->dur();
-      const double gap_start = TickToSeconds(gap_start_tick);
-      const double start = TickToSeconds(real_pos + note.pos());
+      const int64_t gap_start_tick = i == 0 ? real_pos + sing_pattern.play_pos()
+                                            : real_pos + notes[i - 1]->pos() + notes[i - 1]->dur();
+      const double gap_start = tempo_map_.TickToSeconds(gap_start_tick);
+      const double start = tempo_map_.TickToSeconds(real_pos + note.pos());
       const double gap = start - gap_start;
       if (gap >= kMinBreathGapSeconds && note.user_sp_len() == 0) {
         const double breath = std::min(kMaxBreathSeconds, gap);
-        note.set_ai_sp_len(SecondsToTick(start) - SecondsToTick(start - breath));
+        note.set_ai_sp_len(
+            ClampToInt(int64_t{SecondsToTick(start)} - SecondsToTick(start - breath)));
       }
     }
   }

@@ -1,26 +1,33 @@
-// The song-level operations on the synthesis result stores: each hands the song's tempo map
-// and structure to the stores.
+// The song-level operations on the synthesis result stores: each hands the stores the
+// song's tempo map or layout, taken here on the thread that edits the song.
 #include "works/bean/work.h"
 
 namespace cantiva {
 
 void Work::AddBaseParameter(const std::shared_ptr<FragmentFeature>& fragment) {
-  result_stores_.AddBaseParameter(*this, fragment);
+  result_stores_.AddBaseParameter(tempo_map_, fragment);
 }
 
 void Work::RemoveBaseParameter(const std::shared_ptr<FragmentFeature>& fragment) {
-  result_stores_.RemoveBaseParameter(*this, fragment);
+  result_stores_.RemoveBaseParameter(tempo_map_, fragment);
 }
 
 void Work::AddAdditionParameter(const std::shared_ptr<FragmentFeature>& fragment) {
-  result_stores_.AddAdditionParameter(*this, fragment);
+  result_stores_.AddAdditionParameter(tempo_map_, fragment);
 }
 
 void Work::RemoveAdditionParameter(const std::shared_ptr<FragmentFeature>& fragment) {
-  result_stores_.RemoveAdditionParameter(*this, fragment);
+  result_stores_.RemoveAdditionParameter(tempo_map_, fragment);
 }
 
-void Work::ResetParams() { result_stores_.ResetParams(*this); }
+void Work::ResetParams() {
+  const ResultStoreLayout layout = ResultStoreLayout::Of(*this);
+  result_stores_.ResetParams(layout);
+  // Every pattern whose size changed has had its lists resized.
+  for (const auto& pattern : GetAllSingPattern()) {
+    if (pattern->size_changed()) pattern->set_size_changed(false);
+  }
+}
 
 void Work::ClearServerPitchCurve(const PatternID& id) { result_stores_.ClearServerPitchCurve(id); }
 

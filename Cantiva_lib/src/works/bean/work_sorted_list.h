@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QList>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "works/bean/work_structure.h"
@@ -69,7 +70,7 @@ bool RemoveAt(QList<std::shared_ptr<T>>& list, int index, const char* message) {
 
 // The last entry (scanning from the end) whose key is at or before `key`, or null.
 template <typename T>
-std::shared_ptr<T> LastAtOrBefore(const QList<std::shared_ptr<T>>& list, int key) {
+std::shared_ptr<T> LastAtOrBefore(const QList<std::shared_ptr<T>>& list, int64_t key) {
   for (auto it = list.crbegin(); it != list.crend(); ++it) {
     if (KeyOf(**it) <= key) return *it;
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "works/bean/time_base.h"
+
 namespace cantiva {
 
 namespace {
@@ -21,7 +23,7 @@ void Tempo::set_tempo(float tempo) {
 
 void Tempo::CalculateCoe() {
   // Single precision on purpose: stored songs were timed with this rounding.
-  const float ticks_per_second = tempo_ / 60.0f * 480.0f;
+  const float ticks_per_second = tempo_ / 60.0f * static_cast<float>(kTicksPerQuarter);
   coefficient_ = ticks_per_second;
 }
 

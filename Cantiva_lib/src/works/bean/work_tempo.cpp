@@ -1,101 +1,96 @@
-#include <QDebug>
-#include <cmath>
-
+// The song-level operations on the tempo map: each forwards to the Work's TempoMap.
 #include "works/bean/work.h"
-#include "works/bean/work_sorted_list.h"
 
 namespace cantiva {
 
-namespace {
-
-// Ticks per second at 120 beats per minute, the speed a song without tempos runs at.
-constexpr double kDefaultTicksPerSecond = 960.0;
-
-bool IsUsableTempo(float tempo) { return std::isfinite(tempo) && tempo > 0; }
-
-}  // namespace
-
-bool Work::AddTempo(int pos, float tempo) { return AddTempo(std::make_shared<Tempo>(pos, tempo)); }
-
-bool Work::AddTempo(const std::shared_ptr<Tempo>& tempo) {
-  if (!tempo || !IsUsableTempo(tempo->tempo())) return false;
-  if (!sorted_list::AddUnique(tempos_, tempo)) return false;
-  ResetTempoTime();
-  return true;
-}
-
+bool Work::AddTempo(int pos, float tempo) { return tempo_map_.AddTempo(pos, tempo); }
+bool Work::AddTempo(const std::shared_ptr<Tempo>& tempo) { return tempo_map_.AddTempo(tempo); }
 bool Work::ContainTempo(const std::shared_ptr<Tempo>& tempo) const {
-  return tempo && sorted_list::ContainsKey(tempos_, tempo->pos());
+  return tempo_map_.ContainTempo(tempo);
 }
-
-void Work::SortTempo() { sorted_list::Sort(tempos_); }
-
-bool Work::RemoveTempo(int index) {
-  if (!sorted_list::RemoveAt(tempos_, index, "remove tempo invalid index: ")) return false;
-  ResetTempoTime();
-  return true;
-}
-
-bool Work::ModifyTempo(int index, float tempo) {
-  if (!sorted_list::IsValidIndex(tempos_, index) || !IsUsableTempo(tempo)) {
-    qDebug() << "kInvalid argument";
-    return false;
-  }
-  tempos_[index]->set_tempo(tempo);
-  ResetTempoTime();
-  return true;
-}
-
-void Work::ClearTempo() { tempos_.clear(); }
-
-int Work::TempoSize() const { return static_cast<int>(tempos_.size()); }
-
+void Work::SortTempo() { tempo_map_.SortTempo(); }
+bool Work::RemoveTempo(int index) { return tempo_map_.RemoveTempo(index); }
+bool Work::ModifyTempo(int index, float tempo) { return tempo_map_.ModifyTempo(index, tempo); }
+void Work::ClearTempo() { tempo_map_.ClearTempo(); }
+int Work::TempoSize() const { return tempo_map_.TempoSize(); }
 std::shared_ptr<Tempo> Work::GetTempoByIndex(int index) const {
-  return sorted_list::EntryAt(tempos_, index, "get tempo invalid index: ");
+  return tempo_map_.GetTempoByIndex(index);
 }
-
 std::shared_ptr<Tempo> Work::GetTempoByTick(int tick) const {
-  return sorted_list::LastAtOrBefore(tempos_, tick);
+  return tempo_map_.GetTempoByTick(tick);
+}
+void Work::ResetTempoTime() { tempo_map_.ResetTempoTime(); }
+double Work::TickToSeconds(int tick) const { return tempo_map_.TickToSeconds(tick); }
+int Work::SecondsToTick(double seconds) const { return tempo_map_.SecondsToTick(seconds); }
+
+bool Work::AddBeat(int bar_index, int x, int y) { return tempo_map_.AddBeat(bar_index, x, y); }
+bool Work::AddBeat(const std::shared_ptr<Beat>& beat) { return tempo_map_.AddBeat(beat); }
+bool Work::ContainsBeat(const std::shared_ptr<Beat>& beat) const {
+  return tempo_map_.ContainsBeat(beat);
+}
+void Work::SortBeat() { tempo_map_.SortBeat(); }
+void Work::RemoveBeat(int index) { tempo_map_.RemoveBeat(index); }
+void Work::RemoveBeat(const std::shared_ptr<Beat>& beat) { tempo_map_.RemoveBeat(beat); }
+void Work::ModifyBeat(int index, int x, int y) { tempo_map_.ModifyBeat(index, x, y); }
+void Work::ClearBeat() { tempo_map_.ClearBeat(); }
+int Work::BeatSize() const { return tempo_map_.BeatSize(); }
+std::shared_ptr<Beat> Work::GetBeatByIndex(int index) const {
+  return tempo_map_.GetBeatByIndex(index);
+}
+int Work::GetBeatIndex(const std::shared_ptr<Beat>& beat) const {
+  return tempo_map_.GetBeatIndex(beat);
+}
+std::shared_ptr<Beat> Work::GetBeatByTick(int tick) const {
+  return tempo_map_.GetBeatByTick(tick, duration_);
+}
+int Work::GetPerBeatTicks(const std::shared_ptr<Beat>& beat) const {
+  return TempoMap::GetPerBeatTicks(beat);
+}
+int Work::GetPerBarTicks(const std::shared_ptr<Beat>& beat) const {
+  return TempoMap::GetPerBarTicks(beat);
+}
+int Work::GetBeatTick(const std::shared_ptr<Beat>& beat) const {
+  return tempo_map_.GetBeatTick(beat);
+}
+int Work::GetBarIndexByTick(int tick) const { return tempo_map_.GetBarIndexByTick(tick); }
+int Work::GetTickByBarIndex(int bar_index) const { return tempo_map_.GetTickByBarIndex(bar_index); }
+
+int Work::GetCellTicks(const std::shared_ptr<Beat>& beat) const {
+  return TempoMap::GetCellTicks(beat, piano_cells_, is_triplets_);
 }
 
-void Work::ResetTempoTime() {
-  SortTempo();
-  if (tempos_.isEmpty()) return;
-  tempos_[0]->set_time(0.0);
-  for (int i = 1; i < tempos_.size(); ++i) {
-    const Tempo& previous = *tempos_[i - 1];
-    const int ticks = tempos_[i]->pos() - previous.pos();
-    const double seconds_per_tick = 60.0 / static_cast<double>(previous.tempo()) / 480.0;
-    tempos_[i]->set_time(previous.time() + seconds_per_tick * ticks);
-  }
+bool Work::AddTone(int bar_index, const QString& tone) {
+  return tempo_map_.AddTone(bar_index, tone);
 }
-
-double Work::FirstTicksPerSecond() const {
-  return tempos_.isEmpty() ? kDefaultTicksPerSecond : tempos_.first()->coefficient();
+bool Work::AddTone(const std::shared_ptr<Tone>& tone) { return tempo_map_.AddTone(tone); }
+bool Work::ContainTone(const std::shared_ptr<Tone>& tone) const {
+  return tempo_map_.ContainTone(tone);
 }
-
-double Work::TickToSeconds(int tick) const {
-  if (tick < 0) return tick / FirstTicksPerSecond();
-  if (tempos_.isEmpty()) return tick / kDefaultTicksPerSecond;
-  std::shared_ptr<Tempo> tempo = GetTempoByTick(tick);
-  // A first tempo after tick 0 breaks the song's invariant; run on at its speed.
-  if (!tempo) tempo = tempos_.first();
-  return tempo->time() + (tick - tempo->pos()) / tempo->coefficient();
+void Work::SortTone() { tempo_map_.SortTone(); }
+void Work::RemoveTone(int index) { tempo_map_.RemoveTone(index); }
+void Work::ModifyTone(int index, const QString& tone) { tempo_map_.ModifyTone(index, tone); }
+void Work::ClearTone() { tempo_map_.ClearTone(); }
+int Work::ToneSize() const { return tempo_map_.ToneSize(); }
+std::shared_ptr<Tone> Work::GetToneByIndex(int index) const {
+  return tempo_map_.GetToneByIndex(index);
 }
+std::shared_ptr<Tone> Work::GetToneByTick(int tick) const { return tempo_map_.GetToneByTick(tick); }
 
-int Work::SecondsToTick(double seconds) const {
-  // Times before the song start are truncated toward zero, not rounded.
-  if (seconds < 0) return static_cast<int>(seconds * FirstTicksPerSecond());
-  if (tempos_.isEmpty()) return static_cast<int>(std::lround(seconds * kDefaultTicksPerSecond));
-  std::shared_ptr<Tempo> tempo = tempos_.first();
-  for (auto it = tempos_.crbegin(); it != tempos_.crend(); ++it) {
-    if ((*it)->time() <= seconds) {
-      tempo = *it;
-      break;
-    }
-  }
-  return tempo->pos() +
-         static_cast<int>(std::lround((seconds - tempo->time()) * tempo->coefficient()));
+bool Work::AddMark(int pos, const QString& mark) { return tempo_map_.AddMark(pos, mark); }
+bool Work::AddMark(const std::shared_ptr<SongMark>& mark) { return tempo_map_.AddMark(mark); }
+bool Work::ContainMark(const std::shared_ptr<SongMark>& mark) const {
+  return tempo_map_.ContainMark(mark);
+}
+void Work::SortMarks() { tempo_map_.SortMarks(); }
+bool Work::RemoveMark(int index) { return tempo_map_.RemoveMark(index); }
+bool Work::ModifyMark(int index, const QString& mark) { return tempo_map_.ModifyMark(index, mark); }
+void Work::ClearMarks() { tempo_map_.ClearMarks(); }
+int Work::MarkSize() const { return tempo_map_.MarkSize(); }
+std::shared_ptr<SongMark> Work::GetMarkByIndex(int index) const {
+  return tempo_map_.GetMarkByIndex(index);
+}
+std::shared_ptr<SongMark> Work::GetMarkByTick(int tick) const {
+  return tempo_map_.GetMarkByTick(tick);
 }
 
 }  // namespace cantiva

@@ -23,7 +23,6 @@ const char kTrackColor[] = "#EC8E59";
 const char kLyricSubstitute[] = "啦";
 const char kPronunciationSubstitute[] = "la";
 const char kSlur[] = "-";
-constexpr int kSongEndMargin = 480;
 
 [[noreturn]] void Fail(int32_t code) { throw WorksParseError(code); }
 
@@ -83,7 +82,7 @@ class ScoreBuilder {
     if (beats < 1) Fail(WorksParseError::kProtoParseFailed);
     work_->AddBeat(0, beats, denominator);
     work_->AddTone(0, Text(score_, "clef", QStringLiteral("C")) + QStringLiteral("大调"));
-    unit_ = 480 / denominator;
+    unit_ = kTicksPerQuarter / denominator;
     const int64_t bars = Integer(score_, "n_measure", 12);
     const int duration = Ticks(static_cast<double>(beats * bars) * unit_);
     if (duration < 0) Fail(WorksParseError::kProtoParseFailed);

@@ -21,13 +21,11 @@ namespace cantiva {
 namespace {
 
 constexpr int kLoopEnd = 7680;
-constexpr int kSongEndMargin = 480;
 // The legacy tool numbers its keys one octave above ours.
 constexpr int kKeyOffset = 12;
 // Legacy pitch values are key rows times 100, eleven rows above ours.
 constexpr float kPitchScale = 100.0f;
 constexpr float kPitchOffset = 11.0f;
-constexpr int kTicksPerWholeNote = 1920;
 constexpr int kSingingTrackKind = 0;
 const char kSlur[] = "-";
 const char kLyricSubstitute[] = "啦";

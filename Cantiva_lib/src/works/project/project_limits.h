@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
+
+#include "works/bean/time_base.h"
 
 namespace cantiva {
 
@@ -17,18 +17,5 @@ inline constexpr int64_t kMaxSongCurveTicks = int64_t{1} << 25;
 // costs time in the square of its length; a longer list than this is refused as a damaged
 // file rather than keeping the program busy for hours.
 inline constexpr int kMaxStructureListEntries = 10000;
-
-// Truncates toward zero like a cast to int, but saturates instead of being undefined for
-// values outside the int range; NaN gives 0.
-inline int TruncToInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<double>(std::numeric_limits<int>::max())) {
-    return std::numeric_limits<int>::max();
-  }
-  if (value <= static_cast<double>(std::numeric_limits<int>::min())) {
-    return std::numeric_limits<int>::min();
-  }
-  return static_cast<int>(value);
-}
 
 }  // namespace cantiva

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QRect>
 
-#include "models/sensor/sensor_center.h"
+#include "models/telemetry/sensor_center.h"
 #include "util/single_instance.h"
 
 namespace cantiva {

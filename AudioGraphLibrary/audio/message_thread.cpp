@@ -1,0 +1,51 @@
+#include "audio/message_thread.h"
+
+#include <juce_events/juce_events.h>
+
+#include <future>
+
+namespace audio {
+
+MessageThread::MessageThread() {
+  std::promise<void> ready;
+  std::future<void> started = ready.get_future();
+  thread_ = std::thread([this, &ready] {
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    ready.set_value();
+    run();
+  });
+  started.wait();
+}
+
+MessageThread::~MessageThread() {
+  if (auto* manager = juce::MessageManager::getInstanceWithoutCreating()) {
+    manager->stopDispatchLoop();
+  }
+  thread_.join();
+}
+
+void MessageThread::run() {
+  juce::MessageManager::getInstance()->runDispatchLoop();
+  juce::DeletedAtShutdown::deleteAll();
+  juce::MessageManager::deleteInstance();
+}
+
+void MessageThread::call(const std::function<void()>& work) const {
+  if (isThisTheMessageThread()) {
+    work();
+    return;
+  }
+  juce::MessageManager::getInstance()->callFunctionOnMessageThread(
+      [](void* data) -> void* {
+        (*static_cast<const std::function<void()>*>(data))();
+        return nullptr;
+      },
+      const_cast<std::function<void()>*>(&work));
+}
+
+bool MessageThread::isThisTheMessageThread() const {
+  auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+  return manager != nullptr && manager->isThisTheMessageThread();
+}
+
+}  // namespace audio

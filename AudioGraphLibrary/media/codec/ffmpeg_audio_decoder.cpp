@@ -1,0 +1,357 @@
+#include "media/codec/ffmpeg_audio_decoder.h"
+
+#include <glog/logging.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/mem.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace media {
+
+namespace {
+
+constexpr double kMicrosecondsPerSecond = 1000000.0;
+
+// Releases what one decoded frame holds, whichever way the read loop leaves.
+struct FrameUnref {
+  AVFrame* frame;
+  ~FrameUnref() { av_frame_unref(frame); }
+};
+
+}  // namespace
+
+FFmpegAudioDecoder::FFmpegAudioDecoder() = default;
+
+FFmpegAudioDecoder::~FFmpegAudioDecoder() { close(); }
+
+bool FFmpegAudioDecoder::open(const std::string& path, const audio::AudioProperties* properties) {
+  close();
+  if (!openDecoder(SourceKind::kFile, path)) {
+    return false;
+  }
+  if (properties != nullptr) {
+    channels_ = properties->channels;
+    sampleRate_ = properties->sampleRate;
+    sampleFormat_ = properties->sampleFormat;
+  } else {
+    channels_ = codecContext_->ch_layout.nb_channels;
+    sampleRate_ = audio::kDefaultSampleRate;
+    sampleFormat_ = audio::sample_format::kFloat;
+  }
+  return prepareOutput(true);
+}
+
+bool FFmpegAudioDecoder::open(const std::string& path, int sampleRate) {
+  close();
+  if (!openDecoder(SourceKind::kFile, path)) {
+    return false;
+  }
+  channels_ = codecContext_->ch_layout.nb_channels;
+  sampleRate_ = sampleRate;
+  sampleFormat_ = audio::sample_format::kFloat;
+  return prepareOutput(false);
+}
+
+bool FFmpegAudioDecoder::OpenFromMemory(const std::uint8_t* bytes, std::size_t length,
+                                        const audio::AudioProperties* properties) {
+  close();
+  memoryCursor_ = bytes;
+  memoryLeft_ = bytes == nullptr ? 0 : length;
+  if (!openDecoder(SourceKind::kMemory, {})) {
+    return false;
+  }
+  if (properties != nullptr) {
+    channels_ = properties->channels;
+    sampleRate_ = properties->sampleRate;
+    sampleFormat_ = properties->sampleFormat;
+  } else {
+    channels_ = codecContext_->ch_layout.nb_channels;
+    sampleRate_ = audio::kDefaultSampleRate;
+    sampleFormat_ = audio::sample_format::kFloat;
+  }
+  return prepareOutput(true);
+}
+
+bool FFmpegAudioDecoder::openMemoryInput() {
+  format_ = avformat_alloc_context();
+  if (format_ == nullptr) {
+    LOG(ERROR) << "Alloc AVFormatContext failed";
+    return false;
+  }
+  inputBuffer_ = static_cast<std::uint8_t*>(av_malloc(kInputBufferSize));
+  if (inputBuffer_ == nullptr) {
+    LOG(ERROR) << "Alloc buffer failed";
+    return false;
+  }
+  inputBufferSize_ = kInputBufferSize;
+  memoryInput_ =
+      avio_alloc_context(inputBuffer_, inputBufferSize_, 0, this, &ReadMemory, nullptr, nullptr);
+  if (memoryInput_ == nullptr) {
+    return false;
+  }
+  // The context owns the buffer from here on and may replace it.
+  inputBuffer_ = nullptr;
+  format_->pb = memoryInput_;
+  format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+  return true;
+}
+
+int FFmpegAudioDecoder::ReadMemory(void* opaque, std::uint8_t* buffer, int size) {
+  auto* decoder = static_cast<FFmpegAudioDecoder*>(opaque);
+  const std::size_t count = std::min(static_cast<std::size_t>(size), decoder->memoryLeft_);
+  if (count == 0) {
+    return AVERROR_EOF;
+  }
+  std::memcpy(buffer, decoder->memoryCursor_, count);
+  decoder->memoryCursor_ += count;
+  decoder->memoryLeft_ -= count;
+  return static_cast<int>(count);
+}
+
+bool FFmpegAudioDecoder::openInput(SourceKind kind, const std::string& path) {
+  if (kind == SourceKind::kMemory) {
+    if (!openMemoryInput()) {
+      return false;
+    }
+    if (avformat_open_input(&format_, nullptr, nullptr, nullptr) < 0) {
+      LOG(ERROR) << "Could not open input";
+      return false;
+    }
+  } else if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) {
+    LOG(ERROR) << "Could not open source file";
+    return false;
+  }
+  if (avformat_find_stream_info(format_, nullptr) < 0) {
+    LOG(ERROR) << "Could not find stream information";
+    return false;
+  }
+  return true;
+}
+
+bool FFmpegAudioDecoder::openDecoder(SourceKind kind, const std::string& path) {
+  const bool opened = [&] {
+    if (!openInput(kind, path)) {
+      return false;
+    }
+    streamIndex_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec_, 0);
+    if (streamIndex_ < 0 || codec_ == nullptr) {
+      LOG(ERROR) << "Could not find stream in input file";
+      return false;
+    }
+    codecContext_ = avcodec_alloc_context3(codec_);
+    if (codecContext_ == nullptr) {
+      LOG(ERROR) << "Failed to allocate the codec context";
+      return false;
+    }
+    const AVStream* stream = format_->streams[streamIndex_];
+    codecContext_->pkt_timebase = stream->time_base;
+    if (avcodec_parameters_to_context(codecContext_, stream->codecpar) < 0) {
+      LOG(ERROR) << "Failed to copy codec parameters to decoder context";
+      return false;
+    }
+    if (avcodec_open2(codecContext_, codec_, nullptr) < 0) {
+      LOG(ERROR) << "Failed to open codec";
+      return false;
+    }
+    return true;
+  }();
+  if (!opened) {
+    close();
+  }
+  return opened;
+}
+
+bool FFmpegAudioDecoder::prepareOutput(bool compareChannels) {
+  const bool prepared = [&] {
+    const int sourceChannels = codecContext_->ch_layout.nb_channels;
+    const bool differs = (compareChannels && channels_ != sourceChannels) ||
+                         sampleRate_ != codecContext_->sample_rate ||
+                         sampleFormat_ != codecContext_->sample_fmt;
+    if (differs) {
+      AVChannelLayout in;
+      AVChannelLayout out;
+      av_channel_layout_default(&in, sourceChannels);
+      av_channel_layout_default(&out, channels_);
+      const int result = swr_alloc_set_opts2(
+          &resampler_, &out, static_cast<AVSampleFormat>(sampleFormat_), sampleRate_, &in,
+          codecContext_->sample_fmt, codecContext_->sample_rate, 0, nullptr);
+      av_channel_layout_uninit(&in);
+      av_channel_layout_uninit(&out);
+      if (result < 0 || resampler_ == nullptr) {
+        LOG(ERROR) << "Could not allocate resample context";
+        return false;
+      }
+      if (swr_init(resampler_) < 0) {
+        LOG(ERROR) << "Could not init SwrContext";
+        return false;
+      }
+    }
+    frame_ = av_frame_alloc();
+    if (frame_ == nullptr) {
+      LOG(ERROR) << "Error allocating an audio frame";
+      return false;
+    }
+    packet_ = av_packet_alloc();
+    if (packet_ == nullptr) {
+      LOG(ERROR) << "Error allocating an audio packet";
+      return false;
+    }
+    return true;
+  }();
+  if (!prepared) {
+    close();
+  }
+  return prepared;
+}
+
+std::int64_t FFmpegAudioDecoder::getDuration() const {
+  return format_ == nullptr ? 0 : format_->duration;
+}
+
+int FFmpegAudioDecoder::getSrcChannels() const {
+  return codecContext_ == nullptr ? 0 : codecContext_->ch_layout.nb_channels;
+}
+
+audio::AudioProperties FFmpegAudioDecoder::outputProperties() const {
+  return {channels_, sampleRate_, sampleFormat_};
+}
+
+std::uint64_t FFmpegAudioDecoder::readAllFrame(float** out) {
+  const std::int64_t duration = getDuration();
+  if (duration == AV_NOPTS_VALUE || duration <= 0) {
+    LOG(ERROR) << "Unknown stream duration " << duration << ", nothing read";
+    return 0;
+  }
+  return ReadAllFrameWithDuration(out, static_cast<double>(duration) / kMicrosecondsPerSecond);
+}
+
+bool FFmpegAudioDecoder::takeFrame(float* outBuffer, std::uint64_t count, std::uint64_t& written,
+                                   float* scratch, int scratchFrames) {
+  if (written >= count) {
+    return false;
+  }
+  const float* values = nullptr;
+  std::uint64_t taken = 0;
+  if (resampler_ != nullptr) {
+    const std::int64_t delay = swr_get_delay(resampler_, codecContext_->sample_rate);
+    const std::int64_t wanted = av_rescale_rnd(delay + frame_->nb_samples, sampleRate_,
+                                               codecContext_->sample_rate, AV_ROUND_UP);
+    const int capacity = static_cast<int>(std::min<std::int64_t>(wanted, scratchFrames));
+    auto* target = reinterpret_cast<std::uint8_t*>(scratch);
+    const int converted =
+        swr_convert(resampler_, &target, capacity,
+                    const_cast<const std::uint8_t**>(frame_->extended_data), frame_->nb_samples);
+    if (converted < 0) {
+      return true;
+    }
+    values = scratch;
+    taken = static_cast<std::uint64_t>(converted) * static_cast<std::uint64_t>(channels_);
+  } else {
+    values = reinterpret_cast<const float*>(frame_->data[0]);
+    taken = static_cast<std::uint64_t>(frame_->nb_samples) * static_cast<std::uint64_t>(channels_);
+  }
+  const std::uint64_t copied = std::min(taken, count - written);
+  std::memcpy(outBuffer + written, values, copied * sizeof(float));
+  written += copied;
+  return true;
+}
+
+bool FFmpegAudioDecoder::receiveFrames(float* outBuffer, std::uint64_t count,
+                                       std::uint64_t& written, float* scratch, int scratchFrames,
+                                       bool& full) {
+  for (;;) {
+    const int result = avcodec_receive_frame(codecContext_, frame_);
+    if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) {
+      return true;
+    }
+    if (result < 0) {
+      LOG(ERROR) << "Error during decoding";
+      return false;
+    }
+    FrameUnref release{frame_};
+    if (!takeFrame(outBuffer, count, written, scratch, scratchFrames)) {
+      full = true;
+      return false;
+    }
+  }
+}
+
+std::uint64_t FFmpegAudioDecoder::ReadAllFrameWithDuration(float** out, double seconds) {
+  *out = nullptr;
+  if (codecContext_ == nullptr || packet_ == nullptr) {
+    LOG(ERROR) << "Decoder is not open";
+    return 0;
+  }
+  if (sampleFormat_ != audio::sample_format::kFloat) {
+    LOG(ERROR) << "Full read supports interleaved float output only, not " << sampleFormat_;
+    return 0;
+  }
+  if (!(seconds > 0.0)) {
+    LOG(ERROR) << "Cannot read " << seconds << " seconds";
+    return 0;
+  }
+  const auto count = static_cast<std::uint64_t>(static_cast<double>(channels_) *
+                                                static_cast<std::uint64_t>(sampleRate_ * seconds));
+  *out = static_cast<float*>(std::calloc(count, sizeof(float)));
+  if (*out == nullptr) {
+    LOG(ERROR) << "Calloc " << count << " size buffer failed";
+    return 0;
+  }
+  const int scratchFrames = sampleRate_;
+  float* scratch = static_cast<float*>(
+      std::malloc(static_cast<std::size_t>(channels_) * scratchFrames * sizeof(float)));
+  if (scratch == nullptr) {
+    LOG(ERROR) << "Malloc temp buffer failed";
+    return 0;
+  }
+  std::uint64_t written = 0;
+  bool full = false;
+  bool reading = true;
+  while (reading && av_read_frame(format_, packet_) >= 0) {
+    if (packet_->stream_index == streamIndex_) {
+      if (avcodec_send_packet(codecContext_, packet_) < 0) {
+        LOG(INFO) << "Error submitting a packet for decoding";
+      } else {
+        reading = receiveFrames(*out, count, written, scratch, scratchFrames, full);
+      }
+    }
+    av_packet_unref(packet_);
+  }
+  if (reading) {
+    if (avcodec_send_packet(codecContext_, nullptr) < 0) {
+      LOG(ERROR) << "Error submitting a packet for decoding";
+    } else {
+      receiveFrames(*out, count, written, scratch, scratchFrames, full);
+    }
+  }
+  std::free(scratch);
+  return count;
+}
+
+void FFmpegAudioDecoder::close() {
+  av_frame_free(&frame_);
+  av_packet_free(&packet_);
+  swr_free(&resampler_);
+  avcodec_free_context(&codecContext_);
+  // A custom input stays open here; it is released below.
+  avformat_close_input(&format_);
+  if (memoryInput_ != nullptr) {
+    av_freep(&memoryInput_->buffer);
+    avio_context_free(&memoryInput_);
+  }
+  av_freep(&inputBuffer_);
+  codec_ = nullptr;
+  memoryCursor_ = nullptr;
+  memoryLeft_ = 0;
+  streamIndex_ = -1;
+}
+
+}  // namespace media

@@ -1,0 +1,128 @@
+#include "works/bean/tempo_map.h"
+
+#include <QDebug>
+#include <cmath>
+
+#include "works/bean/time_base.h"
+#include "works/bean/work_sorted_list.h"
+
+namespace cantiva {
+
+namespace {
+
+constexpr double kDefaultBeatsPerMinute = 120.0;
+// Ticks per second at the speed a song without tempos runs at.
+constexpr double kDefaultTicksPerSecond = kDefaultBeatsPerMinute / 60.0 * kTicksPerQuarter;
+
+bool IsUsableTempo(float tempo) { return std::isfinite(tempo) && tempo > 0; }
+
+template <typename T>
+QList<std::shared_ptr<T>> CopyEntries(const QList<std::shared_ptr<T>>& entries) {
+  QList<std::shared_ptr<T>> copies;
+  copies.reserve(entries.size());
+  for (const auto& entry : entries) copies.append(std::make_shared<T>(*entry));
+  return copies;
+}
+
+}  // namespace
+
+TempoMap::TempoMap(const TempoMap& other)
+    : tempos_(CopyEntries(other.tempos_)),
+      tones_(CopyEntries(other.tones_)),
+      beats_(CopyEntries(other.beats_)),
+      marks_(CopyEntries(other.marks_)) {}
+
+TempoMap& TempoMap::operator=(const TempoMap& other) {
+  if (this != &other) *this = TempoMap(other);
+  return *this;
+}
+
+bool TempoMap::AddTempo(int pos, float tempo) {
+  return AddTempo(std::make_shared<Tempo>(pos, tempo));
+}
+
+bool TempoMap::AddTempo(const std::shared_ptr<Tempo>& tempo) {
+  if (!tempo || !IsUsableTempo(tempo->tempo())) return false;
+  if (!sorted_list::AddUnique(tempos_, tempo)) return false;
+  ResetTempoTime();
+  return true;
+}
+
+bool TempoMap::ContainTempo(const std::shared_ptr<Tempo>& tempo) const {
+  return tempo && sorted_list::ContainsKey(tempos_, tempo->pos());
+}
+
+void TempoMap::SortTempo() { sorted_list::Sort(tempos_); }
+
+bool TempoMap::RemoveTempo(int index) {
+  if (!sorted_list::RemoveAt(tempos_, index, "remove tempo invalid index: ")) return false;
+  ResetTempoTime();
+  return true;
+}
+
+bool TempoMap::ModifyTempo(int index, float tempo) {
+  if (!sorted_list::IsValidIndex(tempos_, index) || !IsUsableTempo(tempo)) {
+    qDebug() << "kInvalid argument";
+    return false;
+  }
+  tempos_[index]->set_tempo(tempo);
+  ResetTempoTime();
+  return true;
+}
+
+void TempoMap::ClearTempo() { tempos_.clear(); }
+
+int TempoMap::TempoSize() const { return static_cast<int>(tempos_.size()); }
+
+std::shared_ptr<Tempo> TempoMap::GetTempoByIndex(int index) const {
+  return sorted_list::EntryAt(tempos_, index, "get tempo invalid index: ");
+}
+
+std::shared_ptr<Tempo> TempoMap::GetTempoByTick(int64_t tick) const {
+  return sorted_list::LastAtOrBefore(tempos_, tick);
+}
+
+void TempoMap::ResetTempoTime() {
+  SortTempo();
+  if (tempos_.isEmpty()) return;
+  tempos_[0]->set_time(0.0);
+  for (int i = 1; i < tempos_.size(); ++i) {
+    const Tempo& previous = *tempos_[i - 1];
+    const int64_t ticks = int64_t{tempos_[i]->pos()} - previous.pos();
+    const double seconds_per_tick =
+        60.0 / static_cast<double>(previous.tempo()) / static_cast<double>(kTicksPerQuarter);
+    tempos_[i]->set_time(previous.time() + seconds_per_tick * static_cast<double>(ticks));
+  }
+}
+
+double TempoMap::FirstTicksPerSecond() const {
+  return tempos_.isEmpty() ? kDefaultTicksPerSecond : tempos_.first()->coefficient();
+}
+
+double TempoMap::TickToSeconds(int64_t tick) const {
+  const auto ticks = [](int64_t value) { return static_cast<double>(value); };
+  if (tick < 0) return ticks(tick) / FirstTicksPerSecond();
+  if (tempos_.isEmpty()) return ticks(tick) / kDefaultTicksPerSecond;
+  std::shared_ptr<Tempo> tempo = GetTempoByTick(tick);
+  // A first tempo after tick 0 breaks the song's invariant; run on at its speed.
+  if (!tempo) tempo = tempos_.first();
+  return tempo->time() + ticks(tick - tempo->pos()) / tempo->coefficient();
+}
+
+int TempoMap::SecondsToTick(double seconds) const {
+  // Times before the song start are truncated toward zero, not rounded.
+  if (seconds < 0) return TruncToInt(seconds * FirstTicksPerSecond());
+  if (tempos_.isEmpty()) return TruncToInt(std::round(seconds * kDefaultTicksPerSecond));
+  std::shared_ptr<Tempo> tempo = tempos_.first();
+  for (auto it = tempos_.crbegin(); it != tempos_.crend(); ++it) {
+    if ((*it)->time() <= seconds) {
+      tempo = *it;
+      break;
+    }
+  }
+  // std::round rounds half away from zero, as lround does, but stays defined when the
+  // result leaves the int range.
+  return TruncToInt(tempo->pos() + std::round((seconds - tempo->time()) * tempo->coefficient()));
+}
+
+}  // namespace cantiva

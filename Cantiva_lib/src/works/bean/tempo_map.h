@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "works/bean/work_structure.h"
+
+namespace cantiva {
+
+// The song's timeline as a value: the tempo, time-signature, key and mark lists, the tempo
+// map built from the tempos (ticks to seconds and back) and the bar arithmetic built on the
+// time signatures.
+//
+// Copying a TempoMap copies every entry, so a copy shares nothing with the song it was taken
+// from: a thread other than the user-interface thread works on a copy taken there and never
+// reads the lists the editor changes. Moving keeps the entries.
+//
+// The lists hold shared pointers; an entry added as a record stays shared with the caller,
+// so the song lanes may change it in place (and then re-run the sort or ResetTempoTime).
+//
+// Tick arithmetic is done in 64 bits and saturates to the int range where a result is
+// stored as an int, so values read from files never overflow.
+class TempoMap {
+ public:
+  TempoMap() = default;
+  TempoMap(const TempoMap& other);
+  TempoMap& operator=(const TempoMap& other);
+  TempoMap(TempoMap&&) noexcept = default;
+  TempoMap& operator=(TempoMap&&) noexcept = default;
+
+  // ---- Tempo list and conversions -----------------------------------------------------
+  // False when the tick already has one, or when the tempo is not a positive number of beats
+  // per minute. Sorts and recomputes the tempo times.
+  bool AddTempo(int pos, float tempo);
+  bool AddTempo(const std::shared_ptr<Tempo>& tempo);
+  bool ContainTempo(const std::shared_ptr<Tempo>& tempo) const;
+  // Sorts without recomputing the times.
+  void SortTempo();
+  bool RemoveTempo(int index);
+  // False for an invalid index or a tempo that is not a positive number.
+  bool ModifyTempo(int index, float tempo);
+  void ClearTempo();
+  int TempoSize() const;
+  std::shared_ptr<Tempo> GetTempoByIndex(int index) const;
+  // The last tempo at or before `tick`, or null.
+  std::shared_ptr<Tempo> GetTempoByTick(int64_t tick) const;
+  // Sorts the tempos and recomputes every tempo's time.
+  void ResetTempoTime();
+  // Before tick 0 the first tempo's speed extends backwards; without tempos the song runs at
+  // 120 BPM.
+  double TickToSeconds(int64_t tick) const;
+  // Rounds half away from zero; truncates toward zero for negative seconds; saturates at the
+  // ends of the int range.
+  int SecondsToTick(double seconds) const;
+
+  // ---- Time-signature list and bar arithmetic -----------------------------------------
+  // False for a bar that already has one, or a numerator or denominator below 1.
+  bool AddBeat(int bar_index, int x, int y);
+  bool AddBeat(const std::shared_ptr<Beat>& beat);
+  bool ContainsBeat(const std::shared_ptr<Beat>& beat) const;
+  void SortBeat();
+  void RemoveBeat(int index);
+  // Removes the first entry holding that object (no re-sort); nothing when absent.
+  void RemoveBeat(const std::shared_ptr<Beat>& beat);
+  // Ignored for an invalid index or a numerator or denominator below 1.
+  void ModifyBeat(int index, int x, int y);
+  void ClearBeat();
+  int BeatSize() const;
+  std::shared_ptr<Beat> GetBeatByIndex(int index) const;
+  int GetBeatIndex(const std::shared_ptr<Beat>& beat) const;
+  // The time signature in force at `tick`; a tick at or after `song_duration` gives the last.
+  std::shared_ptr<Beat> GetBeatByTick(int tick, int song_duration) const;
+  // Ticks of one beat and one bar (at least 1 each, at most the largest int); a null time
+  // signature counts as 4/4.
+  static int GetPerBeatTicks(const std::shared_ptr<Beat>& beat);
+  static int GetPerBarTicks(const std::shared_ptr<Beat>& beat);
+  // Snap grid step in ticks for `piano_cells` cells per whole note (counted as at least 1),
+  // in thirds of it with `triplets`.
+  static int GetCellTicks(const std::shared_ptr<Beat>& beat, int piano_cells, bool triplets);
+  // Start tick of that time signature (the first starts at 0).
+  int GetBeatTick(const std::shared_ptr<Beat>& beat) const;
+  // 0 before the first time signature and without time signatures.
+  int GetBarIndexByTick(int64_t tick) const;
+  // 0 without time signatures.
+  int GetTickByBarIndex(int bar_index) const;
+
+  // ---- Key list -----------------------------------------------------------------------
+  bool AddTone(int bar_index, const QString& tone);
+  bool AddTone(const std::shared_ptr<Tone>& tone);
+  bool ContainTone(const std::shared_ptr<Tone>& tone) const;
+  void SortTone();
+  void RemoveTone(int index);
+  void ModifyTone(int index, const QString& tone);
+  void ClearTone();
+  int ToneSize() const;
+  std::shared_ptr<Tone> GetToneByIndex(int index) const;
+  // The last key at or before the bar of `tick`, or null.
+  std::shared_ptr<Tone> GetToneByTick(int64_t tick) const;
+
+  // ---- Mark list ----------------------------------------------------------------------
+  bool AddMark(int pos, const QString& mark);
+  bool AddMark(const std::shared_ptr<SongMark>& mark);
+  bool ContainMark(const std::shared_ptr<SongMark>& mark) const;
+  void SortMarks();
+  bool RemoveMark(int index);
+  bool ModifyMark(int index, const QString& mark);
+  void ClearMarks();
+  int MarkSize() const;
+  std::shared_ptr<SongMark> GetMarkByIndex(int index) const;
+  std::shared_ptr<SongMark> GetMarkByTick(int tick) const;
+
+ private:
+  // Ticks per second of the first tempo (of 120 BPM without tempos).
+  double FirstTicksPerSecond() const;
+  int64_t BeatTickAt(int index) const;
+
+  QList<std::shared_ptr<Tempo>> tempos_;
+  QList<std::shared_ptr<Tone>> tones_;
+  QList<std::shared_ptr<Beat>> beats_;
+  QList<std::shared_ptr<SongMark>> marks_;
+};
+
+}  // namespace cantiva

@@ -1,0 +1,120 @@
+// Cost of the device callback with 30 playing tracks (15 singing tracks with a fragment and
+// reverb, 15 audio tracks with a clip, the master limiter on): one 512-frame block at 48 kHz
+// on the virtual output device. "budget" is the share of the block's real-time budget
+// (512 / 48000 s, 10.7 ms) the callback takes; the goal is below 0.1.
+#include <benchmark/benchmark.h>
+#include <glog/logging.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "audio/ai/fragment.h"
+#include "audio/context_bridge.h"
+#include "virtual_audio/virtual_audio_system.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kFrames = 512;
+constexpr int kTracksOfEachKind = 15;
+constexpr double kBudgetSeconds = static_cast<double>(kFrames) / kRate;
+constexpr double kToneSeconds = 4.0;
+
+void put(std::vector<std::uint8_t>& bytes, std::uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// A 16-bit stereo WAV file of a 440 Hz tone at half scale.
+std::vector<std::uint8_t> toneWav() {
+  const std::uint32_t frames = static_cast<std::uint32_t>(kToneSeconds * kRate);
+  const std::uint32_t dataBytes = frames * 4;
+  std::vector<std::uint8_t> bytes = {'R', 'I', 'F', 'F'};
+  put(bytes, 36 + dataBytes, 4);
+  for (char c : std::string("WAVEfmt ")) bytes.push_back(static_cast<std::uint8_t>(c));
+  put(bytes, 16, 4);
+  put(bytes, 1, 2);
+  put(bytes, 2, 2);
+  put(bytes, kRate, 4);
+  put(bytes, kRate * 4, 4);
+  put(bytes, 4, 2);
+  put(bytes, 16, 2);
+  for (char c : std::string("data")) bytes.push_back(static_cast<std::uint8_t>(c));
+  put(bytes, dataBytes, 4);
+  for (std::uint32_t i = 0; i < frames; ++i) {
+    const auto sample = static_cast<std::int16_t>(16000 * std::sin(2 * M_PI * 440.0 * i / kRate));
+    put(bytes, static_cast<std::uint16_t>(sample), 2);
+    put(bytes, static_cast<std::uint16_t>(sample), 2);
+  }
+  return bytes;
+}
+
+void BM_DeviceCallbackWithThirtyTracks(benchmark::State& state) {
+  setenv(virtual_audio::kSelectEnvironmentVariable, "1", 1);
+  auto& devices = virtual_audio::VirtualAudioSystem::instance();
+  devices.reset();
+  devices.setBlockSize(kFrames);
+  devices.setPacing(virtual_audio::Pacing::kManual);
+
+  const std::vector<std::uint8_t> tone = toneWav();
+  const auto path = std::filesystem::temp_directory_path() / "cantiva_bench_tone.wav";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(tone.data()), static_cast<std::streamsize>(tone.size()));
+
+  if (!ContextBridge::create()) {
+    state.SkipWithError("no virtual output device");
+    return;
+  }
+  std::vector<std::pair<int, long>> sung;
+  for (int i = 0; i < kTracksOfEachKind; ++i) {
+    const int singing = ContextBridge::addTrack(audio::kAISingerNodeType);
+    sung.emplace_back(singing,
+                      ContextBridge::addAISingerPattern(singing, 0, kToneSeconds, 0, kToneSeconds));
+    ContextBridge::InitPresetReverbParams(singing, i % 6, -6.0f);
+    ContextBridge::SetPresetReverbSwitch(singing, state.range(0) != 0);
+    const int clips = ContextBridge::addTrack(audio::kRawAudioNodeType);
+    ContextBridge::addRawAudioPattern(clips, 0, kToneSeconds, 0, kToneSeconds, path.string());
+  }
+  ContextBridge::start();
+  for (const auto& [track, pattern] : sung) {
+    ContextBridge::AddAISingerFragment(
+        track, pattern,
+        std::make_shared<audio::Fragment>(tone.data(), tone.size(), 0, kToneSeconds, 0, 0,
+                                          kToneSeconds, kToneSeconds, kRate));
+  }
+  ContextBridge::PeakLimiterSwitch(true);
+  ContextBridge::startBeat();
+
+  for (auto _ : state) {
+    // Loop inside the sounding part of the song.
+    if (ContextBridge::getCurrentTime() > kToneSeconds - 0.5) ContextBridge::seek(0.0);
+    devices.render(kFrames);
+  }
+  state.counters["budget"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kBudgetSeconds,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ContextBridge::destroy();
+  std::filesystem::remove(path);
+}
+// Argument 1: the singing tracks' reverb on, as the goal asks; 0: off, for comparison.
+BENCHMARK(BM_DeviceCallbackWithThirtyTracks)
+    ->ArgName("reverb")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  FLAGS_minloglevel = google::GLOG_WARNING;
+  google::InitGoogleLogging(argv[0]);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

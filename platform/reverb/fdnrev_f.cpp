@@ -1,0 +1,239 @@
+#include "fdnrev_f.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace fv3 {
+
+namespace {
+constexpr double kMaxModDepthMs = 10.0;
+constexpr double kMinBandFactor = 0.05;
+// Keeps every modulated tap this many samples clear of the write position.
+constexpr double kModulationGuard = 2.0;
+constexpr double kMaxDiffusion = 0.95;
+// Signs with which the two inputs feed, and the two outputs read, the lines.
+constexpr std::array<float, fdnrev_f::kLines> kInputSigns{1, 1, -1, 1, 1, -1, -1, -1};
+constexpr std::array<float, fdnrev_f::kLines> kLeftSigns{1, -1, 1, -1, 1, 1, -1, -1};
+constexpr std::array<float, fdnrev_f::kLines> kRightSigns{1, 1, -1, -1, -1, 1, 1, -1};
+// Each input reaches four lines, each output sums eight: these keep the tail near unity.
+constexpr float kInputGain = 0.5f;
+constexpr float kOutputGain = 0.35355339f;  // 1 / sqrt(8)
+
+template <std::size_t N>
+std::array<allpass_f, N> makeAllpasses(long capacity) {
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<allpass_f, N>{((void)I, allpass_f(capacity))...};
+  }
+  (std::make_index_sequence<N>{});
+}
+
+template <std::size_t N>
+std::array<delay_f, N> makeDelays(long capacity) {
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<delay_f, N>{((void)I, delay_f(capacity))...};
+  }
+  (std::make_index_sequence<N>{});
+}
+
+double longest(std::span<const double> values) {
+  return *std::max_element(values.begin(), values.end());
+}
+
+long diffuserCapacity(std::span<const double> left, std::span<const double> right,
+                      double maxRsFactor) {
+  return capacityFor(std::max(longest(left), longest(right)), maxRsFactor);
+}
+
+// In-place fast Walsh-Hadamard transform of eight values, scaled to stay orthogonal.
+void hadamard8(std::array<float, fdnrev_f::kLines>& v) {
+  for (int half = 1; half < fdnrev_f::kLines; half *= 2) {
+    for (int i = 0; i < fdnrev_f::kLines; i += 2 * half) {
+      for (int j = i; j < i + half; ++j) {
+        const float a = v[j];
+        const float b = v[j + half];
+        v[j] = a + b;
+        v[j + half] = a - b;
+      }
+    }
+  }
+  for (float& x : v) x *= kOutputGain;
+}
+}  // namespace
+
+fdnrev_f::fdnrev_f(const Layout& layout, double minRsFactor, double maxRsFactor)
+    : revbase_f(minRsFactor, maxRsFactor),
+      layout_(layout),
+      lines_(makeDelays<kLines>(capacityFor(longest(layout.lineMs), maxRsFactor) +
+                                capacityFor(kMaxModDepthMs, 1.0))),
+      lineAllpasses_(
+          makeAllpasses<kLines>(capacityFor(longest(layout.lineAllpassMs), maxRsFactor))),
+      inputDiffusers_{makeAllpasses<4>(diffuserCapacity(layout.inputDiffusionMsL,
+                                                        layout.inputDiffusionMsR, maxRsFactor)),
+                      makeAllpasses<4>(diffuserCapacity(layout.inputDiffusionMsL,
+                                                        layout.inputDiffusionMsR, maxRsFactor))},
+      outputDiffusers_{makeAllpasses<2>(diffuserCapacity(layout.outputDiffusionMsL,
+                                                         layout.outputDiffusionMsR, maxRsFactor)),
+                       makeAllpasses<2>(diffuserCapacity(layout.outputDiffusionMsL,
+                                                         layout.outputDiffusionMsR, maxRsFactor))} {
+  setdryr(0.0);
+  setidiffusion1(0.0);
+  setodiffusion1(0.0);
+  setapfeedback(lineAllpassFeedback_);
+}
+
+void fdnrev_f::setrt60(double seconds) {
+  rt60_ = clampRt60(seconds);
+  updateGains();
+}
+
+void fdnrev_f::setidiffusion1(double coefficient) {
+  inputDiffusion_ = std::clamp(std::isfinite(coefficient) ? coefficient : 0.0, 0.0, kMaxDiffusion);
+  for (auto& channel : inputDiffusers_) {
+    for (auto& section : channel) section.setfeedback(inputDiffusion_);
+  }
+}
+
+void fdnrev_f::setodiffusion1(double coefficient) {
+  outputDiffusion_ = std::clamp(std::isfinite(coefficient) ? coefficient : 0.0, 0.0, kMaxDiffusion);
+  for (auto& channel : outputDiffusers_) {
+    for (auto& section : channel) section.setfeedback(outputDiffusion_);
+  }
+}
+
+void fdnrev_f::setapfeedback(double coefficient) {
+  lineAllpassFeedback_ =
+      std::clamp(std::isfinite(coefficient) ? coefficient : 0.0, -kMaxDiffusion, kMaxDiffusion);
+  for (auto& section : lineAllpasses_) section.setfeedback(lineAllpassFeedback_);
+}
+
+void fdnrev_f::setLowBand(double hz, double factor) {
+  lowHz_ = limFs2(hz);
+  lowFactor_ = std::max(std::isfinite(factor) ? factor : 1.0, kMinBandFactor);
+  updateGains();
+}
+
+void fdnrev_f::setHighBand(double hz, double factor) {
+  highHz_ = limFs2(hz);
+  highFactor_ = std::clamp(std::isfinite(factor) ? factor : 1.0, kMinBandFactor, 1.0);
+  updateGains();
+}
+
+void fdnrev_f::setModulation(int group, double rateHz, double depthMs) {
+  Modulation& modulation = modulation_[group];
+  modulation.rateHz = std::max(std::isfinite(rateHz) ? rateHz : 0.0, 0.0);
+  modulation.depthMs = std::clamp(std::isfinite(depthMs) ? depthMs : 0.0, 0.0, kMaxModDepthMs);
+  updateModulation(modulation);
+}
+
+void fdnrev_f::updateModulation(Modulation& modulation) const {
+  const double shortestLine =
+      static_cast<double>(*std::min_element(lineLengths_.begin(), lineLengths_.end()));
+  const double samples = modulation.depthMs * getSampleRate() / 1000.0;
+  modulation.depthSamples =
+      std::clamp(samples, 0.0, std::max(0.0, shortestLine / 2.0 - kModulationGuard));
+  modulation.increment = 2.0 * std::numbers::pi * modulation.rateHz / getSampleRate();
+}
+
+void fdnrev_f::setFsFactors() {
+  for (int i = 0; i < kLines; ++i) {
+    lines_[i].setsize(lengthOf(layout_.lineMs[i]));
+    lineLengths_[i] = lines_[i].getsize();
+    lineAllpasses_[i].setsize(lengthOf(layout_.lineAllpassMs[i]));
+  }
+  for (int s = 0; s < 4; ++s) {
+    inputDiffusers_[0][s].setsize(lengthOf(layout_.inputDiffusionMsL[s]));
+    inputDiffusers_[1][s].setsize(lengthOf(layout_.inputDiffusionMsR[s]));
+  }
+  for (int s = 0; s < 2; ++s) {
+    outputDiffusers_[0][s].setsize(lengthOf(layout_.outputDiffusionMsL[s]));
+    outputDiffusers_[1][s].setsize(lengthOf(layout_.outputDiffusionMsR[s]));
+  }
+  for (auto& modulation : modulation_) updateModulation(modulation);
+  updateGains();
+}
+
+void fdnrev_f::updateGains() {
+  const double fs = getSampleRate();
+  const double lowRt60 = clampRt60(rt60_ * lowFactor_);
+  const double highRt60 = clampRt60(rt60_ * highFactor_);
+  for (int i = 0; i < kLines; ++i) {
+    // A line's loop is its delay plus its all-pass.
+    const double loop = static_cast<double>(lineLengths_[i] + lineAllpasses_[i].getsize());
+    const double mid = decayGain(loop, rt60_, fs);
+    midGains_[i] = static_cast<float>(mid);
+    lowShelves_[i].setLSF_BW(lowHz_, decayGain(loop, lowRt60, fs) / mid, fs);
+    highShelves_[i].setHSF_BW(highHz_, decayGain(loop, highRt60, fs) / mid, fs);
+  }
+}
+
+void fdnrev_f::mute() {
+  revbase_f::mute();
+  for (auto& line : lines_) line.mute();
+  for (auto& section : lineAllpasses_) section.mute();
+  for (auto& filter : lowShelves_) filter.mute();
+  for (auto& filter : highShelves_) filter.mute();
+  for (auto& channel : inputDiffusers_) {
+    for (auto& section : channel) section.mute();
+  }
+  for (auto& channel : outputDiffusers_) {
+    for (auto& section : channel) section.mute();
+  }
+  for (auto& modulation : modulation_) modulation.phase = 0.0;
+}
+
+float fdnrev_f::readLine(int line, double offset) {
+  if (offset == 0.0) return lines_[line].tap(lineLengths_[line]);
+  return lines_[line].tapfrac(static_cast<double>(lineLengths_[line]) + offset);
+}
+
+void fdnrev_f::processloop2(long count, float* inputL, float* inputR, float* outputL,
+                            float* outputR) {
+  std::array<float, kLines> state{};
+  for (long n = 0; n < count; ++n) {
+    float left = inputL[n];
+    float right = inputR[n];
+    for (int s = 0; s < 4; ++s) {
+      left = inputDiffusers_[0][s].process(left);
+      right = inputDiffusers_[1][s].process(right);
+    }
+    // Four phases per group (sine, cosine and their negatives) keep the lines apart.
+    std::array<double, kLines> offsets{};
+    for (int g = 0; g < 2; ++g) {
+      Modulation& modulation = modulation_[g];
+      if (modulation.depthSamples <= 0.0) continue;
+      const double s = std::sin(modulation.phase) * modulation.depthSamples;
+      const double c = std::cos(modulation.phase) * modulation.depthSamples;
+      offsets[4 * g] = s;
+      offsets[4 * g + 1] = c;
+      offsets[4 * g + 2] = -s;
+      offsets[4 * g + 3] = -c;
+      modulation.phase += modulation.increment;
+      if (modulation.phase > 2.0 * std::numbers::pi) modulation.phase -= 2.0 * std::numbers::pi;
+    }
+    float wetL = 0.0f;
+    float wetR = 0.0f;
+    for (int i = 0; i < kLines; ++i) {
+      float v = lineAllpasses_[i].process(readLine(i, offsets[i]));
+      v = highShelves_[i].processd1(lowShelves_[i].processd1(v * midGains_[i]));
+      state[i] = v;
+      wetL += kLeftSigns[i] * v;
+      wetR += kRightSigns[i] * v;
+    }
+    hadamard8(state);
+    for (int i = 0; i < kLines; ++i) {
+      const float input = (i % 2 == 0 ? left : right) * kInputSigns[i] * kInputGain;
+      lines_[i].write(undenormal(state[i] + input));
+    }
+    wetL *= kOutputGain;
+    wetR *= kOutputGain;
+    for (int s = 0; s < 2; ++s) {
+      wetL = outputDiffusers_[0][s].process(wetL);
+      wetR = outputDiffusers_[1][s].process(wetR);
+    }
+    outputL[n] = wetL;
+    outputR[n] = wetR;
+  }
+}
+
+}  // namespace fv3

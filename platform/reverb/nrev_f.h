@@ -1,0 +1,92 @@
+// Plate-like reverberators after Schroeder and Moorer: parallel feedback combs whose gains set
+// the decay, then per channel a chain of Schroeder all-passes, a one-pole damping stage and a
+// second all-pass chain. nrev_f feeds every comb with the mono sum; nrevb_f has more combs, a
+// comb bank per channel and a longer second chain.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "revbase_f.h"
+
+namespace fv3 {
+
+class nrev_f : public revbase_f {
+ public:
+  static constexpr int kMaxCombs = 8;
+  static constexpr int kFirstChain = 3;
+  static constexpr int kMaxSecondChain = 2;
+  struct Layout {
+    int combs;
+    std::array<double, kMaxCombs> combMs;
+    // Combs [0, stereoSplit) hear the left input, the rest the right; 0 = all hear the sum.
+    int stereoSplit;
+    std::array<std::array<double, kFirstChain>, 2> firstChainMs;
+    int secondChain;
+    std::array<std::array<double, kMaxSecondChain>, 2> secondChainMs;
+  };
+
+  nrev_f();
+
+  void setrt60(double seconds);
+  double getrt60() const { return rt60_; }
+  void mute() override;
+
+ protected:
+  explicit nrev_f(const Layout& layout);
+
+  void setFsFactors() override;
+  void processloop2(long count, float* inputL, float* inputR, float* outputL,
+                    float* outputR) override;
+
+  // The processing loop; `damp(channel, value)` sees each channel's damping-stage value before
+  // it is stored and passed on (identity in the plain model).
+  template <class Damp>
+  void renderLoop(long count, const float* inputL, const float* inputR, float* outputL,
+                  float* outputR, Damp&& damp) {
+    const float combInput = 1.0f / static_cast<float>(layout_.combs);
+    for (long n = 0; n < count; ++n) {
+      std::array<float, 2> bank{};
+      const float mono = 0.5f * (inputL[n] + inputR[n]);
+      for (int c = 0; c < layout_.combs; ++c) {
+        const bool left = c < layout_.stereoSplit;
+        const float input = layout_.stereoSplit == 0 ? mono : (left ? inputL[n] : inputR[n]);
+        const float output = combs_[c].process(input * combInput);
+        if (layout_.stereoSplit == 0) {
+          bank[0] += output;
+          bank[1] += output;
+        } else {
+          bank[left ? 0 : 1] += output;
+        }
+      }
+      for (int ch = 0; ch < 2; ++ch) {
+        float v = bank[ch];
+        for (auto& section : firstChain_[ch]) v = section.process(v);
+        dampState_[ch] =
+            undenormal(damp(ch, v * (1.0f - kDampStage) + dampState_[ch] * kDampStage));
+        v = dampState_[ch];
+        for (int s = 0; s < layout_.secondChain; ++s) v = secondChain_[ch][s].process(v);
+        (ch == 0 ? outputL : outputR)[n] = undenormal(v);
+      }
+    }
+  }
+
+ private:
+  // Coefficient of the one-pole damping stage.
+  static constexpr float kDampStage = 0.2f;
+  void updateGains();
+
+  Layout layout_;
+  double rt60_ = 1.0;
+  std::vector<comb_f> combs_;
+  std::array<std::vector<allpass_f>, 2> firstChain_;
+  std::array<std::vector<allpass_f>, 2> secondChain_;
+  std::array<float, 2> dampState_{};
+};
+
+class nrevb_f : public nrev_f {
+ public:
+  nrevb_f();
+};
+
+}  // namespace fv3

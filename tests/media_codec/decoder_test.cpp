@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <span>
+
+#include "audio/file_data_source.h"
+#include "audio_fixtures.h"
+#include "log_capture.h"
+#include "media/codec/ffmpeg_audio_decoder.h"
+#include "signal_measures.h"
+
+namespace {
+
+using cantiva::test::FixtureFolder;
+using cantiva::test::MakeToneFile;
+using cantiva::test::ToneFile;
+
+// A decoded buffer, released with the C allocator as the decoder asks.
+struct Decoded {
+  float* data = nullptr;
+  std::uint64_t count = 0;
+  ~Decoded() { std::free(data); }
+  std::span<const float> values() const { return {data, count}; }
+};
+
+// One channel of an interleaved buffer.
+std::vector<float> Channel(const Decoded& decoded, int channels, int channel) {
+  std::vector<float> out;
+  for (std::uint64_t i = channel; i < decoded.count; i += channels) {
+    out.push_back(decoded.data[i]);
+  }
+  return out;
+}
+
+class DecoderFormatTest : public ::testing::TestWithParam<ToneFile> {
+ protected:
+  FixtureFolder folder_;
+};
+
+// Every format decodes to the source's channel count at 44100 Hz, sized from the reported
+// duration, with the first channel's tone intact.
+TEST_P(DecoderFormatTest, ReadAllFrameGivesTheReportedLengthAtTheDefaultRate) {
+  const auto path = MakeToneFile(folder_.path(), GetParam());
+  ASSERT_FALSE(path.empty());
+  media::FFmpegAudioDecoder decoder;
+  ASSERT_TRUE(decoder.open(path.string(), nullptr));
+  EXPECT_EQ(decoder.getSrcChannels(), GetParam().channels);
+  const double seconds = static_cast<double>(decoder.getDuration()) / 1e6;
+  EXPECT_NEAR(seconds, GetParam().seconds, 0.1);
+  Decoded decoded;
+  decoded.count = decoder.readAllFrame(&decoded.data);
+  const int channels = GetParam().channels;
+  EXPECT_EQ(decoded.count,
+            static_cast<std::uint64_t>(channels) * static_cast<std::uint64_t>(44100 * seconds));
+  const auto first = Channel(decoded, channels, 0);
+  const std::span<const float> middle(first.data() + 4410, 22050);
+  EXPECT_NEAR(cantiva::test::EstimateFrequency(middle, 44100), GetParam().frequencies[0], 1.0);
+  EXPECT_NEAR(cantiva::test::Peak(middle), 0.5f, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DecoderFormatTest,
+                         ::testing::ValuesIn(cantiva::test::StandardToneFiles(1.0)),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), '.', '_');
+                           return name;
+                         });
+
+TEST(Decoder, AThreeAndAHalfSecondStereoFileGives308700Values) {
+  FixtureFolder folder;
+  const auto path = MakeToneFile(folder.path(), {"song.wav", 2, 48000, 3.5, {440.0, 880.0}, ""});
+  media::FFmpegAudioDecoder decoder;
+  const audio::AudioProperties properties{2, 44100, audio::sample_format::kFloat};
+  ASSERT_TRUE(decoder.open(path.string(), &properties));
+  Decoded decoded;
+  decoded.count = decoder.readAllFrame(&decoded.data);
+  EXPECT_EQ(decoded.count, 308700u);
+  const auto right = Channel(decoded, 2, 1);
+  EXPECT_NEAR(
+      cantiva::test::EstimateFrequency(std::span<const float>(right).subspan(1000, 44100), 44100),
+      880.0, 1.0);
+}
+
+TEST(Decoder, TheRateOnlyOpenKeepsTheChannelCount) {
+  FixtureFolder folder;
+  const auto path = MakeToneFile(folder.path(), {"three.wav", 3, 44100, 0.5, {440.0}, ""});
+  media::FFmpegAudioDecoder decoder;
+  ASSERT_TRUE(decoder.open(path.string(), 48000));
+  EXPECT_EQ(decoder.outputProperties(),
+            (audio::AudioProperties{3, 48000, audio::sample_format::kFloat}));
+  Decoded decoded;
+  decoded.count = decoder.readAllFrame(&decoded.data);
+  EXPECT_EQ(decoded.count, 3u * 24000u);
+}
+
+struct LengthCase {
+  double seconds;
+  std::uint64_t values;
+  bool tail_silent;
+};
+
+class MemoryDecodeTest : public ::testing::TestWithParam<LengthCase> {};
+
+// A one-second tone decoded from memory is cut or padded with silence to the length asked.
+TEST_P(MemoryDecodeTest, IsCutOrPaddedToTheExactLength) {
+  FixtureFolder folder;
+  const auto path = MakeToneFile(folder.path(), {"tone.mp3", 1, 44100, 1.0, {440.0}, "libmp3lame"});
+  const auto bytes = cantiva::test::ReadBytes(path);
+  ASSERT_FALSE(bytes.empty());
+  media::FFmpegAudioDecoder decoder;
+  const audio::AudioProperties mono{1, 48000, audio::sample_format::kFloat};
+  ASSERT_TRUE(decoder.OpenFromMemory(bytes.data(), bytes.size(), &mono));
+  Decoded decoded;
+  decoded.count = decoder.ReadAllFrameWithDuration(&decoded.data, GetParam().seconds);
+  EXPECT_EQ(decoded.count, GetParam().values);
+  const auto tail = decoded.values().last(decoded.count / 4);
+  EXPECT_EQ(cantiva::test::Peak(tail) == 0.0f, GetParam().tail_silent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, MemoryDecodeTest,
+                         ::testing::Values(LengthCase{0.5, 24000, false},
+                                           LengthCase{2.0, 96000, true},
+                                           LengthCase{0.1, 4800, false}));
+
+TEST(Decoder, AStreamWithoutAKnownDurationIsRefused) {
+  FixtureFolder folder;
+  const auto path = MakeToneFile(folder.path(), {"tone.ogg", 1, 44100, 1.0, {440.0}, "libvorbis"});
+  const auto bytes = cantiva::test::ReadBytes(path);
+  media::FFmpegAudioDecoder decoder;
+  const audio::AudioProperties mono{1, 44100, audio::sample_format::kFloat};
+  ASSERT_TRUE(decoder.OpenFromMemory(bytes.data(), bytes.size(), &mono));
+  ASSERT_LE(decoder.getDuration(), 0);
+  cantiva::test::LogCapture capture;
+  Decoded decoded;
+  decoded.count = decoder.readAllFrame(&decoded.data);
+  EXPECT_EQ(decoded.count, 0u);
+  EXPECT_EQ(decoded.data, nullptr);
+  EXPECT_TRUE(capture.Contains(google::GLOG_ERROR, "Unknown stream duration"));
+}
+
+struct OpenFailure {
+  std::string content;
+  bool from_memory;
+  std::string message;
+};
+
+class DecoderOpenFailureTest : public ::testing::TestWithParam<OpenFailure> {};
+
+TEST_P(DecoderOpenFailureTest, FailsWithItsMessageAndStaysClosed) {
+  FixtureFolder folder;
+  const auto path = folder / "broken.mp3";
+  std::ofstream(path) << GetParam().content;
+  cantiva::test::LogCapture capture;
+  media::FFmpegAudioDecoder decoder;
+  const audio::AudioProperties mono{1, 44100, audio::sample_format::kFloat};
+  const bool opened =
+      GetParam().from_memory
+          ? decoder.OpenFromMemory(reinterpret_cast<const std::uint8_t*>(GetParam().content.data()),
+                                   GetParam().content.size(), &mono)
+          : decoder.open(path.string(), &mono);
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(capture.Contains(google::GLOG_ERROR, GetParam().message));
+  EXPECT_EQ(decoder.getDuration(), 0);
+  Decoded decoded;
+  EXPECT_EQ(decoder.readAllFrame(&decoded.data), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, DecoderOpenFailureTest,
+    ::testing::Values(OpenFailure{"not audio at all", false, "Could not open source file"},
+                      OpenFailure{"not audio at all", true, "Could not open input"},
+                      OpenFailure{"", true, "Could not open input"}));
+
+TEST(Decoder, AMissingFileFailsToOpen) {
+  cantiva::test::LogCapture capture;
+  media::FFmpegAudioDecoder decoder;
+  EXPECT_FALSE(decoder.open("/nonexistent/file.wav", nullptr));
+  EXPECT_TRUE(capture.Contains(google::GLOG_ERROR, "Could not open source file"));
+}
+
+TEST(FileDataSource, CarriesThePropertiesItDecodedTo) {
+  FixtureFolder folder;
+  const auto path = MakeToneFile(folder.path(), {"tone.flac", 2, 44100, 0.25, {440.0}, "flac"});
+  const auto at_rate = audio::FileDataSource::newFromCompressedAssetUsingSampleRate(path, 22050);
+  ASSERT_NE(at_rate, nullptr);
+  EXPECT_EQ(at_rate->getProperties(),
+            (audio::AudioProperties{2, 22050, audio::sample_format::kFloat}));
+  EXPECT_EQ(at_rate->getSize(), 2u * 5512u);
+  const auto by_default = audio::FileDataSource::newFromCompressedAsset(path, nullptr);
+  ASSERT_NE(by_default, nullptr);
+  EXPECT_EQ(by_default->getProperties(),
+            (audio::AudioProperties{2, 44100, audio::sample_format::kFloat}));
+  const auto bytes = cantiva::test::ReadBytes(path);
+  EXPECT_EQ(audio::FileDataSource::newFromMemory(bytes.data(), bytes.size(), nullptr), nullptr);
+  const audio::AudioProperties mono{1, 8000, audio::sample_format::kFloat};
+  const auto memory = audio::FileDataSource::newFromMemory(bytes.data(), bytes.size(), &mono);
+  ASSERT_NE(memory, nullptr);
+  EXPECT_EQ(memory->frames(), 2000u);
+  EXPECT_EQ(audio::FileDataSource::newFromCompressedAssetUsingDefault("/nonexistent.wav"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+
+#include "works/bean/tempo_map.h"
+#include "works/bean/work.h"
+
+namespace cantiva {
+namespace {
+
+TempoMap TwoOfEach() {
+  TempoMap map;
+  map.AddTempo(0, 120);
+  map.AddTempo(1920, 60);
+  map.AddBeat(0, 4, 4);
+  map.AddBeat(4, 3, 4);
+  map.AddTone(0, QStringLiteral("C大调"));
+  map.AddMark(960, QStringLiteral("A"));
+  return map;
+}
+
+TEST(TempoMapValueTest, CopySharesNoEntryWithItsSource) {
+  TempoMap source = TwoOfEach();
+  const TempoMap copy = source;
+  source.GetTempoByIndex(1)->set_pos(960);
+  source.ResetTempoTime();
+  source.GetBeatByIndex(1)->set_x(7);
+  source.GetToneByIndex(0)->set_tone(QStringLiteral("-"));
+  source.GetMarkByIndex(0)->set_mark(QStringLiteral("B"));
+
+  EXPECT_EQ(copy.GetTempoByIndex(1)->pos(), 1920);
+  EXPECT_DOUBLE_EQ(copy.TickToSeconds(2880), 4.0);
+  EXPECT_EQ(copy.GetBeatByIndex(1)->x(), 3);
+  EXPECT_EQ(copy.GetToneByIndex(0)->tone(), QStringLiteral("C大调"));
+  EXPECT_EQ(copy.GetMarkByIndex(0)->mark(), QStringLiteral("A"));
+  EXPECT_DOUBLE_EQ(source.TickToSeconds(2880), 1.0 + 1920.0 / 480.0);
+}
+
+TEST(TempoMapValueTest, AssignmentReplacesEveryList) {
+  TempoMap target;
+  target.AddTempo(0, 90);
+  const TempoMap source = TwoOfEach();
+  target = source;
+  EXPECT_EQ(target.TempoSize(), 2);
+  EXPECT_NE(target.GetTempoByIndex(0), source.GetTempoByIndex(0));
+  EXPECT_EQ(target.GetTickByBarIndex(6), 10560);
+  EXPECT_EQ(target.GetMarkByTick(1000)->mark(), QStringLiteral("A"));
+}
+
+TEST(TempoMapValueTest, WorkHandsOutACopyOfItsTiming) {
+  Work work;
+  work.AddTempo(0, 120);
+  work.AddBeat(0, 4, 4);
+  const TempoMap taken = work.tempo_map();
+  work.ModifyTempo(0, 60);
+  EXPECT_DOUBLE_EQ(taken.TickToSeconds(960), 1.0);
+  EXPECT_DOUBLE_EQ(work.TickToSeconds(960), 2.0);
+  EXPECT_DOUBLE_EQ(work.tempo_map().TickToSeconds(960), 2.0);
+}
+
+// Numerators and bar indexes at the ends of the int range, as a crafted file can hold them:
+// results saturate instead of overflowing.
+TEST(TempoMapValueTest, BarArithmeticSaturatesAtTheIntRange) {
+  TempoMap map;
+  ASSERT_TRUE(map.AddBeat(0, INT_MAX, 1));
+  ASSERT_TRUE(map.AddBeat(INT_MAX, 4, 4));
+  const auto huge = map.GetBeatByIndex(0);
+  EXPECT_EQ(TempoMap::GetPerBarTicks(huge), INT_MAX);
+  EXPECT_EQ(map.GetBeatTick(map.GetBeatByIndex(1)), INT_MAX);
+  EXPECT_EQ(map.GetTickByBarIndex(1), INT_MAX);
+  EXPECT_EQ(map.GetTickByBarIndex(INT_MIN), INT_MIN);
+  EXPECT_EQ(map.GetBarIndexByTick(INT_MAX), 0);
+  EXPECT_EQ(map.GetBarIndexByTick(int64_t{1920} * INT_MAX), 1);
+
+  TempoMap negative;
+  ASSERT_TRUE(negative.AddBeat(INT_MIN, 4, 4));
+  EXPECT_EQ(negative.GetBarIndexByTick(INT_MAX), INT_MIN + INT_MAX / 1920);
+  EXPECT_EQ(negative.GetTickByBarIndex(INT_MAX), INT_MAX);
+}
+
+TEST(TempoMapValueTest, SecondsToTickSaturatesFarFromTheSongStart) {
+  TempoMap map;
+  map.AddTempo(0, 120);
+  EXPECT_EQ(map.SecondsToTick(1e12), INT_MAX);
+  EXPECT_EQ(map.SecondsToTick(-1e12), INT_MIN);
+  EXPECT_EQ(TempoMap().SecondsToTick(1e12), INT_MAX);
+  EXPECT_DOUBLE_EQ(map.TickToSeconds(int64_t{INT_MAX} + 960), (INT_MAX + 960.0) / 960.0);
+}
+
+}  // namespace
+}  // namespace cantiva

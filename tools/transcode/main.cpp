@@ -1,0 +1,23 @@
+// cantiva-transcode: decodes an audio file and writes it as WAV, MP3 or M4A.
+#include <glog/logging.h>
+
+#include <cstdio>
+
+#include "transcode.h"
+
+int main(int argc, char** argv) {
+  FLAGS_logtostderr = true;
+  google::InitGoogleLogging(argv[0]);
+  cantiva::transcode::Options options;
+  std::string error;
+  if (!cantiva::transcode::ParseArguments(argc, argv, options, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  error = cantiva::transcode::Transcode(options);
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
