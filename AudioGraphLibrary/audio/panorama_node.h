@@ -31,8 +31,6 @@ class PanoramaNode : public GainNode {
   float leftGain() const { return leftGain_.load(std::memory_order_relaxed); }
   float rightGain() const { return rightGain_.load(std::memory_order_relaxed); }
   bool muted() const { return muted_.load(std::memory_order_relaxed); }
-  // The levels last reported (after volume and pan, before mute).
-  LevelMeter::Levels levels() const { return meter_.rms(); }
 
   // Opens the stem file of this track (extension "wav", "mp3" or "m4a"; `bits` is the WAV sample
   // width or the MP3/M4A bit rate); false, with an error log, when it cannot be opened.
@@ -50,9 +48,5 @@ class PanoramaNode : public GainNode {
   std::atomic<bool> exporting_{false};
   std::shared_ptr<media::FFmpegAudioEncoder> trackEncoder_;
 };
-
-// The output sample format of a stem file (codec library numbering), or -1 when the extension
-// or the WAV width has none.
-int stemSampleFormat(const std::string& path, int channels, int bits);
 
 }  // namespace audio

@@ -49,28 +49,27 @@ class delay_f {
   long write_ = 0;
 };
 
-// Schroeder all-pass: (-g + z^-N) / (1 - g z^-N); |g| is kept below 1.
+// One step of a Schroeder all-pass, (-g + z^-N) / (1 - g z^-N), around `line`: `delayed` is the
+// sample read N steps back; the new state is written to the line.
+inline float allpassStep(delay_f& line, float delayed, float input, float g) {
+  const float w = undenormal(input + g * delayed);
+  line.write(w);
+  return delayed - g * w;
+}
+
+// Schroeder all-pass section; |g| is kept below 1.
 class allpass_f {
  public:
   explicit allpass_f(long capacity) : line_(capacity) {}
   void setsize(long samples) { line_.setsize(samples); }
   long getsize() const { return line_.getsize(); }
-  long capacity() const { return line_.capacity(); }
   void setfeedback(double g);
-  float process(float input) { return processWith(input, line_.tap(line_.getsize())); }
-  // Same section with its delay read at a fractional, modulated length.
-  float processmod(float input, double samples) {
-    return processWith(input, line_.tapfrac(samples));
+  float process(float input) {
+    return allpassStep(line_, line_.tap(line_.getsize()), input, feedback_);
   }
   void mute() { line_.mute(); }
 
  private:
-  float processWith(float input, float delayed) {
-    const float w = undenormal(input + feedback_ * delayed);
-    line_.write(w);
-    return delayed - feedback_ * w;
-  }
-
   delay_f line_;
   float feedback_ = 0.5f;
 };
@@ -81,7 +80,6 @@ class comb_f {
   explicit comb_f(long capacity) : line_(capacity) {}
   void setsize(long samples) { line_.setsize(samples); }
   long getsize() const { return line_.getsize(); }
-  long capacity() const { return line_.capacity(); }
   void setfeedback(double g);
   // 0 = no damping, towards 1 = the loop keeps only the lowest frequencies.
   void setdamp(double damp);

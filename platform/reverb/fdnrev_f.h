@@ -27,7 +27,6 @@ class fdnrev_f : public revbase_f {
 
   // Decay time of the mid band, in seconds.
   void setrt60(double seconds);
-  double getrt60() const { return rt60_; }
   // Coefficient of the input diffusion all-passes (0 = none).
   void setidiffusion1(double coefficient);
   // Coefficient of the output diffusion all-passes (0 = none).

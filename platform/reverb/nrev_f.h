@@ -29,7 +29,6 @@ class nrev_f : public revbase_f {
   nrev_f();
 
   void setrt60(double seconds);
-  double getrt60() const { return rt60_; }
   void mute() override;
 
  protected:

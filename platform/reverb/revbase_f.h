@@ -28,17 +28,12 @@ class revbase_f {
   double getSampleRate() const { return sampleRate_; }
   // Scales every delay length of the model (the apparent size of the space).
   void setRSFactor(double factor);
-  double getRSFactor() const { return rsFactor_; }
   void setPreDelay(double ms);
-  double getPreDelay() const { return preDelayMs_; }
   void setwet(double dB);
   void setwetr(double linear);
-  double getwetr() const { return wet_; }
   void setdryr(double linear);
-  double getdryr() const { return dry_; }
   // 1 keeps the channels apart, 0 sums them to mono, negative values swap them.
   void setwidth(double width);
-  double getwidth() const { return width_; }
   // When set, a change of delay lengths clears the state instead of letting it play on.
   void setMuteOnChange(bool mute) { muteOnChange_ = mute; }
   // Output low-pass and high-pass on the wet signal, in Hz; the high-pass is off at 0 and

@@ -65,11 +65,6 @@ const delay_f& lineOf(const auto& branch, int line) {
   }
 }
 
-float allpassStep(delay_f& line, float delayed, float input, float coefficient) {
-  const float w = undenormal(input + coefficient * delayed);
-  line.write(w);
-  return delayed - coefficient * w;
-}
 }  // namespace
 
 strev_f::strev_f()

@@ -14,7 +14,6 @@ class strev_f : public revbase_f {
   strev_f();
 
   void setrt60(double seconds);
-  double getrt60() const { return rt60_; }
   // Cut-off of the damping low-pass inside the tank, in Hz.
   void setdamp(double hz);
   // Low-pass on the output, in Hz.

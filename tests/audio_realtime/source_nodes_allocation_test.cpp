@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <thread>
 
 #include "allocation_counter.h"
@@ -31,9 +32,16 @@ std::shared_ptr<audio::Fragment> Tone(double start, double end) {
 // while the test thread edits patterns, fragments, mutes, curves, maps and keys; the processing
 // thread allocates nothing.
 TEST(SourceNodes, RenderWithoutAllocatingWhileEditsArrive) {
+  // The clip is written by our own writer: no child process runs in this threaded test.
   cantiva::test::FixtureFolder folder;
-  const auto clip_file =
-      cantiva::test::MakeToneFile(folder.path(), {"clip.wav", 2, kRate, 12.0, {220.0}, ""});
+  const auto clip_file = folder / "clip.wav";
+  {
+    const auto bytes = cantiva::test::MakeWavBytes(
+        cantiva::test::Sine(220.0, kRate, 12 * kRate, 0.5f, 2), kRate, 2);
+    std::ofstream(clip_file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
   audio::PianoSamples::instance().setSampleRate(kRate);
 
   audio::AISingerNode singer;

@@ -24,7 +24,9 @@ struct ToneFile {
 std::vector<ToneFile> StandardToneFiles(double seconds);
 
 // Makes `tone` inside `folder`; returns its path, or an empty path (with a test failure) when
-// ffmpeg fails.
+// ffmpeg fails. Suites run under ThreadSanitizer should write their files with MakeWavBytes
+// instead: the way Qt starts the child process leaves ThreadSanitizer blind to what the
+// starting thread synchronises afterwards, and it then reports races that are not there.
 std::filesystem::path MakeToneFile(const std::filesystem::path& folder, const ToneFile& tone);
 
 // The codec name of the first audio stream, as ffprobe reports it; empty when unreadable.

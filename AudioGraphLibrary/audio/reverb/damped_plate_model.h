@@ -20,7 +20,6 @@ class DampedPlateModel : public Model {
     dampLpf_ = static_cast<float>(this->limFs2(hz));
     for (auto& filter : dampFilters_) filter.setLPF_BW(dampLpf_, this->getSampleRate());
   }
-  float dampLpf() const { return dampLpf_; }
 
   void mute() override {
     Model::mute();
