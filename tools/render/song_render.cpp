@@ -88,52 +88,44 @@ void CatalogueSongSingers(const Work& work) {
   }
 }
 
-// The rendering provider on a thread of its own, as the hub runs it.
-class ProviderThread {
- public:
-  explicit ProviderThread(const std::string& endpoint) {
-    RenderingProviderOptions options = DefaultRenderingProviderOptions();
-    options.endpoint = endpoint;
-    provider_ = new WorkRenderingProvider(options);
-    provider_->moveToThread(&thread_);
-    QObject::connect(&thread_, &QThread::started, provider_, &WorkRenderingProvider::SlThreadInit);
-    QObject::connect(provider_, &ModelProviderInterface::SnRelease, &thread_, &QThread::quit);
-    QObject::connect(&thread_, &QThread::finished, provider_, &QObject::deleteLater);
-    bool ready = false;
-    QObject context;
-    QObject::connect(ModelProvider::instance(), &ModelProvider::SnGrpcInitSuccess, &context,
-                     [&ready] { ready = true; });
-    thread_.start();
-    Serve([&] { return ready; });
-  }
+}  // namespace
 
-  ~ProviderThread() {
-    emit provider_->SnRelease();
-    thread_.wait();
-    // The provider's deferred deletion runs on its ended thread's loop.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+ProviderThread::ProviderThread(const std::string& endpoint) {
+  RenderingProviderOptions options = DefaultRenderingProviderOptions();
+  options.endpoint = endpoint;
+  provider_ = new WorkRenderingProvider(options);
+  provider_->moveToThread(&thread_);
+  QObject::connect(&thread_, &QThread::started, provider_, &WorkRenderingProvider::SlThreadInit);
+  QObject::connect(provider_, &ModelProviderInterface::SnRelease, &thread_, &QThread::quit);
+  QObject::connect(&thread_, &QThread::finished, provider_, &QObject::deleteLater);
+  bool ready = false;
+  QObject context;
+  QObject::connect(ModelProvider::instance(), &ModelProvider::SnGrpcInitSuccess, &context,
+                   [&ready] { ready = true; });
+  thread_.start();
+  Serve([&] { return ready; });
+}
 
-  ProviderThread(const ProviderThread&) = delete;
-  ProviderThread& operator=(const ProviderThread&) = delete;
+ProviderThread::~ProviderThread() {
+  emit provider_->SnRelease();
+  thread_.wait();
+  // The provider's deferred deletion runs when its thread ends.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
-  // The number of fragments of every pattern the pipeline knows.
-  int FragmentCount() {
-    RenderingSharedState& state = provider_->shared_state();
-    std::lock_guard lock(state.rendering_mutex);
-    int count = 0;
-    for (const FragmentList& fragments : state.pattern_fragment_lists) count += fragments.size();
-    return count;
-  }
+int ProviderThread::FragmentCount() {
+  RenderingSharedState& state = provider_->shared_state();
+  std::lock_guard lock(state.rendering_mutex);
+  int count = 0;
+  for (const FragmentList& fragments : state.pattern_fragment_lists) count += fragments.size();
+  return count;
+}
 
- private:
-  QThread thread_;
-  WorkRenderingProvider* provider_;
-};
+namespace {
 
 // Sends the export's singing request and waits for all singing to be done; an empty text
 // then, else the failure's.
-QString Synthesise(ProviderThread& provider) {
+QString SingForExport(ProviderThread& provider) {
   bool done = false;
   QString failure;
   int fragments_done = 0;
@@ -186,54 +178,67 @@ QString ExportMix(const QString& output, double seconds) {
   return QString();
 }
 
-// The engine for the run, on the virtual output device (nothing is played).
-struct EngineRun {
-  EngineRun() : started(ContextBridge::create() && ContextBridge::start()) {}
-  ~EngineRun() { ContextBridge::destroy(); }
-  const bool started;
-};
-
 }  // namespace
 
-QString RenderSong(const RenderOptions& options) {
-  const std::string output = options.output.toStdString();
-  if (audio::exportSampleFormat(
-          output, kChannels, audio::exportTakesBitRate(output) ? kEncodedBitRate : kWavBits) < 0) {
-    return "不支持的导出格式：" + options.output;
-  }
-  Pinyin::StartLoading().waitForFinished();
+EngineRun::EngineRun() : started(ContextBridge::create() && ContextBridge::start()) {}
 
-  std::unique_ptr<synth::SynthServer> local_service;
+EngineRun::~EngineRun() { ContextBridge::destroy(); }
+
+QString CheckOutputFormat(const QString& output) {
+  const std::string path = output.toStdString();
+  const int bits = audio::exportTakesBitRate(path) ? kEncodedBitRate : kWavBits;
+  if (audio::exportSampleFormat(path, kChannels, bits) < 0) return "不支持的导出格式：" + output;
+  return QString();
+}
+
+SongRender::SongRender() = default;
+
+SongRender::~SongRender() {
+  provider_.reset();
+  engine_.reset();
+  local_service_.reset();
+}
+
+QString SongRender::Start(const RenderOptions& options) {
+  Pinyin::StartLoading().waitForFinished();
   std::string endpoint;
   if (options.service) {
     endpoint = options.service->toStdString();
   } else {
     std::string error;
-    local_service = synth::SynthServer::Start(0, &error);
-    if (!local_service) return "无法启动本地合成服务：" + QString::fromStdString(error);
-    endpoint = local_service->address();
+    local_service_ = synth::SynthServer::Start(0, &error);
+    if (!local_service_) return "无法启动本地合成服务：" + QString::fromStdString(error);
+    endpoint = local_service_->address();
   }
   DiagnosisCenter::instance()->set_default_endpoint(QString::fromStdString(endpoint));
-
   QString error;
-  const std::shared_ptr<Work> work = OpenCurrentWork(options.project, error);
-  if (!work) return error;
-  CatalogueSongSingers(*work);
+  work_ = OpenCurrentWork(options.project, error);
+  if (!work_) return error;
+  CatalogueSongSingers(*work_);
+  engine_ = std::make_unique<EngineRun>();
+  if (!engine_->started) return QStringLiteral("AudioSDK加载失败！请检查是否接入音频输出设备");
+  MirrorWorkIntoEngine(*work_);
+  provider_ = std::make_unique<ProviderThread>(endpoint);
+  return QString();
+}
 
-  EngineRun engine;
-  if (!engine.started) return QStringLiteral("AudioSDK加载失败！请检查是否接入音频输出设备");
-  MirrorWorkIntoEngine(*work);
+QString SongRender::Synthesise() {
   ShowProgress(0);
-  QString failure;
-  {
-    ProviderThread provider(endpoint);
-    failure = Synthesise(provider);
-  }
-  if (!failure.isEmpty()) {
-    std::fputc('\n', stderr);
-    return failure;
-  }
-  return ExportMix(options.output, SongEndSeconds(*work));
+  const QString failure = SingForExport(*provider_);
+  if (!failure.isEmpty()) std::fputc('\n', stderr);
+  return failure;
+}
+
+QString SongRender::Export(const QString& output) {
+  return ExportMix(output, SongEndSeconds(*work_));
+}
+
+QString RenderSong(const RenderOptions& options) {
+  if (QString error = CheckOutputFormat(options.output); !error.isEmpty()) return error;
+  SongRender render;
+  if (QString error = render.Start(options); !error.isEmpty()) return error;
+  if (QString error = render.Synthesise(); !error.isEmpty()) return error;
+  return render.Export(options.output);
 }
 
 }  // namespace cantiva::render
