@@ -10,4 +10,17 @@ cmake --build --preset dev -j "$(nproc)"
 if [ ! -e /dev/snd ]; then
   export CANTIVA_VIRTUAL_AUDIO=1 CANTIVA_VIRTUAL_MIDI=1
 fi
-exec build/dev/src/cantiva "$@"
+# Without a configured synthesis service the editor sings through the local one.
+if [ -z "${CANTIVA_SYNTH_SERVICE_ENDPOINT:-}" ]; then
+  service_log="$(mktemp)"
+  build/dev/tools/synth_service/cantiva-synth-service >"$service_log" &
+  service_pid=$!
+  trap 'kill "$service_pid" 2>/dev/null; rm -f "$service_log"' EXIT
+  for _ in $(seq 100); do
+    grep -q "listening on" "$service_log" && break
+    sleep 0.1
+  done
+  CANTIVA_SYNTH_SERVICE_ENDPOINT="$(sed -n 's/^listening on //p' "$service_log")"
+  export CANTIVA_SYNTH_SERVICE_ENDPOINT
+fi
+build/dev/src/cantiva "$@"

@@ -98,6 +98,7 @@ double ContextBridge::HostCurrentTime() {
   return engine ? engine->HostCurrentTime() : 0.0;
 }
 
+// The plug-in link's own transport operations do nothing, so neither do these.
 void ContextBridge::HostPlay() {}
 
 void ContextBridge::HostStop() {}

@@ -32,8 +32,6 @@ class KeyVoices {
   // kMaxChunkFrames) of every sounding key to channels 0 and 1 of `output` from `start`.
   void render(juce::AudioBuffer<float>& output, int start, int frames);
 
-  bool isActive(int key) const { return voices_[key].envelope.isActive(); }
-
  private:
   struct Request {
     int key = 0;

@@ -15,12 +15,12 @@ MessageThread::MessageThread() {
     run();
   });
   started.wait();
+  threadId_ = thread_.get_id();
 }
 
 MessageThread::~MessageThread() {
-  if (auto* manager = juce::MessageManager::getInstanceWithoutCreating()) {
-    manager->stopDispatchLoop();
-  }
+  // Asked for on the message thread itself, so the loop's own state is only touched there.
+  call([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
   thread_.join();
 }
 
@@ -44,8 +44,7 @@ void MessageThread::call(const std::function<void()>& work) const {
 }
 
 bool MessageThread::isThisTheMessageThread() const {
-  auto* manager = juce::MessageManager::getInstanceWithoutCreating();
-  return manager != nullptr && manager->isThisTheMessageThread();
+  return std::this_thread::get_id() == threadId_;
 }
 
 }  // namespace audio

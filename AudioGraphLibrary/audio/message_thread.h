@@ -33,6 +33,8 @@ class MessageThread {
   void run();
 
   std::thread thread_;
+  // Kept apart from `thread_`, which joining changes while other threads may still ask.
+  std::thread::id threadId_;
 };
 
 }  // namespace audio

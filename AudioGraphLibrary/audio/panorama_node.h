@@ -33,7 +33,9 @@ class PanoramaNode : public GainNode {
   bool muted() const { return muted_.load(std::memory_order_relaxed); }
 
   // Opens the stem file of this track (extension "wav", "mp3" or "m4a"; `bits` is the WAV sample
-  // width or the MP3/M4A bit rate); false, with an error log, when it cannot be opened.
+  // width or the MP3/M4A bit rate); false, with an error log, when it cannot be opened. The
+  // input is read at the node's rate, which the engine keeps at its own. The export calls this
+  // and ExportEnd from the thread that renders the graph, between blocks.
   bool ExportAudio(const std::string& path, int channels, int sampleRate, int bits);
   void UserBreak();
   void ExportEnd();

@@ -34,7 +34,6 @@ class PianoSamples {
   bool load(int key, std::vector<unsigned char> bytes);
   // Decodes every loaded key again at `sampleRate`, unless that is the current rate.
   void setSampleRate(int sampleRate);
-  int sampleRate() const { return sampleRate_.load(); }
 
   // While a Reader lives, the samples it returns stay valid.
   class Reader {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "allocation_counter.h"
 #include "log_capture.h"
@@ -47,6 +49,24 @@ TEST(RealtimeLog, LongLinesAreCut) {
   log.drain();
   ASSERT_EQ(capture.records().size(), 1u);
   EXPECT_EQ(capture.records()[0].text, std::string(audio::RealtimeLog::kTextCapacity, 'x'));
+}
+
+}  // namespace
+
+namespace {
+
+// The drainer writes queued lines on its own thread.
+TEST(RealtimeLogDrainer, WritesQueuedLinesWithoutBeingAsked) {
+  audio::RealtimeLog::instance().drain();
+  cantiva::test::LogCapture capture;
+  {
+    audio::RealtimeLogDrainer drainer(std::chrono::milliseconds(1));
+    AUDIO_RT_LOG(INFO) << "Wave on";
+    for (int i = 0; i < 5000 && !capture.Contains(google::GLOG_INFO, "Wave on"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(capture.Contains(google::GLOG_INFO, "Wave on"));
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <random>
 
+#include "audio/reverb/hall_dsp.h"
 #include "audio/reverb/plate_dsp.h"
+#include "audio/reverb/room_dsp.h"
 #include "decay_measures.h"
 #include "reverb_test_engines.h"
 #include "signal_measures.h"
@@ -166,6 +168,48 @@ TEST(ReverbChunks, ALongBlockSoundsLikeItsChunksRenderedOneByOne) {
     EXPECT_EQ(once.left, chunked.left) << kind.name;
     EXPECT_EQ(once.right, chunked.right) << kind.name;
   }
+}
+
+// The first engine's output for a noise burst with one parameter set.
+StereoSignal RenderWithParameter(int engine, unsigned index, float value) {
+  return RenderWith(EngineKinds()[engine], kRate,
+                    [&](audio::AbstractDSP& dsp) { dsp.setParameterValue(index, value); });
+}
+
+TEST(ReverbInputFilters, CutOffsAreClampedToHalfTheRateAndZero) {
+  struct Case {
+    const char* name;
+    int engine;
+    unsigned index;
+    float outside;
+    float limit;
+  };
+  const Case cases[] = {
+      {"plate high cut", 1, audio::plate::kHighCut, 30000, 24000},
+      {"plate low cut", 1, audio::plate::kLowCut, -50, 0},
+      {"room high cut", 2, audio::room::kHighCut, 30000, 24000},
+      {"room low cut", 2, audio::room::kLowCut, -50, 0},
+  };
+  for (const Case& c : cases) {
+    const StereoSignal outside = RenderWithParameter(c.engine, c.index, c.outside);
+    const StereoSignal limit = RenderWithParameter(c.engine, c.index, c.limit);
+    EXPECT_EQ(outside.left, limit.left) << c.name;
+    // The limit itself is applied: it sounds different from the preset's own value.
+    EXPECT_NE(limit.left, RenderWithParameter(c.engine, c.index, 5000).left) << c.name;
+  }
+}
+
+TEST(HallRouting, EarlyReflectionsFeedTheLateModelEvenWhenNotHeard) {
+  const auto render = [](float earlyLevel, float earlySend, float lateLevel) {
+    return RenderWith(EngineKinds()[0], kRate, [&](audio::AbstractDSP& hall) {
+      hall.setParameterValue(audio::hall::kEarlyLevel, earlyLevel);
+      hall.setParameterValue(audio::hall::kEarlySend, earlySend);
+      hall.setParameterValue(audio::hall::kLateLevel, lateLevel);
+    });
+  };
+  EXPECT_EQ(Peak(render(0, 23, 0).left), 0.0f);
+  EXPECT_EQ(Peak(render(-10, 23, 0).left), 0.0f);
+  EXPECT_NE(render(0, 23, 20).left, render(0, 0, 20).left);
 }
 
 TEST(PlateAlgorithm, FirstRunSwitchesToThePresetsModelAndTruncatesTheChoice) {

@@ -6,6 +6,11 @@
 #include "log_capture.h"
 #include "media/codec/ffmpeg_audio_encoder.h"
 
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/frame.h>
+}
+
 namespace {
 
 using audio::AudioProperties;
@@ -146,6 +151,37 @@ TEST(Encoder, ACancelledExportClosesWithoutTheTrailer) {
       EXPECT_EQ(riff_size, bytes.size() - 8);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Whole frames handed over by a caller are numbered by the same counter; a null frame drains.
+TEST(Encoder, WriteFrameEncodesWholeFramesAndANullFrameDrains) {
+  FixtureFolder folder;
+  const auto path = folder / "frames.wav";
+  media::FFmpegAudioEncoder encoder;
+  ASSERT_TRUE(encoder.open(path.string(), {1, 44100, fmt::kFloatPlanar}, {1, 44100, fmt::kS16}));
+  AVFrame* frame = av_frame_alloc();
+  frame->format = AV_SAMPLE_FMT_FLTP;
+  av_channel_layout_default(&frame->ch_layout, 1);
+  frame->sample_rate = 44100;
+  frame->nb_samples = 1024;
+  ASSERT_GE(av_frame_get_buffer(frame, 0), 0);
+  for (int block = 0; block < 3; ++block) {
+    auto* samples = reinterpret_cast<float*>(frame->data[0]);
+    for (int i = 0; i < 1024; ++i) {
+      samples[i] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * (block * 1024 + i) / 44100.0f);
+    }
+    encoder.writeFrame(frame);
+  }
+  encoder.writeFrame(nullptr);
+  av_frame_free(&frame);
+  EXPECT_EQ(encoder.frameCounter(), 3 * 1024);
+  encoder.close();
+  const auto bytes = cantiva::test::ReadBytes(path);
+  EXPECT_GE(bytes.size(), 44u + 2u * 3u * 1000u);
 }
 
 }  // namespace

@@ -108,5 +108,41 @@ TEST_F(ProviderTest, AnUnchangedWorkIsNotSynthesisedAgain) {
   EXPECT_EQ(engine_.added(), calls / 3);
 }
 
+TEST_F(ProviderTest, AMissingSingerFailsTheRequestAndKeepsThePatternDirty) {
+  const auto pattern = AddPattern({{0, 480, 60, "我"}}, 0, 7);
+  pattern->set_singer_id("unknown-singer");
+  StartProvider();
+  Send(Request::Singing);
+  ASSERT_TRUE(WaitForResponses(Response::FailMessage));
+  EXPECT_EQ(responses_.back().getFailMsg(), "歌手不存在，请尝试更换歌手后再进行创作");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pattern->dirty(); }));
+  EXPECT_EQ(CountResponses(Response::UnBlocking), 0);
+  EXPECT_TRUE(server_->control().calls().empty());
+}
+
+TEST_F(ProviderTest, ARequestDuringALoginRefreshOnlyUnblocks) {
+  const auto pattern = AddPattern({{0, 480, 60, "我"}}, 0, 7);
+  account_->setIsRefreshing(true);
+  StartProvider();
+  Send(Request::Singing);
+  ASSERT_TRUE(WaitForResponses(Response::UnBlocking));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pattern->dirty(); }));
+  EXPECT_EQ(responses_.size(), 1);
+  EXPECT_TRUE(server_->control().calls().empty());
+}
+
+TEST_F(ProviderTest, AnExportOfARenderedWorkAnswersOnlyAllSingingDone) {
+  AddPattern({{0, 480, 60, "我"}}, 0, 7);
+  StartProvider();
+  Send(Request::Singing);
+  ASSERT_TRUE(WaitForResponses(Response::AllSingingDone));
+  responses_.clear();
+  // Its value does not count, only its presence.
+  Send(Request::Singing, {{"export_audio", false}});
+  ASSERT_TRUE(WaitForResponses(Response::AllSingingDone));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(responses_.size(), 1);
+}
+
 }  // namespace
 }  // namespace cantiva

@@ -38,7 +38,6 @@ class FFmpegAudioEncoder {
 
   // Bits per second for MP3 and M4A; set before `open`.
   void setBitRate(int bitsPerSecond) { bitRate_ = bitsPerSecond; }
-  int bitRate() const { return bitRate_; }
   // Set when the user cancels an export: the file is then closed without its trailer.
   void setUserBreak(bool userBreak) { userBreak_.store(userBreak); }
 

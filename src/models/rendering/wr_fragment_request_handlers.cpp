@@ -115,8 +115,13 @@ void WRFragmentRequestHandler::handle(RenderingSharedState& state,
   MODEL_LOG(INFO, LOG_CAT_RENDERING)
       << Label(0) << (singing ? "请求合成Handler开始执行" : "请求参数Handler开始执行");
   const std::shared_ptr<const RenderingWorkSnapshot> snapshot = request.workSnapshot();
-  if (UserAccount::instance()->isRefreshing() || !snapshot) {
-    if (snapshot) RestoreDirtyFlags(*snapshot, snapshot->cleared_dirty);
+  // Without a current work there is nothing to render.
+  if (!snapshot) {
+    SendUnBlocking(parameters);
+    return;
+  }
+  if (UserAccount::instance()->isRefreshing()) {
+    RestoreDirtyFlags(*snapshot, snapshot->cleared_dirty);
     MODEL_LOG(INFO, LOG_CAT_RENDERING) << Label(0) << "用户Token正在刷新中";
     AnswerDropped(parameters);
     return;
