@@ -24,6 +24,12 @@ double MidiHz(int pitch) { return 440.0 * std::pow(2.0, (pitch - 69) / 12.0); }
 
 class RenderToolTest : public ::testing::Test {
  protected:
+  // The program inherits the suppressions of third-party code (read by ThreadSanitizer
+  // builds only).
+  static void SetUpTestSuite() {
+    qputenv("TSAN_OPTIONS", "halt_on_error=1 suppressions=" CANTIVA_SANITIZER_DIR "/tsan.supp");
+  }
+
   void SetUp() override {
     ASSERT_TRUE(folder_.isValid());
     ASSERT_FALSE(JlCompress::extractDir(CANTIVA_TEMPLATES_ZIP, folder_.path()).isEmpty());
