@@ -195,6 +195,16 @@ TEST_F(FailureTipsTest, AnUnavailableServiceIsRestartedAtMostOncePerMinute) {
   EXPECT_EQ(diagnosis_.diagnosis(), "grpc error code: 14;grpc error code: 13;");
 }
 
+TEST_F(FailureTipsTest, TheDiagnosisStopsRestartingAfterTwentyOne) {
+  for (int i = 0; i < 25; ++i) {
+    now_ += DiagnosisCenter::kRestartInterval + std::chrono::seconds(1);
+    diagnosis_.RetryConnect(StatusCode::UNAVAILABLE);
+  }
+  EXPECT_EQ(Restarts(), DiagnosisCenter::kMaxRestarts + 1);
+  EXPECT_EQ(diagnosis_.restarts(), DiagnosisCenter::kMaxRestarts + 1);
+  EXPECT_EQ(diagnosis_.diagnosis(), "grpc error code: 14;");
+}
+
 TEST_F(FailureTipsTest, ABurstOfFailuresGivesOneFailMessage) {
   Fragment(1, 1, 10);
   Report(11, kNoStatus);
