@@ -17,7 +17,7 @@ class EngineMixTest : public EngineTest {
  protected:
   EngineMixTest() {
     // Left channel a tone, right channel silent: shows which output each channel reaches.
-    leftTone_ = MakeToneFile(folder_.path(), {"left.wav", 2, kRate, 1.0, {440.0, 0.0}});
+    leftTone_ = MakeToneFile(folder_.path(), {"left.wav", 2, kRate, 1.0, {440.0, 0.0}, ""});
     startEngine();
   }
   static void play(int frames) {
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Shifts, PitchClampTest,
 
 TEST(AudioFileDurationTest, ReadsTheDurationAndChannelsOrGivesZero) {
   FixtureFolder folder;
-  const auto tone = MakeToneFile(folder.path(), {"three.wav", 3, 44100, 2.5, {440.0}});
+  const auto tone = MakeToneFile(folder.path(), {"three.wav", 3, 44100, 2.5, {440.0}, ""});
   int channels = 0;
   EXPECT_NEAR(ContextBridge::GetAudioFileDuration(tone.string(), &channels), 2.5, 1e-3);
   EXPECT_EQ(channels, 3);
