@@ -13,6 +13,7 @@
 
 #include "ai/data/fragment_feature.h"
 #include "ai/engine/synth_call_context.h"
+#include "ai/engine/synth_channel.h"
 #include "fastspeech_singing_v3.grpc.pb.h"
 #include "models/rendering/in_flight_calls.h"
 #include "models/rendering/lru_cache.h"
@@ -68,6 +69,8 @@ struct RenderingSharedState {
   RenderingTarget target;
   // The calls on the wire, so that tear-down can cancel them.
   InFlightCalls in_flight_calls;
+  // How channels to the service are secured, also those an address change makes.
+  SynthChannelSettings channel_settings;
   // How long a service call may take; tests shorten it.
   std::chrono::milliseconds call_deadline{kSynthCallDeadline};
   // Told of every fragment the scheduler starts a task for, under the rendering mutex; set

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMap>
+#include <QString>
+#include <cstdint>
 #include <memory>
 
 #include "works/bean/tempo_map.h"
@@ -16,6 +19,9 @@ class Work;
 struct RenderingTarget {
   std::shared_ptr<Work> work;
   TempoMap tempo_map;
+  // The singer id of every singing track of the copy, by track id: the failure tips name
+  // the singer of a failed fragment without reading the live song.
+  QMap<int64_t, QString> track_singers;
 
   void AddBaseParameter(const std::shared_ptr<FragmentFeature>& fragment) const;
   void RemoveBaseParameter(const std::shared_ptr<FragmentFeature>& fragment) const;

@@ -22,7 +22,10 @@
 #include "models/rendering/plugins/wr_statistics_plugin.h"
 #include "models/rendering/rendering_work_snapshot.h"
 #include "models/rendering/work_rendering_scheduler.h"
+#include "models/rendering/wr_change_url_handler.h"
 #include "models/rendering/wr_fragment_request_handlers.h"
+#include "models/rendering/wr_seek_release_handlers.h"
+#include "models/rendering/wr_shutdown_handler.h"
 #include "models/util/model_log.h"
 #include "works/bean/constants.h"
 
@@ -43,6 +46,14 @@ RenderingHandlerInterface* MakeHandler(RequestType type) {
       return new WRSingingHandler();
     case WorkRenderingRequestEvent::Parameter:
       return new WRParameterHandler();
+    case WorkRenderingRequestEvent::SeekPos:
+      return new WRSeekPosHandler();
+    case WorkRenderingRequestEvent::ChangeUrl:
+      return new WRChangeUrlHandler();
+    case WorkRenderingRequestEvent::Shutdown:
+      return new WRShutdownHandler();
+    case WorkRenderingRequestEvent::Release:
+      return new WRReleaseHandler();
     default:
       return nullptr;
   }
@@ -66,6 +77,7 @@ WorkRenderingProvider::WorkRenderingProvider(QObject* parent)
 WorkRenderingProvider::WorkRenderingProvider(RenderingProviderOptions options, QObject* parent)
     : ModelProviderInterface(parent), options_(std::move(options)) {
   state_.call_deadline = options_.call_deadline;
+  state_.channel_settings = options_.channel;
 }
 
 WorkRenderingProvider::~WorkRenderingProvider() {

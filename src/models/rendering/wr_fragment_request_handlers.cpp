@@ -17,8 +17,10 @@
 #include "models/rendering/rendering_responses.h"
 #include "models/rendering/rendering_work_snapshot.h"
 #include "models/rendering/work_rendering_keys.h"
+#include "models/rendering/wr_shutdown_handler.h"
 #include "models/util/model_log.h"
 #include "works/bean/singer_center.h"
+#include "works/bean/track/sing_track.h"
 #include "works/bean/work.h"
 
 namespace cantiva {
@@ -78,6 +80,16 @@ void PublishFragmentInfos(const RenderingWorkSnapshot& snapshot, const PatternID
   }
 }
 
+QMap<int64_t, QString> TrackSingers(const Work& work) {
+  QMap<int64_t, QString> singers;
+  for (const auto& track : work.GetAllSingTrack()) {
+    if (const auto sing = std::dynamic_pointer_cast<SingTrack>(track)) {
+      singers.insert(sing->track_id().track_ptr_id, sing->singer_id());
+    }
+  }
+  return singers;
+}
+
 }  // namespace
 
 QString WRFragmentRequestHandler::Label(int step) const {
@@ -90,6 +102,10 @@ void WRFragmentRequestHandler::SendBlocking(const QMap<QString, QVariant>& /*par
 
 void WRFragmentRequestHandler::SendUnBlocking(const QMap<QString, QVariant>& /*parameters*/) {
   SendRenderingResponse(Response::UnBlocking);
+}
+
+void WRFragmentRequestHandler::AnswerDropped(const QMap<QString, QVariant>& parameters) {
+  SendUnBlocking(parameters);
 }
 
 void WRFragmentRequestHandler::handle(RenderingSharedState& state,
@@ -107,7 +123,7 @@ void WRFragmentRequestHandler::handle(RenderingSharedState& state,
   if (UserAccount::instance()->isRefreshing()) {
     RestoreDirtyFlags(*snapshot, snapshot->cleared_dirty);
     MODEL_LOG(INFO, LOG_CAT_RENDERING) << Label(0) << "用户Token正在刷新中";
-    SendUnBlocking(parameters);
+    AnswerDropped(parameters);
     return;
   }
   SendBlocking(parameters);
@@ -151,7 +167,7 @@ void WRFragmentRequestHandler::handle(RenderingSharedState& state,
   }
 
   std::unique_lock lock(state.rendering_mutex);
-  state.target = RenderingTarget{snapshot->live.lock(), work.tempo_map()};
+  state.target = RenderingTarget{snapshot->live.lock(), work.tempo_map(), TrackSingers(work)};
   plugins.cleaning->CleaningPatternGroup(state.pattern_fragment_lists, current);
   MODEL_LOG(INFO, LOG_CAT_RENDERING) << Label(4) << "开始对Pattern分片处理：合并->缓存->入队";
   const QList<PatternID> order = current.keys();
@@ -246,6 +262,18 @@ void WRSingingHandler::SendUnBlocking(const QMap<QString, QVariant>& parameters)
   if (!parameters.contains(rendering_keys::kExportAudio)) {
     WRFragmentRequestHandler::SendUnBlocking(parameters);
   }
+}
+
+void WRSingingHandler::AnswerDropped(const QMap<QString, QVariant>& parameters) {
+  if (!parameters.contains(rendering_keys::kExportAudio)) {
+    SendUnBlocking(parameters);
+    return;
+  }
+  // An export waits for AllSingingDone or a failure; a dropped request sends neither, so
+  // it is answered as a failure the user can retry.
+  Response failure(Response::FailMessage);
+  failure.setFailMsg(kRequestFailedTip);
+  SendRenderingResponse(failure);
 }
 
 void WRSingingHandler::OnCacheReadError(int error_code) {

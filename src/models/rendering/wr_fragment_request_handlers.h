@@ -21,6 +21,8 @@ class WRFragmentRequestHandler : public RenderingHandlerInterface {
 
   virtual void SendBlocking(const QMap<QString, QVariant>& parameters);
   virtual void SendUnBlocking(const QMap<QString, QVariant>& parameters);
+  // Answers a request dropped because a login refresh runs.
+  virtual void AnswerDropped(const QMap<QString, QVariant>& parameters);
   // Singing requests mark complete fragments as succeeded in their pattern's infos.
   virtual bool MarksCompleteFragments() const { return false; }
   // Called when the cache read reported `error_code` (the engine refused a fragment).
@@ -59,6 +61,7 @@ class WRSingingHandler : public WRFragmentRequestHandler {
   void SendUnBlocking(const QMap<QString, QVariant>& parameters) override;
 
  protected:
+  void AnswerDropped(const QMap<QString, QVariant>& parameters) override;
   bool MarksCompleteFragments() const override { return true; }
   void OnCacheReadError(int error_code) override;
   void OnQueued(bool trace_renewed, RenderingSharedState& state) override;

@@ -46,7 +46,8 @@ class SensorCenter : public QObject {
   // current work's catalogued singers joined by "-" and the time in seconds (two decimals).
   // Callable from any thread: the work is read on the user-interface thread, so the event is
   // tracked there.
-  void SendFinishRendingEvent(const bool& success, const QString& reason, qint64 milliseconds);
+  virtual void SendFinishRendingEvent(const bool& success, const QString& reason,
+                                      qint64 milliseconds);
 
  signals:
   void ExitSensorSuccess();
