@@ -9,12 +9,6 @@
 
 namespace cantiva {
 
-namespace {
-
-constexpr char LOG_CAT_APP[] = "LOG_CAT_APP";
-
-}  // namespace
-
 void AudioControl::InstallEngineCallbacks() {
   ContextBridge::mPlayProgressHandler = [this](double position) {
     reported_position_.store(position);
