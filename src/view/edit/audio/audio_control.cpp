@@ -11,6 +11,7 @@
 #include "models/work/user_work_center.h"
 #include "util/single_instance.h"
 #include "view/common/clock/ui_clock.h"
+#include "view/edit/audio/engine_report_pump.h"
 #include "view/edit/audio/rendering_response_type.h"
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/track/pattern_track.h"
@@ -32,6 +33,7 @@ AudioControl* AudioControl::instance() { return SingleInstance<AudioControl>::Ge
 
 AudioControl::AudioControl()
     : idle_timer_(UiClock::instance()->CreateTimer(this)),
+      reports_(new EngineReportPump(this)),
       record_timer_(UiClock::instance()->CreateTimer(this)) {
   qRegisterMetaType<AudioControl::MidiRecordType>();
   record_timer_->setSingleShot(false);
@@ -40,6 +42,8 @@ AudioControl::AudioControl()
   connect(this, &AudioControl::MidiRecordStatus, this, [this](MidiRecordType type) {
     if (type == MidiRecordStart) record_timer_->stop();
   });
+  connect(reports_, &EngineReportPump::PositionReported, this, &AudioControl::HandlePlayProgress);
+  connect(reports_, &EngineReportPump::LevelReported, this, &AudioControl::RmsChanged);
   InstallEngineCallbacks();
   connect(ModelProvider::instance(), &ModelProvider::SnRepRenderingByWorkRendering, this,
           [this](const WorkRenderingResponseEvent& event) {
@@ -227,9 +231,7 @@ void AudioControl::LoopCheck() {
   }
 }
 
-void AudioControl::HandlePlayProgress() {
-  progress_pending_.store(false);
-  const double position = reported_position_.load();
+void AudioControl::HandlePlayProgress(double position) {
   if (prepare_midi_input_) {
     CheckCanStart(position);
     return;

@@ -15,6 +15,7 @@ class QDialog;
 
 namespace cantiva {
 
+class EngineReportPump;
 class UiTimer;
 class Work;
 
@@ -25,9 +26,10 @@ class Work;
 //
 // User-interface thread only. The engine's callbacks run on the audio device, MIDI, message and
 // export threads: they touch only atomic fields and either emit a signal (queued to its
-// receivers) or hand their value to this thread through its event loop. In particular the play
-// progress, the loop check and the count-in end run here, so nothing an engine thread runs reads
-// the song.
+// receivers) or hand their value to this thread through its event loop. The play position and
+// the levels leave the audio device thread without a lock or an allocation (EngineReportPump);
+// the play progress, the loop check and the count-in end run here, so nothing an engine thread
+// runs reads the song.
 class AudioControl : public QObject {
   Q_OBJECT
 
@@ -178,7 +180,7 @@ class AudioControl : public QObject {
   void InstallEngineCallbacks();
   void EmptyEngineCallbacks(bool with_plugin_link);
   // Runs on this thread with the newest position the engine reported.
-  void HandlePlayProgress();
+  void HandlePlayProgress(double position);
   void OpenDeviceDialog();
   void SendRenderingRequest(const WorkRenderingRequestEvent& event);
   void InsertAutoBreathsWhenEnabled(const Work& work);
@@ -203,9 +205,7 @@ class AudioControl : public QObject {
   bool device_dialog_open_ = false;
   DeviceDialogFactory device_dialog_factory_;
 
-  // The newest engine position and whether its hand-over to this thread is under way.
-  std::atomic<double> reported_position_{0};
-  std::atomic<bool> progress_pending_{false};
+  EngineReportPump* reports_;
 
   bool prepare_midi_input_ = false;
   bool start_midi_input_ = false;

@@ -1,25 +1,22 @@
 // The engine's callbacks of the transport. Each runs on the engine thread that reports and
 // returns at once: it changes atomic fields, emits a signal whose receivers are reached by queued
-// connections, or hands its value to the user-interface thread.
+// connections, or hands its value to the user-interface thread (the audio device thread's
+// reports through the pump, which neither locks nor allocates).
 #include <QDialog>
 
 #include "audio/context_bridge.h"
 #include "models/util/model_log.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/audio/engine_report_pump.h"
 
 namespace cantiva {
 
 void AudioControl::InstallEngineCallbacks() {
   ContextBridge::mPlayProgressHandler = [this](double position) {
-    reported_position_.store(position);
-    // One hand-over at a time: the user-interface thread reads the newest position when it runs.
-    if (!progress_pending_.exchange(true)) {
-      QMetaObject::invokeMethod(
-          this, [this] { HandlePlayProgress(); }, Qt::QueuedConnection);
-    }
+    reports_->PostPosition(position);
   };
   ContextBridge::mRMSHandler = [this](int track_id, float left, float right) {
-    if (rms_.load()) emit RmsChanged(track_id, left, right);
+    if (rms_.load()) reports_->PostLevel(track_id, left, right);
   };
   ContextBridge::mExportProgressHandler = [this](double fraction) {
     emit ExportAudioProgress(fraction);
