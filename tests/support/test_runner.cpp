@@ -18,12 +18,19 @@ extern "C" const char* __lsan_default_options() {
   return "suppressions=" CANTIVA_SANITIZER_DIR "/lsan.supp:print_suppressions=0";
 }
 extern "C" const char* __tsan_default_options() {
-  return "halt_on_error=1:second_deadlock_stack=1:suppressions=" CANTIVA_SANITIZER_DIR "/tsan.supp";
+  // die_after_fork=0: tests start child processes (QProcess) from a threaded process.
+  return "halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:"
+         "suppressions=" CANTIVA_SANITIZER_DIR "/tsan.supp";
 }
 
 namespace cantiva::test {
 
 int RunAllTests(int argc, char** argv, const ApplicationFactory& make_application) {
+  // Child processes the tests start (the local services, the tools) run with the same
+  // options, unless the caller set their own.
+  setenv("ASAN_OPTIONS", __asan_default_options(), 0);
+  setenv("LSAN_OPTIONS", __lsan_default_options(), 0);
+  setenv("TSAN_OPTIONS", __tsan_default_options(), 0);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // Log lines go to the standard error stream only; no test writes a log file.
   FLAGS_logtostderr = true;
