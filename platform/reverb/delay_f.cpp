@@ -29,6 +29,24 @@ delay_f::delay_f(long capacity, long blockReach)
 
 void delay_f::setsize(long samples) { size_ = clampTap(samples); }
 
+void delay_f::allpassBlock(float* samples, long frames, float g) {
+  for (long done = 0; done < frames;) {
+    const long read = (write_ - size_) & mask_;
+    const long count = std::min({frames - done, size_, storage() - read, storage() - write_});
+    const float* delayed = buffer_.data() + read;
+    float* state = buffer_.data() + write_;
+    float* piece = samples + done;
+    for (long i = 0; i < count; ++i) {
+      const float d = delayed[i];
+      const float w = undenormal(piece[i] + g * d);
+      state[i] = w;
+      piece[i] = d - g * w;
+    }
+    write_ = (write_ + count) & mask_;
+    done += count;
+  }
+}
+
 void delay_f::writeBlock(const float* input, long frames) {
   for (long done = 0; done < frames;) {
     const long count = std::min(frames - done, storage() - write_);

@@ -27,7 +27,8 @@ class delay_f {
   float tap(long samples) const { return at(write_ - clampTap(samples)); }
   // Linear interpolation between the two neighbouring taps.
   float tapfrac(double samples) const {
-    const double limited = std::clamp(samples, 1.0, static_cast<double>(capacity_ - 1));
+    // min then max rather than clamp: compiles without branches, and NaN lands on 1.
+    const double limited = std::max(1.0, std::min(samples, static_cast<double>(capacity_ - 1)));
     const long whole = static_cast<long>(limited);
     const float fraction = static_cast<float>(limited - static_cast<double>(whole));
     const float nearer = at(write_ - whole);
@@ -47,6 +48,11 @@ class delay_f {
   float delayed() const { return at(write_ - size_); }
   void mute();
   const float* data() const { return buffer_.data(); }
+
+  // Runs the all-pass step of allpassStep() (gain g) over a block in place. It goes in pieces no
+  // longer than the delay, so that a piece reads only samples written before it and is a plain
+  // loop over two stretches of the storage.
+  void allpassBlock(float* samples, long frames, float g);
 
   // Writes `frames` samples at once (at most the block reach given at construction).
   void writeBlock(const float* input, long frames);
@@ -101,9 +107,7 @@ class allpass_f {
   float feedback() const { return feedback_; }
   void store(float state) { line_.write(state); }
   // process() over a block, in place.
-  void processBlock(float* samples, long frames) {
-    for (long i = 0; i < frames; ++i) samples[i] = process(samples[i]);
-  }
+  void processBlock(float* samples, long frames) { line_.allpassBlock(samples, frames, feedback_); }
   void mute() { line_.mute(); }
 
  private:

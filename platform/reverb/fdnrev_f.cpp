@@ -45,18 +45,24 @@ long diffuserCapacity(std::span<const double> left, std::span<const double> righ
   return capacityFor(std::max(longest(left), longest(right)), maxRsFactor);
 }
 
+// One stage of the fast Walsh-Hadamard transform: the four butterflies of pairs `half` apart.
+// The stride is a template argument so that every index is known when compiling.
+template <int Half>
+void butterflies(std::array<float, fdnrev_f::kLines>& v) {
+  for (int pair = 0; pair < fdnrev_f::kLines / 2; ++pair) {
+    const int j = (pair / Half) * 2 * Half + pair % Half;
+    const float a = v[j];
+    const float b = v[j + Half];
+    v[j] = a + b;
+    v[j + Half] = a - b;
+  }
+}
+
 // In-place fast Walsh-Hadamard transform of eight values, scaled to stay orthogonal.
 void hadamard8(std::array<float, fdnrev_f::kLines>& v) {
-  for (int half = 1; half < fdnrev_f::kLines; half *= 2) {
-    for (int i = 0; i < fdnrev_f::kLines; i += 2 * half) {
-      for (int j = i; j < i + half; ++j) {
-        const float a = v[j];
-        const float b = v[j + half];
-        v[j] = a + b;
-        v[j + half] = a - b;
-      }
-    }
-  }
+  butterflies<1>(v);
+  butterflies<2>(v);
+  butterflies<4>(v);
   for (float& x : v) x *= kOutputGain;
 }
 }  // namespace
@@ -250,8 +256,9 @@ void fdnrev_f::processloop2(long count, float* inputL, float* inputR, float* out
     hadamard8(state);
     for (int i = 0; i < kLines; ++i) {
       const float input = (i % 2 == 0 ? inputL[n] : inputR[n]) * kInputSigns[i] * kInputGain;
-      lines_[i].write(undenormal(state[i] + input));
+      state[i] = undenormal(state[i] + input);
     }
+    for (int i = 0; i < kLines; ++i) lines_[i].write(state[i]);
     outputL[n] = wetL * kOutputGain;
     outputR[n] = wetR * kOutputGain;
   }
