@@ -32,7 +32,7 @@ void delay_f::setsize(long samples) { size_ = clampTap(samples); }
 void delay_f::allpassBlock(float* samples, long frames, float g) {
   for (long done = 0; done < frames;) {
     const long read = (write_ - size_) & mask_;
-    const long count = std::min({frames - done, size_, storage() - read, storage() - write_});
+    const long count = std::min({frames - done, storage() - read, storage() - write_});
     const float* delayed = buffer_.data() + read;
     float* state = buffer_.data() + write_;
     float* piece = samples + done;

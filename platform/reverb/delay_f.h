@@ -49,9 +49,10 @@ class delay_f {
   void mute();
   const float* data() const { return buffer_.data(); }
 
-  // Runs the all-pass step of allpassStep() (gain g) over a block in place. It goes in pieces no
-  // longer than the delay, so that a piece reads only samples written before it and is a plain
-  // loop over two stretches of the storage.
+  // Runs the all-pass step of allpassStep() (gain g) over a block in place, in pieces that do
+  // not wrap around the storage, so that each piece is a plain loop over two stretches of it.
+  // With a delay shorter than a piece the stretches overlap and the loop reads samples it has
+  // just written, exactly as the per-sample form does.
   void allpassBlock(float* samples, long frames, float g);
 
   // Writes `frames` samples at once (at most the block reach given at construction).
