@@ -60,7 +60,6 @@ class strev_f : public revbase_f {
   double modulationDepth_ = 0.0;
   iir_1st_f dcCut_;
   std::array<delay_f, 4> diffusers_;
-  std::array<long, 4> diffuserLengths_{};
   std::array<Branch, 2> tank_;
   std::array<float, 2> tankEnd_{};
   std::array<long, 7> leftTapLengths_{};
