@@ -9,10 +9,10 @@ namespace audio {
 MessageThread::MessageThread() {
   std::promise<void> ready;
   std::future<void> started = ready.get_future();
-  thread_ = std::thread([this, &ready, stopCallReturned = stopCallReturned_.get_future()] {
+  thread_ = std::thread([this, &ready] {
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     ready.set_value();
-    run(stopCallReturned);
+    run();
   });
   started.wait();
   threadId_ = thread_.get_id();
@@ -21,13 +21,14 @@ MessageThread::MessageThread() {
 MessageThread::~MessageThread() {
   // Asked for on the message thread itself, so the loop's own state is only touched there.
   call([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
-  stopCallReturned_.set_value();
+  stopCallReturned_.store(true, std::memory_order_release);
   thread_.join();
 }
 
-void MessageThread::run(const std::future<void>& stopCallReturned) {
+void MessageThread::run() {
   juce::MessageManager::getInstance()->runDispatchLoop();
-  stopCallReturned.wait();
+  // The stopping caller leaves the queue within moments of the loop's end.
+  while (!stopCallReturned_.load(std::memory_order_acquire)) std::this_thread::yield();
   juce::DeletedAtShutdown::deleteAll();
   juce::MessageManager::deleteInstance();
 }

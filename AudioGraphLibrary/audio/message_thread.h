@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <future>
+#include <atomic>
 #include <thread>
 
 namespace audio {
@@ -31,12 +31,12 @@ class MessageThread {
   bool isThisTheMessageThread() const;
 
  private:
-  void run(const std::future<void>& stopCallReturned);
+  void run();
 
   std::thread thread_;
   // Set once the caller that asked the loop to stop has left JUCE's message queue: the queue
   // is deleted only after that, never while the caller still holds its lock.
-  std::promise<void> stopCallReturned_;
+  std::atomic<bool> stopCallReturned_{false};
   // Kept apart from `thread_`, which joining changes while other threads may still ask.
   std::thread::id threadId_;
 };

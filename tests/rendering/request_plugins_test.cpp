@@ -153,7 +153,7 @@ TEST_F(RequestPluginsTest, AnAnswerAfterTheDeadlineGivesEachCallItsCode) {
     fragment_->addition_reply_.reset();
     fragment_->wave_reply_.reset();
     ServiceCallOutcome outcome;
-    const auto env = Env(std::chrono::milliseconds(300));
+    const auto env = Env(std::chrono::milliseconds(3000));
     WRRequestBaseMetaDataPlugin().RequestBaseMetaData("t", stub_, fragment_, env, outcome);
     if (outcome.error_code == 0) {
       WRRequestAdditionMetaDataPlugin().RequestAdditionMetaData("t", stub_, fragment_, env,

@@ -35,6 +35,7 @@ QString OpenFailedTips(const QString& path) { return "打开工程失败，请�
 UserWorkCenter* UserWorkCenter::instance() { return SingleInstance<UserWorkCenter>::Get(); }
 
 UserWorkCenter::UserWorkCenter() {
+  file_writes_.setMaxThreadCount(1);
   qRegisterMetaType<std::shared_ptr<Work>>("std::shared_ptr<Work>");
   ModelProvider* hub = ModelProvider::instance();
   connect(hub, &ModelProvider::SnRepGetUserWorksSuccessByDB, this,

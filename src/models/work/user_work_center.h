@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -141,6 +142,9 @@ class UserWorkCenter : public QObject {
   WorkRenderingStatisticsInfo rendering_statistics_;
   // Copies sent to the database's insert, mapped to the list's records they stand for.
   QMap<const UserWorkInfo*, std::shared_ptr<UserWorkInfo>> pending_inserts_;
+  // Saves and backups are written one at a time in the order they were asked for, so a
+  // slower earlier save can never overwrite a later one's file.
+  QThreadPool file_writes_;
 };
 
 }  // namespace cantiva

@@ -76,7 +76,7 @@ void UserWorkCenter::SaveWork2File(int id, const QString& path, bool is_save_as)
     first_save = false;
   }
   const std::shared_ptr<const Work> copy = work->Clone();
-  QThreadPool::globalInstance()->start([this, work, copy, id, path, is_save_as, first_save] {
+  file_writes_.start([this, work, copy, id, path, is_save_as, first_save] {
     const bool written = ProjectFileManager().WriteWorkFile(copy, path);
     RunOnUiThread([this, work, id, path, is_save_as, first_save, written] {
       FinishSave(work, id, path, is_save_as, first_save, written);
@@ -124,8 +124,7 @@ void UserWorkCenter::BackUp(const std::shared_ptr<Work>& work) {
   const std::shared_ptr<const Work> copy = open->Clone();
   QString backup;
   GetWorkBackupPath(id, backup);
-  QThreadPool::globalInstance()->start(
-      [copy, backup] { ProjectFileManager().WriteWorkFile(copy, backup); });
+  file_writes_.start([copy, backup] { ProjectFileManager().WriteWorkFile(copy, backup); });
 }
 
 // Restores the backup of |id| over its listed project. The backup is copied beside the
