@@ -1,5 +1,6 @@
 // Characters converted per second: the lyrics of a long song (about 2000 characters) turned
-// into syllables and phone ids the way the fragment feature building asks for them.
+// into syllables and phone ids the way the fragment feature building asks for them, each
+// conversion alone and the whole chain. Goals: Translate 10 M characters/s, the others 30 M/s.
 #include <benchmark/benchmark.h>
 
 #include <QString>
@@ -47,13 +48,57 @@ void BM_SongToPhoneIds(benchmark::State& state) {
 }
 BENCHMARK(BM_SongToPhoneIds);
 
-void BM_Hanzi2IdPerCharacter(benchmark::State& state) {
-  const QString song = LongSong();
-  for (auto _ : state) {
-    for (QChar character : song) benchmark::DoNotOptimize(Tables().Hanzi2ID(QString(character)));
-  }
-  state.counters["chars"] = benchmark::Counter(static_cast<double>(song.size()),
+void SetCharacterRate(benchmark::State& state, qsizetype characters) {
+  state.counters["chars"] = benchmark::Counter(static_cast<double>(characters),
                                                benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_ToPhone(benchmark::State& state) {
+  const QList<QByteArray> syllables = Tables().Translate(LongSong());
+  for (auto _ : state) {
+    for (const QByteArray& syllable : syllables) {
+      benchmark::DoNotOptimize(Tables().ToPhone(syllable));
+    }
+  }
+  SetCharacterRate(state, syllables.size());
+}
+BENCHMARK(BM_ToPhone);
+
+void BM_ToID(benchmark::State& state) {
+  std::vector<PhoneNames> phones;
+  for (const QByteArray& syllable : Tables().Translate(LongSong())) {
+    phones.push_back(Tables().ToPhone(syllable));
+  }
+  for (auto _ : state) {
+    for (const PhoneNames& names : phones) benchmark::DoNotOptimize(Tables().ToID(names));
+  }
+  SetCharacterRate(state, static_cast<qsizetype>(phones.size()));
+}
+BENCHMARK(BM_ToID);
+
+void BM_Pinyin2ID(benchmark::State& state) {
+  QList<QString> syllables;
+  for (const QByteArray& syllable : Tables().Translate(LongSong())) {
+    syllables.append(QString::fromLatin1(syllable));
+  }
+  for (auto _ : state) {
+    for (const QString& syllable : syllables) {
+      benchmark::DoNotOptimize(Tables().Pinyin2ID(syllable));
+    }
+  }
+  SetCharacterRate(state, syllables.size());
+}
+BENCHMARK(BM_Pinyin2ID);
+
+void BM_Hanzi2IdPerCharacter(benchmark::State& state) {
+  QList<QString> characters;
+  for (QChar character : LongSong()) characters.append(QString(character));
+  for (auto _ : state) {
+    for (const QString& character : characters) {
+      benchmark::DoNotOptimize(Tables().Hanzi2ID(character));
+    }
+  }
+  SetCharacterRate(state, characters.size());
 }
 BENCHMARK(BM_Hanzi2IdPerCharacter);
 
