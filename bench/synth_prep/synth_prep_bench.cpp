@@ -1,5 +1,6 @@
-// Fragments prepared per second: a long singing pattern through score building, fragment
-// cutting and fragment feature building, as the rendering pipeline runs them.
+// Fragments prepared per second and microseconds per note: a long singing pattern through
+// score building, fragment cutting and fragment feature building, as the rendering pipeline
+// runs them. Goal: 1 microsecond per note or less.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -51,6 +52,10 @@ void BM_PrepareFragments(benchmark::State& state) {
   state.counters["fragments_per_second"] =
       benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
   state.counters["notes"] = static_cast<double>(pattern->NoteCount());
+  // Inverted iteration-invariant rate: seconds per note, shown in microseconds.
+  state.counters["us_per_note"] = benchmark::Counter(
+      static_cast<double>(pattern->NoteCount()) / 1e6,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PrepareFragments)->Unit(benchmark::kMillisecond);
 

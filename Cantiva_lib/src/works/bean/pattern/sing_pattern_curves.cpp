@@ -1,6 +1,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "util/line_util.h"
 #include "works/bean/pattern/sing_pattern.h"
@@ -64,15 +65,21 @@ std::shared_ptr<CurveContainer> SingPattern::CurveInterpolation(const Work& work
   const int last = static_cast<int>((end - start) / step);
   auto result = std::make_shared<CurveContainer>(last + 1);
   const double pattern_start = work.TickToSeconds(real_pos());
+  // Every curve samples the same frames: their ticks are worked out once.
+  std::vector<int> frame_ticks(static_cast<size_t>(last) + 1);
+  TempoMap::TickCursor cursor(work.tempo_map());
+  for (int i = 0; i <= last; ++i) {
+    const double t = i * step + (pattern_start + start);
+    frame_ticks[static_cast<size_t>(i)] = cursor.SecondsToTick(t) - real_pos();
+  }
   for (int type_index = 0; type_index < kCurveTypeCount; ++type_index) {
     const auto type = static_cast<CurveType>(type_index);
     const QList<float>& source = GetCurve(type);
-    QList<float>& target = result->Curve(type_index);
     const int last_tick = std::min(real_dur(), static_cast<int>(source.size()) - 1);
     if (last_tick < 0) continue;
+    float* target = result->Curve(type_index).data();
     for (int i = 0; i <= last; ++i) {
-      const double t = i * step + (pattern_start + start);
-      const int k = std::clamp(work.SecondsToTick(t) - real_pos(), 0, last_tick);
+      const int k = std::clamp(frame_ticks[static_cast<size_t>(i)], 0, last_tick);
       target[i] = UsableCurveValue(type, source[k]);
     }
   }
