@@ -14,16 +14,21 @@ namespace {
 // Step of the volume samples handed to the audio engine.
 constexpr double kAudioVolumeStepSeconds = 0.01;
 
-float UsableCurveValue(CurveType type, float value) {
-  switch (type) {
-    case CurveType::kPitch:
-      return value > 0 ? LineUtil::GetF0(value) : -1.0f;
-    case CurveType::kPower:
-      return value >= 0 && value <= 1 ? value : -1.0f;
-    case CurveType::kVolume:
-      return value;
+// The curve value the synthesis takes from an edited value, for a curve of type |Type|.
+template <CurveType Type>
+float UsableCurveValue(float value) {
+  if constexpr (Type == CurveType::kPitch) return value > 0 ? LineUtil::GetF0(value) : -1.0f;
+  if constexpr (Type == CurveType::kPower) return value >= 0 && value <= 1 ? value : -1.0f;
+  if constexpr (Type == CurveType::kVolume) return value;
+}
+
+// target[i] = the usable value of source at frame_ticks[i] (clamped to 0 .. last_tick).
+template <CurveType Type>
+void SampleFrames(const QList<float>& source, const std::vector<int>& frame_ticks, int last_tick,
+                  float* target) {
+  for (size_t i = 0; i < frame_ticks.size(); ++i) {
+    target[i] = UsableCurveValue<Type>(source[std::clamp(frame_ticks[i], 0, last_tick)]);
   }
-  return -1.0f;
 }
 
 bool IsEditedVolume(float value) { return value >= 0; }
@@ -78,9 +83,16 @@ std::shared_ptr<CurveContainer> SingPattern::CurveInterpolation(const Work& work
     const int last_tick = std::min(real_dur(), static_cast<int>(source.size()) - 1);
     if (last_tick < 0) continue;
     float* target = result->Curve(type_index).data();
-    for (int i = 0; i <= last; ++i) {
-      const int k = std::clamp(frame_ticks[static_cast<size_t>(i)], 0, last_tick);
-      target[i] = UsableCurveValue(type, source[k]);
+    switch (type) {
+      case CurveType::kPitch:
+        SampleFrames<CurveType::kPitch>(source, frame_ticks, last_tick, target);
+        break;
+      case CurveType::kPower:
+        SampleFrames<CurveType::kPower>(source, frame_ticks, last_tick, target);
+        break;
+      case CurveType::kVolume:
+        SampleFrames<CurveType::kVolume>(source, frame_ticks, last_tick, target);
+        break;
     }
   }
   return result;
