@@ -1,11 +1,19 @@
 // Saving and opening a large song: 30 singing tracks of 4 patterns, about 20,000 notes, and
-// every tick of every note edited on all three curves. Reports MB/s of project file bytes.
+// every tick of every note edited on all three curves. Reports MB/s of project file bytes,
+// beside protobuf's own parse and serialisation of the same song's message tree (every
+// track unpacked), and ends with the ratios: open against the parse, writing the song's
+// bytes into memory against the serialisation. Goal: both ratios above 1.0.
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "song_generator.h"
 #include "works/project/project_file_manager.h"
@@ -19,12 +27,41 @@ struct LargeSongFile {
   LargeSongFile() : work(GenerateSong(kLargeSong)), path(dir.filePath("large.mela3")) {
     ProjectFileManager().WriteWorkFile(work, path);
     bytes = QFileInfo(path).size();
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray read = file.readAll();
+    contents.assign(read.constData(), static_cast<size_t>(read.size()));
   }
 
   QTemporaryDir dir;
   std::shared_ptr<Work> work;
   QString path;
   qint64 bytes = 0;
+  std::string contents;
+};
+
+// The song's message tree as protobuf alone builds it: the model and every track unpacked.
+struct MessageTree {
+  proto::AppModel model;
+  std::vector<proto::SingingTrack> tracks;
+
+  bool Parse(const std::string& bytes) {
+    if (!model.ParseFromString(bytes)) return false;
+    tracks.assign(static_cast<size_t>(model.track_list_size()), proto::SingingTrack());
+    for (int i = 0; i < model.track_list_size(); ++i) {
+      if (!model.track_list(i).UnpackTo(&tracks[static_cast<size_t>(i)])) return false;
+    }
+    return true;
+  }
+
+  // Packs the tracks into the model and serialises it, as a writer of the tree would.
+  std::string Serialize() const {
+    proto::AppModel packed;
+    packed.CopyFrom(model);
+    packed.clear_track_list();
+    for (const proto::SingingTrack& track : tracks) packed.add_track_list()->PackFrom(track);
+    return packed.SerializeAsString();
+  }
 };
 
 const LargeSongFile& LargeSong() {
@@ -40,6 +77,27 @@ void SetCounters(benchmark::State& state, qint64 bytes) {
                          benchmark::Counter::kIsRate);
 }
 
+void BM_ProtobufSerializeTree(benchmark::State& state) {
+  const LargeSongFile& song = LargeSong();
+  MessageTree tree;
+  if (!tree.Parse(song.contents)) return state.SkipWithError("parse failed");
+  // The tree holds its tracks unpacked only.
+  tree.model.clear_track_list();
+  for (auto _ : state) benchmark::DoNotOptimize(tree.Serialize());
+  SetCounters(state, song.bytes);
+}
+BENCHMARK(BM_ProtobufSerializeTree)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WriteSongBytes(benchmark::State& state) {
+  const LargeSongFile& song = LargeSong();
+  const QString target = song.dir.filePath("saved.mela3");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ProjectFileManager().WorkFileBytes(song.work, target));
+  }
+  SetCounters(state, song.bytes);
+}
+BENCHMARK(BM_WriteSongBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_SaveLargeSong(benchmark::State& state) {
   const LargeSongFile& song = LargeSong();
   const QString target = song.dir.filePath("saved.mela3");
@@ -49,6 +107,17 @@ void BM_SaveLargeSong(benchmark::State& state) {
   SetCounters(state, song.bytes);
 }
 BENCHMARK(BM_SaveLargeSong)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ProtobufParseTree(benchmark::State& state) {
+  const LargeSongFile& song = LargeSong();
+  for (auto _ : state) {
+    MessageTree tree;
+    if (!tree.Parse(song.contents)) return state.SkipWithError("parse failed");
+    benchmark::DoNotOptimize(tree);
+  }
+  SetCounters(state, song.bytes);
+}
+BENCHMARK(BM_ProtobufParseTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenLargeSong(benchmark::State& state) {
   const LargeSongFile& song = LargeSong();
@@ -70,6 +139,35 @@ void BM_OpenLargeSong(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLargeSong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Shows the runs as usual and keeps the real time of each, for the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+        seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      }
+    }
+  }
+
+  void PrintRatios() const {
+    std::printf("open/protobuf-parse %.2f  save-to-memory/protobuf-serialise %.2f\n",
+                Ratio("BM_ProtobufParseTree", "BM_OpenLargeSong"),
+                Ratio("BM_ProtobufSerializeTree", "BM_WriteSongBytes"));
+  }
+
+ private:
+  // How many times faster |ours| ran than |reference|; 0 when either did not run.
+  double Ratio(const std::string& reference, const std::string& ours) const {
+    const auto r = seconds_.find(reference);
+    const auto o = seconds_.find(ours);
+    return r == seconds_.end() || o == seconds_.end() ? 0.0 : r->second / o->second;
+  }
+
+  std::map<std::string, double> seconds_;
+};
+
 }  // namespace
 }  // namespace cantiva
 
@@ -77,7 +175,9 @@ int main(int argc, char** argv) {
   FLAGS_minloglevel = google::GLOG_WARNING;
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  cantiva::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
   benchmark::Shutdown();
   return 0;
 }

@@ -64,6 +64,9 @@ class ProjectFileManager {
   // is complete, so a failed save leaves it as it was. False when the file could not be
   // written completely.
   bool WriteWorkFile(const std::shared_ptr<const Work>& work, const QString& path) const;
+  // The bytes WriteWorkFile writes for the song saved at |path|: exactly the serialised model
+  // CreateWorkModel fills, written without building a message per curve node.
+  std::string WorkFileBytes(const std::shared_ptr<const Work>& work, const QString& path) const;
   // Fills the empty |model| from the song; |path| (UTF-8) is stored as the saved path.
   void CreateWorkModel(const std::shared_ptr<const Work>& work, const std::string& path,
                        proto::AppModel* model) const;

@@ -82,8 +82,8 @@ class WorkBuilder {
   }
 
   void ReadStructureLists() {
-    for (const int length : {model_.mark_list().size(), model_.beat_list().size(),
-                             model_.tone_list().size()}) {
+    for (const int length :
+         {model_.mark_list().size(), model_.beat_list().size(), model_.tone_list().size()}) {
       RequireListLength(length);
     }
     for (const proto::SongMark& mark : model_.mark_list()) {
