@@ -1,5 +1,6 @@
 #include "works/project/curve_nodes.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "works/project/project_file_manager.h"
@@ -19,14 +20,18 @@ void ProjectFileManager::ApplyLineParamNodes(const LineParamNodes& nodes,
                                              const std::shared_ptr<SingPattern>& pattern,
                                              CurveType type) const {
   if (nodes.empty() || !pattern) return;
-  QList<float>& curve = pattern->GetCurve(type);
+  QList<float>& values = pattern->GetCurve(type);
   const proto::LineParamNode& first = nodes[0];
   const proto::LineParamNode& last = nodes[nodes.size() - 1];
+  // Only the ticks from the first node to the last one can change.
+  const int64_t real_pos = pattern->real_pos();
+  const qsizetype begin = std::clamp<int64_t>(first.pos() - real_pos, 0, values.size());
+  const qsizetype end = std::clamp<int64_t>(int64_t{last.pos()} - real_pos + 1, 0, values.size());
+  float* curve = values.data();
   // Only moves forward: the nodes are taken to be in tick order, as the writer leaves them.
   int cursor = 0;
-  for (qsizetype i = 0; i < curve.size(); ++i) {
-    const int64_t tick = int64_t{pattern->real_pos()} + i;
-    if (tick < first.pos() || tick > last.pos()) continue;
+  for (qsizetype i = begin; i < end; ++i) {
+    const int64_t tick = real_pos + i;
     if (tick == first.pos()) {
       if (first.value() >= 0.0f) curve[i] = first.value();
       continue;

@@ -46,6 +46,9 @@ class ProjectFileManager {
   // and a stretch that begins at a negative node stays unedited.
   void ApplyLineParamNodes(const LineParamNodes& nodes, const std::shared_ptr<SingPattern>& pattern,
                            CurveType type) const;
+  // Builds the song from a parsed message, as ParseNewWorkFile does.
+  std::shared_ptr<Work> BuildWork(const proto::AppModel& model, WorksParseError* error,
+                                  const QString& path) const;
   // Brings a song read from an older format version to the current meaning.
   void HandleVersionDiff(const std::shared_ptr<Work>& work) const;
 
