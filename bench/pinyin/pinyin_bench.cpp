@@ -4,7 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QString>
+#include <cstdio>
+#include <vector>
 
+#include "summary_reporter.h"
 #include "util/pinyin/pinyin_tables.h"
 
 namespace cantiva {
@@ -105,4 +108,16 @@ BENCHMARK(BM_Hanzi2IdPerCharacter);
 }  // namespace
 }  // namespace cantiva
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  cantiva::SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto rate = [&](const char* name) { return reporter.Counter(name, "chars") / 1e6; };
+  std::printf(
+      "M characters/s: Translate %.1f (goal 10); ToPhone %.1f, ToID %.1f, Hanzi2ID %.1f, "
+      "Pinyin2ID %.1f (goal 30)\n",
+      rate("BM_TranslateSong"), rate("BM_ToPhone"), rate("BM_ToID"),
+      rate("BM_Hanzi2IdPerCharacter"), rate("BM_Pinyin2ID"));
+  benchmark::Shutdown();
+  return 0;
+}

@@ -11,11 +11,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "song_generator.h"
+#include "summary_reporter.h"
 #include "works/project/project_file_manager.h"
 
 namespace cantiva {
@@ -139,35 +139,6 @@ void BM_OpenLargeSong(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLargeSong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Shows the runs as usual and keeps the real time of each, for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-        seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-  }
-
-  void PrintRatios() const {
-    std::printf("open/protobuf-parse %.2f  save-to-memory/protobuf-serialise %.2f\n",
-                Ratio("BM_ProtobufParseTree", "BM_OpenLargeSong"),
-                Ratio("BM_ProtobufSerializeTree", "BM_WriteSongBytes"));
-  }
-
- private:
-  // How many times faster |ours| ran than |reference|; 0 when either did not run.
-  double Ratio(const std::string& reference, const std::string& ours) const {
-    const auto r = seconds_.find(reference);
-    const auto o = seconds_.find(ours);
-    return r == seconds_.end() || o == seconds_.end() ? 0.0 : r->second / o->second;
-  }
-
-  std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 }  // namespace cantiva
 
@@ -175,9 +146,11 @@ int main(int argc, char** argv) {
   FLAGS_minloglevel = google::GLOG_WARNING;
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  cantiva::RatioReporter reporter;
+  cantiva::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  std::printf("open/protobuf-parse %.2f  save-to-memory/protobuf-serialise %.2f\n",
+              reporter.Ratio("BM_ProtobufParseTree", "BM_OpenLargeSong"),
+              reporter.Ratio("BM_ProtobufSerializeTree", "BM_WriteSongBytes"));
   benchmark::Shutdown();
   return 0;
 }

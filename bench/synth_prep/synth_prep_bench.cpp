@@ -4,9 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <cstdio>
 
 #include "ai/engine/score_util.h"
 #include "ai/engine/split_util.h"
+#include "summary_reporter.h"
 #include "util/pinyin/pinyin.h"
 #include "works/bean/track/sing_track.h"
 #include "works/bean/work.h"
@@ -65,7 +67,10 @@ BENCHMARK(BM_PrepareFragments)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  cantiva::SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("preparation %.2f us per note (goal 1.0)\n",
+              reporter.Counter("BM_PrepareFragments", "us_per_note"));
   benchmark::Shutdown();
   return 0;
 }
