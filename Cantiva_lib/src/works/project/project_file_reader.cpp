@@ -24,6 +24,22 @@ QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 [[noreturn]] void Fail(int32_t code) { throw WorksParseError(code); }
 
+// Parses the whole of |file| into |model|. The file is mapped rather than read, so that its
+// bytes are not held twice while parsing, and unmapped as soon as the parse is done; a file
+// that cannot be mapped (an empty one among them) is read.
+bool ParseFile(QFile& file, proto::AppModel* model) {
+  const qint64 size = file.size();
+  if (size > std::numeric_limits<int>::max()) return false;
+  if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
+    const bool parsed = model->ParseFromArray(mapped, static_cast<int>(size));
+    file.unmap(mapped);
+    return parsed;
+  }
+  const QByteArray bytes = file.readAll();
+  return bytes.size() <= std::numeric_limits<int>::max() &&
+         model->ParseFromArray(bytes.constData(), static_cast<int>(bytes.size()));
+}
+
 // Builds one song from a parsed message; throws WorksParseError on the first failure.
 class WorkBuilder {
  public:
@@ -228,19 +244,9 @@ std::shared_ptr<Work> ProjectFileManager::ParseNewWorkFile(const QString& path,
     if (!QFile::exists(path)) Fail(WorksParseError::kFileNotExist);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) Fail(WorksParseError::kFileOpenFailed);
-    // Mapped rather than read whole, so the file's bytes are not held twice while parsing;
-    // a file that cannot be mapped (an empty one among them) is read.
-    const qint64 size = file.size();
-    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-    const QByteArray read = mapped ? QByteArray() : file.readAll();
-    const char* bytes = mapped ? reinterpret_cast<const char*>(mapped) : read.constData();
-    const qint64 length = mapped ? size : read.size();
     google::protobuf::Arena arena;
     auto* model = google::protobuf::Arena::CreateMessage<proto::AppModel>(&arena);
-    if (length > std::numeric_limits<int>::max() ||
-        !model->ParseFromArray(bytes, static_cast<int>(length))) {
-      Fail(WorksParseError::kProtoParseFailed);
-    }
+    if (!ParseFile(file, model)) Fail(WorksParseError::kProtoParseFailed);
     file.close();
     return BuildWork(*model, error, path);
   });
