@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -210,6 +211,8 @@ std::string ProjectFileManager::WorkFileBytes(const std::shared_ptr<const Work>&
     total += FieldSize(proto::AppModel::kTrackListFieldNumber, part.Size(type_url));
   }
 
+  // Beyond what protobuf serialises at all; SerializeAsString gives nothing for it either.
+  if (total > static_cast<size_t>(std::numeric_limits<int>::max())) return {};
   std::string bytes(total, '\0');
   google::protobuf::io::ArrayOutputStream array(bytes.data(), static_cast<int>(bytes.size()));
   CodedOutputStream out(&array);
