@@ -15,7 +15,9 @@ packages=(
   libsoundtouch-dev libprotobuf-dev protobuf-compiler libgrpc++-dev protobuf-compiler-grpc
   libssl-dev libquazip1-qt6-dev libqrcodegencpp-dev libgoogle-glog-dev libgflags-dev
   libutfcpp-dev zlib1g-dev qtkeychain-qt6-dev
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-noto-cjk openssl
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-noto-cjk openssl ca-certificates
+  # The export benchmark measures sox mixing the same clips as its reference.
+  sox
   # Sources of the character dictionary, read by its generator and by the test that checks
   # the built table against them.
   unicode-data rime-data-luna-pinyin elpa-pyim-basedict bzip2

@@ -1,13 +1,67 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the editor and starts it.
+#
+# Without a sound card the engine plays into its virtual output device. Without a configured
+# synthesis address (CANTIVA_SYNTH_SERVICE_ENDPOINT) or application service address
+# (CANTIVA_APP_SERVICE_BASE_URL), the local stand-ins are started on free loopback ports, the
+# program and its analytics are pointed at them, and they are stopped again when it ends.
+# Without a display the program runs under a virtual X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 cmake --preset dev
 cmake --build --preset dev -j "$(nproc)"
-# Without a sound card the engine plays into its virtual output device in real time.
-if [ ! -e /dev/snd ]; then
+
+build=build/dev
+started_pids=()
+scratch="$(mktemp -d)"
+stop_services() {
+  for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${started_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$scratch"
+}
+trap stop_services EXIT
+
+# Starts a loopback service in the background and prints the port of its "listening on" line.
+start_service() {
+  local log="$1"
+  shift
+  "$@" >"$log" 2>&1 &
+  started_pids+=("$!")
+  for _ in $(seq 1 100); do
+    if port="$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log")" && [ -n "$port" ]; then
+      echo "$port"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "run.sh: $1 did not start; its output is in $log" >&2
+  return 1
+}
+
+if ! grep -qE '^ *[0-9]+ \[' /proc/asound/cards 2>/dev/null; then
   export CANTIVA_VIRTUAL_AUDIO=1 CANTIVA_VIRTUAL_MIDI=1
 fi
-exec build/dev/src/cantiva "$@"
+
+if [ -z "${CANTIVA_SYNTH_SERVICE_ENDPOINT:-}" ]; then
+  synth_port="$(start_service "$scratch/synth.log" "$build/tools/synth_service/cantiva-synth-service" --port=0)"
+  export CANTIVA_SYNTH_SERVICE_ENDPOINT="127.0.0.1:$synth_port"
+fi
+
+if [ -z "${CANTIVA_APP_SERVICE_BASE_URL:-}" ]; then
+  echo '{}' >"$scratch/app_service.json"
+  app_port="$(start_service "$scratch/app.log" "$build/tools/app_service/cantiva-app-service" \
+    --port=0 --config="$scratch/app_service.json" --analytics-record="$scratch/analytics.jsonl")"
+  export CANTIVA_APP_SERVICE_BASE_URL="http://127.0.0.1:$app_port"
+  export CANTIVA_ANALYTICS_HOST="${CANTIVA_ANALYTICS_HOST:-http://127.0.0.1:$app_port}"
+fi
+
+status=0
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run.sh: no display; running under a virtual X server (xvfb-run -a)" >&2
+  xvfb-run -a "$build/src/cantiva" "$@" || status=$?
+else
+  "$build/src/cantiva" "$@" || status=$?
+fi
+exit "$status"

@@ -1,71 +1,40 @@
-// Until the application shell exists, the program writes a song's summary to the log on the
-// standard error stream: the song file given on the command line (any kind the project
-// reader accepts), or a short song built in memory.
+// The editor's entry point: one instance per user, the start-up chain to the home window,
+// the crash handler around the event loop, and the orderly shut-down after it.
 //
-//   cantiva [FILE]
+//   cantiva [--screenshot DIR]
 //
-// A file that cannot be opened prints the read error's code and text and exits with 1.
-#include <QCoreApplication>
+// With --screenshot the home window is saved as DIR/home.png once shown, and the program
+// leaves through its normal exit.
 #include <QString>
-#include <QStringList>
 #include <memory>
 
+#include "crash_handler/crash_handler.h"
 #include "font_aliases.h"
-#include "models/hub/services_shut_down.h"
-#include "util/command_line.h"
-#include "works/bean/note/note.h"
-#include "works/bean/pattern/sing_pattern.h"
-#include "works/bean/time_base.h"
-#include "works/bean/track/sing_track.h"
-#include "works/bean/work.h"
-
-namespace {
-
-std::shared_ptr<cantiva::Work> BuildDemoSong() {
-  auto work = std::make_shared<cantiva::Work>();
-  work->AddTempo(0, 120);
-  work->AddBeat(0, 4, 4);
-  work->AddTone(0, QStringLiteral("C大调"));
-  work->set_duration(7680);
-
-  auto track = std::make_shared<cantiva::SingTrack>();
-  track->set_name(QStringLiteral("主唱"));
-  auto pattern = std::make_shared<cantiva::SingPattern>(0, 3840);
-  // One quarter note each.
-  const struct {
-    int pitch;
-    const char* lyric;
-    const char* pronouncing;
-  } sung[] = {{60, "你", "ni"}, {62, "好", "hao"}, {64, "世", "shi"}, {65, "界", "jie"}};
-  int pos = 0;
-  for (const auto& syllable : sung) {
-    auto note = std::make_shared<cantiva::Note>(pos, cantiva::kTicksPerQuarter, syllable.pitch);
-    note->set_lyric(QString::fromUtf8(syllable.lyric));
-    note->set_pronouncing(QString::fromUtf8(syllable.pronouncing));
-    pattern->AddNote(note);
-    pos += cantiva::kTicksPerQuarter;
-  }
-  track->AddPattern(pattern);
-  work->AddTrack(track);
-  work->MarkAllNotes();
-  return work;
-}
-
-}  // namespace
+#include "util/path_utils.h"
+#include "view/shell/application_shut_down.h"
+#include "view/shell/cantiva_application.h"
+#include "view/shell/home_screenshot.h"
 
 int main(int argc, char** argv) {
-  cantiva::cli::InitLogging(argv[0], google::GLOG_INFO);
   // Before the first text is laid out: Chinese texts use the program's own font aliases.
-  if (const QString error = cantiva::fonts::InstallFontAliases(); !error.isEmpty()) {
-    LOG(WARNING) << error.toStdString();
+  const QString font_error = cantiva::fonts::InstallFontAliases();
+  int status = 0;
+  {
+    cantiva::CantivaApplication app(argc, argv);
+    if (!font_error.isEmpty()) qWarning("%s", qPrintable(font_error));
+    if (app.InitCantiva(argc, argv)) {
+      const QByteArray dump_dir =
+          cantiva::PathUtils::getMiniDumpPathByPlatform(cantiva::kCrashDumpFolder).toUtf8();
+      crash_handler::Install(dump_dir.constData(),
+                             &cantiva::CantivaApplication::MinidumpCallbackForMac, nullptr);
+      std::unique_ptr<cantiva::HomeScreenshot> screenshot;
+      const QString folder =
+          cantiva::HomeScreenshot::FolderFromArguments(QCoreApplication::arguments());
+      if (!folder.isEmpty()) screenshot = std::make_unique<cantiva::HomeScreenshot>(folder);
+      status = app.exec();
+      crash_handler::Uninstall();
+    }
+    cantiva::ShutDownApplication();
   }
-  QCoreApplication app(argc, argv);
-  const QStringList args = QCoreApplication::arguments();
-  const std::shared_ptr<cantiva::Work> work =
-      args.size() > 1 ? cantiva::cli::OpenSongFile(args[1]) : BuildDemoSong();
-  if (work) work->Dump();
-  // What the application shell does after its event loop ends.
-  cantiva::ShutDownServices();
-  google::ShutdownGoogleLogging();
-  return work ? 0 : 1;
+  return status;
 }

@@ -8,10 +8,12 @@
 #include <thread>
 
 #include "audio/AISingerNode.h"
+#include "audio/FileWriterNode.h"
 #include "audio/MetronomeNode.h"
 #include "audio/RawAudioNode.h"
 #include "audio/context_bridge.h"
 #include "audio/gain_node.h"
+#include "audio/host_link.h"
 #include "audio/mixer.h"
 #include "audio/panorama_node.h"
 #include "audio/peak_limiter_node.h"
@@ -75,6 +77,8 @@ AudioContext::Access::~Access() { callsInFlight.fetch_sub(1); }
 AudioContext::AudioContext()
     : messageThread(std::make_unique<MessageThread>()),
       logDrainer(std::make_unique<RealtimeLogDrainer>()),
+      writer(std::make_unique<FileWriterNode>(
+          [this](const std::function<void()>& work) { messageThread->call(work); })),
       midiSystem(MidiInputs::forThisMachine()) {
   RealtimeLog::instance();
   LOG(INFO) << "Construct "
@@ -151,7 +155,9 @@ bool AudioContext::create() {
     sampleRate.store(rate);
     deviceName = device->getName().toStdString();
     deviceManager->addChangeListener(this);
+    writer->setInputAudioProperties(audioProperties);
     initializeGraph();
+    startHostLink();
     created = true;
   });
   built.store(created);
@@ -373,6 +379,8 @@ void AudioContext::changeGraph(const std::function<void()>& change) {
 }
 
 void AudioContext::destroy() {
+  // The render thread drives the graph that is about to go.
+  cancelExport();
   midiInputs.clear();
   keyboardState.removeListener(this);
   ContextBridge::audio_exit.exchange(true);
@@ -390,6 +398,7 @@ void AudioContext::destroy() {
 void AudioContext::tearDown() {
   messageThread->call([this] {
     player->setProcessor(nullptr);
+    endHostLink();
     graph->removeAllChangeListeners();
     deviceManager->removeChangeListener(this);
     deviceManager->removeAudioCallback(player.get());

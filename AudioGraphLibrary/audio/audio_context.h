@@ -8,6 +8,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "audio/clocked_sources.h"
 #include "audio/engine_device_manager.h"
 #include "audio/engine_events.h"
+#include "audio/export_files.h"
 #include "audio/message_thread.h"
 #include "audio/midi_inputs.h"
 #include "audio/mixer_slots.h"
@@ -25,7 +27,10 @@
 
 namespace audio {
 
+class FileWriterNode;
 class Fragment;
+class HostLink;
+class HostLinkHook;
 class GainNode;
 class MetronomeNode;
 class PeakLimiterNode;
@@ -181,6 +186,22 @@ class AudioContext : public juce::ChangeListener,
   void PlayPitch(int key);
   void Tap(int key, bool on);
 
+  // Export.
+  bool ExportAudio(const std::vector<int>& trackIds, const std::vector<std::string>& paths,
+                   int channels, int sampleRate, int bits, double start, double duration);
+  bool exportAudio(const std::string& path, int channels, int sampleRate, int bits, double start,
+                   double duration, bool exportMaster);
+  void cancelExport();
+  // Finishes an export and restores live playback: at the end of the render (on the render
+  // thread), on a cancel, and when the master file cannot be opened. Runs once per export.
+  void exportEnd();
+  // Planar stereo samples of the range, allocated with the C allocator.
+  float* ExportAudio(int& frames, double start, double duration);
+  bool IsExporting() const { return exporting.load(); }
+
+  // The port the plug-in link listens on, -1 when it is off.
+  int hostLinkPort() const;
+
   // The graph, for rendering it without the device.
   juce::AudioProcessorGraph& processingGraph() { return *graph; }
 
@@ -202,6 +223,13 @@ class AudioContext : public juce::ChangeListener,
   std::vector<std::string> outputDeviceNamesNow();
   void followSampleRate(int rate);
   void tearDown();
+  bool openTrackFiles(int channels, int sampleRate, int bits);
+  void endTrackExports();
+  void beginExport();
+  void resumeAfterExport();
+  HostLinkHook* hostLinkHook() const;
+  void startHostLink();
+  void endHostLink();
   // Runs `change` on the message thread and returns once the graph plays the result.
   void changeGraph(const std::function<void()>& change);
 
@@ -230,6 +258,17 @@ class AudioContext : public juce::ChangeListener,
   MixerSlots connectingSlots;
   TrackRegistry tracks;
   ClockedSources sources;
+
+  std::unique_ptr<FileWriterNode> writer;
+  std::unique_ptr<HostLink> hostLink;
+  ExportFiles exportFiles;
+  // (track id, path) of the track files the next render writes.
+  std::vector<std::pair<int, std::string>> trackFiles;
+  std::mutex exportEndMutex;
+  bool wasPlaying = false;
+  bool wasRunning = false;
+  double resumeTime = 0.0;
+  bool metronomeWasOn = false;
 
   std::atomic<bool> exporting{false};
   std::atomic<bool> running{false};

@@ -1,6 +1,7 @@
 #include <glog/logging.h>
 
 #include "audio/AISingerNode.h"
+#include "audio/FileWriterNode.h"
 #include "audio/MetronomeNode.h"
 #include "audio/RawAudioNode.h"
 #include "audio/audio_context.h"
@@ -121,6 +122,7 @@ void AudioContext::followSampleRate(int rate) {
   ContextBridge::onSampleRateChanged();
   sampleRate.store(rate);
   audioProperties.sampleRate = rate;
+  writer->setSampleRate(rate);
   for (auto& source : tracks.all<AISingerNode>(kAISingerNodeType)) source->SampleRateChange(rate);
   for (auto& reverb : tracks.all<PresetReverbNode>(kAISingerNodeType, 1)) {
     reverb->SampleRateChange(rate);

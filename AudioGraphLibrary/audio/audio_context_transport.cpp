@@ -1,6 +1,7 @@
 #include <glog/logging.h>
 
 #include "audio/AISingerNode.h"
+#include "audio/FileWriterNode.h"
 #include "audio/MetronomeNode.h"
 #include "audio/audio_context.h"
 #include "audio/context_bridge.h"
@@ -56,7 +57,12 @@ void AudioContext::seek(double seconds) {
   AUDIO_RT_LOG(INFO) << "seek"
                      << " " << seconds;
   sources.forEach([seconds](ProcessorBase* source) { source->seek(seconds); });
-  limiter->seek(seconds);
+  // While exporting, the export writer keeps the time.
+  if (exporting.load()) {
+    writer->seek(seconds);
+  } else {
+    limiter->seek(seconds);
+  }
   metronome->seek(seconds);
 }
 

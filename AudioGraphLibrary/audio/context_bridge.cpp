@@ -20,8 +20,12 @@ std::atomic<bool> ContextBridge::audio_exit{true};
 
 bool ContextBridge::create() {
   const bool created = audio::AudioContext::getInstance()->create();
-  // A resume report restarts the transport through the facade.
+  // A resume report restarts the transport through the facade; the end of a render finishes
+  // the engine's export before the export-end slot runs.
   engine_start_beat_step_ = [] { startBeat(); };
+  engine_export_end_step_ = [] {
+    if (audio::AudioContext::hasInstance()) audio::AudioContext::getInstance()->exportEnd();
+  };
   return created;
 }
 
@@ -40,6 +44,7 @@ bool ContextBridge::stop() {
 void ContextBridge::destroy() {
   if (!audio::AudioContext::hasInstance()) return;
   engine_start_beat_step_ = nullptr;
+  engine_export_end_step_ = nullptr;
   audio::AudioContext::getInstance()->destroy();
 }
 
@@ -467,21 +472,23 @@ void ContextBridge::PeakLimiterSwitch(bool on) {
   if (engine) engine->PeakLimiterSwitch(on);
 }
 
-bool ContextBridge::ExportAudio(std::vector<int> /*trackIds*/, std::vector<std::string> /*paths*/,
-                                int /*channels*/, int /*sampleRate*/, int /*bits*/,
-                                double /*start*/, double /*duration*/) {
-  LOG(WARNING) << "ExportAudio is not available";
-  return false;
+bool ContextBridge::ExportAudio(std::vector<int> trackIds, std::vector<std::string> paths,
+                                int channels, int sampleRate, int bits, double start,
+                                double duration) {
+  Access engine;
+  return engine ? engine->ExportAudio(trackIds, paths, channels, sampleRate, bits, start, duration)
+                : false;
 }
 
-float* ContextBridge::ExportAudio(int& frames, double /*start*/, double /*duration*/) {
-  LOG(WARNING) << "ExportAudio is not available";
+float* ContextBridge::ExportAudio(int& frames, double start, double duration) {
   frames = 0;
-  return nullptr;
+  Access engine;
+  return engine ? engine->ExportAudio(frames, start, duration) : nullptr;
 }
 
 void ContextBridge::cancelExport() {
-  // Nothing exports yet, so there is nothing to cancel.
+  Access engine;
+  if (engine) engine->cancelExport();
 }
 
 bool ContextBridge::StartMediaPlayer(std::string /*path*/) { return true; }

@@ -146,7 +146,7 @@ class ContextBridge : public audio::EngineCallbacks {
   // Export.
   static bool ExportAudio(std::vector<int> trackIds, std::vector<std::string> paths, int channels,
                           int sampleRate, int bits, double start, double duration);
-  // Planar stereo samples of the range; the caller frees them with delete[].
+  // Planar stereo samples of the range; the caller frees them with free().
   static float* ExportAudio(int& frames, double start, double duration);
   static void cancelExport();
 

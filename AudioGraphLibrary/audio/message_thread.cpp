@@ -9,10 +9,10 @@ namespace audio {
 MessageThread::MessageThread() {
   std::promise<void> ready;
   std::future<void> started = ready.get_future();
-  thread_ = std::thread([this, &ready] {
+  thread_ = std::thread([this, &ready, stopCallReturned = stopCallReturned_.get_future()] {
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     ready.set_value();
-    run();
+    run(stopCallReturned);
   });
   started.wait();
   threadId_ = thread_.get_id();
@@ -21,11 +21,13 @@ MessageThread::MessageThread() {
 MessageThread::~MessageThread() {
   // Asked for on the message thread itself, so the loop's own state is only touched there.
   call([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
+  stopCallReturned_.set_value();
   thread_.join();
 }
 
-void MessageThread::run() {
+void MessageThread::run(const std::future<void>& stopCallReturned) {
   juce::MessageManager::getInstance()->runDispatchLoop();
+  stopCallReturned.wait();
   juce::DeletedAtShutdown::deleteAll();
   juce::MessageManager::deleteInstance();
 }

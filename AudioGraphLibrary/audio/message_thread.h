@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <thread>
 
 namespace audio {
@@ -30,9 +31,12 @@ class MessageThread {
   bool isThisTheMessageThread() const;
 
  private:
-  void run();
+  void run(const std::future<void>& stopCallReturned);
 
   std::thread thread_;
+  // Set once the caller that asked the loop to stop has left JUCE's message queue: the queue
+  // is deleted only after that, never while the caller still holds its lock.
+  std::promise<void> stopCallReturned_;
   // Kept apart from `thread_`, which joining changes while other threads may still ask.
   std::thread::id threadId_;
 };

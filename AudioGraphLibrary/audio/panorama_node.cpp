@@ -6,39 +6,14 @@
 #include <cmath>
 
 #include "audio/engine_events.h"
+#include "audio/export_format.h"
 #include "media/codec/ffmpeg_audio_encoder.h"
 
 namespace audio {
 
 namespace {
 constexpr int kStemInputChannels = 2;
-
-std::string extensionOf(const std::string& path) {
-  const auto dot = path.rfind('.');
-  return dot == std::string::npos ? std::string() : path.substr(dot + 1);
-}
-
-bool isCompressed(const std::string& extension) { return extension == "mp3" || extension == "m4a"; }
 }  // namespace
-
-int stemSampleFormat(const std::string& path, int channels, int bits) {
-  const std::string extension = extensionOf(path);
-  if (extension == "wav") {
-    switch (bits) {
-      case 16:
-        return sample_format::kS16;
-      case 24:
-        return sample_format::kS32;
-      case 32:
-        return sample_format::kFloat;
-      default:
-        return -1;
-    }
-  }
-  if (isCompressed(extension))
-    return channels == 1 ? sample_format::kFloat : sample_format::kFloatPlanar;
-  return -1;
-}
 
 PanoramaNode::PanoramaNode() = default;
 PanoramaNode::~PanoramaNode() = default;
@@ -73,8 +48,8 @@ void PanoramaNode::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuff
 bool PanoramaNode::ExportAudio(const std::string& path, int channels, int sampleRate, int bits) {
   trackEncoder_ = std::make_shared<media::FFmpegAudioEncoder>();
   const AudioProperties input{kStemInputChannels, this->sampleRate(), sample_format::kFloatPlanar};
-  const AudioProperties output{channels, sampleRate, stemSampleFormat(path, channels, bits)};
-  if (isCompressed(extensionOf(path))) trackEncoder_->setBitRate(bits);
+  const AudioProperties output{channels, sampleRate, exportSampleFormat(path, channels, bits)};
+  if (exportTakesBitRate(path)) trackEncoder_->setBitRate(bits);
   if (!trackEncoder_->open(path, input, output)) {
     LOG(ERROR) << "Open " << path << " failed";
     return false;

@@ -51,8 +51,4 @@ class PanoramaNode : public GainNode {
   std::shared_ptr<media::FFmpegAudioEncoder> trackEncoder_;
 };
 
-// The output sample format of a stem file (codec library numbering), or -1 when the extension
-// or the WAV width has none.
-int stemSampleFormat(const std::string& path, int channels, int bits);
-
 }  // namespace audio

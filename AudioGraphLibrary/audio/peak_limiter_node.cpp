@@ -29,7 +29,7 @@ void PeakLimiterNode::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     for (auto& limiter : limiters_) limiter->resetLimiter();
   }
   HostLinkHook* link = hostLink_.load(std::memory_order_acquire);
-  if (link != nullptr) link->beforeLimiting(buffer, isPlaying());
+  if (link != nullptr) link->beforeLimiting(buffer, isPlaying(), getCurrentTime());
   const int frames = buffer.getNumSamples();
   if (limiterOn()) {
     buffer.setNotClear();

@@ -16,9 +16,10 @@ namespace audio {
 class HostLinkHook {
  public:
   virtual ~HostLinkHook() = default;
-  // Before limiting: catch up after a new connection and, while connected and playing, send
-  // the block to the plug-in.
-  virtual void beforeLimiting(const juce::AudioBuffer<float>& buffer, bool playing) = 0;
+  // Before limiting: catch up after a new connection (`seconds` is the master clock's time)
+  // and, while connected and playing, send the block to the plug-in.
+  virtual void beforeLimiting(const juce::AudioBuffer<float>& buffer, bool playing,
+                              double seconds) = 0;
   // After the clock: true while a connected plug-in's host plays, so the local output is silent.
   virtual bool silencesLocalOutput() const = 0;
 };

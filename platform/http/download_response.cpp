@@ -106,6 +106,14 @@ void DownloadResponse::OnTransferFinished() {
   }
   if (transfer->bytesAvailable() > 0) WriteChunk();
   if (!file_.isOpen()) return;
+  // A connection that ends early without an error still leaves a short file: it is kept for
+  // a later resume, but the download has not succeeded.
+  if (announced_length_ >= 0 && file_.size() != announced_length_) {
+    Fail(QStringLiteral("incomplete download: %1 of %2 bytes")
+             .arg(file_.size())
+             .arg(announced_length_));
+    return;
+  }
   file_.close();
   emit finished(transfer);
   Finish();

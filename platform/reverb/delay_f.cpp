@@ -13,15 +13,47 @@ constexpr double kMaxCombFeedback = 0.9995;
 constexpr long kCapacityMargin = 8;
 }  // namespace
 
-delay_f::delay_f(long capacity) : buffer_(static_cast<std::size_t>(std::max(capacity, 2L)), 0.0f) {}
+namespace {
+long powerOfTwoAtLeast(long frames) {
+  long size = 1;
+  while (size < frames) size *= 2;
+  return size;
+}
+}  // namespace
+
+delay_f::delay_f(long capacity, long blockReach)
+    : buffer_(static_cast<std::size_t>(powerOfTwoAtLeast(std::max(capacity, 2L) + blockReach)),
+              0.0f),
+      capacity_(std::max(capacity, 2L)),
+      mask_(static_cast<long>(buffer_.size()) - 1) {}
 
 void delay_f::setsize(long samples) { size_ = clampTap(samples); }
 
-float delay_f::tapfrac(double samples) const {
-  const double limited = std::clamp(samples, 1.0, static_cast<double>(capacity() - 1));
-  const long whole = static_cast<long>(limited);
-  const float fraction = static_cast<float>(limited - static_cast<double>(whole));
-  return tap(whole) + fraction * (tap(whole + 1) - tap(whole));
+void delay_f::allpassBlock(float* samples, long frames, float g) {
+  for (long done = 0; done < frames;) {
+    const long read = (write_ - size_) & mask_;
+    const long count = std::min({frames - done, storage() - read, storage() - write_});
+    const float* delayed = buffer_.data() + read;
+    float* state = buffer_.data() + write_;
+    float* piece = samples + done;
+    for (long i = 0; i < count; ++i) {
+      const float d = delayed[i];
+      const float w = undenormal(piece[i] + g * d);
+      state[i] = w;
+      piece[i] = d - g * w;
+    }
+    write_ = (write_ + count) & mask_;
+    done += count;
+  }
+}
+
+void delay_f::writeBlock(const float* input, long frames) {
+  for (long done = 0; done < frames;) {
+    const long count = std::min(frames - done, storage() - write_);
+    std::copy_n(input + done, count, buffer_.begin() + write_);
+    done += count;
+    write_ = (write_ + count) & mask_;
+  }
 }
 
 void delay_f::mute() {

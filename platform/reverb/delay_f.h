@@ -2,6 +2,7 @@
 // feedback comb with a one-pole low-pass in its loop, as Moorer describes it).
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "fv3_common.h"
@@ -9,42 +10,78 @@
 namespace fv3 {
 
 // A ring buffer whose capacity is fixed at construction; lengths change without allocating.
+// The storage is a power of two at least as long as the capacity (plus any block reach asked
+// for), so that positions wrap with a mask; taps never reach further back than the capacity.
 class delay_f {
  public:
-  explicit delay_f(long capacity);
+  // `blockReach` extra frames let writeBlock() take blocks of that many frames while every
+  // tap up to the capacity still reads samples written before or during the block.
+  explicit delay_f(long capacity, long blockReach = 0);
 
-  long capacity() const { return static_cast<long>(buffer_.size()); }
+  long capacity() const { return capacity_; }
   // Length used by process(), clamped to [1, capacity].
   void setsize(long samples);
   long getsize() const { return size_; }
 
   // The sample written `samples` writes ago (1 = the last one), clamped to the capacity.
-  float tap(long samples) const {
-    long index = write_ - clampTap(samples);
-    if (index < 0) index += capacity();
-    return buffer_[index];
-  }
+  float tap(long samples) const { return at(write_ - clampTap(samples)); }
   // Linear interpolation between the two neighbouring taps.
-  float tapfrac(double samples) const;
+  float tapfrac(double samples) const {
+    // min then max rather than clamp: compiles without branches, and NaN lands on 1.
+    const double limited = std::max(1.0, std::min(samples, static_cast<double>(capacity_ - 1)));
+    const long whole = static_cast<long>(limited);
+    const float fraction = static_cast<float>(limited - static_cast<double>(whole));
+    const float nearer = at(write_ - whole);
+    return nearer + fraction * (at(write_ - whole - 1) - nearer);
+  }
   void write(float value) {
-    buffer_[write_] = value;
-    if (++write_ == capacity()) write_ = 0;
+    buffer_[static_cast<std::size_t>(write_)] = value;
+    write_ = (write_ + 1) & mask_;
   }
   // Delays by getsize() samples.
   float process(float input) {
-    const float output = tap(size_);
+    const float output = delayed();
     write(input);
     return output;
   }
+  // The sample getsize() writes ago.
+  float delayed() const { return at(write_ - size_); }
   void mute();
+  const float* data() const { return buffer_.data(); }
+
+  // Runs the all-pass step of allpassStep() (gain g) over a block in place, in pieces that do
+  // not wrap around the storage, so that each piece is a plain loop over two stretches of it.
+  // With a delay shorter than a piece the stretches overlap and the loop reads samples it has
+  // just written, exactly as the per-sample form does.
+  void allpassBlock(float* samples, long frames, float g);
+
+  // Writes `frames` samples at once (at most the block reach given at construction).
+  void writeBlock(const float* input, long frames);
+  // After writeBlock(frames), calls visit(offset, start, count) over contiguous pieces of the
+  // storage such that data()[start + j] is what tap(lag) would have returned right after
+  // sample offset + j of that block was written.
+  template <class Visit>
+  void forEachTapPiece(long lag, long frames, Visit&& visit) const {
+    long start = (write_ - frames + 1 - clampTap(lag)) & mask_;
+    for (long offset = 0; offset < frames;) {
+      const long count = std::min(frames - offset, storage() - start);
+      visit(offset, start, count);
+      offset += count;
+      start = 0;
+    }
+  }
 
  private:
   long clampTap(long samples) const {
     if (samples < 1) return 1;
-    return samples > capacity() ? capacity() : samples;
+    return samples > capacity_ ? capacity_ : samples;
   }
+  long storage() const { return mask_ + 1; }
+  float at(long position) const { return buffer_[static_cast<std::size_t>(position & mask_)]; }
 
   std::vector<float> buffer_;
+  long capacity_;
+  long mask_;
   long size_ = 1;
   long write_ = 0;
 };
@@ -64,9 +101,14 @@ class allpass_f {
   void setsize(long samples) { line_.setsize(samples); }
   long getsize() const { return line_.getsize(); }
   void setfeedback(double g);
-  float process(float input) {
-    return allpassStep(line_, line_.tap(line_.getsize()), input, feedback_);
-  }
+  float process(float input) { return allpassStep(line_, line_.delayed(), input, feedback_); }
+  // The two halves of process(), for callers that run many sections side by side: the
+  // delayed sample, then the new state computed from it.
+  float delayed() const { return line_.delayed(); }
+  float feedback() const { return feedback_; }
+  void store(float state) { line_.write(state); }
+  // process() over a block, in place.
+  void processBlock(float* samples, long frames) { line_.allpassBlock(samples, frames, feedback_); }
   void mute() { line_.mute(); }
 
  private:
@@ -84,7 +126,7 @@ class comb_f {
   // 0 = no damping, towards 1 = the loop keeps only the lowest frequencies.
   void setdamp(double damp);
   float process(float input) {
-    const float output = line_.tap(line_.getsize());
+    const float output = line_.delayed();
     store_ = undenormal(output * (1.0f - damp_) + store_ * damp_);
     line_.write(undenormal(input + store_ * feedback_));
     return output;

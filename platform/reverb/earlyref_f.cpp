@@ -15,8 +15,8 @@ constexpr double kMaxLrDelayMs = 2.0;
 
 earlyref_f::earlyref_f()
     : revbase_f(kMinRsFactor, kMaxRsFactor),
-      lineL_(capacityFor(kLongestMs + kMaxLrDelayMs, kMaxRsFactor)),
-      lineR_(capacityFor(kLongestMs + kMaxLrDelayMs, kMaxRsFactor)) {
+      lineL_(capacityFor(kLongestMs + kMaxLrDelayMs, kMaxRsFactor), kBlockFrames),
+      lineR_(capacityFor(kLongestMs + kMaxLrDelayMs, kMaxRsFactor), kBlockFrames) {
   setdryr(0.0);
   setFsFactors();
   updateAllpasses();
@@ -152,20 +152,37 @@ void earlyref_f::mute() {
   }
 }
 
+void earlyref_f::addReflection(const Reflection& reflection, long lag, const delay_f& same,
+                               const delay_f& cross, float* output, long count) const {
+  const float gainSame = reflection.gainSame;
+  const float gainCross = reflection.gainCross;
+  same.forEachTapPiece(lag, count, [&](long offset, long start, long pieceFrames) {
+    const float* __restrict fromSame = same.data() + start;
+    const float* __restrict fromCross = cross.data() + start;
+    float* __restrict out = output + offset;
+    for (long i = 0; i < pieceFrames; ++i) {
+      out[i] += gainSame * fromSame[i] + gainCross * fromCross[i];
+    }
+  });
+}
+
+// The reflections are a sparse FIR, so each tap runs over the whole block. The all-pass
+// sections then go sample by sample through the whole chain: each section is a recurrence, and
+// running them side by side lets their recurrences overlap.
 void earlyref_f::processloop2(long count, float* inputL, float* inputR, float* outputL,
                               float* outputR) {
   const Pattern& pattern = patterns()[preset_];
+  lineL_.writeBlock(inputL, count);
+  lineR_.writeBlock(inputR, count);
+  std::fill_n(outputL, count, 0.0f);
+  std::fill_n(outputR, count, 0.0f);
+  for (int k = 0; k < kMaxTaps; ++k) {
+    addReflection(pattern.left[k], tapsL_[k], lineL_, lineR_, outputL, count);
+    addReflection(pattern.right[k], tapsR_[k], lineR_, lineL_, outputR, count);
+  }
   for (long i = 0; i < count; ++i) {
-    lineL_.write(inputL[i]);
-    lineR_.write(inputR[i]);
-    float left = 0.0f;
-    float right = 0.0f;
-    for (int k = 0; k < kMaxTaps; ++k) {
-      left += pattern.left[k].gainSame * lineL_.tap(tapsL_[k]) +
-              pattern.left[k].gainCross * lineR_.tap(tapsL_[k]);
-      right += pattern.right[k].gainSame * lineR_.tap(tapsR_[k]) +
-               pattern.right[k].gainCross * lineL_.tap(tapsR_[k]);
-    }
+    float left = outputL[i];
+    float right = outputR[i];
     for (int s = 0; s < crossApStages_; ++s) right = crossAp_[s].processd1(right);
     for (int s = 0; s < diffusionApStages_; ++s) {
       left = diffusionAp_[0][s].processd1(left);

@@ -44,6 +44,9 @@ class earlyref_f : public revbase_f {
   };
   static const std::array<Pattern, 2>& patterns();
   void updateAllpasses();
+  // Adds one reflection, heard by the channel whose line is `same`, to `output`.
+  void addReflection(const Reflection& reflection, long lag, const delay_f& same,
+                     const delay_f& cross, float* output, long count) const;
 
   int preset_ = 1;
   double lrDelayMs_ = 0.0;
@@ -53,6 +56,8 @@ class earlyref_f : public revbase_f {
   int diffusionApStages_ = 0;
   std::array<long, kMaxTaps> tapsL_{};
   std::array<long, kMaxTaps> tapsR_{};
+  // Both lines have one capacity and are written together, so a tap sits at the same storage
+  // position in each.
   delay_f lineL_;
   delay_f lineR_;
   std::array<iir_1st_f, kMaxApStages> crossAp_;

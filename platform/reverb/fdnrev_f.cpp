@@ -45,18 +45,24 @@ long diffuserCapacity(std::span<const double> left, std::span<const double> righ
   return capacityFor(std::max(longest(left), longest(right)), maxRsFactor);
 }
 
+// One stage of the fast Walsh-Hadamard transform: the four butterflies of pairs `half` apart.
+// The stride is a template argument so that every index is known when compiling.
+template <int Half>
+void butterflies(std::array<float, fdnrev_f::kLines>& v) {
+  for (int pair = 0; pair < fdnrev_f::kLines / 2; ++pair) {
+    const int j = (pair / Half) * 2 * Half + pair % Half;
+    const float a = v[j];
+    const float b = v[j + Half];
+    v[j] = a + b;
+    v[j + Half] = a - b;
+  }
+}
+
 // In-place fast Walsh-Hadamard transform of eight values, scaled to stay orthogonal.
 void hadamard8(std::array<float, fdnrev_f::kLines>& v) {
-  for (int half = 1; half < fdnrev_f::kLines; half *= 2) {
-    for (int i = 0; i < fdnrev_f::kLines; i += 2 * half) {
-      for (int j = i; j < i + half; ++j) {
-        const float a = v[j];
-        const float b = v[j + half];
-        v[j] = a + b;
-        v[j + half] = a - b;
-      }
-    }
-  }
+  butterflies<1>(v);
+  butterflies<2>(v);
+  butterflies<4>(v);
   for (float& x : v) x *= kOutputGain;
 }
 }  // namespace
@@ -132,7 +138,7 @@ void fdnrev_f::updateModulation(Modulation& modulation) const {
   const double samples = modulation.depthMs * getSampleRate() / 1000.0;
   modulation.depthSamples =
       std::clamp(samples, 0.0, std::max(0.0, shortestLine / 2.0 - kModulationGuard));
-  modulation.increment = 2.0 * std::numbers::pi * modulation.rateHz / getSampleRate();
+  modulation.lfo.setIncrement(2.0 * std::numbers::pi * modulation.rateHz / getSampleRate());
 }
 
 void fdnrev_f::setFsFactors() {
@@ -162,8 +168,11 @@ void fdnrev_f::updateGains() {
     const double loop = static_cast<double>(lineLengths_[i] + lineAllpasses_[i].getsize());
     const double mid = decayGain(loop, rt60_, fs);
     midGains_[i] = static_cast<float>(mid);
-    lowShelves_[i].setLSF_BW(lowHz_, decayGain(loop, lowRt60, fs) / mid, fs);
-    highShelves_[i].setHSF_BW(highHz_, decayGain(loop, highRt60, fs) / mid, fs);
+    iir_1st_f shelf;
+    shelf.setLSF_BW(lowHz_, decayGain(loop, lowRt60, fs) / mid, fs);
+    lowShelves_.setLane(static_cast<std::size_t>(i), shelf);
+    shelf.setHSF_BW(highHz_, decayGain(loop, highRt60, fs) / mid, fs);
+    highShelves_.setLane(static_cast<std::size_t>(i), shelf);
   }
 }
 
@@ -171,68 +180,91 @@ void fdnrev_f::mute() {
   revbase_f::mute();
   for (auto& line : lines_) line.mute();
   for (auto& section : lineAllpasses_) section.mute();
-  for (auto& filter : lowShelves_) filter.mute();
-  for (auto& filter : highShelves_) filter.mute();
+  lowShelves_.mute();
+  highShelves_.mute();
   for (auto& channel : inputDiffusers_) {
     for (auto& section : channel) section.mute();
   }
   for (auto& channel : outputDiffusers_) {
     for (auto& section : channel) section.mute();
   }
-  for (auto& modulation : modulation_) modulation.phase = 0.0;
+  for (auto& modulation : modulation_) modulation.lfo.reset();
 }
 
-float fdnrev_f::readLine(int line, double offset) {
-  if (offset == 0.0) return lines_[line].tap(lineLengths_[line]);
-  return lines_[line].tapfrac(static_cast<double>(lineLengths_[line]) + offset);
+void fdnrev_f::readLines(const std::array<double, kLines>& offsets,
+                         std::array<float, kLines>& out) const {
+  for (int i = 0; i < kLines; ++i) {
+    out[i] = offsets[i] == 0.0
+                 ? lines_[i].tap(lineLengths_[i])
+                 : lines_[i].tapfrac(static_cast<double>(lineLengths_[i]) + offsets[i]);
+  }
 }
 
+void fdnrev_f::runLineAllpasses(std::array<float, kLines>& values) {
+  std::array<float, kLines> delayed;
+  std::array<float, kLines> feedback;
+  std::array<float, kLines> state;
+  for (int i = 0; i < kLines; ++i) {
+    delayed[i] = lineAllpasses_[i].delayed();
+    feedback[i] = lineAllpasses_[i].feedback();
+  }
+  for (int i = 0; i < kLines; ++i) {
+    state[i] = undenormal(values[i] + feedback[i] * delayed[i]);
+    values[i] = delayed[i] - feedback[i] * state[i];
+  }
+  for (int i = 0; i < kLines; ++i) lineAllpasses_[i].store(state[i]);
+}
+
+// The diffusers outside the loop run block-wise; only the network itself goes sample by sample.
 void fdnrev_f::processloop2(long count, float* inputL, float* inputR, float* outputL,
                             float* outputR) {
-  std::array<float, kLines> state{};
+  for (int s = 0; s < 4; ++s) {
+    inputDiffusers_[0][s].processBlock(inputL, count);
+    inputDiffusers_[1][s].processBlock(inputR, count);
+  }
+  std::array<bool, 2> modulated{};
+  for (int g = 0; g < 2; ++g) {
+    modulated[g] = modulation_[g].depthSamples > 0.0;
+    if (modulated[g]) modulation_[g].lfo.beginBlock(count);
+  }
+  std::array<float, kLines> state;
   for (long n = 0; n < count; ++n) {
-    float left = inputL[n];
-    float right = inputR[n];
-    for (int s = 0; s < 4; ++s) {
-      left = inputDiffusers_[0][s].process(left);
-      right = inputDiffusers_[1][s].process(right);
-    }
     // Four phases per group (sine, cosine and their negatives) keep the lines apart.
     std::array<double, kLines> offsets{};
     for (int g = 0; g < 2; ++g) {
+      if (!modulated[g]) continue;
       Modulation& modulation = modulation_[g];
-      if (modulation.depthSamples <= 0.0) continue;
-      const double s = std::sin(modulation.phase) * modulation.depthSamples;
-      const double c = std::cos(modulation.phase) * modulation.depthSamples;
+      const double s = modulation.lfo.sine() * modulation.depthSamples;
+      const double c = modulation.lfo.cosine() * modulation.depthSamples;
       offsets[4 * g] = s;
       offsets[4 * g + 1] = c;
       offsets[4 * g + 2] = -s;
       offsets[4 * g + 3] = -c;
-      modulation.phase += modulation.increment;
-      if (modulation.phase > 2.0 * std::numbers::pi) modulation.phase -= 2.0 * std::numbers::pi;
+      modulation.lfo.advance();
     }
+    readLines(offsets, state);
+    runLineAllpasses(state);
+    for (int i = 0; i < kLines; ++i) state[i] *= midGains_[i];
+    lowShelves_.process(state);
+    highShelves_.process(state);
     float wetL = 0.0f;
     float wetR = 0.0f;
     for (int i = 0; i < kLines; ++i) {
-      float v = lineAllpasses_[i].process(readLine(i, offsets[i]));
-      v = highShelves_[i].processd1(lowShelves_[i].processd1(v * midGains_[i]));
-      state[i] = v;
-      wetL += kLeftSigns[i] * v;
-      wetR += kRightSigns[i] * v;
+      wetL += kLeftSigns[i] * state[i];
+      wetR += kRightSigns[i] * state[i];
     }
     hadamard8(state);
     for (int i = 0; i < kLines; ++i) {
-      const float input = (i % 2 == 0 ? left : right) * kInputSigns[i] * kInputGain;
-      lines_[i].write(undenormal(state[i] + input));
+      const float input = (i % 2 == 0 ? inputL[n] : inputR[n]) * kInputSigns[i] * kInputGain;
+      state[i] = undenormal(state[i] + input);
     }
-    wetL *= kOutputGain;
-    wetR *= kOutputGain;
-    for (int s = 0; s < 2; ++s) {
-      wetL = outputDiffusers_[0][s].process(wetL);
-      wetR = outputDiffusers_[1][s].process(wetR);
-    }
-    outputL[n] = wetL;
-    outputR[n] = wetR;
+    for (int i = 0; i < kLines; ++i) lines_[i].write(state[i]);
+    outputL[n] = wetL * kOutputGain;
+    outputR[n] = wetR * kOutputGain;
+  }
+  for (int s = 0; s < 2; ++s) {
+    outputDiffusers_[0][s].processBlock(outputL, count);
+    outputDiffusers_[1][s].processBlock(outputR, count);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "revbase_f.h"
+#include "sine_lfo.h"
 
 namespace fv3 {
 
@@ -55,12 +56,14 @@ class fdnrev_f : public revbase_f {
     double rateHz = 0.0;
     double depthMs = 0.0;
     double depthSamples = 0.0;
-    double phase = 0.0;
-    double increment = 0.0;
+    sine_lfo lfo;
   };
   void updateGains();
   void updateModulation(Modulation& modulation) const;
-  float readLine(int line, double offset);
+  // The lines' outputs for this sample, each read `offsets[i]` samples away from its length.
+  void readLines(const std::array<double, kLines>& offsets, std::array<float, kLines>& out) const;
+  // The all-pass inside each line, all lines at once.
+  void runLineAllpasses(std::array<float, kLines>& values);
 
   Layout layout_;
   double rt60_ = 2.0;
@@ -76,8 +79,8 @@ class fdnrev_f : public revbase_f {
   std::array<allpass_f, kLines> lineAllpasses_;
   std::array<long, kLines> lineLengths_{};
   std::array<float, kLines> midGains_{};
-  std::array<iir_1st_f, kLines> lowShelves_;
-  std::array<iir_1st_f, kLines> highShelves_;
+  iir_1st_bank_f<kLines> lowShelves_;
+  iir_1st_bank_f<kLines> highShelves_;
   std::array<std::array<allpass_f, 4>, 2> inputDiffusers_;
   std::array<std::array<allpass_f, 2>, 2> outputDiffusers_;
 };

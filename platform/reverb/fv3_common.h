@@ -1,7 +1,9 @@
 // Shared constants and helpers of the reverb building blocks.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace fv3 {
 
@@ -18,8 +20,17 @@ inline constexpr long kBlockFrames = 4096;
 inline constexpr double kMinRt60 = 0.05;
 inline constexpr double kMaxRt60 = 60.0;
 
-// Keeps recursive state clean: subnormal, infinite and NaN values become 0.
-inline float undenormal(float v) { return std::isnormal(v) ? v : 0.0f; }
+// Keeps recursive state clean: subnormal, infinite and NaN values become 0. It tests the
+// exponent bits with one unsigned comparison and masks the value, so it compiles to a few
+// integer instructions without a branch (it runs several times per sample in every loop).
+inline float undenormal(float v) {
+  constexpr std::uint32_t kExponentBits = 0x7f800000u;
+  constexpr std::uint32_t kSmallestNormal = 0x00800000u;
+  constexpr std::uint32_t kNormalSpan = kExponentBits - 2 * kSmallestNormal;
+  const auto bits = std::bit_cast<std::uint32_t>(v);
+  const bool normal = (bits & kExponentBits) - kSmallestNormal <= kNormalSpan;
+  return std::bit_cast<float>(bits & (0u - static_cast<std::uint32_t>(normal)));
+}
 
 // Gain per pass of a recursive path of `delaySamples` that makes it decay by 60 dB in `rt60`
 // seconds (Schroeder's relation g = 10^(-3 d / (T fs))).

@@ -2,6 +2,9 @@
 // high-pass, all-pass and shelving sections).
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "fv3_common.h"
 
 namespace fv3 {
@@ -26,6 +29,10 @@ class iir_1st_f {
   }
   void mute();
 
+  float b0() const { return b0_; }
+  float b1() const { return b1_; }
+  float a1() const { return a1_; }
+
  private:
   static double prewarp(double fc, double fs);
   void set(double b0, double b1, double a0, double a1);
@@ -35,6 +42,38 @@ class iir_1st_f {
   float a1_ = 0.0f;
   float x1_ = 0.0f;
   float y1_ = 0.0f;
+};
+
+// N first-order sections side by side, one value per lane, each lane computed exactly as
+// iir_1st_f::processd1 computes it; laid out by field so that the lanes run as vectors.
+template <std::size_t N>
+class iir_1st_bank_f {
+ public:
+  // Takes the coefficients of `design` (its state is not used) for one lane.
+  void setLane(std::size_t lane, const iir_1st_f& design) {
+    b0_[lane] = design.b0();
+    b1_[lane] = design.b1();
+    a1_[lane] = design.a1();
+  }
+  void process(std::array<float, N>& values) {
+    for (std::size_t i = 0; i < N; ++i) {
+      const float output = b0_[i] * values[i] + b1_[i] * x1_[i] - a1_[i] * y1_[i];
+      x1_[i] = values[i];
+      y1_[i] = undenormal(output);
+      values[i] = y1_[i];
+    }
+  }
+  void mute() {
+    x1_.fill(0.0f);
+    y1_.fill(0.0f);
+  }
+
+ private:
+  std::array<float, N> b0_{};
+  std::array<float, N> b1_{};
+  std::array<float, N> a1_{};
+  std::array<float, N> x1_{};
+  std::array<float, N> y1_{};
 };
 
 }  // namespace fv3

@@ -35,7 +35,9 @@ nrev_f::nrev_f(const Layout& layout)
       secondChain_{
           makeSections<allpass_f>(layout.secondChain, capacityFor(kLongestAllpassMs, kMaxRsFactor)),
           makeSections<allpass_f>(layout.secondChain,
-                                  capacityFor(kLongestAllpassMs, kMaxRsFactor))} {
+                                  capacityFor(kLongestAllpassMs, kMaxRsFactor))},
+      bankL_(kBlockFrames),
+      bankR_(kBlockFrames) {
   setdryr(0.0);
   for (auto& chain : firstChain_) {
     for (auto& section : chain) section.setfeedback(kAllpassFeedback);

@@ -4,6 +4,7 @@
 // comb bank per channel and a longer second chain.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -39,34 +40,41 @@ class nrev_f : public revbase_f {
                     float* outputR) override;
 
   // The processing loop; `damp(channel, value)` sees each channel's damping-stage value before
-  // it is stored and passed on (identity in the plain model).
+  // it is stored and passed on (identity in the plain model). Nothing feeds back around the
+  // stages, so each runs over the whole block in turn: the combs into the two channel sums, then
+  // per channel the first all-pass chain, the damping stage and the second chain.
   template <class Damp>
   void renderLoop(long count, const float* inputL, const float* inputR, float* outputL,
                   float* outputR, Damp&& damp) {
     const float combInput = 1.0f / static_cast<float>(layout_.combs);
-    for (long n = 0; n < count; ++n) {
-      std::array<float, 2> bank{};
-      const float mono = 0.5f * (inputL[n] + inputR[n]);
-      for (int c = 0; c < layout_.combs; ++c) {
-        const bool left = c < layout_.stereoSplit;
+    std::array<float*, 2> bank{bankL_.data(), bankR_.data()};
+    std::fill_n(bank[0], count, 0.0f);
+    std::fill_n(bank[1], count, 0.0f);
+    for (int c = 0; c < layout_.combs; ++c) {
+      const bool left = c < layout_.stereoSplit;
+      for (long n = 0; n < count; ++n) {
+        const float mono = 0.5f * (inputL[n] + inputR[n]);
         const float input = layout_.stereoSplit == 0 ? mono : (left ? inputL[n] : inputR[n]);
         const float output = combs_[c].process(input * combInput);
         if (layout_.stereoSplit == 0) {
-          bank[0] += output;
-          bank[1] += output;
+          bank[0][n] += output;
+          bank[1][n] += output;
         } else {
-          bank[left ? 0 : 1] += output;
+          bank[left ? 0 : 1][n] += output;
         }
       }
-      for (int ch = 0; ch < 2; ++ch) {
-        float v = bank[ch];
-        for (auto& section : firstChain_[ch]) v = section.process(v);
+    }
+    for (int ch = 0; ch < 2; ++ch) {
+      float* v = bank[ch];
+      for (auto& section : firstChain_[ch]) section.processBlock(v, count);
+      for (long n = 0; n < count; ++n) {
         dampState_[ch] =
-            undenormal(damp(ch, v * (1.0f - kDampStage) + dampState_[ch] * kDampStage));
-        v = dampState_[ch];
-        for (int s = 0; s < layout_.secondChain; ++s) v = secondChain_[ch][s].process(v);
-        (ch == 0 ? outputL : outputR)[n] = undenormal(v);
+            undenormal(damp(ch, v[n] * (1.0f - kDampStage) + dampState_[ch] * kDampStage));
+        v[n] = dampState_[ch];
       }
+      for (int s = 0; s < layout_.secondChain; ++s) secondChain_[ch][s].processBlock(v, count);
+      float* out = ch == 0 ? outputL : outputR;
+      for (long n = 0; n < count; ++n) out[n] = undenormal(v[n]);
     }
   }
 
@@ -81,6 +89,9 @@ class nrev_f : public revbase_f {
   std::array<std::vector<allpass_f>, 2> firstChain_;
   std::array<std::vector<allpass_f>, 2> secondChain_;
   std::array<float, 2> dampState_{};
+  // The two channel sums of the combs for one block.
+  std::vector<float> bankL_;
+  std::vector<float> bankR_;
 };
 
 class nrevb_f : public nrev_f {

@@ -29,32 +29,42 @@ void revbase_f::processreplace(const float* inputL, const float* inputR, float* 
 
 void revbase_f::processChunk(const float* inputL, const float* inputR, float* outputL,
                              float* outputR, long frames) {
-  const bool delayed = preDelaySamples_ > 0;
-  for (long i = 0; i < frames; ++i) {
-    scratchInL_[i] = delayed ? preDelayL_.process(inputL[i]) : inputL[i];
-    scratchInR_[i] = delayed ? preDelayR_.process(inputR[i]) : inputR[i];
+  if (preDelaySamples_ > 0) {
+    for (long i = 0; i < frames; ++i) {
+      scratchInL_[i] = preDelayL_.process(inputL[i]);
+      scratchInR_[i] = preDelayR_.process(inputR[i]);
+    }
+  } else {
+    std::copy_n(inputL, frames, scratchInL_.begin());
+    std::copy_n(inputR, frames, scratchInR_.begin());
   }
   processloop2(frames, scratchInL_.data(), scratchInR_.data(), scratchWetL_.data(),
                scratchWetR_.data());
   const auto direct = static_cast<float>(wet_ * (1.0 + width_) / 2.0);
   const auto cross = static_cast<float>(wet_ * (1.0 - width_) / 2.0);
   const auto dry = static_cast<float>(dry_);
+  // Local copies of the output filters: their state then stays in registers instead of being
+  // stored and reloaded around every write to the output, which could alias it.
+  std::array<iir_1st_f, 2> hpf = outputHpf_;
+  std::array<iir_1st_f, 2> lpf = outputLpf_;
   for (long i = 0; i < frames; ++i) {
     float wetL = scratchWetL_[i];
     float wetR = scratchWetR_[i];
     if (hpfOn_) {
-      wetL = outputHpf_[0].processd1(wetL);
-      wetR = outputHpf_[1].processd1(wetR);
+      wetL = hpf[0].processd1(wetL);
+      wetR = hpf[1].processd1(wetR);
     }
     if (lpfOn_) {
-      wetL = outputLpf_[0].processd1(wetL);
-      wetR = outputLpf_[1].processd1(wetR);
+      wetL = lpf[0].processd1(wetL);
+      wetR = lpf[1].processd1(wetR);
     }
     const float dryL = inputL[i];
     const float dryR = inputR[i];
     outputL[i] = dry * dryL + direct * wetL + cross * wetR;
     outputR[i] = dry * dryR + direct * wetR + cross * wetL;
   }
+  outputHpf_ = hpf;
+  outputLpf_ = lpf;
 }
 
 void revbase_f::mute() {

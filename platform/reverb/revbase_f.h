@@ -48,7 +48,8 @@ class revbase_f {
 
   // Recomputes every length and coefficient from the rate and the size factor.
   virtual void setFsFactors();
-  // Renders the wet signal of at most kBlockFrames frames of pre-delayed input.
+  // Renders the wet signal of at most kBlockFrames frames of pre-delayed input; the input
+  // buffers are the model's scratch and may be overwritten.
   virtual void processloop2(long count, float* inputL, float* inputR, float* outputL,
                             float* outputR) = 0;
   long lengthOf(double ms) const { return msToSamples(ms, rsFactor_, sampleRate_); }

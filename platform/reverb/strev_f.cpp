@@ -91,7 +91,7 @@ long strev_f::designLength(double samplesAtDesignRate) const {
 
 void strev_f::setFsFactors() {
   for (std::size_t i = 0; i < diffusers_.size(); ++i) {
-    diffuserLengths_[i] = designLength(kDiffuserSamples[i]);
+    diffusers_[i].setsize(designLength(kDiffuserSamples[i]));
   }
   for (int b = 0; b < 2; ++b) {
     Branch& branch = tank_[b];
@@ -151,7 +151,7 @@ void strev_f::setspindiff(double ms) {
 
 void strev_f::updateModulation() {
   const double rate = std::min(kTankSpinHz, spinLimitHz_);
-  modulationIncrement_ = 2.0 * std::numbers::pi * rate / getSampleRate();
+  modulation_.setIncrement(2.0 * std::numbers::pi * rate / getSampleRate());
   const double limit = std::min(static_cast<double>(tank_[0].modAllpassLength),
                                 static_cast<double>(tank_[1].modAllpassLength)) /
                        2.0;
@@ -170,7 +170,7 @@ void strev_f::mute() {
     branch.secondDelay.mute();
   }
   tankEnd_ = {};
-  modulationPhase_ = 0.0;
+  modulation_.reset();
 }
 
 float strev_f::runBranch(Branch& branch, float input, double modulation) {
@@ -187,15 +187,17 @@ float strev_f::runBranch(Branch& branch, float input, double modulation) {
 
 void strev_f::processloop2(long count, float* inputL, float* inputR, float* outputL,
                            float* outputR) {
+  // The input diffusers lie outside the tank's loop, so they run block-wise on the mono input.
+  float* diffused = inputL;
+  for (long n = 0; n < count; ++n) diffused[n] = dcCut_.processd1(0.5f * (inputL[n] + inputR[n]));
+  for (std::size_t i = 0; i < diffusers_.size(); ++i) {
+    diffusers_[i].allpassBlock(diffused, count, kDiffuserCoefficients[i]);
+  }
+  modulation_.beginBlock(count);
   for (long n = 0; n < count; ++n) {
-    float v = dcCut_.processd1(0.5f * (inputL[n] + inputR[n]));
-    for (std::size_t i = 0; i < diffusers_.size(); ++i) {
-      v = allpassStep(diffusers_[i], diffusers_[i].tap(diffuserLengths_[i]), v,
-                      kDiffuserCoefficients[i]);
-    }
-    const double swing = std::sin(modulationPhase_) * modulationDepth_;
-    modulationPhase_ += modulationIncrement_;
-    if (modulationPhase_ > 2.0 * std::numbers::pi) modulationPhase_ -= 2.0 * std::numbers::pi;
+    const float v = diffused[n];
+    const double swing = modulation_.sine() * modulationDepth_;
+    modulation_.advance();
     const float endLeft = runBranch(tank_[0], v + tankEnd_[1], swing);
     const float endRight = runBranch(tank_[1], v + tankEnd_[0], -swing);
     tankEnd_ = {undenormal(endLeft), undenormal(endRight)};

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "revbase_f.h"
+#include "sine_lfo.h"
 
 namespace fv3 {
 
@@ -55,12 +56,10 @@ class strev_f : public revbase_f {
   double dcCutHz_ = 5.0;
   double spinLimitHz_ = 10.0;
   double spinDepthMs_ = 0.5;
-  double modulationPhase_ = 0.0;
-  double modulationIncrement_ = 0.0;
+  sine_lfo modulation_;
   double modulationDepth_ = 0.0;
   iir_1st_f dcCut_;
   std::array<delay_f, 4> diffusers_;
-  std::array<long, 4> diffuserLengths_{};
   std::array<Branch, 2> tank_;
   std::array<float, 2> tankEnd_{};
   std::array<long, 7> leftTapLengths_{};

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <numbers>
 
+#include "audio/export_format.h"
 #include "audio_fixtures.h"
 #include "log_capture.h"
 #include "mix_test_blocks.h"
@@ -134,7 +135,7 @@ TEST(PanoramaNode, StemSampleFormatFollowsTheExactExtensionAndWidth) {
       {"noextension", 2, 16, -1},
   };
   for (const FormatCase& c : cases) {
-    EXPECT_EQ(audio::stemSampleFormat(c.path, c.channels, c.bits), c.format) << c.path;
+    EXPECT_EQ(audio::exportSampleFormat(c.path, c.channels, c.bits), c.format) << c.path;
   }
 }
 

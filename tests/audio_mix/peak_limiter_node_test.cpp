@@ -86,7 +86,7 @@ TEST(PeakLimiterNode, DrivesTheClockWhilePlaying) {
 
 class FakeLink : public audio::HostLinkHook {
  public:
-  void beforeLimiting(const juce::AudioBuffer<float>& buffer, bool playing) override {
+  void beforeLimiting(const juce::AudioBuffer<float>& buffer, bool playing, double) override {
     seenPeak = buffer.getMagnitude(0, 0, buffer.getNumSamples());
     seenPlaying = playing;
   }

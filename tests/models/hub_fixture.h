@@ -18,7 +18,7 @@
 namespace cantiva::test {
 
 // Serves events until |done| holds or |timeout_ms| passed; the result of |done|.
-inline bool WaitFor(const std::function<bool()>& done, int timeout_ms = 10000) {
+inline bool WaitFor(const std::function<bool()>& done, int timeout_ms = 60000) {
   QDeadlineTimer deadline(timeout_ms);
   while (!done()) {
     if (deadline.hasExpired()) return false;

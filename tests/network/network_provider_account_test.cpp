@@ -135,7 +135,7 @@ TEST_F(NetworkAccountTest, RefusedLoginsSignOut) {
 
 TEST_F(NetworkAccountTest, LoginWithoutAnAnswerKeepsTheTokens) {
   ASSERT_TRUE(service_);
-  const ScopedServiceTimeLimit short_limit(300);
+  const ScopedServiceTimeLimit short_limit(1500);
   StartProvider();
   const struct {
     const char* what;
@@ -146,7 +146,7 @@ TEST_F(NetworkAccountTest, LoginWithoutAnAnswerKeepsTheTokens) {
     if (c.stop_service) {
       service_->Stop();
     } else {
-      service_->Script("/union/login/", {{"delay_ms", 1500}});
+      service_->Script("/union/login/", {{"delay_ms", 6000}});
     }
     const LoginReply reply = Refresh(false, true);
     EXPECT_FALSE(reply.success) << c.what;
@@ -160,9 +160,9 @@ TEST_F(NetworkAccountTest, LoginWithoutAnAnswerKeepsTheTokens) {
 
 TEST_F(NetworkAccountTest, FailedOrIncompleteRefreshStillLogsInWithTheOldTokens) {
   ASSERT_TRUE(service_);
-  const ScopedServiceTimeLimit short_limit(300);
+  const ScopedServiceTimeLimit short_limit(1500);
   const QJsonObject scripts[] = {
-      {{"delay_ms", 1500}},
+      {{"delay_ms", 6000}},
       {{"status", 500}},
       {{"body", R"({"data":{"accessToken":"only-one"}})"}},
       {{"body", "{}"}},

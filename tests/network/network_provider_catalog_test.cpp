@@ -92,8 +92,8 @@ TEST_F(NetworkCatalogTest, ServerList) {
 
 TEST_F(NetworkCatalogTest, TimeLimitEndsTheUpdateCheckAndTheServerList) {
   ASSERT_TRUE(service_);
-  const ScopedServiceTimeLimit short_limit(300);
-  service_->Script("/", {{"delay_ms", 1500}});
+  const ScopedServiceTimeLimit short_limit(1500);
+  service_->Script("/", {{"delay_ms", 6000}});
   StartProvider();
   emit hub_->SnReqCheckUpdateVersionByNet();
   emit hub_->SnReqInternalRenderingServerByNet();

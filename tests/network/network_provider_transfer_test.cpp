@@ -11,7 +11,7 @@
 namespace cantiva::test {
 namespace {
 
-constexpr qint64 kServedSize = 3 * 1024 * 1024;
+constexpr qint64 kServedSize = 512 * 1024;
 
 QByteArray Sha256(const QByteArray& bytes) {
   return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "view/common/loading/cv_loading.h"
 #include "view/common/loading/cv_loading1.h"
@@ -17,6 +18,8 @@
 #include "view/common/tool_strip/menu_edit_obj.h"
 #include "view/common/tooltip/cv_tool_tip.h"
 #include "view/common/util/card_layout.h"
+#include "view/shell/log/app_log_monitor_widget.h"
+#include "view/work_list/work_list_widget.h"
 
 namespace cantiva::gallery {
 
@@ -72,6 +75,26 @@ std::unique_ptr<QWidget> LogView() {
   view->SlReceiveRenderingLog(QStringLiteral("[LOG_CAT_RENDERING] 4.0 开始合成 片段 3"));
   view->SlReceiveRenderingLog(QStringLiteral("[LOG_CAT_RENDERING] 5.2 参数请求完成"));
   return view;
+}
+
+std::unique_ptr<QWidget> MonitorWindow() {
+  auto window = std::make_unique<AppLogMonitorWidget>();
+  window->insertText(QStringLiteral("AI 渲染 片段 3 开始"));
+  window->insertText(QStringLiteral("AI 渲染 片段 3 完成 1.23 s"));
+  return window;
+}
+
+// The panel is empty and dark by design; it is shown framed under a caption so that its
+// edges are seen, at a height that is not mostly nothing.
+std::unique_ptr<QWidget> WorkList() {
+  auto host = std::make_unique<QWidget>();
+  host->setStyleSheet(QStringLiteral("background:#101216;color:white;"));
+  auto* layout = new QVBoxLayout(host.get());
+  layout->setContentsMargins(12, 12, 12, 12);
+  layout->addWidget(new QLabel(QStringLiteral("WorkListWidget"), host.get()));
+  layout->addWidget(new WorkListWidget(host.get()));
+  host->resize(274, 400);
+  return host;
 }
 
 template <typename Picker, typename... Args>
@@ -133,6 +156,8 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"tool_strip_pitch", [] { return ToolStrip(MenuEditObj::TYPE_PITCH); }},
       {"card_layout", CardStack},
       {"log_view", LogView},
+      {"app_log_monitor", MonitorWindow},
+      {"work_list", WorkList},
   };
   return entries;
 }

@@ -4,8 +4,6 @@
 
 namespace cantiva {
 
-HomeModuleService::HomeModuleService() = default;
-
 HomeModuleService* HomeModuleService::instance() {
   return SingleInstance<HomeModuleService>::Get();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace cantiva {
 
@@ -11,15 +12,18 @@ class HomeModuleService : public QObject {
  public:
   static HomeModuleService* instance();
 
-  HomeModuleService();
-
  signals:
-  // The user's avatar image is available locally.
-  void SnUserTunevaleAvatarImgUpdateByHomeService();
+  // End of start-up: the home-page manager creates the audio engine and shows the window.
+  void SnShowHomePageByHomeService();
+  // The operating system asked the program to open a file.
+  void SnOpenProgramWorkPath(const QString& path);
   // The user signed out from the home page.
   void SnUserEventLogoutByHomeService();
   // The account service refused the user's login as blocked.
   void SnUserEventAtBlackListByHomeService();
+  void SnUserEventLoginByHomeService();
+  // The user's avatar image is available locally.
+  void SnUserTunevaleAvatarImgUpdateByHomeService();
 };
 
 }  // namespace cantiva

@@ -5,6 +5,7 @@
 
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/track/sing_track.h"
+#include "works/bean/track/track.h"
 
 namespace cantiva {
 
@@ -16,9 +17,18 @@ class PianoModuleService : public QObject {
   static PianoModuleService* instance();
 
  signals:
+  void SetScrollBarBottomMargin(int margin);
   // Show that track's pattern; two empty pointers mean no pattern.
   void SwitchPattern(const std::shared_ptr<SingTrack>& track,
                      const std::shared_ptr<SingPattern>& pattern);
+  void UpdatePattern(const std::shared_ptr<SingPattern>& pattern);
+  void ExpandWorksDurationWhenNeed();
+  void JumpPatternViewPort(int pos, double pitch);
+  void TrackSoloChanged(const std::shared_ptr<Track>& track);
+  void StartNoteGuide();
+  void InsertGuideNote();
+  void NoteGuideShowEditLyric();
+  void SnMaterialGuideOp(bool is_add);
 };
 
 }  // namespace cantiva

@@ -12,8 +12,6 @@ class ToolsModuleService : public QObject {
  public:
   static ToolsModuleService* instance();
 
-  ToolsModuleService() = default;
-
  signals:
   // A log message of the rendering category, the whole text; emitted on the thread that
   // logged it.

@@ -9,10 +9,18 @@ namespace cantiva {
 
 namespace {
 
-QString Read(const char* key, const char* default_value) {
+QString Read(const char* key, const QString& default_value) {
   return ModelProvider::instance()
       ->LocalReqGetQStrData(settings::kGroupNetwork, key, default_value)
       .trimmed();
+}
+
+// The application service's address that a run without its own setting uses: the
+// environment's (scripts/run.sh and the tests point it at the loopback service) or the
+// catalogue's default.
+QString AppServiceUrlDefault() {
+  return qEnvironmentVariable("CANTIVA_APP_SERVICE_BASE_URL",
+                              settings::kNetworkAppServiceUrlDefault);
 }
 
 QString WithoutTrailingSlash(QString url) {
@@ -30,7 +38,7 @@ bool SameOrigin(const QUrl& a, const QUrl& b) {
 
 QString NetworkSettings::AppServiceUrl() {
   return WithoutTrailingSlash(
-      Read(settings::kNetworkAppServiceUrl, settings::kNetworkAppServiceUrlDefault));
+      Read(settings::kNetworkAppServiceUrl, AppServiceUrlDefault()));
 }
 
 QString NetworkSettings::OpenApiUrl() {

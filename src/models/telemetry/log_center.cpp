@@ -1,5 +1,6 @@
 #include "models/telemetry/log_center.h"
 
+#include <QDebug>
 #include <QMutexLocker>
 
 #include "util/single_instance.h"
@@ -8,7 +9,10 @@ namespace cantiva {
 
 LogCenter* LogCenter::instance() { return SingleInstance<LogCenter>::Get(); }
 
-void LogCenter::WriteLog(const QString&) {}
+LogCenter::~LogCenter() { qDebug() << "log center destroy"; }
+
+// The lines handed here name login requests; nothing of them is kept.
+void LogCenter::WriteLog(const QString& /*text*/) {}
 
 QString LogCenter::getA2MUrl() const {
   QMutexLocker lock(&mutex_);

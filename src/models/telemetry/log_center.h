@@ -1,20 +1,25 @@
 #pragma once
 
 #include <QMutex>
+#include <QObject>
 #include <QString>
 
 namespace cantiva {
 
-// The process-wide log centre: a sink for diagnostic lines and the holder of the
-// vocal-to-MIDI service address that the user may set.
-class LogCenter {
+// Holds the address of the vocal-to-MIDI service that the user set (empty: the readers use
+// their default) and a log sink that discards its lines. The address is read on the network
+// provider's thread and set on the user-interface thread, so it sits behind a lock.
+class LogCenter : public QObject {
+  Q_OBJECT
+
  public:
   static LogCenter* instance();
 
-  // Takes a diagnostic line and records nothing.
-  void WriteLog(const QString& line);
+  LogCenter() = default;
+  ~LogCenter() override;
 
-  // The address set by the user; empty until set. Safe from any thread.
+  void WriteLog(const QString& text);
+  // A copy taken under the lock.
   QString getA2MUrl() const;
   void setA2MUrl(const QString& url);
 

@@ -1,29 +1,195 @@
 #include "models/telemetry/sensor_center.h"
 
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QMutexLocker>
+#include <QThreadPool>
+#include <QStringList>
 #include <QUuid>
+#include <cmath>
 
+#include "analytics/sdk.h"
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
+#include "util/path_utils.h"
+#include "models/work/user_work_center.h"
 #include "util/single_instance.h"
+#include "view/shell/cantiva_application.h"
+#include "works/bean/singer_center.h"
+#include "works/bean/track/sing_track.h"
 
 namespace cantiva {
 
+namespace {
+
+constexpr char kAnalyticsHostVariable[] = "CANTIVA_ANALYTICS_HOST";
+constexpr char kServerPathAndQuery[] = "/sa?project=cantiva_production";
+constexpr char kStagingFileName[] = "staging_file";
+constexpr char kCertificateResource[] = ":/ca/cacert";
+constexpr char kVersionName[] = "1.2.2";
+constexpr int kVersionCode = 40;
+constexpr char kPlatform[] = "macos";
+
+QString BoolText(bool value) { return value ? "true" : "false"; }
+
+QString CurrentWorkFonts() {
+  QStringList fonts;
+  const auto work = UserWorkCenter::instance()->GetCurWork();
+  if (!work) return QString();
+  for (const auto& track : work->GetAllSingTrack()) {
+    const auto sing = std::dynamic_pointer_cast<SingTrack>(track);
+    if (!sing) continue;
+    if (const auto singer = SingerCenter::instance()->GetSingerById(sing->singer_id())) {
+      fonts.append(singer->getFont());
+    }
+  }
+  return fonts.join('-');
+}
+
+}  // namespace
+
 SensorCenter* SensorCenter::instance() { return SingleInstance<SensorCenter>::Get(); }
 
-QString SensorCenter::getDeviceId() {
-  QMutexLocker lock(&mutex_);
-  if (!device_id_.isEmpty()) return device_id_;
+SensorCenter::SensorCenter()
+    : enabled_(ModelProvider::instance()->LocalReqGetBoolData(settings::kGroupCrashWithLog,
+                                                              settings::kNeedSensorFlush,
+                                                              settings::kNeedSensorFlushDefault)) {
+  qDebug().noquote() << "sensor check need flush: " + BoolText(enabled_);
+}
+
+QString SensorCenter::ServerUrl() {
+  QString host = qEnvironmentVariable(kAnalyticsHostVariable, CANTIVA_ANALYTICS_HOST_DEFAULT);
+  while (host.endsWith('/')) host.chop(1);
+  return host + kServerPathAndQuery;
+}
+
+void SensorCenter::Init() {
+  if (!enabled_) return;
   ModelProvider* hub = ModelProvider::instance();
-  device_id_ = hub->LocalReqGetQStrData(settings::kGroupAppSetting, settings::kAppSettingUniqueCode,
+  QString id = hub->LocalReqGetQStrData(settings::kGroupAppSetting, settings::kAppSettingUniqueCode,
                                         settings::kAppSettingUniqueCodeDefault);
-  if (device_id_.isEmpty()) {
-    device_id_ = QUuid::createUuid().toString(QUuid::WithBraces);
-    hub->LocalReqPutData(settings::kGroupAppSetting, settings::kAppSettingUniqueCode, device_id_);
+  if (id.isEmpty()) {
+    id = QUuid::createUuid().toString(QUuid::WithBraces);
+    hub->LocalReqPutData(settings::kGroupAppSetting, settings::kAppSettingUniqueCode, id);
   }
+  setDeviceId(id);
+  // The certificates come from the program's own resource, in memory: no file of the
+  // application's folder decides whom the kit trusts.
+  QFile bundle(kCertificateResource);
+  if (bundle.open(QIODevice::ReadOnly))
+    sensors_analytics::Sdk::SetCertificateBundle(bundle.readAll());
+  const QString sensors_dir = PathUtils::GetSensorsPath();
+  PathUtils::CreatePath(sensors_dir);
+  const QString distinct_id =
+      hub->LocalReqGetQStrData(settings::kGroupAppSetting, settings::kAppSettingUniqueCode, id);
+  sensors_analytics::Sdk::Init(QDir(sensors_dir).filePath(kStagingFileName), ServerUrl(),
+                               distinct_id, false, kMaxStagedRecords);
+  sensors_analytics::PropertiesNode super_properties;
+  super_properties.SetString("version_name", kVersionName);
+  super_properties.SetNumber("version_code", kVersionCode);
+  super_properties.SetString("platform", kPlatform);
+  sensors_analytics::Sdk::RegisterSuperProperties(super_properties);
+}
+
+QString SensorCenter::getDeviceId() const {
+  QMutexLocker lock(&mutex_);
   return device_id_;
 }
 
-void SensorCenter::SendChangeTool(const QString& /*paramsType*/, const QString& /*useTool*/) {}
+void SensorCenter::setDeviceId(const QString& id) {
+  QMutexLocker lock(&mutex_);
+  device_id_ = id;
+}
+
+void SensorCenter::ImmFlush(const QString& name) {
+  if (!enabled_) return;
+  QThreadPool::globalInstance()->start([name] {
+    const bool sent = sensors_analytics::Sdk::Flush();
+    qDebug().noquote() << "sensor center flush event result: " + BoolText(sent) + " name: " + name;
+  });
+}
+
+void SensorCenter::LaterFlush(const QString& name) {
+  if (!enabled_) return;
+  const int count = ++later_flush_count_;
+  qDebug().noquote() << "sensor center later flush name: " + name +
+                            " count: " + QString::number(count);
+  if (count >= kLaterFlushEvery) {
+    later_flush_count_ = 0;
+    ImmFlush(name);
+  }
+}
+
+void SensorCenter::SendLaunchEvent(bool const& is_successful, const QString& reason,
+                                   bool flush_now) {
+  if (!enabled_) return;
+  const QString event = "launch_cantiva";
+  const bool first_time = ModelProvider::instance()->LocalReqGetBoolData(
+      settings::kGroupAppSetting, settings::kAppSettingIsFirstStart,
+      settings::kAppSettingIsFirstStartDefault);
+  if (first_time) sensors_analytics::Sdk::TrackInstallation("AppInstall", {});
+  sensors_analytics::PropertiesNode properties;
+  properties.SetBool("is_first_time", first_time);
+  properties.SetBool("is_successful", is_successful);
+  properties.SetString("which_failed_reason", reason);
+  sensors_analytics::Sdk::Track(event, properties);
+  if (flush_now) {
+    sensors_analytics::Sdk::Flush();
+  } else {
+    ImmFlush(event);
+  }
+}
+
+void SensorCenter::SendExitAppEvent() {
+  if (!enabled_) {
+    emit ExitSensorSuccess();
+    return;
+  }
+  QThreadPool::globalInstance()->start([this] {
+    if (auto* application = qobject_cast<CantivaApplication*>(QCoreApplication::instance())) {
+      const QDateTime& start = application->get_app_start_time();
+      const double using_time =
+          start.isNull() ? 0.0 : start.msecsTo(QDateTime::currentDateTime()) / 1000.0;
+      sensors_analytics::PropertiesNode properties;
+      properties.SetNumber("using_time", using_time);
+      sensors_analytics::Sdk::Track("exit_cantiva", properties);
+    }
+    const bool sent = sensors_analytics::Sdk::Flush();
+    qDebug().noquote() << "sensor center exit flush result: " + BoolText(sent);
+    sensors_analytics::Sdk::Shutdown();
+    emit ExitSensorSuccess();
+  });
+}
+
+void SensorCenter::SendChangeTool(const QString& paramsType, const QString& useTool) {
+  if (!enabled_) return;
+  const QString event = "change_params_tool";
+  sensors_analytics::PropertiesNode properties;
+  properties.SetString("params_type", paramsType);
+  properties.SetString("use_tool", useTool);
+  sensors_analytics::Sdk::Track(event, properties);
+  LaterFlush(event);
+}
+
+void SensorCenter::SendFinishRendingEvent(const bool& success, const QString& reason,
+                                          qint64 milliseconds) {
+  if (!enabled_) return;
+  const double seconds = std::round(milliseconds / 10.0) / 100.0;
+  QMetaObject::invokeMethod(
+      this,
+      [this, success, reason, seconds] {
+        const QString event = "finish_rendering";
+        sensors_analytics::PropertiesNode properties;
+        properties.SetBool("is_successful", success);
+        properties.SetString("which_failed_reason", reason);
+        properties.SetString("which_font", CurrentWorkFonts());
+        properties.SetNumber("how_long_rendering", seconds);
+        sensors_analytics::Sdk::Track(event, properties);
+        LaterFlush(event);
+      },
+      Qt::QueuedConnection);
+}
 
 }  // namespace cantiva

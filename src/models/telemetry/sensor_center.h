@@ -1,28 +1,61 @@
 #pragma once
 
 #include <QMutex>
+#include <QObject>
 #include <QString>
+#include <atomic>
 
 namespace cantiva {
 
-// The process-wide analytics centre. This build has no analytics service set up yet, so the
-// events it is given are dropped; tests install a stand-in to see them.
-class SensorCenter {
+// The process-wide analytics centre: configures the analytics kit once (Init), offers one
+// operation per event and decides when the kit's queue is flushed. Turned off by the setting
+// "crash_with_log"/"cl_need_sensor_flush": then every operation does nothing and the exit
+// handshake completes at once. Tests install a stand-in with ScopedInstanceOverride.
+class SensorCenter : public QObject {
+  Q_OBJECT
+
  public:
+  // The tenth event of the "later" kind flushes the queue.
+  static constexpr int kLaterFlushEvery = 10;
+  static constexpr int kMaxStagedRecords = 99;
+
   static SensorCenter* instance();
 
-  virtual ~SensorCenter() = default;
+  SensorCenter();
 
-  // Event "change_params_tool" with "params_type" (the edit-mode text) and "use_tool" (the
-  // tool text). Reports no failure.
+  // The analytics server's address: the build's host (CANTIVA_ANALYTICS_HOST, which the
+  // environment variable of the same name overrides), path "/sa", the project query.
+  static QString ServerUrl();
+
+  bool enabled() const { return enabled_; }
+
+  virtual void Init();
+  QString getDeviceId() const;
+  void setDeviceId(const QString& id);
+
+  // One flush on the global thread pool; |name| labels the log line.
+  void ImmFlush(const QString& name);
+  void LaterFlush(const QString& name);
+
+  virtual void SendLaunchEvent(bool const& is_successful, const QString& reason, bool flush_now);
+  // Tracks "exit_cantiva", flushes and shuts the kit down on the global pool, then emits
+  // ExitSensorSuccess; disabled, emits it at once on the caller's thread.
+  virtual void SendExitAppEvent();
   virtual void SendChangeTool(const QString& paramsType, const QString& useTool);
+  // "finish_rendering": whether the rendering succeeded, why it failed, the model ids of the
+  // current work's catalogued singers joined by "-" and the time in seconds (two decimals).
+  // Callable from any thread: the work is read on the user-interface thread, so the event is
+  // tracked there.
+  virtual void SendFinishRendingEvent(const bool& success, const QString& reason,
+                                      qint64 milliseconds);
 
-  // The installation's id from the settings; when there is none yet, a random UUID in
-  // braces is made and stored, so it lasts across runs.
-  QString getDeviceId();
+ signals:
+  void ExitSensorSuccess();
 
  private:
-  QMutex mutex_;
+  std::atomic<int> later_flush_count_{0};
+  const bool enabled_;
+  mutable QMutex mutex_;
   QString device_id_;
 };
 

@@ -27,6 +27,9 @@ inline constexpr char LOG_CAT_WORK[] = "LOG_CAT_WORK";
 inline constexpr char LOG_CAT_SINGER[] = "LOG_CAT_SINGER";
 inline constexpr char LOG_CAT_NETWORK[] = "LOG_CAT_NETWORK";
 inline constexpr char LOG_CAT_JSON[] = "LOG_CAT_JSON";
+inline constexpr char LOG_CAT_RENDERING[] = "LOG_CAT_RENDERING";
+inline constexpr char LOG_CAT_CREATE[] = "LOG_CAT_CREATE";
+inline constexpr char LOG_CAT_APP[] = "LOG_CAT_APP";
 
 inline std::ostream& operator<<(std::ostream& stream, const QString& text) {
   return stream << text.toStdString();

@@ -254,10 +254,7 @@ std::shared_ptr<Work> UserWorkCenter::GetCurWork() const {
   return open_works_.value(front_work_id_);
 }
 
-int UserWorkCenter::GetFrontWorkId() const {
-  std::lock_guard lock(mutex_);
-  return front_work_id_;
-}
+int UserWorkCenter::GetFrontWorkId() const { return front_work_id_.load(); }
 
 void UserWorkCenter::SwitchFrontWork(int id) {
   int previous;

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -60,7 +61,8 @@ class UserWorkCenter : public QObject {
   void SortWorkInfos();
   QList<std::shared_ptr<UserWorkInfo>> work_infos() const;
 
-  // Open works. GetCurWork() and GetFrontWorkId() may be called from any thread.
+  // Open works. GetCurWork() and GetFrontWorkId() may be called from any thread;
+  // GetFrontWorkId() takes no lock, so a crash handler may read it.
   std::shared_ptr<Work> GetCurWork() const;
   int GetFrontWorkId() const;
   void SwitchFrontWork(int id);
@@ -131,7 +133,8 @@ class UserWorkCenter : public QObject {
   mutable std::mutex mutex_;
   QList<std::shared_ptr<UserWorkInfo>> work_infos_;
   QMap<int, std::shared_ptr<Work>> open_works_;
-  int front_work_id_ = -1;
+  // Written under mutex_, read without it.
+  std::atomic<int> front_work_id_{-1};
   // User-interface thread only.
   QMap<int, std::shared_ptr<QTimer>> backup_timers_;
   std::chrono::milliseconds backup_interval_{kBackupIntervalSeconds * 1000};

@@ -11,13 +11,11 @@ namespace cantiva {
 
 namespace {
 
-// The longest cross-fade window: 0.05 in single precision, widened.
-constexpr double kMaxFadeLength = static_cast<double>(0.05f);
-
 void SetFade(double start, double end, double& window_start, double& window_end) {
   if (!(start < end)) return;
   window_start = start;
-  window_end = end - start > kMaxFadeLength ? start + kMaxFadeLength : end;
+  window_end =
+      end - start > FragmentFeature::kMaxFadeLength ? start + FragmentFeature::kMaxFadeLength : end;
 }
 
 }  // namespace

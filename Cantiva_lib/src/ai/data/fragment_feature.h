@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,8 @@ namespace cantiva {
 class FragmentFeature {
  public:
   static constexpr double kTailSeconds = 0.3;
+  // The longest cross-fade window: 0.05 in single precision, widened.
+  static constexpr double kMaxFadeLength = static_cast<double>(0.05f);
 
   uint64_t GetHashId() const { return hash_id_; }
   void SetHashId(uint64_t id) { hash_id_ = id; }
@@ -123,3 +126,6 @@ class FragmentFeature {
 };
 
 }  // namespace cantiva
+
+// Carried by value in a request parameter (the fragment whose call failed).
+Q_DECLARE_METATYPE(cantiva::FragmentFeature)

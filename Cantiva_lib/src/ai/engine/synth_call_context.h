@@ -16,7 +16,7 @@ inline constexpr std::chrono::seconds kSynthCallDeadline{30};
 // The build number the service knows this client by.
 inline constexpr int kSynthApplicationVersionCode = 40;
 // The partner the service accounts these calls to.
-inline constexpr char kSynthPartnerId[] = "101";
+inline constexpr char kSynthPartnerId[] = "656";
 
 // What a call's metadata carries beyond the process-wide values.
 struct SynthCallInfo {

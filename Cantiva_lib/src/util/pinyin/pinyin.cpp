@@ -17,9 +17,9 @@ QFuture<void> Pinyin::StartLoading() {
   auto promise = std::make_shared<QPromise<void>>();
   QFuture<void> future = promise->future();
   promise->start();
-  PinyinTables* tables = instance();
-  QThreadPool::globalInstance()->start([promise, tables] {
-    tables->LoadBuiltIn();
+  // The same once-only loading as the song opener's, so the two never load side by side.
+  QThreadPool::globalInstance()->start([promise] {
+    EnsureLoaded();
     promise->finish();
   });
   return future;

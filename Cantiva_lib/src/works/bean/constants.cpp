@@ -38,6 +38,9 @@ const QString kChatFeedbackUrl = ConfiguredAddress(
 const QString kSingerApiUrl =
     ConfiguredAddress("CANTIVA_SINGER_API_URL", "https://singer.cantiva.invalid/singer");
 
+const QString kSynthServiceEndpoint =
+    ConfiguredAddress("CANTIVA_SYNTH_SERVICE_ENDPOINT", "synth.cantiva.invalid:5020");
+
 const QString kAccountLoginUrl = kAppServiceBaseUrl + "/account/login";
 const QString kAccountRefreshUrl = kAppServiceBaseUrl + "/account/refresh";
 const QString kUnionLoginUrl = kAppServiceBaseUrl + "/union/login/";

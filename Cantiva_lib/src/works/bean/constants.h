@@ -31,6 +31,8 @@ extern const QString kAppServiceBaseUrl;       // CANTIVA_APP_SERVICE_BASE_URL
 extern const QString kTunevaleOpenApiBaseUrl;  // CANTIVA_TUNEVALE_OPENAPI_BASE_URL
 extern const QString kChatFeedbackUrl;         // CANTIVA_CHAT_FEEDBACK_URL (complete address)
 extern const QString kSingerApiUrl;            // CANTIVA_SINGER_API_URL (complete address)
+// host:port of the synthesis service (port 5020).
+extern const QString kSynthServiceEndpoint;  // CANTIVA_SYNTH_SERVICE_ENDPOINT
 
 // Endpoints of the application service.
 extern const QString kAccountLoginUrl;

@@ -1,0 +1,234 @@
+// The rendering pipeline against the local synthesis service on loopback (no scripted
+// delay), with an engine stand-in that only counts fragments:
+// - BM_RenderFragments: wall time per fragment of a singing request over 24 fragments, beside
+//   the same three calls per fragment made one after another straight through a client, measured
+//   in the same run; their ratio shows what the pipeline costs or saves.
+// - BM_PitchEditToEngine: from a pitch edit of one 4-second fragment to its new audio reaching
+//   the engine.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+
+#include "ai/engine/score_util.h"
+#include "ai/engine/split_util.h"
+#include "ai/engine/synth_service_client.h"
+#include "ai/engine/synth_util.h"
+#include "fastspeech_singing_v3.pb.h"
+#include "models/account/user_account.h"
+#include "models/hub/model_provider.h"
+#include "models/rendering/rendering_engine.h"
+#include "models/rendering/work_rendering_provider.h"
+#include "models/work/user_work_center.h"
+#include "synth_server.h"
+#include "util/pinyin/pinyin.h"
+#include "util/scoped_instance_override.h"
+#include "works/bean/singer_center.h"
+#include "works/bean/track/sing_track.h"
+
+namespace cantiva {
+namespace {
+
+constexpr char kSinger[] = "bench-singer";
+
+class CountingEngine : public RenderingEngine {
+ public:
+  int GetSampleRate() override { return 48000; }
+  long AddAISingerFragment(int, long, const EngineFragmentAudio&) override { return ++added; }
+  bool RemoveAISingerFragment(int, long, long) override { return true; }
+  void RemoveAllFragments(int, long) override {}
+  std::atomic<long> added{0};
+};
+
+// Serves events until `done` holds.
+template <typename Done>
+void Serve(Done done) {
+  while (!done()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::usleep(100);
+  }
+}
+
+// A hub, an open work with one singing track, the local service and a provider on its thread.
+class Bench {
+ public:
+  Bench() : scoped_hub_(&hub_), scoped_engine_(&engine_), scoped_singers_(&singers_) {
+    Pinyin::StartLoading().waitForFinished();
+    for (const QString& id : {QString(kSinger), QString(UserWorkCenter::kDefaultSingerId)}) {
+      auto singer = std::make_shared<AISinger>();
+      singer->setHashId(id);
+      singers_.AddSinger(singer);
+    }
+    scoped_account_ = std::make_unique<ScopedInstanceOverride<UserAccount>>(&account_);
+    scoped_center_ = std::make_unique<ScopedInstanceOverride<UserWorkCenter>>(&center_);
+    center_.set_backup_interval(std::chrono::hours(1));
+    bool opened = false;
+    QObject::connect(&center_, &UserWorkCenter::SnOpenWorkSuccessByWorkCenter, &receiver_,
+                     [&opened] { opened = true; });
+    center_.OpenWork(UserWorkCenter::New, -1, QString());
+    Serve([&] { return opened; });
+    work_ = center_.GetCurWork();
+    track_ = std::make_shared<SingTrack>(QStringLiteral("#FF8800"), kSinger);
+    work_->AddTrack(track_);
+    std::string error;
+    server_ = synth::SynthServer::Start(0, &error);
+    QObject::connect(&hub_, &ModelProvider::SnRepRenderingByWorkRendering, &receiver_,
+                     [this](const WorkRenderingResponseEvent& event) {
+                       if (event.getType() == WorkRenderingResponseEvent::AllSingingDone) ++done_;
+                     });
+    thread_ = new QThread();
+    provider_ = new WorkRenderingProvider(
+        RenderingProviderOptions{server_->address(), SynthChannelSettings{}, kSynthCallDeadline});
+    provider_->moveToThread(thread_);
+    QObject::connect(thread_, &QThread::started, provider_, &WorkRenderingProvider::SlThreadInit);
+    QObject::connect(provider_, &ModelProviderInterface::SnRelease, thread_, &QThread::quit);
+    QObject::connect(thread_, &QThread::finished, provider_, &QObject::deleteLater);
+    bool ready = false;
+    QObject::connect(&hub_, &ModelProvider::SnGrpcInitSuccess, &receiver_,
+                     [&ready] { ready = true; });
+    thread_->start();
+    Serve([&] { return ready; });
+  }
+
+  ~Bench() {
+    emit provider_->SnRelease();
+    thread_->wait();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete thread_;
+  }
+
+  // A pattern at `bar` holding `notes` quarter notes, with its engine ids.
+  std::shared_ptr<SingPattern> AddPattern(int bar, int notes) {
+    auto pattern = std::make_shared<SingPattern>(bar * 1920, 1920 * 4);
+    for (int i = 0; i < notes; ++i) {
+      auto note = std::make_shared<Note>(i * 480, 480, 60 + i % 7);
+      note->set_lyric(QStringLiteral("啦"));
+      pattern->AddNote(note);
+    }
+    track_->AddPattern(pattern);
+    pattern->pattern_id().audio_track_id = 1;
+    pattern->pattern_id().audio_pattern_id = bar + 1;
+    work_->MarkAllNotes();
+    return pattern;
+  }
+
+  // Sends a singing request and serves events until it is all done.
+  void Sing() {
+    const int before = done_;
+    emit hub_.SnReqRenderingByWorkRendering(
+        WorkRenderingRequestEvent(WorkRenderingRequestEvent::Singing));
+    Serve([&] { return done_ > before; });
+  }
+
+  // Forgets every result, so the next request synthesises everything again.
+  void Forget() {
+    RenderingSharedState& state = provider_->shared_state();
+    std::lock_guard lock(state.rendering_mutex);
+    state.result_cache.Clear();
+    state.pattern_fragment_lists.clear();
+  }
+
+  ModelProvider hub_;
+  ScopedInstanceOverride<ModelProvider> scoped_hub_;
+  CountingEngine engine_;
+  ScopedInstanceOverride<RenderingEngine> scoped_engine_;
+  SingerCenter singers_;
+  ScopedInstanceOverride<SingerCenter> scoped_singers_;
+  UserAccount account_;
+  std::unique_ptr<ScopedInstanceOverride<UserAccount>> scoped_account_;
+  UserWorkCenter center_;
+  std::unique_ptr<ScopedInstanceOverride<UserWorkCenter>> scoped_center_;
+  std::shared_ptr<Work> work_;
+  std::shared_ptr<SingTrack> track_;
+  std::unique_ptr<synth::SynthServer> server_;
+  QObject receiver_;
+  int done_ = 0;
+  QThread* thread_ = nullptr;
+  WorkRenderingProvider* provider_ = nullptr;
+};
+
+constexpr int kPatterns = 24;
+
+// Milliseconds per fragment for the three calls of each of `count` fragments made one after
+// another straight through a client, without the pipeline.
+double DirectCallsMsPerFragment(Bench& bench, const std::shared_ptr<SingPattern>& pattern,
+                                int count) {
+  const auto score = ScoreUtil::ParseScore(bench.work_, pattern);
+  const auto fragments = SplitUtil::TransferFragment(score, SplitUtil::SplitFragment(score));
+  SynthServiceClient client(bench.server_->address(), SynthChannelSettings{});
+  const SynthCallInfo info{"啦", "bench"};
+  QElapsedTimer timer;
+  timer.start();
+  for (int i = 0; i < count; ++i) {
+    auto fragment = std::make_shared<FragmentFeature>(*fragments.front());
+    Nesko::Singing::SingingBaseMetadataRequest base;
+    SynthUtil::CreateBaseMetadataRequest(base, fragment);
+    fragment->base_reply_ = std::make_shared<Nesko::Singing::MetadataReply>();
+    client.FetchBaseMetadataInput(info, base, fragment->base_reply_.get());
+    Nesko::Singing::SingingAdditionMetadataRequest addition;
+    SynthUtil::CreateAdditionMetadataRequest(addition, fragment);
+    fragment->addition_reply_ = std::make_shared<Nesko::Singing::MetadataReply>();
+    client.FetchAdditionMetadata(info, addition, fragment->addition_reply_.get());
+    Nesko::Singing::SingingRequest wave;
+    SynthUtil::CreateWaveRequest(wave, fragment, "WAV");
+    Nesko::Singing::WaveReply reply;
+    client.FetchWave(info, wave, &reply);
+    benchmark::DoNotOptimize(reply);
+  }
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6 / count;
+}
+
+void BM_RenderFragments(benchmark::State& state) {
+  Bench bench;
+  QList<std::shared_ptr<SingPattern>> patterns;
+  for (int i = 0; i < kPatterns; ++i) patterns.append(bench.AddPattern(i * 4, 4));
+  const double direct = DirectCallsMsPerFragment(bench, patterns.front(), kPatterns);
+  QElapsedTimer timer;
+  int64_t rendered = 0;
+  for (auto _ : state) {
+    bench.Forget();
+    for (const auto& pattern : patterns) pattern->set_dirty(true);
+    timer.start();
+    bench.Sing();
+    rendered += timer.nsecsElapsed();
+  }
+  const double pipeline =
+      static_cast<double>(rendered) / 1e6 / (static_cast<double>(state.iterations()) * kPatterns);
+  state.counters["pipeline_ms_per_fragment"] = pipeline;
+  state.counters["direct_sequential_ms_per_fragment"] = direct;
+  // Below 1: the pipeline's six parallel tasks more than pay for its bookkeeping.
+  state.counters["pipeline_to_direct"] = pipeline / direct;
+}
+BENCHMARK(BM_RenderFragments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_PitchEditToEngine(benchmark::State& state) {
+  Bench bench;
+  // Eight quarter notes at 120 BPM: one fragment of about four seconds.
+  const auto pattern = bench.AddPattern(0, 8);
+  bench.Sing();
+  float hz = 300.0f;
+  for (auto _ : state) {
+    const long before = bench.engine_.added.load();
+    hz += 1.0f;
+    for (int tick = 600; tick < 900; ++tick) pattern->SetCurveValue(CurveType::kPitch, tick, hz);
+    pattern->set_dirty(true);
+    emit bench.hub_.SnReqRenderingByWorkRendering(
+        WorkRenderingRequestEvent(WorkRenderingRequestEvent::Singing));
+    Serve([&] { return bench.engine_.added.load() > before; });
+  }
+}
+BENCHMARK(BM_PitchEditToEngine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+}  // namespace
+}  // namespace cantiva
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace sensors_analytics {
+
+// Posts |body| to |url| with libcurl within |timeout_ms|; true on a 2xx status. |ca_pem|,
+// when not empty, is the only set of certificates the server is checked against.
+bool PostLines(const QString& url, const QByteArray& body, const QByteArray& ca_pem,
+               long timeout_ms);
+
+}  // namespace sensors_analytics

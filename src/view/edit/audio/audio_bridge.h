@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "models/rendering/work_rendering_event.h"
+#include "works/bean/pattern/pattern.h"
+#include "works/bean/track/track.h"
+
+namespace cantiva {
+
+class AudioPattern;
+class SingPattern;
+class UiTimer;
+class Work;
+
+// Keeps the audio engine in step with the current song: creates and destroys the engine,
+// mirrors every track and pattern of an opened work into it and applies each later edit of a
+// track, a pattern, the tempo list or the master volume. Positions go to the engine in seconds
+// through the song's tempo map, volumes as gain factors; the engine's ids are kept in the model
+// objects (Track::audio_track_id, the pattern's PatternID).
+//
+// User-interface thread only. Work done elsewhere (waveforms on the global thread pool, the
+// engine's sample-rate report on its message thread) hands its result back to this thread
+// before it touches the song. Every operation reads the current work of UserWorkCenter and
+// does nothing without one.
+class AudioBridge : public QObject {
+  Q_OBJECT
+
+ public:
+  // Milliseconds between the engine mirror of an opened work and its parameter request.
+  static constexpr int kParamsRequestDelayMs = 100;
+
+  static AudioBridge* instance();
+
+  // Installs the sample-rate handler of the engine.
+  AudioBridge();
+  ~AudioBridge() override;
+
+  // Creates and starts the engine, applies the limiter preference and starts loading the
+  // piano samples; false when the engine cannot be created or started (a half-made engine is
+  // destroyed again). True at once when the engine exists.
+  bool CreateAudioSdk() const;
+  // Stops and destroys the engine when it exists.
+  void DestroyAudioSdk();
+  // Empties the sample-rate handler (program exit).
+  void Release();
+
+  // First half of opening the current work: default tempo, time signature and key, ordered
+  // loop bounds, then a release request to the rendering pipeline; the second half runs on
+  // its "released" answer.
+  void InitCurWorks();
+
+  void AddTrack(const std::shared_ptr<Track>& track, bool apply_solo_mute);
+  void RemoveTrack(const std::shared_ptr<Track>& track);
+  void ModifyTrack(const std::shared_ptr<Track>& track);
+  void ModifyVolumeAndPan(const std::shared_ptr<Track>& track);
+  // Singing tracks only.
+  void ModifyReverbParams(const std::shared_ptr<Track>& track);
+  // Preview of a reverb value while it is being edited; the song is not read.
+  void ModifyReverbParams(int track_id, int type, float db);
+  // Singing tracks only.
+  void ModifyReverbOpen(const std::shared_ptr<Track>& track);
+  void ModifyMasterVolume();
+  // Any solo track mutes every track that is not solo; a solo track that is muted stays silent.
+  void ModifySoloOrMute();
+
+  void AddPattern(const std::shared_ptr<Pattern>& pattern);
+  void ModifyPattern(const std::shared_ptr<Pattern>& pattern);
+  // Removes the pattern's engine counterpart and forgets its engine ids.
+  void RemovePattern(const std::shared_ptr<Pattern>& pattern);
+  // After a tempo edit: singing patterns keep their ticks (and are synthesized again), audio
+  // patterns keep their seconds and take new ticks.
+  void ModifyAllPatternForTempoChanged();
+
+  int master_track_id() const;
+  // Seconds; 0 when the file cannot be opened.
+  double GetAudioFileDuration(const QString& path) const;
+  // Previews one piano key.
+  void PlayPitch(int key);
+
+ signals:
+  // An audio pattern's engine state or waveform changed.
+  void RefreshAudioPatternResult(const std::shared_ptr<Pattern>& pattern);
+  // An audio pattern now ends at this tick after a tempo change.
+  void SnModifyPatternToExpand(int tick);
+
+ public slots:
+  // Second half of opening a work, on the rendering pipeline's "released" answer.
+  void StartInitWorks(const WorkRenderingResponseEvent& event);
+
+ private:
+  void AddSingPattern(Work& work, const std::shared_ptr<SingPattern>& pattern, int track_id);
+  void AddAudioPattern(Work& work, const std::shared_ptr<AudioPattern>& pattern,
+                       const std::shared_ptr<Track>& track);
+  void StartWaveformJob(const std::shared_ptr<AudioPattern>& pattern, int track_id,
+                        long pattern_id);
+  void RemapAudioPatternTicks(const Work& work, AudioPattern& pattern);
+  void MarkSingPatternsDirty();
+
+  UiTimer* params_request_timer_;
+};
+
+}  // namespace cantiva

@@ -1,0 +1,162 @@
+#include "view/home/home_widget.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMetaObject>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include "models/hub/model_provider.h"
+#include "models/telemetry/sensor_center.h"
+#include "view/common/toast/cv_toast.h"
+#include "view/common/util/screen_util.h"
+#include "view/edit/audio/audio_bridge.h"
+
+namespace cantiva {
+
+namespace {
+
+constexpr char kHomeIcon[] = ":/img/home/%1";
+constexpr QSize kAppNameLogoSize(150, 15);
+
+QPixmap ScaledIcon(const QString& name, const QSize& size, qreal ratio) {
+  QPixmap pixmap = QIcon(QString(kHomeIcon).arg(name)).pixmap(size * ratio);
+  pixmap.setDevicePixelRatio(ratio);
+  return pixmap;
+}
+
+QSpacerItem* VerticalSpacer() {
+  return new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
+}
+
+}  // namespace
+
+HomeWidget::HomeWidget(QWidget* parent) : QWidget(parent) {
+  BuildForm();
+  ScreenUtil::instance()->setCurShowWidget(this);
+  setWindowTitle(QString::fromUtf8("Tunevale·Cantiva"));
+  setAttribute(Qt::WA_TranslucentBackground);
+  presenter_ = std::make_unique<HomeWidgetPresenter>(this);
+  presenter_->InitSn();
+}
+
+HomeWidget::~HomeWidget() { qDebug() << "home widget destroy"; }
+
+void HomeWidget::BuildForm() {
+  setObjectName("cantiva__HomeWidget");
+  setFixedSize(kWidth, kHeight);
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(0, 0, 0, 0);
+  home_frame_ = new QFrame(this);
+  home_frame_->setObjectName("home_frame_");
+  home_frame_->setFixedSize(kWidth, kHeight);
+  home_frame_->setFocusPolicy(Qt::ClickFocus);
+  home_frame_->setFrameShape(QFrame::StyledPanel);
+  home_frame_->setStyleSheet(
+      "#home_frame_{border:none;background-color:#101216;border-bottom-right-radius:10px;}");
+  grid->addWidget(home_frame_, 0, 0);
+
+  auto* row = new QHBoxLayout(home_frame_);
+  row->setContentsMargins(56, 32, 56, 60);
+  row->setSpacing(0);
+  auto* left = new QVBoxLayout();
+  left->setSpacing(0);
+  auto* logo_row = new QHBoxLayout();
+  logo_row->setSpacing(8);
+  app_name_logo_lb_ = new QLabel(home_frame_);
+  app_name_logo_lb_->setObjectName("app_name_logo_lb_");
+  app_name_logo_lb_->setFixedHeight(40);
+  app_name_logo_lb_->setStyleSheet("image:url(:img/home/app_name_logo_normal.svg);");
+  logo_img_ = new QLabel(home_frame_);
+  logo_img_->setObjectName("logo_img_");
+  logo_img_->setFixedSize(40, 40);
+  logo_img_->setStyleSheet("background:transparent;");
+  logo_img_->setScaledContents(true);
+  logo_row->addWidget(app_name_logo_lb_);
+  logo_row->addWidget(logo_img_);
+  left->addLayout(logo_row);
+  left->addItem(VerticalSpacer());
+  auto* banner = new QWidget(home_frame_);
+  banner->setObjectName("banner_widget_");
+  banner->setFixedSize(180, 304);
+  left->addWidget(banner);
+  left->addItem(VerticalSpacer());
+  auto* login_parent = new QWidget(home_frame_);
+  login_parent->setFixedHeight(50);
+  auto* login_layout = new QVBoxLayout(login_parent);
+  login_layout->setContentsMargins(0, 0, 0, 0);
+  auto* login = new QPushButton(login_parent);
+  login->setObjectName("login_btn_");
+  login->setFixedHeight(50);
+  login->setStyleSheet("background-color:#1C1F22;border:none;border-radius:10px;");
+  login_layout->addWidget(login);
+  left->addWidget(login_parent);
+  row->addLayout(left);
+  row->addItem(new QSpacerItem(51, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+
+  auto* right = new QGridLayout();
+  right->setSpacing(0);
+  jump_cantiva_ = new QPushButton(QString::fromUtf8("开始创作"), home_frame_);
+  jump_cantiva_->setObjectName("jump_cantiva_");
+  jump_cantiva_->setFixedSize(550, 120);
+  jump_cantiva_->setStyleSheet(
+      "QPushButton{background-color:#24282C;border:1px solid #24282C;border-radius:10px;"
+      "image:url(:/img/home/start_creation_default);image-position:left;padding-left:200px;"
+      "font-size:20px;color:white;text-align:right;padding-right:200px;}"
+      "QPushButton:hover{background-color:#282C30;border:1px solid rgba(255,255,255,0.12);}");
+  right->addWidget(jump_cantiva_, 0, 0);
+  right->addItem(VerticalSpacer(), 1, 0);
+  auto* content = new QWidget(home_frame_);
+  content->setObjectName("home_content_parent_layout");
+  content->setMinimumHeight(280);
+  right->addWidget(content, 2, 0);
+  row->addLayout(right);
+  QMetaObject::connectSlotsByName(this);
+}
+
+void HomeWidget::InitView() { InitHomeView(); }
+
+void HomeWidget::InitHomeView() {
+  const qreal ratio = devicePixelRatioF();
+  logo_img_->setPixmap(ScaledIcon("cantiva_logo", logo_img_->size(), ratio));
+  app_name_logo_lb_->setPixmap(ScaledIcon("app_name_logo_small", kAppNameLogoSize, ratio));
+  if (const QScreen* screen = QApplication::primaryScreen()) {
+    const QRect area = screen->geometry();
+    move((area.width() - width()) / 2, (area.height() - height()) / 2);
+  }
+}
+
+void HomeWidget::closeEvent(QCloseEvent* event) {
+  if (isJumping) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  StartExit();
+}
+
+void HomeWidget::ImmExit() { StartExit(); }
+
+void HomeWidget::StartExit() {
+  ShowLoading();
+  // Connected first: with analytics off the signal comes back inside the call.
+  connect(SensorCenter::instance(), &SensorCenter::ExitSensorSuccess, this,
+          &HomeWidget::ExitSensorSuccess, Qt::UniqueConnection);
+  SensorCenter::instance()->SendExitAppEvent();
+}
+
+void HomeWidget::ExitSensorSuccess() {
+  disconnect(SensorCenter::instance(), &SensorCenter::ExitSensorSuccess, this,
+             &HomeWidget::ExitSensorSuccess);
+  HideLoading();
+  emit ModelProvider::instance()->SnRelease();
+  CvToast::instance()->release();
+  AudioBridge::instance()->DestroyAudioSdk();
+  deleteLater();
+  QCoreApplication::exit(0);
+}
+
+}  // namespace cantiva

@@ -1,0 +1,35 @@
+#include "view/shell/home_screenshot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+
+#include "models/module/home_module_service.h"
+#include "view/home/home_widget.h"
+
+namespace cantiva {
+
+QString HomeScreenshot::FolderFromArguments(const QStringList& arguments) {
+  const qsizetype index = arguments.indexOf(kOption);
+  return index >= 0 ? arguments.value(index + 1) : QString();
+}
+
+HomeScreenshot::HomeScreenshot(QString folder) : folder_(std::move(folder)) {
+  // Queued: runs after the home-page manager has shown the window in the same emission.
+  connect(HomeModuleService::instance(), &HomeModuleService::SnShowHomePageByHomeService, this,
+          &HomeScreenshot::Shoot, Qt::QueuedConnection);
+}
+
+void HomeScreenshot::Shoot() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* home = qobject_cast<HomeWidget*>(widget);
+    if (home == nullptr || !home->isVisible()) continue;
+    QDir().mkpath(folder_);
+    home->grab().save(QDir(folder_).filePath(kFileName));
+    home->ImmExit();
+    return;
+  }
+}
+
+}  // namespace cantiva

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <span>
+
+#include "audio/audio_context.h"
+#include "export_fixture.h"
+#include "signal_measures.h"
+#include "wav_bytes.h"
+#include "wav_reader.h"
+
+namespace cantiva::test {
+namespace {
+
+constexpr int kBlock = 256;
+
+TEST_F(ExportTest, OneSecondRendersWholeBlocksUntilPastTheEndPlusTheFinalOne) {
+  const auto target = folder_ / "song.wav";
+  ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {target.string()}, 2, kRate, 32, 0.0, 1.0));
+  ASSERT_TRUE(waitForEnd());
+
+  // 173 blocks take the frame index from 0 to 44,288, past the end at 44,100; the 174th block
+  // carries the final flag.
+  const auto reports = progress();
+  ASSERT_EQ(reports.size(), 173u);
+  EXPECT_DOUBLE_EQ(reports.front(), 256.0 / 44100.0);
+  EXPECT_DOUBLE_EQ(reports.back(), 44288.0 / 44100.0);
+  const WavContents wav = ReadWav(target);
+  EXPECT_EQ(wav.channels, 2);
+  EXPECT_EQ(wav.frames(), 174u * kBlock);
+  EXPECT_EQ(ends(), 1);
+  EXPECT_EQ(folderFiles(), std::vector<std::string>{"song.wav"});
+  EXPECT_FALSE(audio::AudioContext::getInstance()->IsExporting());
+}
+
+TEST_F(ExportTest, ProgressCountsFromTheStartOfTheRange) {
+  const auto target = folder_ / "later.wav";
+  ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {target.string()}, 2, kRate, 16, 30.0, 30.0));
+  ASSERT_TRUE(waitForEnd());
+  const auto reports = progress();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_DOUBLE_EQ(reports.front(), 256.0 / (30.0 * kRate));
+  EXPECT_GE(reports.back(), 1.0);
+  EXPECT_LT(reports.back(), 1.0 + 256.0 / (30.0 * kRate));
+}
+
+struct RangeCase {
+  double start;
+  double duration;
+};
+
+class ExportRangeTest : public ExportTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(ExportRangeTest, RangesOutsideAnHourAreRefusedAndChangeNothing) {
+  const auto target = folder_ / "range.wav";
+  EXPECT_FALSE(ContextBridge::ExportAudio({master()}, {target.string()}, 2, kRate, 16,
+                                          GetParam().start, GetParam().duration));
+  EXPECT_FALSE(audio::AudioContext::getInstance()->IsExporting());
+  EXPECT_TRUE(folderFiles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, ExportRangeTest,
+                         ::testing::Values(RangeCase{3600.5, 1.0}, RangeCase{-0.5, 1.0},
+                                           RangeCase{0.0, -1.0}, RangeCase{0.0, 3600.5},
+                                           RangeCase{0.0, 0.0}));
+
+TEST_F(ExportTest, AnHourLongRangeIsAccepted) {
+  holdAtFirstProgress();
+  EXPECT_TRUE(ContextBridge::ExportAudio({master()}, {(folder_ / "hour.wav").string()}, 2, kRate,
+                                         16, 0.0, 3600.0));
+  ASSERT_TRUE(waitForProgress());
+  release();
+  ContextBridge::cancelExport();
+}
+
+TEST_F(ExportTest, ASecondRequestWhileOneRunsIsRefusedAndTouchesNothing) {
+  const std::string tone = clip("tone.wav", Sine(440.0, kRate, kRate / 2, 0.5f, 2), 2);
+  const int track = clipTrack(tone, 0.0, 0.5);
+  const auto first = folder_ / "first.wav";
+  holdAtFirstProgress();
+  ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {first.string()}, 2, kRate, 16, 0.0, 0.5));
+  ASSERT_TRUE(waitForProgress());
+
+  EXPECT_FALSE(ContextBridge::ExportAudio({master()}, {(folder_ / "second.wav").string()}, 2, kRate,
+                                          16, 0.0, 0.5));
+  EXPECT_FALSE(ContextBridge::ExportAudio({track}, {(folder_ / "stem.wav").string()}, 2, kRate, 16,
+                                          0.0, 0.5));
+  release();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(folderFiles(), (std::vector<std::string>{"first.wav", "tone.wav"}));
+  EXPECT_GT(Rms(ReadWav(first).channel(0)), 0.1);
+}
+
+TEST_F(ExportTest, CancelEndsWithoutTheEndReportAndLeavesTheEarlierFileAlone) {
+  const auto target = folder_ / "keep.wav";
+  const std::vector<unsigned char> earlier = MakeWavBytes({0.25f, -0.25f}, kRate);
+  std::ofstream(target, std::ios::binary)
+      .write(reinterpret_cast<const char*>(earlier.data()),
+             static_cast<std::streamsize>(earlier.size()));
+  ContextBridge::seek(2.0);
+  ContextBridge::startBeat();
+
+  holdAtFirstProgress();
+  ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {target.string()}, 2, kRate, 16, 0.0, 3600.0));
+  ASSERT_TRUE(waitForProgress());
+  release();
+  ContextBridge::cancelExport();
+
+  EXPECT_EQ(ends(), 0);
+  EXPECT_EQ(ReadBytes(target), earlier);
+  EXPECT_EQ(folderFiles(), std::vector<std::string>{"keep.wav"});
+  // Live playback is back where it stood.
+  EXPECT_TRUE(ContextBridge::IsBeat());
+  EXPECT_DOUBLE_EQ(ContextBridge::getCurrentTime(), 2.0);
+
+  // A new export starts normally afterwards.
+  ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {target.string()}, 2, kRate, 16, 0.0, 0.1));
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(ReadWav(target).frames(), 19u * kBlock);
+}
+
+TEST_F(ExportTest, DestroyingTheEngineDuringAnExportCancelsIt) {
+  holdAtFirstProgress();
+  ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {(folder_ / "gone.wav").string()}, 2, kRate,
+                                         16, 0.0, 3600.0));
+  ASSERT_TRUE(waitForProgress());
+  release();
+  ContextBridge::destroy();
+  EXPECT_FALSE(ContextBridge::exist());
+  EXPECT_EQ(ends(), 0);
+  EXPECT_TRUE(folderFiles().empty());
+}
+
+TEST_F(ExportTest, AMasterFileThatCannotBeOpenedFailsAndPlaybackResumesWhereItWas) {
+  ContextBridge::seek(1.5);
+  ContextBridge::startBeat();
+  EXPECT_FALSE(ContextBridge::ExportAudio({master()}, {(folder_ / "missing" / "x.wav").string()}, 2,
+                                          kRate, 16, 0.0, 1.0));
+  EXPECT_FALSE(audio::AudioContext::getInstance()->IsExporting());
+  EXPECT_TRUE(ContextBridge::IsBeat());
+  EXPECT_DOUBLE_EQ(ContextBridge::getCurrentTime(), 1.5);
+  EXPECT_EQ(ends(), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
+}
+
+TEST_F(ExportTest, StemsWriteOneFilePerTrackHoldingOnlyThatTrack) {
+  const std::string tone = clip("tone.wav", Sine(440.0, kRate, kRate / 2, 0.5f, 2), 2);
+  const int early = clipTrack(tone, 0.0, 0.5);
+  const int late = clipTrack(tone, 0.5, 0.5);
+  const auto earlyFile = folder_ / "early.wav";
+  const auto lateFile = folder_ / "late.wav";
+  const auto unknownFile = folder_ / "unknown.wav";
+  ASSERT_TRUE(ContextBridge::ExportAudio(
+      {early, late, 99999}, {earlyFile.string(), lateFile.string(), unknownFile.string()}, 2, kRate,
+      32, 0.0, 1.0));
+  ASSERT_TRUE(waitForEnd());
+
+  const int half = kRate / 2;
+  const WavContents earlyWav = ReadWav(earlyFile);
+  const WavContents lateWav = ReadWav(lateFile);
+  // A track file ends at its last whole encoder frame (1,024 samples for PCM).
+  EXPECT_EQ(earlyWav.frames(), (174u * kBlock / 1024) * 1024);
+  EXPECT_EQ(lateWav.frames(), earlyWav.frames());
+  for (int channel = 0; channel < 2; ++channel) {
+    const auto a = earlyWav.channel(channel);
+    const auto b = lateWav.channel(channel);
+    EXPECT_GT(Rms(std::span(a).first(half)), 0.3);
+    EXPECT_EQ(Peak(std::span(a).subspan(half)), 0.0f);
+    EXPECT_EQ(Peak(std::span(b).first(half)), 0.0f);
+    EXPECT_GT(Rms(std::span(b).subspan(half, half)), 0.3);
+  }
+  EXPECT_FALSE(std::filesystem::exists(unknownFile));
+}
+
+TEST_F(ExportTest, StemsFailWholeWhenOneFileCannotBeOpened) {
+  const std::string tone = clip("tone.wav", Sine(440.0, kRate, kRate / 2, 0.5f, 2), 2);
+  const int first = clipTrack(tone, 0.0, 0.5);
+  const int second = clipTrack(tone, 0.0, 0.5);
+  EXPECT_FALSE(ContextBridge::ExportAudio(
+      {first, second}, {(folder_ / "a.wav").string(), (folder_ / "missing" / "b.wav").string()}, 2,
+      kRate, 16, 0.0, 0.5));
+  EXPECT_FALSE(audio::AudioContext::getInstance()->IsExporting());
+  EXPECT_EQ(folderFiles(), std::vector<std::string>{"tone.wav"});
+
+  ASSERT_TRUE(
+      ContextBridge::ExportAudio({first}, {(folder_ / "a.wav").string()}, 2, kRate, 16, 0.0, 0.5));
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_GT(Rms(ReadWav(folder_ / "a.wav").channel(0)), 0.3);
+}
+
+TEST_F(ExportTest, RendersARangeIntoMemory) {
+  const std::vector<float> samples = Sine(440.0, kRate, kRate, 0.5f, 2);
+  const int track = clipTrack(clip("tone.wav", samples, 2), 0.0, 1.0);
+  ContextBridge::setRawAudioPanorama(track, 5.0f);
+
+  int frames = 0;
+  float* rendered = ContextBridge::ExportAudio(frames, 0.25, 0.5);
+  ASSERT_NE(rendered, nullptr);
+  ASSERT_EQ(frames, kRate / 2);
+  const int first = kRate / 4;
+  for (int i = 0; i < frames; i += 997) {
+    EXPECT_FLOAT_EQ(rendered[i], 0.5f * samples[2 * (first + i)]) << i;
+    EXPECT_FLOAT_EQ(rendered[frames + i], samples[2 * (first + i) + 1]) << i;
+  }
+  std::free(rendered);
+  EXPECT_FALSE(audio::AudioContext::getInstance()->IsExporting());
+}
+
+}  // namespace
+}  // namespace cantiva::test

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+#include <chrono>
+#include <memory>
+
+#include "local_synth_service.h"
+#include "models/account/user_account.h"
+#include "models/hub/model_provider.h"
+#include "models/rendering/work_rendering_provider.h"
+#include "models/work/user_work_center.h"
+#include "recording_engine.h"
+#include "song_builder.h"
+#include "util/scoped_instance_override.h"
+#include "works/bean/singer_center.h"
+
+namespace cantiva::test {
+
+inline constexpr char kTestSingerId[] = "singer-1";
+inline constexpr int kEngineTrackId = 1;
+
+// A fresh hub, open-works service with one open work holding a singing track, singer
+// catalogue and recording engine, the local synthesis service on a free loopback port, and
+// a rendering provider on its own thread pointed at it.
+class ProviderFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+
+  ProviderFixture();
+  ~ProviderFixture() override;
+
+  // Starts the provider (calls give up after `deadline`) and waits until it is ready.
+  void StartProvider(std::chrono::milliseconds deadline = std::chrono::seconds(30));
+  // Releases the provider as the hub does and waits until it and its thread are gone;
+  // false when that does not happen within `timeout_ms`.
+  bool StopProvider(int timeout_ms = 10000);
+
+  // A singing pattern on the work's track at `real_pos` ticks with engine id `engine_id`.
+  std::shared_ptr<SingPattern> AddPattern(const QList<NoteFields>& notes, int real_pos,
+                                          long engine_id);
+  // Emits a request on the hub from this (the user-interface) thread.
+  void Send(WorkRenderingRequestEvent::WorkRenderingRequestEventType type,
+            const QMap<QString, QVariant>& parameters = {});
+  // Serves events until `count` responses of `type` have arrived.
+  bool WaitForResponses(WorkRenderingResponseEvent::WorkRenderingResponseEventType type,
+                        int count = 1, int timeout_ms = 20000);
+  int CountResponses(WorkRenderingResponseEvent::WorkRenderingResponseEventType type) const;
+  // The interrupt requests the pipeline sent itself.
+  QList<WorkRenderingRequestEvent> InterruptRequests() const;
+  // True when no fragment waits or runs; reads under the rendering mutex.
+  bool Idle();
+  FragmentList PatternFragments(const PatternID& id);
+  int CallsOf(synth::SynthMethod method) const;
+
+  RenderingSharedState& state() { return provider_->shared_state(); }
+
+  std::unique_ptr<ModelProvider> hub_;
+  ScopedInstanceOverride<ModelProvider> scoped_hub_;
+  RecordingEngine engine_;
+  ScopedInstanceOverride<RenderingEngine> scoped_engine_{&engine_};
+  SingerCenter singers_;
+  ScopedInstanceOverride<SingerCenter> scoped_singers_{&singers_};
+  std::unique_ptr<UserAccount> account_;
+  std::unique_ptr<ScopedInstanceOverride<UserAccount>> scoped_account_;
+  std::unique_ptr<UserWorkCenter> center_;
+  std::unique_ptr<ScopedInstanceOverride<UserWorkCenter>> scoped_center_;
+  std::unique_ptr<synth::SynthServer> server_;
+  std::shared_ptr<Work> work_;
+  std::shared_ptr<SingTrack> track_;
+  QObject receiver_;
+  QList<WorkRenderingResponseEvent> responses_;
+  QList<WorkRenderingRequestEvent> requests_;
+  QThread* thread_ = nullptr;
+  QPointer<WorkRenderingProvider> provider_;
+};
+
+}  // namespace cantiva::test
