@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <cstdio>
 
 #include "brisk/brisk_stream.h"
+#include "summary_reporter.h"
 
 namespace {
 
@@ -107,4 +109,13 @@ BENCHMARK(BM_EncodeLargeProject)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  cantiva::SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("legacy stream MB/s: decode %.1f (goal 150), encode %.1f\n",
+              reporter.Counter("BM_DecodeLargeProject", "MB/s"),
+              reporter.Counter("BM_EncodeLargeProject", "MB/s"));
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,11 +1,14 @@
-// Fragments prepared per second: a long singing pattern through score building, fragment
-// cutting and fragment feature building, as the rendering pipeline runs them.
+// Fragments prepared per second and microseconds per note: a long singing pattern through
+// score building, fragment cutting and fragment feature building, as the rendering pipeline
+// runs them. Goal: 1 microsecond per note or less.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <cstdio>
 
 #include "ai/engine/score_util.h"
 #include "ai/engine/split_util.h"
+#include "summary_reporter.h"
 #include "util/pinyin/pinyin.h"
 #include "works/bean/track/sing_track.h"
 #include "works/bean/work.h"
@@ -51,6 +54,10 @@ void BM_PrepareFragments(benchmark::State& state) {
   state.counters["fragments_per_second"] =
       benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
   state.counters["notes"] = static_cast<double>(pattern->NoteCount());
+  // Inverted iteration-invariant rate: seconds per note, shown in microseconds.
+  state.counters["us_per_note"] = benchmark::Counter(
+      static_cast<double>(pattern->NoteCount()) / 1e6,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PrepareFragments)->Unit(benchmark::kMillisecond);
 
@@ -60,7 +67,10 @@ BENCHMARK(BM_PrepareFragments)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  cantiva::SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("preparation %.2f us per note (goal 1.0)\n",
+              reporter.Counter("BM_PrepareFragments", "us_per_note"));
   benchmark::Shutdown();
   return 0;
 }

@@ -17,6 +17,8 @@ std::string SaveAndReopen(const ProjectFileManager& manager, const std::shared_p
   proto::AppModel model;
   manager.CreateWorkModel(work, "fuzz.mela3", &model);
   std::string bytes = model.SerializeAsString();
+  // Saving writes the node lists itself; it must give the serialised tree's bytes.
+  if (manager.WorkFileBytes(work, QStringLiteral("fuzz.mela3")) != bytes) abort();
   WorksParseError error(WorksParseError::kNoError);
   *reopened = manager.ParseNewWorkFile(bytes, &error);
   if (!*reopened) abort();

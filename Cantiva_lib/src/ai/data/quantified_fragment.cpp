@@ -52,9 +52,8 @@ void QuantifiedFragment::Copy(const QuantifiedScore& score, int start, int count
   if (!score.user_curves_) return;
   for (int type = 0; type < kCurveTypeCount; ++type) {
     const QList<float>& source = score.user_curves_->Curve(type);
-    QList<float>& target = curves_->Curve(type);
-    const int copied = std::min<qsizetype>(count, source.size() - start);
-    for (int i = 0; i < copied; ++i) target[i] = source[start + i];
+    const qsizetype copied = std::min<qsizetype>(count, source.size() - start);
+    if (copied > 0) std::copy_n(source.constData() + start, copied, curves_->Curve(type).data());
   }
 }
 

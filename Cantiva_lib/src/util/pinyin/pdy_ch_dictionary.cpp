@@ -2,6 +2,7 @@
 
 #include <utf8.h>
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 
@@ -21,6 +22,7 @@ void PdyChDictionary::clear() {
     item.wordList.reset();
   }
   mExtDictItems.clear();
+  mLongestWord = 0;
 }
 
 const ChDictItem* PdyChDictionary::findItem(int32_t code) const {
@@ -59,15 +61,18 @@ int PdyChDictionary::loadDict(std::istream& in) {
     ChDictItem& item = itemFor(code);
     item.character.symbol = slot(symbol);
     if (wordCount == 0) continue;
-    auto words = std::make_unique<std::vector<ChWord>>(wordCount);
-    for (ChWord& word : *words) {
+    auto words = std::make_unique<ChWordList>();
+    for (int w = 0; w < wordCount; ++w) {
       const int length = reader.readU16();
+      ChWord word;
+      word.reserve(static_cast<size_t>(length));
       for (int i = 0; i < length; ++i) {
         const int32_t member = reader.readCode();
         const int member_symbol = reader.readU16();
         if (!reader.checkSymbol(member_symbol, DictReader::kWordSymbolLine)) return -1;
         word.push_back(ChCharacter{member, slot(member_symbol)});
       }
+      addWord(*words, std::move(word));
     }
     item.wordList = std::move(words);
   }
@@ -90,39 +95,41 @@ std::vector<const ChSymbol*> PdyChDictionary::lookup(std::string_view text) cons
   return lookupInner(chars);
 }
 
+void PdyChDictionary::addWord(ChWordList& list, ChWord word) {
+  mLongestWord = std::max(mLongestWord, word.size());
+  list.add(std::move(word));
+}
+
+PdyChDictionary::Match PdyChDictionary::matchAt(std::span<const ChCharacter> chars,
+                                                size_t pos) const {
+  const ChDictItem* item = findItem(chars[pos].code);
+  if (item == nullptr) return {nullptr, &mBlankSymbol};
+  const ChWord* word = item->wordList ? item->wordList->longestMatch(chars, pos) : nullptr;
+  return {word, item->character.symbol ? item->character.symbol : &mBlankSymbol};
+}
+
 std::vector<const ChSymbol*> PdyChDictionary::lookupInner(
-    const std::vector<ChCharacter>& chars) const {
+    std::span<const ChCharacter> chars) const {
   std::vector<const ChSymbol*> result;
   result.reserve(chars.size());
   size_t pos = 0;
   while (pos < chars.size()) {
-    const ChDictItem* item = findItem(chars[pos].code);
-    if (item == nullptr) {
-      result.push_back(&mBlankSymbol);
+    const Match match = matchAt(chars, pos);
+    if (match.word == nullptr) {
+      result.push_back(match.symbol);
       ++pos;
       continue;
     }
-    const ChWord* best = nullptr;
-    if (item->wordList) {
-      for (const ChWord& word : *item->wordList) {
-        const size_t best_length = best ? best->size() : 0;
-        if (word.size() <= best_length || pos + word.size() > chars.size()) continue;
-        bool matches = true;
-        for (size_t i = 1; i < word.size() && matches; ++i) {
-          matches = word[i].code == chars[pos + i].code;
-        }
-        if (matches) best = &word;
-      }
-    }
-    if (best == nullptr) {
-      result.push_back(item->character.symbol ? item->character.symbol : &mBlankSymbol);
-      ++pos;
-      continue;
-    }
-    for (const ChCharacter& member : *best) result.push_back(member.symbol);
-    pos += best->size();
+    for (const ChCharacter& member : *match.word) result.push_back(member.symbol);
+    pos += match.word->size();
   }
   return result;
+}
+
+const ChSymbol* PdyChDictionary::lookupFirst(std::span<const ChCharacter> chars) const {
+  if (chars.empty()) return &mBlankSymbol;
+  const Match match = matchAt(chars, 0);
+  return match.word ? match.word->front().symbol : match.symbol;
 }
 
 }  // namespace Pdy

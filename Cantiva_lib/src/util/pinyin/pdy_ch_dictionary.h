@@ -4,26 +4,19 @@
 #include <istream>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "util/pinyin/ch_symbol.h"
+#include "util/pinyin/ch_word_list.h"
 
 namespace Pdy {
 
-// One element of a character sequence: the code point and its reading (null while undecoded).
-struct ChCharacter {
-  int32_t code = 0;
-  const ChSymbol* symbol = nullptr;
-};
-
-// A listed word: its characters with their readings in this word, the owner character first.
-using ChWord = std::vector<ChCharacter>;
-
 struct ChDictItem {
   ChCharacter character;
-  std::unique_ptr<std::vector<ChWord>> wordList;
+  std::unique_ptr<ChWordList> wordList;
 };
 
 // Turns Chinese text into one syllable symbol per character ("zhong1"). A character with
@@ -59,7 +52,13 @@ class PdyChDictionary {
   // One symbol per code point of the UTF-8 |text|; a character without a reading, and every
   // byte that is not valid UTF-8, gives the blank symbol (empty text).
   std::vector<const ChSymbol*> lookup(std::string_view text) const;
-  std::vector<const ChSymbol*> lookupInner(const std::vector<ChCharacter>& chars) const;
+  std::vector<const ChSymbol*> lookupInner(std::span<const ChCharacter> chars) const;
+  // The symbol of the first character of |chars|, read as lookup reads it in context.
+  const ChSymbol* lookupFirst(std::span<const ChCharacter> chars) const;
+  // The number of characters of the longest listed word: lookupFirst reads no further.
+  size_t longestWord() const { return mLongestWord; }
+  // The symbol that stands for a character without a reading.
+  const ChSymbol* blankSymbol() const { return &mBlankSymbol; }
 
  private:
   const ChDictItem* findItem(int32_t code) const;
@@ -73,7 +72,18 @@ class PdyChDictionary {
   std::string mDataPath;
   std::vector<ChDictItem> mDictItems;
   std::map<int32_t, ChDictItem> mExtDictItems;
+  // What is read at |pos|: the longest listed word starting there, or else (word null) the
+  // character's own symbol.
+  struct Match {
+    const ChWord* word;
+    const ChSymbol* symbol;
+  };
+  Match matchAt(std::span<const ChCharacter> chars, size_t pos) const;
+  // Adds |word| to |list| and keeps the longest word length.
+  void addWord(ChWordList& list, ChWord word);
+
   ChSymbol mBlankSymbol;
+  size_t mLongestWord = 0;
 };
 
 }  // namespace Pdy

@@ -94,7 +94,7 @@ int PdyChDictionary::saveDict(const std::string& path) const {
     if (!append_symbol(item.character.symbol)) return false;
     AppendU16(bytes, static_cast<uint16_t>(item.wordList ? item.wordList->size() : 0));
     if (!item.wordList) return true;
-    for (const ChWord& word : *item.wordList) {
+    for (const ChWord& word : item.wordList->words()) {
       AppendU16(bytes, static_cast<uint16_t>(word.size()));
       for (const ChCharacter& member : word) {
         AppendCode(bytes, member.code);
@@ -149,8 +149,8 @@ void PdyChDictionary::addEspeakLine(std::string_view line, int line_number) {
       word.push_back(ChCharacter{code, slot(entry->code)});
     }
     ChDictItem& item = itemFor(word.front().code);
-    if (!item.wordList) item.wordList = std::make_unique<std::vector<ChWord>>();
-    item.wordList->push_back(std::move(word));
+    if (!item.wordList) item.wordList = std::make_unique<ChWordList>();
+    addWord(*item.wordList, std::move(word));
     return;
   }
   const size_t blank = line.find_first_of(" \t");

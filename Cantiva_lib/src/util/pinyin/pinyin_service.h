@@ -29,9 +29,9 @@ class PinyinService {
   QList<QByteArray> Translate(const QByteArray& utf8_text) const;
   // The syllable of the first character, read in the context of the whole text (长大 gives
   // "zhang", 长 alone "chang"); empty for an empty text.
-  QByteArray ToPinyin(const QString& text) const;
-  PhoneIds Hanzi2ID(const QString& text) const;
-  PhoneIds Pinyin2ID(const QString& syllable) const;
+  virtual QByteArray ToPinyin(const QString& text) const;
+  virtual PhoneIds Hanzi2ID(const QString& text) const;
+  virtual PhoneIds Pinyin2ID(const QString& syllable) const;
 };
 
 }  // namespace cantiva

@@ -3,23 +3,25 @@
 #include <QByteArray>
 #include <QFile>
 #include <atomic>
-#include <map>
 #include <memory>
+#include <mutex>
+#include <vector>
 
-#include "util/pinyin/pdy_ch_dictionary.h"
 #include "util/pinyin/pinyin_service.h"
+#include "util/pinyin/pinyin_snapshot.h"
 
 namespace cantiva {
 
 // The lyric conversion over the three built-in tables: the character dictionary, the
-// syllable-to-phone table and the phone set. Each table is built off to the side and then
-// published whole, so conversions running while the tables load see either nothing (the
-// empty answers) or a complete table, and never write into a table. The conversions are
-// virtual so that a test's stand-in can answer them itself.
+// syllable-to-phone table and the phone set. Each load builds a new state of all three off
+// to the side and then publishes it whole, so conversions running while the tables load see
+// either nothing (the empty answers) or complete tables, and never write into one. Published
+// states stay alive as long as the tables do (the tables load a handful of times in a
+// process), so a conversion reads the current one without touching a reference count. The
+// conversions are virtual so that a test's stand-in can answer them itself.
 class PinyinTables : public PinyinService {
  public:
-  using PhoneMap = std::map<QByteArray, PhoneNames>;
-  using IdMap = std::map<QByteArray, int32_t>;
+  PinyinTables();
 
   // Loads the syllable-to-phone table (UTF-16 XML); the first row of a syllable wins.
   bool InitPhone(QFile& file);
@@ -36,11 +38,20 @@ class PinyinTables : public PinyinService {
   QList<QByteArray> Translate(const QString& text) const override;
   PhoneNames ToPhone(const QByteArray& syllable) const override;
   PhoneIds ToID(const PhoneNames& phones) const override;
+  QByteArray ToPinyin(const QString& text) const override;
+  PhoneIds Hanzi2ID(const QString& text) const override;
+  PhoneIds Pinyin2ID(const QString& syllable) const override;
 
  private:
-  std::atomic<std::shared_ptr<const Pdy::PdyChDictionary>> dictionary_;
-  std::atomic<std::shared_ptr<const PhoneMap>> phone_map_;
-  std::atomic<std::shared_ptr<const IdMap>> id_map_;
+  const PinyinSnapshot& current() const { return *current_.load(std::memory_order_acquire); }
+  // The symbol ToPinyin reads for the first character of |text|.
+  static const Pdy::ChSymbol* FirstSymbol(const Pdy::PdyChDictionary& dictionary,
+                                          const QString& text);
+  void Publish(std::unique_ptr<const PinyinSnapshot> snapshot);
+
+  std::mutex publishing_;
+  std::vector<std::unique_ptr<const PinyinSnapshot>> published_;
+  std::atomic<const PinyinSnapshot*> current_;
   std::atomic<bool> ready_{false};
 };
 

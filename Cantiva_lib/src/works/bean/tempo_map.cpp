@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <cmath>
+#include <iterator>
 
 #include "works/bean/time_base.h"
 #include "works/bean/work_sorted_list.h"
@@ -103,26 +104,46 @@ double TempoMap::TickToSeconds(int64_t tick) const {
   const auto ticks = [](int64_t value) { return static_cast<double>(value); };
   if (tick < 0) return ticks(tick) / FirstTicksPerSecond();
   if (tempos_.isEmpty()) return ticks(tick) / kDefaultTicksPerSecond;
-  std::shared_ptr<Tempo> tempo = GetTempoByTick(tick);
-  // A first tempo after tick 0 breaks the song's invariant; run on at its speed.
-  if (!tempo) tempo = tempos_.first();
-  return tempo->time() + ticks(tick - tempo->pos()) / tempo->coefficient();
+  // The last tempo at or before the tick; a first tempo after tick 0 breaks the song's
+  // invariant, so then the song runs on at its speed.
+  auto it = tempos_.crbegin();
+  while (std::next(it) != tempos_.crend() && (*it)->pos() > tick) ++it;
+  const Tempo& tempo = **it;
+  return tempo.time() + ticks(tick - tempo.pos()) / tempo.coefficient();
 }
 
 int TempoMap::SecondsToTick(double seconds) const {
   // Times before the song start are truncated toward zero, not rounded.
   if (seconds < 0) return TruncToInt(seconds * FirstTicksPerSecond());
   if (tempos_.isEmpty()) return TruncToInt(std::round(seconds * kDefaultTicksPerSecond));
-  std::shared_ptr<Tempo> tempo = tempos_.first();
-  for (auto it = tempos_.crbegin(); it != tempos_.crend(); ++it) {
-    if ((*it)->time() <= seconds) {
-      tempo = *it;
-      break;
-    }
-  }
+  // The last tempo that starts at or before the time, or else the first.
+  auto it = tempos_.crbegin();
+  while (std::next(it) != tempos_.crend() && (*it)->time() > seconds) ++it;
+  return TickAfter(**it, seconds);
+}
+
+int TempoMap::TickAfter(const Tempo& tempo, double seconds) {
   // std::round rounds half away from zero, as lround does, but stays defined when the
   // result leaves the int range.
-  return TruncToInt(tempo->pos() + std::round((seconds - tempo->time()) * tempo->coefficient()));
+  return TruncToInt(tempo.pos() + std::round((seconds - tempo.time()) * tempo.coefficient()));
+}
+
+TempoMap::TickCursor::TickCursor(const TempoMap& map) : map_(map) {
+  const auto& tempos = map.tempos_;
+  for (int i = 1; i < tempos.size() && ordered_; ++i) {
+    ordered_ = tempos[i - 1]->time() <= tempos[i]->time();
+  }
+}
+
+int TempoMap::TickCursor::SecondsToTick(double seconds) {
+  const auto& tempos = map_.tempos_;
+  // Negative times, an empty list, unordered tempo times and a step back take the search.
+  if (seconds < 0 || tempos.isEmpty() || !ordered_ || seconds < last_seconds_) {
+    return map_.SecondsToTick(seconds);
+  }
+  last_seconds_ = seconds;
+  while (index_ + 1 < tempos.size() && tempos[index_ + 1]->time() <= seconds) ++index_;
+  return TickAfter(*tempos[index_], seconds);
 }
 
 }  // namespace cantiva

@@ -55,6 +55,22 @@ class TempoMap {
   // ends of the int range.
   int SecondsToTick(double seconds) const;
 
+  // Converts a run of non-decreasing times, as SecondsToTick does, by walking the tempo list
+  // forward instead of searching it for every time. It reads the map it was made from,
+  // which must outlive it and stay unchanged while it is used.
+  class TickCursor {
+   public:
+    explicit TickCursor(const TempoMap& map);
+    int SecondsToTick(double seconds);
+
+   private:
+    const TempoMap& map_;
+    // Whether the tempo times rise with the list, which walking forward relies on.
+    bool ordered_ = true;
+    int index_ = 0;
+    double last_seconds_ = 0.0;
+  };
+
   // ---- Time-signature list and bar arithmetic -----------------------------------------
   // False for a bar that already has one, or a numerator or denominator below 1.
   bool AddBeat(int bar_index, int x, int y);
@@ -115,6 +131,8 @@ class TempoMap {
   // Ticks per second of the first tempo (of 120 BPM without tempos).
   double FirstTicksPerSecond() const;
   int64_t BeatTickAt(int index) const;
+  // SecondsToTick from |tempo| on, for a time at or after the song start.
+  static int TickAfter(const Tempo& tempo, double seconds);
 
   QList<std::shared_ptr<Tempo>> tempos_;
   QList<std::shared_ptr<Tone>> tones_;

@@ -1,69 +1,37 @@
 #include "works/project/curve_nodes.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "works/project/project_file_manager.h"
 
 namespace cantiva {
 
-namespace {
-
-bool IsEditedValue(CurveType type, float value) {
-  switch (type) {
-    case CurveType::kPitch:
-      return value > 0.0f;
-    case CurveType::kPower:
-      return value >= 0.0f && value <= 1.0f;
-    case CurveType::kVolume:
-      return value > -1.0f;
-  }
-  return false;
-}
-
-// Whether the value before an unedited tick closes a run there.
-bool EndsRun(CurveType type, float previous) {
-  switch (type) {
-    case CurveType::kPitch:
-      return previous > 0.0f;
-    case CurveType::kPower:
-      return previous >= 0.0f;
-    case CurveType::kVolume:
-      return previous > -1.0f;
-  }
-  return false;
-}
-
-void AddNode(int64_t pos, float value,
-             google::protobuf::RepeatedPtrField<proto::LineParamNode>* nodes) {
-  proto::LineParamNode* node = nodes->Add();
-  node->set_pos(static_cast<int32_t>(pos));
-  node->set_value(value);
-}
-
-}  // namespace
-
 void AppendCurveNodes(const QList<float>& curve, int real_pos, CurveType type,
                       google::protobuf::RepeatedPtrField<proto::LineParamNode>* nodes) {
-  for (qsizetype i = 0; i < curve.size(); ++i) {
-    const float value = curve[i];
-    const int64_t tick = int64_t{real_pos} + i;
-    if (IsEditedValue(type, value)) AddNode(tick, value, nodes);
-    if (i > 0 && value < 0.0f && EndsRun(type, curve[i - 1])) AddNode(tick, -1.0f, nodes);
-  }
+  ForEachCurveNode(curve, real_pos, type, [nodes](int32_t pos, float value) {
+    proto::LineParamNode* node = nodes->Add();
+    node->set_pos(pos);
+    node->set_value(value);
+  });
 }
 
 void ProjectFileManager::ApplyLineParamNodes(const LineParamNodes& nodes,
                                              const std::shared_ptr<SingPattern>& pattern,
                                              CurveType type) const {
   if (nodes.empty() || !pattern) return;
-  QList<float>& curve = pattern->GetCurve(type);
+  QList<float>& values = pattern->GetCurve(type);
   const proto::LineParamNode& first = nodes[0];
   const proto::LineParamNode& last = nodes[nodes.size() - 1];
+  // Only the ticks from the first node to the last one can change.
+  const int64_t real_pos = pattern->real_pos();
+  const qsizetype begin = std::clamp<int64_t>(first.pos() - real_pos, 0, values.size());
+  const qsizetype end = std::clamp<int64_t>(int64_t{last.pos()} - real_pos + 1, 0, values.size());
+  float* curve = values.data();
   // Only moves forward: the nodes are taken to be in tick order, as the writer leaves them.
   int cursor = 0;
-  for (qsizetype i = 0; i < curve.size(); ++i) {
-    const int64_t tick = int64_t{pattern->real_pos()} + i;
-    if (tick < first.pos() || tick > last.pos()) continue;
+  for (qsizetype i = begin; i < end; ++i) {
+    const int64_t tick = real_pos + i;
     if (tick == first.pos()) {
       if (first.value() >= 0.0f) curve[i] = first.value();
       continue;

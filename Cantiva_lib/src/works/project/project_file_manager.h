@@ -46,6 +46,9 @@ class ProjectFileManager {
   // and a stretch that begins at a negative node stays unedited.
   void ApplyLineParamNodes(const LineParamNodes& nodes, const std::shared_ptr<SingPattern>& pattern,
                            CurveType type) const;
+  // Builds the song from a parsed message, as ParseNewWorkFile does.
+  std::shared_ptr<Work> BuildWork(const proto::AppModel& model, WorksParseError* error,
+                                  const QString& path) const;
   // Brings a song read from an older format version to the current meaning.
   void HandleVersionDiff(const std::shared_ptr<Work>& work) const;
 
@@ -64,6 +67,9 @@ class ProjectFileManager {
   // is complete, so a failed save leaves it as it was. False when the file could not be
   // written completely.
   bool WriteWorkFile(const std::shared_ptr<const Work>& work, const QString& path) const;
+  // The bytes WriteWorkFile writes for the song saved at |path|: exactly the serialised model
+  // CreateWorkModel fills, written without building a message per curve node.
+  std::string WorkFileBytes(const std::shared_ptr<const Work>& work, const QString& path) const;
   // Fills the empty |model| from the song; |path| (UTF-8) is stored as the saved path.
   void CreateWorkModel(const std::shared_ptr<const Work>& work, const std::string& path,
                        proto::AppModel* model) const;

@@ -1,9 +1,10 @@
+#include <google/protobuf/arena.h>
+
 #include <QFile>
 #include <QVersionNumber>
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <variant>
 #include <vector>
 
 #include "works/bean/pattern/audio_pattern.h"
@@ -23,6 +24,22 @@ QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 [[noreturn]] void Fail(int32_t code) { throw WorksParseError(code); }
 
+// Parses the whole of |file| into |model|. The file is mapped rather than read, so that its
+// bytes are not held twice while parsing, and unmapped as soon as the parse is done; a file
+// that cannot be mapped (an empty one among them) is read.
+bool ParseFile(QFile& file, proto::AppModel* model) {
+  const qint64 size = file.size();
+  if (size > std::numeric_limits<int>::max()) return false;
+  if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
+    const bool parsed = model->ParseFromArray(mapped, static_cast<int>(size));
+    file.unmap(mapped);
+    return parsed;
+  }
+  const QByteArray bytes = file.readAll();
+  return bytes.size() <= std::numeric_limits<int>::max() &&
+         model->ParseFromArray(bytes.constData(), static_cast<int>(bytes.size()));
+}
+
 // Builds one song from a parsed message; throws WorksParseError on the first failure.
 class WorkBuilder {
  public:
@@ -40,11 +57,22 @@ class WorkBuilder {
     ReadSettings();
     ReadTempos();
     ReadStructureLists();
-    const std::vector<TrackMessage> tracks = UnpackTracks();
-    CheckCurveLengths(tracks);
-    for (const TrackMessage& track : tracks) {
-      if (const auto* sing = std::get_if<proto::SingingTrack>(&track)) ReadSingTrack(*sing);
-      if (const auto* audio = std::get_if<proto::AudioTrack>(&track)) ReadAudioTrack(*audio);
+    // One track at a time, so that only one track's messages exist at once.
+    int64_t song_ticks = 0;
+    for (const google::protobuf::Any& element : model_.track_list()) {
+      google::protobuf::Arena arena;
+      // A damaged element still yields the fields decoded before the damage; elements of
+      // another kind, and audio tracks without a project path, are skipped.
+      if (element.Is<proto::SingingTrack>()) {
+        auto* sing = google::protobuf::Arena::CreateMessage<proto::SingingTrack>(&arena);
+        element.UnpackTo(sing);
+        CheckCurveLengths(*sing, song_ticks);
+        ReadSingTrack(*sing);
+      } else if (element.Is<proto::AudioTrack>() && !path_.isEmpty()) {
+        auto* audio = google::protobuf::Arena::CreateMessage<proto::AudioTrack>(&arena);
+        element.UnpackTo(audio);
+        ReadAudioTrack(*audio);
+      }
     }
     manager_.HandleVersionDiff(work_);
     return work_;
@@ -82,8 +110,8 @@ class WorkBuilder {
   }
 
   void ReadStructureLists() {
-    for (const int length : {model_.mark_list().size(), model_.beat_list().size(),
-                             model_.tone_list().size()}) {
+    for (const int length :
+         {model_.mark_list().size(), model_.beat_list().size(), model_.tone_list().size()}) {
       RequireListLength(length);
     }
     for (const proto::SongMark& mark : model_.mark_list()) {
@@ -106,39 +134,17 @@ class WorkBuilder {
     }
   }
 
-  // Skipped elements (another message, or audio tracks without a project path) stay empty.
-  using TrackMessage = std::variant<std::monostate, proto::SingingTrack, proto::AudioTrack>;
-
-  std::vector<TrackMessage> UnpackTracks() const {
-    std::vector<TrackMessage> tracks;
-    tracks.reserve(model_.track_list_size());
-    for (const google::protobuf::Any& element : model_.track_list()) {
-      TrackMessage& track = tracks.emplace_back();
-      // A damaged element still yields the fields decoded before the damage.
-      if (element.Is<proto::SingingTrack>()) {
-        element.UnpackTo(&track.emplace<proto::SingingTrack>());
-      } else if (element.Is<proto::AudioTrack>() && !path_.isEmpty()) {
-        element.UnpackTo(&track.emplace<proto::AudioTrack>());
-      }
-    }
-    return tracks;
-  }
-
   // Singing patterns keep three floats per tick, so their lengths decide how much memory the
-  // song takes: they are checked, alone and together, before any pattern is made.
-  static void CheckCurveLengths(const std::vector<TrackMessage>& tracks) {
-    int64_t song_ticks = 0;
-    for (const TrackMessage& track : tracks) {
-      const auto* sing = std::get_if<proto::SingingTrack>(&track);
-      if (sing == nullptr) continue;
-      for (const proto::SingingPattern& clip : sing->pattern_list()) {
-        const int64_t length = clip.real_dur();
-        song_ticks += std::max<int64_t>(length, 0);
-        const bool valid = length >= 0 && length <= kMaxPatternTicks &&
-                           song_ticks <= kMaxSongCurveTicks &&
-                           clip.real_pos() + length <= std::numeric_limits<int32_t>::max();
-        if (!valid) Fail(WorksParseError::kProtoParseFailed);
-      }
+  // song takes: they are checked, alone and with those of the tracks before (|song_ticks|),
+  // before any pattern of the track is made.
+  static void CheckCurveLengths(const proto::SingingTrack& sing, int64_t& song_ticks) {
+    for (const proto::SingingPattern& clip : sing.pattern_list()) {
+      const int64_t length = clip.real_dur();
+      song_ticks += std::max<int64_t>(length, 0);
+      const bool valid = length >= 0 && length <= kMaxPatternTicks &&
+                         song_ticks <= kMaxSongCurveTicks &&
+                         clip.real_pos() + length <= std::numeric_limits<int32_t>::max();
+      if (!valid) Fail(WorksParseError::kProtoParseFailed);
     }
   }
 
@@ -238,20 +244,23 @@ std::shared_ptr<Work> ProjectFileManager::ParseNewWorkFile(const QString& path,
     if (!QFile::exists(path)) Fail(WorksParseError::kFileNotExist);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) Fail(WorksParseError::kFileOpenFailed);
-    const QByteArray bytes = file.readAll();
+    google::protobuf::Arena arena;
+    auto* model = google::protobuf::Arena::CreateMessage<proto::AppModel>(&arena);
+    if (!ParseFile(file, model)) Fail(WorksParseError::kProtoParseFailed);
     file.close();
-    proto::AppModel model;
-    if (bytes.size() > std::numeric_limits<int>::max() ||
-        !model.ParseFromArray(bytes.constData(), static_cast<int>(bytes.size()))) {
-      Fail(WorksParseError::kProtoParseFailed);
-    }
-    return ParseNewWorkFile(std::move(model), error, path);
+    return BuildWork(*model, error, path);
   });
 }
 
 std::shared_ptr<Work> ProjectFileManager::ParseNewWorkFile(proto::AppModel model,
                                                            WorksParseError* error,
                                                            const QString& path) const {
+  return BuildWork(model, error, path);
+}
+
+std::shared_ptr<Work> ProjectFileManager::BuildWork(const proto::AppModel& model,
+                                                    WorksParseError* error,
+                                                    const QString& path) const {
   if (error != nullptr) error->set_code(WorksParseError::kUnknown);
   auto work = GuardedRead(error, [&] { return WorkBuilder(*this, model, path).Build(); });
   if (work && error != nullptr) error->set_code(WorksParseError::kNoError);
@@ -261,12 +270,13 @@ std::shared_ptr<Work> ProjectFileManager::ParseNewWorkFile(proto::AppModel model
 std::shared_ptr<Work> ProjectFileManager::ParseNewWorkFile(const std::string& bytes,
                                                            WorksParseError* error) const {
   if (error != nullptr) error->set_code(WorksParseError::kUnknown);
-  proto::AppModel model;
-  if (!model.ParseFromString(bytes)) {
+  google::protobuf::Arena arena;
+  auto* model = google::protobuf::Arena::CreateMessage<proto::AppModel>(&arena);
+  if (!model->ParseFromString(bytes)) {
     if (error != nullptr) error->set_code(WorksParseError::kProtoParseFailed);
     return nullptr;
   }
-  return ParseNewWorkFile(std::move(model), error, QString());
+  return BuildWork(*model, error, QString());
 }
 
 }  // namespace cantiva

@@ -1,6 +1,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "util/line_util.h"
 #include "works/bean/pattern/sing_pattern.h"
@@ -13,16 +14,21 @@ namespace {
 // Step of the volume samples handed to the audio engine.
 constexpr double kAudioVolumeStepSeconds = 0.01;
 
-float UsableCurveValue(CurveType type, float value) {
-  switch (type) {
-    case CurveType::kPitch:
-      return value > 0 ? LineUtil::GetF0(value) : -1.0f;
-    case CurveType::kPower:
-      return value >= 0 && value <= 1 ? value : -1.0f;
-    case CurveType::kVolume:
-      return value;
+// The curve value the synthesis takes from an edited value, for a curve of type |Type|.
+template <CurveType Type>
+float UsableCurveValue(float value) {
+  if constexpr (Type == CurveType::kPitch) return value > 0 ? LineUtil::GetF0(value) : -1.0f;
+  if constexpr (Type == CurveType::kPower) return value >= 0 && value <= 1 ? value : -1.0f;
+  if constexpr (Type == CurveType::kVolume) return value;
+}
+
+// target[i] = the usable value of source at frame_ticks[i] (clamped to 0 .. last_tick).
+template <CurveType Type>
+void SampleFrames(const QList<float>& source, const std::vector<int>& frame_ticks, int last_tick,
+                  float* target) {
+  for (size_t i = 0; i < frame_ticks.size(); ++i) {
+    target[i] = UsableCurveValue<Type>(source[std::clamp(frame_ticks[i], 0, last_tick)]);
   }
-  return -1.0f;
 }
 
 bool IsEditedVolume(float value) { return value >= 0; }
@@ -64,16 +70,29 @@ std::shared_ptr<CurveContainer> SingPattern::CurveInterpolation(const Work& work
   const int last = static_cast<int>((end - start) / step);
   auto result = std::make_shared<CurveContainer>(last + 1);
   const double pattern_start = work.TickToSeconds(real_pos());
+  // Every curve samples the same frames: their ticks are worked out once.
+  std::vector<int> frame_ticks(static_cast<size_t>(last) + 1);
+  TempoMap::TickCursor cursor(work.tempo_map());
+  for (int i = 0; i <= last; ++i) {
+    const double t = i * step + (pattern_start + start);
+    frame_ticks[static_cast<size_t>(i)] = cursor.SecondsToTick(t) - real_pos();
+  }
   for (int type_index = 0; type_index < kCurveTypeCount; ++type_index) {
     const auto type = static_cast<CurveType>(type_index);
     const QList<float>& source = GetCurve(type);
-    QList<float>& target = result->Curve(type_index);
     const int last_tick = std::min(real_dur(), static_cast<int>(source.size()) - 1);
     if (last_tick < 0) continue;
-    for (int i = 0; i <= last; ++i) {
-      const double t = i * step + (pattern_start + start);
-      const int k = std::clamp(work.SecondsToTick(t) - real_pos(), 0, last_tick);
-      target[i] = UsableCurveValue(type, source[k]);
+    float* target = result->Curve(type_index).data();
+    switch (type) {
+      case CurveType::kPitch:
+        SampleFrames<CurveType::kPitch>(source, frame_ticks, last_tick, target);
+        break;
+      case CurveType::kPower:
+        SampleFrames<CurveType::kPower>(source, frame_ticks, last_tick, target);
+        break;
+      case CurveType::kVolume:
+        SampleFrames<CurveType::kVolume>(source, frame_ticks, last_tick, target);
+        break;
     }
   }
   return result;

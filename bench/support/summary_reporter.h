@@ -1,0 +1,58 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace cantiva {
+
+// The console report, keeping the result of each benchmark so that the program can end with
+// its figures or ratios on one line. With repetitions the median stands for a benchmark.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const std::string& name = run.run_name.function_name;
+      if (median) medians_.insert_or_assign(name, run);
+      if (run.run_type == Run::RT_Iteration) latest_.insert_or_assign(name, run);
+    }
+  }
+
+  // Real seconds per iteration of |name|; 0 when it did not run.
+  double Seconds(const std::string& name) const {
+    const Run* run = Find(name);
+    return run ? run->GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run->time_unit)
+               : 0.0;
+  }
+
+  // The value of |counter| of |name|; 0 when either is missing.
+  double Counter(const std::string& name, const std::string& counter) const {
+    const Run* run = Find(name);
+    if (run == nullptr) return 0.0;
+    const auto found = run->counters.find(counter);
+    return found == run->counters.end() ? 0.0 : found->second.value;
+  }
+
+  // How many times faster |ours| ran than |reference|; 0 when either did not run.
+  double Ratio(const std::string& reference, const std::string& ours) const {
+    const double mine = Seconds(ours);
+    return mine > 0.0 ? Seconds(reference) / mine : 0.0;
+  }
+
+ private:
+  const Run* Find(const std::string& name) const {
+    if (const auto median = medians_.find(name); median != medians_.end()) return &median->second;
+    const auto latest = latest_.find(name);
+    return latest == latest_.end() ? nullptr : &latest->second;
+  }
+
+  std::map<std::string, Run> medians_;
+  std::map<std::string, Run> latest_;
+};
+
+}  // namespace cantiva
