@@ -141,8 +141,8 @@ TEST_F(ShellLaunchTest, ACrashLeavesADumpWhoseIdTheNextStartStores) {
   AppProcess child;
   QProcessEnvironment environment = sandbox_->Environment();
   // The address sanitizer keeps its own fault handler off, so that the program's handler
-  // writes the dump; leaks of a crashed process are not looked for.
-  environment.insert("ASAN_OPTIONS", "handle_segv=0:handle_abort=0:detect_leaks=0");
+  // writes the dump (a process that dies by a signal runs no leak check anyway).
+  environment.insert("ASAN_OPTIONS", "handle_segv=0:handle_abort=0");
   child.Start(CANTIVA_CRASH_CHILD_PATH, {}, environment);
   ASSERT_TRUE(child.WaitForExit());
   ASSERT_TRUE(child.crashed()) << child.err().toStdString();

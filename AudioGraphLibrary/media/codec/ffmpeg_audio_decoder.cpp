@@ -37,16 +37,7 @@ bool FFmpegAudioDecoder::open(const std::string& path, const audio::AudioPropert
   if (!openDecoder(SourceKind::kFile, path)) {
     return false;
   }
-  if (properties != nullptr) {
-    channels_ = properties->channels;
-    sampleRate_ = properties->sampleRate;
-    sampleFormat_ = properties->sampleFormat;
-  } else {
-    channels_ = codecContext_->ch_layout.nb_channels;
-    sampleRate_ = audio::kDefaultSampleRate;
-    sampleFormat_ = audio::sample_format::kFloat;
-  }
-  return prepareOutput(true);
+  return prepareOutputAs(properties);
 }
 
 bool FFmpegAudioDecoder::open(const std::string& path, int sampleRate) {
@@ -68,6 +59,10 @@ bool FFmpegAudioDecoder::OpenFromMemory(const std::uint8_t* bytes, std::size_t l
   if (!openDecoder(SourceKind::kMemory, {})) {
     return false;
   }
+  return prepareOutputAs(properties);
+}
+
+bool FFmpegAudioDecoder::prepareOutputAs(const audio::AudioProperties* properties) {
   if (properties != nullptr) {
     channels_ = properties->channels;
     sampleRate_ = properties->sampleRate;

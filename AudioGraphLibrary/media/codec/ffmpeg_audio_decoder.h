@@ -58,6 +58,9 @@ class FFmpegAudioDecoder {
   bool openInput(SourceKind kind, const std::string& path);
   bool openDecoder(SourceKind kind, const std::string& path);
   bool prepareOutput(bool compareChannels);
+  // Takes the output format asked for, or the stream's channels as float at the engine rate when
+  // none is given, and prepares the resampler for it.
+  bool prepareOutputAs(const audio::AudioProperties* properties);
   bool openMemoryInput();
   static int ReadMemory(void* opaque, std::uint8_t* buffer, int size);
 
