@@ -4,18 +4,9 @@
 
 #include <algorithm>
 
+#include "audio/pattern_list_edits.h"
+
 namespace audio {
-
-namespace {
-
-template <typename List>
-auto FindIn(const List& list, std::int64_t id) -> typename List::value_type {
-  const auto it =
-      std::find_if(list.begin(), list.end(), [id](const auto& p) { return p->id() == id; });
-  return it == list.end() ? nullptr : *it;
-}
-
-}  // namespace
 
 AISingerNode::AISingerNode() = default;
 
@@ -84,7 +75,7 @@ std::vector<int> AISingerNode::GetPlayPattern(int position, int count) {
 }
 
 AISingerNode::PatternPointer AISingerNode::find(std::int64_t id) const {
-  return patterns_.read([id](const auto& list) { return FindIn(list, id); });
+  return patterns_.read([id](const auto& list) { return FindPatternIn(list, id); });
 }
 
 std::shared_ptr<AISingerPattern> AISingerNode::AddPattern(double realStart, double realEnd,
@@ -119,19 +110,12 @@ bool AISingerNode::RemovePattern(std::int64_t id) {
 }
 
 void AISingerNode::MutePattern(std::int64_t id, bool mute) {
-  mutes_.edit([id, mute](auto& list) {
-    const auto it = std::find(list.begin(), list.end(), id);
-    if (mute && it == list.end()) {
-      list.push_back(id);
-    } else if (!mute && it != list.end()) {
-      list.erase(it);
-    }
-  });
+  SetPatternMuted(mutes_, id, mute);
 }
 
 void AISingerNode::movePattern(std::int64_t id, double seconds) {
   patterns_.edit([&](auto& list) {
-    if (auto pattern = FindIn(list, id)) {
+    if (auto pattern = FindPatternIn(list, id)) {
       pattern->move(seconds);
     } else {
       LOG(ERROR) << "Pattern not found " << id;
@@ -142,7 +126,7 @@ void AISingerNode::movePattern(std::int64_t id, double seconds) {
 bool AISingerNode::setPatternRange(std::int64_t id, double realStart, double realEnd,
                                    double playStart, double playEnd) {
   return patterns_.edit([&](auto& list) {
-    auto pattern = FindIn(list, id);
+    auto pattern = FindPatternIn(list, id);
     if (pattern == nullptr) {
       LOG(ERROR) << "Pattern not found " << id;
       return false;
@@ -154,7 +138,7 @@ bool AISingerNode::setPatternRange(std::int64_t id, double realStart, double rea
 
 bool AISingerNode::setPatternRealRange(std::int64_t id, double start, double end) {
   return patterns_.edit([&](auto& list) {
-    auto pattern = FindIn(list, id);
+    auto pattern = FindPatternIn(list, id);
     if (pattern == nullptr) {
       LOG(INFO) << "Pattern not found " << id;
       return false;
@@ -166,7 +150,7 @@ bool AISingerNode::setPatternRealRange(std::int64_t id, double start, double end
 
 bool AISingerNode::setPatternPlayRange(std::int64_t id, double start, double end) {
   return patterns_.edit([&](auto& list) {
-    auto pattern = FindIn(list, id);
+    auto pattern = FindPatternIn(list, id);
     if (pattern == nullptr) {
       LOG(INFO) << "Pattern not found " << id;
       return false;

@@ -4,18 +4,9 @@
 
 #include <algorithm>
 
+#include "audio/pattern_list_edits.h"
+
 namespace audio {
-
-namespace {
-
-template <typename List>
-auto FindIn(const List& list, std::int64_t id) -> typename List::value_type {
-  const auto it =
-      std::find_if(list.begin(), list.end(), [id](const auto& p) { return p->id() == id; });
-  return it == list.end() ? nullptr : *it;
-}
-
-}  // namespace
 
 void RawAudioNode::prepareToPlay(double sampleRate, int maximumBlockSize) {
   ProcessorBase::prepareToPlay(sampleRate, maximumBlockSize);
@@ -46,7 +37,7 @@ void RawAudioNode::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuff
 }
 
 RawAudioNode::ClipPointer RawAudioNode::find(std::int64_t id) const {
-  return clips_.read([id](const auto& list) { return FindIn(list, id); });
+  return clips_.read([id](const auto& list) { return FindPatternIn(list, id); });
 }
 
 RawAudioNode::ClipPointer RawAudioNode::findOrLog(std::int64_t id) const {
@@ -60,7 +51,7 @@ RawAudioNode::ClipPointer RawAudioNode::findOrLog(std::int64_t id) const {
 template <typename Change>
 bool RawAudioNode::changeUnderLock(std::int64_t id, Change&& change) {
   return clips_.edit([&](auto& list) {
-    auto clip = FindIn(list, id);
+    auto clip = FindPatternIn(list, id);
     if (clip == nullptr) {
       LOG(INFO) << "Pattern " << id << " not found";
       return false;
@@ -94,14 +85,7 @@ bool RawAudioNode::removePattern(std::int64_t id) {
 }
 
 void RawAudioNode::MutePattern(std::int64_t id, bool mute) {
-  mutes_.edit([id, mute](auto& list) {
-    const auto it = std::find(list.begin(), list.end(), id);
-    if (mute && it == list.end()) {
-      list.push_back(id);
-    } else if (!mute && it != list.end()) {
-      list.erase(it);
-    }
-  });
+  SetPatternMuted(mutes_, id, mute);
 }
 
 void RawAudioNode::SetPitch(std::int64_t id, float semitones) {
