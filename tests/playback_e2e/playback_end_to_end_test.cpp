@@ -112,7 +112,7 @@ class PlaybackEndToEndTest : public BridgeTest {
     bridge_.InitCurWorks();
     ASSERT_TRUE(
         ServeEventsUntil([&] { return pattern_->pattern_id().audio_pattern_id != -1; }, kWaitMs));
-    clock_.Advance(1000);
+    clock_.Advance(AudioBridge::kParamsRequestDelayMs);
     ASSERT_TRUE(ServeEventsUntil(
         [&] { return Count(Response::AllParametersDone) > 0 && control_.can_operate(); }, kWaitMs));
   }
@@ -133,7 +133,7 @@ class PlaybackEndToEndTest : public BridgeTest {
     control_.Play();
     const int frames = static_cast<int>(kPlayedSeconds * kRate);
     devices().startTap(frames);
-    EXPECT_EQ(RenderUntil([] { return false; }, frames), frames);
+    EXPECT_EQ(RenderUntil([] { return false; }, frames), frames);  // every frame, block by block
     return devices().tap(0);
   }
 
