@@ -1,41 +1,12 @@
 #include "provider_fixture.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QThreadPool>
-
-#include "util/pinyin/pinyin.h"
 
 namespace cantiva::test {
 
-namespace {
-
-bool WaitFor(const std::function<bool()>& done, int timeout_ms) {
-  QDeadlineTimer deadline(timeout_ms);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QThread::msleep(1);
-  }
-  return true;
-}
-
-}  // namespace
-
-void ProviderFixture::SetUpTestSuite() { Pinyin::StartLoading().waitForFinished(); }
-
 ProviderFixture::ProviderFixture()
     : hub_(std::make_unique<ModelProvider>()), scoped_hub_(hub_.get()) {
-  // The blank work sings with the default singer.
-  for (const QString& id : {QString(kTestSingerId), QString(UserWorkCenter::kDefaultSingerId)}) {
-    auto singer = std::make_shared<AISinger>();
-    singer->setHashId(id);
-    singer->setFont("font-" + id);
-    singers_.AddSinger(singer);
-  }
-  account_ = std::make_unique<UserAccount>();
-  scoped_account_ = std::make_unique<ScopedInstanceOverride<UserAccount>>(account_.get());
   center_ = std::make_unique<UserWorkCenter>();
   scoped_center_ = std::make_unique<ScopedInstanceOverride<UserWorkCenter>>(center_.get());
   center_->set_backup_interval(std::chrono::hours(1));
@@ -43,10 +14,9 @@ ProviderFixture::ProviderFixture()
   QObject::connect(center_.get(), &UserWorkCenter::SnOpenWorkSuccessByWorkCenter, &receiver_,
                    [&opened] { opened = true; });
   center_->OpenWork(UserWorkCenter::New, -1, QString());
-  EXPECT_TRUE(WaitFor([&] { return opened; }, 10000));
+  EXPECT_TRUE(ServeEventsUntil([&] { return opened; }, 10000));
   work_ = center_->GetCurWork();
   if (work_) track_ = AddSingTrack(*work_, kTestSingerId);
-  server_ = StartLocalSynthService();
 
   QObject::connect(hub_.get(), &ModelProvider::SnRepRenderingByWorkRendering, &receiver_,
                    [this](const WorkRenderingResponseEvent& event) { responses_.append(event); });
@@ -60,13 +30,10 @@ ProviderFixture::~ProviderFixture() {
   StopProvider();
   QThreadPool::globalInstance()->waitForDone();
   QCoreApplication::processEvents();
-  server_.reset();
   work_.reset();
   track_.reset();
   scoped_center_.reset();
   center_.reset();
-  scoped_account_.reset();
-  account_.reset();
 }
 
 void ProviderFixture::StartProvider(std::chrono::milliseconds deadline) {
@@ -83,14 +50,14 @@ void ProviderFixture::StartProvider(std::chrono::milliseconds deadline) {
   QObject::connect(hub_.get(), &ModelProvider::SnGrpcInitSuccess, &receiver_,
                    [&ready] { ready = true; });
   thread_->start();
-  ASSERT_TRUE(WaitFor([&] { return ready; }, 10000));
+  ASSERT_TRUE(ServeEventsUntil([&] { return ready; }, 10000));
 }
 
 bool ProviderFixture::StopProvider(int timeout_ms) {
   if (thread_ == nullptr) return true;
   if (provider_) emit provider_->SnRelease();
   const bool gone =
-      WaitFor([&] { return provider_.isNull() && thread_->isFinished(); }, timeout_ms);
+      ServeEventsUntil([&] { return provider_.isNull() && thread_->isFinished(); }, timeout_ms);
   if (gone) {
     delete thread_;
     thread_ = nullptr;
@@ -121,7 +88,7 @@ int ProviderFixture::CountResponses(
 
 bool ProviderFixture::WaitForResponses(
     WorkRenderingResponseEvent::WorkRenderingResponseEventType type, int count, int timeout_ms) {
-  return WaitFor([&] { return CountResponses(type) >= count; }, timeout_ms);
+  return ServeEventsUntil([&] { return CountResponses(type) >= count; }, timeout_ms);
 }
 
 QList<WorkRenderingRequestEvent> ProviderFixture::InterruptRequests() const {
@@ -144,8 +111,7 @@ bool ProviderFixture::Idle() {
 }
 
 FragmentList ProviderFixture::PatternFragments(const PatternID& id) {
-  std::lock_guard lock(state().rendering_mutex);
-  return state().pattern_fragment_lists.value(id);
+  return test::PatternFragments(state(), id);
 }
 
 int ProviderFixture::CallsOf(synth::SynthMethod method) const {

@@ -10,27 +10,23 @@
 #include <memory>
 
 #include "local_synth_service.h"
-#include "models/account/user_account.h"
 #include "models/hub/model_provider.h"
 #include "models/rendering/work_rendering_provider.h"
 #include "models/work/user_work_center.h"
 #include "recording_engine.h"
 #include "song_builder.h"
+#include "synthesis_environment.h"
 #include "util/scoped_instance_override.h"
-#include "works/bean/singer_center.h"
 
 namespace cantiva::test {
 
-inline constexpr char kTestSingerId[] = "singer-1";
 inline constexpr int kEngineTrackId = 1;
 
-// A fresh hub, open-works service with one open work holding a singing track, singer
-// catalogue and recording engine, the local synthesis service on a free loopback port, and
-// a rendering provider on its own thread pointed at it.
+// A fresh hub, recording engine and synthesis environment (singers, account, the local
+// synthesis service), an open-works service with one open work holding a singing track, and
+// a rendering provider on its own thread pointed at the service.
 class ProviderFixture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite();
-
   ProviderFixture();
   ~ProviderFixture() override;
 
@@ -63,13 +59,12 @@ class ProviderFixture : public ::testing::Test {
   ScopedInstanceOverride<ModelProvider> scoped_hub_;
   RecordingEngine engine_;
   ScopedInstanceOverride<RenderingEngine> scoped_engine_{&engine_};
-  SingerCenter singers_;
-  ScopedInstanceOverride<SingerCenter> scoped_singers_{&singers_};
-  std::unique_ptr<UserAccount> account_;
-  std::unique_ptr<ScopedInstanceOverride<UserAccount>> scoped_account_;
+  SynthesisEnvironment synthesis_;
+  SingerCenter& singers_ = synthesis_.singers();
+  UserAccount* const account_ = &synthesis_.account();
+  synth::SynthServer* const server_ = synthesis_.server();
   std::unique_ptr<UserWorkCenter> center_;
   std::unique_ptr<ScopedInstanceOverride<UserWorkCenter>> scoped_center_;
-  std::unique_ptr<synth::SynthServer> server_;
   std::shared_ptr<Work> work_;
   std::shared_ptr<SingTrack> track_;
   QObject receiver_;

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "audio/ai/fragment.h"
+#include "audio_probe.h"
+#include "bridge_fixture.h"
+#include "models/rendering/work_rendering_provider.h"
+#include "models/telemetry/diagnosis_center.h"
+#include "signal_measures.h"
+#include "song_builder.h"
+#include "synthesis_environment.h"
+#include "util/line_util.h"
+#include "view/edit/audio/decibels.h"
+
+namespace cantiva::test {
+namespace {
+
+using Response = WorkRenderingResponseEvent;
+
+constexpr int kTicksPerBar = 1920;
+// At 120 BPM in 4/4 a bar lasts two seconds; the sung pattern starts at bar 2.
+constexpr int kPatternTick = kTicksPerBar;
+constexpr double kPatternSeconds = 2.0;
+constexpr int kNoteTicks = 480;
+constexpr double kNoteSeconds = 0.5;
+const QList<NoteFields> kNotes = {{0, kNoteTicks, 60, "我"},
+                                  {kNoteTicks, kNoteTicks, 64, "爱"},
+                                  {2 * kNoteTicks, kNoteTicks, 67, "你"}};
+// Waits are generous: the machine is shared and the thread sanitizer is slow.
+constexpr int kWaitMs = 120000;
+constexpr double kPlayedSeconds = 4.0;
+// The steady middle of a note, away from its consonant and its release.
+constexpr double kSteadyFrom = 0.15;
+constexpr double kSteadyTo = 0.35;
+// Where singing counts as set in, and how closely the device follows the service there (the
+// engine resamples the service's audio to the device's rate).
+constexpr float kOnsetLevel = 0.01f;
+constexpr double kOnsetToleranceSeconds = 0.002;
+// A sung note is well above this level.
+constexpr double kAudibleRms = 0.02;
+
+double Cents(double measured, double expected) { return 1200.0 * std::log2(measured / expected); }
+
+// The service's reply for one fragment: its decoded audio and where it starts on the song.
+struct ServiceClip {
+  DecodedAudio audio;
+  double song_start = 0;
+};
+
+// The playback bridge and the engine on the virtual device, with the rendering provider that
+// the application registers on the hub pointed at the local synthesis service; the work holds
+// one singing track with one sung pattern at bar 2.
+class PlaybackEndToEndTest : public BridgeTest {
+ protected:
+  PlaybackEndToEndTest() {
+    QObject::connect(&hub_, &ModelProvider::SnRepRenderingByWorkRendering, &receiver_,
+                     [this](const WorkRenderingResponseEvent& event) { Answer(event); });
+    StartPipeline();
+    work().set_duration(8 * kTicksPerBar);
+    track_ = AddSingTrack(work(), kTestSingerId);
+    pattern_ = AddSingPattern(*track_, kPatternTick, 2 * kTicksPerBar, kNotes);
+  }
+
+  ~PlaybackEndToEndTest() override {
+    // The pipeline stops before the engine that it hands fragments to goes.
+    hub_.SlRelease();
+  }
+
+  void StartPipeline() {
+    ASSERT_TRUE(synthesis_.server());
+    bool ready = false;
+    QObject::connect(&hub_, &ModelProvider::SnGrpcInitSuccess, &receiver_,
+                     [&ready] { ready = true; });
+    hub_.InitGrpc();
+    ASSERT_TRUE(ServeEventsUntil([&] { return ready; }, kWaitMs));
+    // As a program running its own service does: every call kind goes to that service.
+    DiagnosisCenter diagnosis;
+    diagnosis.set_default_endpoint(QString::fromStdString(synthesis_.server()->address()));
+    diagnosis.RenderRestart(false);
+  }
+
+  // Records the response; a delivered fragment is marked sung on its pattern, as the top tool
+  // bar does before it checks whether the engine may run.
+  void Answer(const WorkRenderingResponseEvent& event) {
+    responses_.append(event.getType());
+    if (event.getType() != Response::SingingFragmentDone) return;
+    if (const auto sung =
+            std::dynamic_pointer_cast<SingPattern>(work().GetPattern(event.getPatternId()))) {
+      sung->SetFragmentInfoSuccess(event.getFraHash());
+    }
+  }
+
+  int Count(Response::WorkRenderingResponseEventType type) const {
+    return static_cast<int>(responses_.count(type));
+  }
+
+  bool AllFragmentsSung() const {
+    const auto& fragments = pattern_->GetFragmentsInfo();
+    return !fragments.isEmpty() && std::all_of(fragments.begin(), fragments.end(),
+                                               [](const auto& info) { return info.success; });
+  }
+
+  // Opens the work as the editor window does, then waits until the parameters it asks for
+  // have arrived and editing is allowed again.
+  void OpenWork() {
+    ASSERT_TRUE(bridge_.CreateAudioSdk());
+    bridge_.InitCurWorks();
+    ASSERT_TRUE(
+        ServeEventsUntil([&] { return pattern_->pattern_id().audio_pattern_id != -1; }, kWaitMs));
+    clock_.Advance(AudioBridge::kParamsRequestDelayMs);
+    ASSERT_TRUE(ServeEventsUntil(
+        [&] { return Count(Response::AllParametersDone) > 0 && control_.can_operate(); }, kWaitMs));
+  }
+
+  // Plays from the start as the top tool bar does: asks for singing, waits until every
+  // fragment of the pattern is in the engine, starts the engine and renders the device.
+  std::vector<float> PlayFromStart() {
+    // The playhead inside the pattern waits for its singing.
+    control_.set_cur_play_time(kPatternSeconds + kNoteSeconds);
+    EXPECT_FALSE(control_.CanPlay());
+    control_.Seek(0.0, false);
+    control_.TryPlay();
+    EXPECT_TRUE(ServeEventsUntil(
+        [&] { return Count(Response::AllSingingDone) > 0 && AllFragmentsSung(); }, kWaitMs));
+    control_.set_cur_play_time(kPatternSeconds + kNoteSeconds);
+    EXPECT_TRUE(control_.CanPlay());
+    control_.Seek(0.0, false);
+    control_.Play();
+    const int frames = static_cast<int>(kPlayedSeconds * kRate);
+    devices().startTap(frames);
+    EXPECT_EQ(RenderUntil([] { return false; }, frames), frames);  // every frame, block by block
+    return devices().tap(0);
+  }
+
+  std::vector<ServiceClip> ServiceClips() {
+    auto* provider =
+        static_cast<WorkRenderingProvider*>(hub_.provider(ModelProvider::WORK_RENDERING));
+    std::vector<ServiceClip> clips;
+    for (const auto& fragment :
+         PatternFragments(provider->shared_state(), pattern_->pattern_id())) {
+      if (!fragment->wave_reply_) continue;
+      const auto audio = DecodeAudio(fragment->wave_reply_->wavedata());
+      if (audio) clips.push_back({*audio, kPatternSeconds + fragment->GetStartInSec()});
+    }
+    return clips;
+  }
+
+  SynthesisEnvironment synthesis_;
+  QObject receiver_;
+  QList<int> responses_;
+  std::shared_ptr<SingTrack> track_;
+  std::shared_ptr<SingPattern> pattern_;
+};
+
+TEST_F(PlaybackEndToEndTest, TheSungPatternIsHeardAtItsPositionAsTheServiceSangIt) {
+  OpenWork();
+  const std::vector<float> left = PlayFromStart();
+  ASSERT_EQ(left.size(), static_cast<size_t>(kPlayedSeconds * kRate));
+  const std::span<const float> all(left);
+  const auto pattern_frame = static_cast<size_t>(kPatternSeconds * kRate);
+
+  // Nothing sounds before the pattern, save the fade-in of a fragment reaching into it.
+  EXPECT_EQ(Peak(all.subspan(0, pattern_frame - audio::Fragment::kEdgeRampFrames)), 0.0f);
+
+  const std::vector<ServiceClip> clips = ServiceClips();
+  ASSERT_EQ(clips.size(), 1u);
+  const ServiceClip& clip = clips.front();
+  const DecodedAudio heard{"tap", kRate, left};
+  // The chain between the singer and the device: the track's and the master's volume.
+  const double gain = DecibelsToGain(track_->volume()) * DecibelsToGain(work().master().volume());
+
+  // The singing sets in where the service's audio does, placed at the pattern's position.
+  const double service_onset =
+      clip.song_start +
+      static_cast<double>(FirstNonZero(clip.audio.samples, kOnsetLevel)) / clip.audio.sample_rate;
+  const double heard_onset = static_cast<double>(FirstNonZero(all, kOnsetLevel)) / kRate;
+  EXPECT_GE(service_onset, kPatternSeconds);
+  EXPECT_NEAR(heard_onset, service_onset, kOnsetToleranceSeconds);
+
+  for (int i = 0; i < kNotes.size(); ++i) {
+    const double from = kPatternSeconds + i * kNoteSeconds + kSteadyFrom;
+    const double to = kPatternSeconds + i * kNoteSeconds + kSteadyTo;
+    const double loudness = Loudness(heard, from, to);
+    EXPECT_GT(loudness, kAudibleRms) << i;
+    EXPECT_NEAR(loudness, gain * Loudness(clip.audio, from - clip.song_start, to - clip.song_start),
+                0.02 * loudness)
+        << i;
+    const double pitch = EstimatePitchHz(heard, from, to);
+    EXPECT_LT(std::abs(Cents(pitch, LineUtil::GetF0(kNotes[i].pitch + 0.5))), 15.0)
+        << i << " " << pitch;
+    const double service_pitch =
+        EstimatePitchHz(clip.audio, from - clip.song_start, to - clip.song_start);
+    EXPECT_LT(std::abs(Cents(pitch, service_pitch)), 5.0) << i << " " << service_pitch;
+  }
+  EXPECT_LT(Peak(all), 1.0f);
+}
+
+}  // namespace
+}  // namespace cantiva::test
