@@ -88,6 +88,40 @@ inline qint64 minimumWireSize(PrimitiveTypeEnumeration type) {
                [](auto tag) { return kMinimumWireSize<typename decltype(tag)::Type>; });
 }
 
+// The eight-byte form of a value of every type but the two texts (Decimal and String), and
+// back.
+template <typename T>
+quint64 toBits(const T& value) {
+  if constexpr (std::is_same_v<T, QChar>) {
+    return value.unicode();
+  } else if constexpr (std::is_same_v<T, TimeSpan>) {
+    return static_cast<quint64>(value.ticks());
+  } else if constexpr (std::is_same_v<T, DateTime>) {
+    return value.word();
+  } else {
+    static_assert(std::is_arithmetic_v<T> && sizeof(T) <= sizeof(quint64));
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof value);
+    return bits;
+  }
+}
+
+template <typename T>
+T fromBits(quint64 bits) {
+  if constexpr (std::is_same_v<T, QChar>) {
+    return QChar(static_cast<char16_t>(bits));
+  } else if constexpr (std::is_same_v<T, TimeSpan>) {
+    return TimeSpan(static_cast<long long>(bits));
+  } else if constexpr (std::is_same_v<T, DateTime>) {
+    return DateTime(bits);
+  } else {
+    static_assert(std::is_arithmetic_v<T> && sizeof(T) <= sizeof(quint64));
+    T value{};
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
+}
+
 template <typename T, typename In>
 bool readElement(In& in, T& value) {
   if constexpr (std::is_same_v<T, QChar>) {

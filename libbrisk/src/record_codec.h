@@ -180,6 +180,14 @@ bool readRecord(In& in, BinaryArray& record) {
          readTypeInfo(in, record.additionInfo, record.binaryType);
 }
 
+// The value of type whose native form is |native|, kept as it is (a Boolean keeps its byte).
+template <typename T>
+PrimitiveValue primitiveValueOf(PrimitiveTypeEnumeration type, const T& native) {
+  PrimitiveValue value(type);
+  *static_cast<T*>(value.data()) = native;
+  return value;
+}
+
 // A type byte, then one value of that type; the value is unchanged on failure.
 template <typename In>
 bool readTypedValue(In& in, PrimitiveValue& value) {
@@ -188,8 +196,7 @@ bool readTypedValue(In& in, PrimitiveValue& value) {
   return PrimitiveCodec::visit(type, false, [&](auto tag) {
     typename decltype(tag)::Type read{};
     if (!PrimitiveCodec::readElement(in, read) || !in.ok()) return false;
-    value = PrimitiveValue(type);
-    *static_cast<decltype(read)*>(value.data()) = read;
+    value = primitiveValueOf(type, read);
     return true;
   });
 }
