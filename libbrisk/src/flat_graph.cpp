@@ -4,37 +4,46 @@ namespace Brisk::Flat {
 
 namespace {
 
-// Ids up to this many beyond twice the count held go in the table; larger ones in the hash.
+// Ids whose slot lies up to this far beyond four times the filings go in the table; others in
+// the hash.
 constexpr qint64 kDenseSlack = 4096;
 
 }  // namespace
 
-void IdIndex::insert(qint32 id, Index index) {
-  const bool dense = id > 0 && id <= 2 * static_cast<qint64>(size_) + kDenseSlack;
-  if (find(id) == kNone) ++size_;
-  if (!dense) {
-    sparse_.insert(id, index);
-    return;
+Filed& IdIndex::entry(qint32 id) {
+  if (!inTable(id) && slot(id) <= 4 * static_cast<quint64>(filings_) + kDenseSlack) {
+    const size_t grown = std::max<size_t>(slot(id) + 1, 2 * table_.size());
+    table_.resize(grown);
+    // Ids filed in the hash before the table reached them move into it, so that an id in
+    // the table's range is looked up there alone.
+    for (auto other = others_.begin(); other != others_.end();) {
+      if (inTable(other.key())) {
+        table_[slot(other.key())] = other.value();
+        other = others_.erase(other);
+      } else {
+        ++other;
+      }
+    }
   }
-  if (static_cast<size_t>(id) >= dense_.size()) {
-    dense_.resize(std::max<size_t>(static_cast<size_t>(id) + 1, 2 * dense_.size()), kNone);
-  }
-  dense_[static_cast<size_t>(id)] = index;
-  if (!sparse_.isEmpty()) sparse_.remove(id);
+  ++filings_;
+  return inTable(id) ? table_[slot(id)] : others_[id];
 }
 
-Index IdIndex::find(qint32 id) const {
-  if (id > 0 && static_cast<size_t>(id) < dense_.size() &&
-      dense_[static_cast<size_t>(id)] != kNone) {
-    return dense_[static_cast<size_t>(id)];
+const Filed* IdIndex::find(qint32 id) const {
+  if (inTable(id)) {
+    const Filed& filed = table_[slot(id)];
+    return filed.object == kNone && filed.definition == kNone ? nullptr : &filed;
   }
-  return sparse_.isEmpty() ? kNone : sparse_.value(id, kNone);
+  if (others_.isEmpty()) return nullptr;
+  const auto found = others_.constFind(id);
+  return found == others_.constEnd() ? nullptr : &found.value();
 }
 
 Index Graph::findReference(qint32 id) const {
-  const Index definition = classIds.find(id);
-  if (definition != kNone) return classes[static_cast<size_t>(definition)].instance;
-  return objectIds.find(id);
+  const Filed* filed = ids.find(id);
+  if (filed == nullptr) return kNone;
+  if (filed->definition != kNone) return classes[static_cast<size_t>(filed->definition)].instance;
+  return filed->object;
 }
 
 Index Graph::resolve(const Value& value) const {

@@ -79,18 +79,34 @@ struct ClassDef {
   bool typed = false;
 };
 
-// Object ids to indices: a table for the small positive ids a writer hands out in order,
-// a hash for the others. The table grows only in step with the ids it holds.
+// What the stream filed under one id: an object, a class definition, or both.
+struct Filed {
+  Index object = kNone;
+  Index definition = kNone;
+};
+
+// Object ids to what was filed under them: a table for the small ids a writer hands out in
+// order (positive ones, and negative ones for boxed values, interleaved), a hash for the
+// others. The table grows only in step with the filings it holds.
 class IdIndex {
  public:
-  void insert(qint32 id, Index index);
-  Index find(qint32 id) const;
-  qsizetype size() const { return size_; }
+  void fileObject(qint32 id, Index node) { entry(id).object = node; }
+  void fileClass(qint32 id, Index definition) { entry(id).definition = definition; }
+  // Null when nothing was filed under id.
+  const Filed* find(qint32 id) const;
 
  private:
-  std::vector<Index> dense_;
-  QHash<qint32, Index> sparse_;
-  qsizetype size_ = 0;
+  // Where id goes in the table: 1, -1, 2, -2 ... at 1, 2, 3, 4 ...
+  static quint64 slot(qint32 id) {
+    const qint64 wide = id;
+    return static_cast<quint64>(wide > 0 ? 2 * wide - 1 : -2 * wide);
+  }
+  bool inTable(qint32 id) const { return slot(id) < table_.size(); }
+  Filed& entry(qint32 id);
+
+  std::vector<Filed> table_;
+  QHash<qint32, Filed> others_;
+  qsizetype filings_ = 0;
 };
 
 struct Filing {
@@ -117,8 +133,7 @@ struct Graph {
   std::vector<ClassDef> classes;
   std::vector<QString> texts;
   std::vector<BinaryArray> binaryArrays;
-  IdIndex objectIds;
-  IdIndex classIds;
+  IdIndex ids;
   // Every filing in order, so that a registry built from the graph files the same way.
   std::vector<Filing> filings;
 };

@@ -13,6 +13,13 @@ namespace Brisk::Flat {
 
 namespace {
 
+// Texts up to this long are decoded once per read and shared.
+constexpr qint64 kMaxInternedBytes = 64;
+// What a graph takes for a typical project stream, in bytes of stream per node and per
+// member or element value; reserved up front so that the tables rarely move while filling.
+constexpr qint64 kStreamBytesPerNode = 40;
+constexpr qint64 kStreamBytesPerValue = 20;
+
 // Records nest by recursion; a corrupt stream must not be able to exhaust the call stack.
 constexpr int kMaxNestingDepth = 128;
 // Null runs let a few bytes stand for many list elements, so list sizes are bounded by an
@@ -64,6 +71,8 @@ Reader::Reader(QByteArray input, const char* data, qint64 size, qint64 origin,
     : in_(data, size, origin), elementBudget_(kMaxListElements) {
   graph_.input = std::move(input);
   graph_.data = data;
+  graph_.nodes.reserve(static_cast<size_t>(size / kStreamBytesPerNode));
+  graph_.values.reserve(static_cast<size_t>(size / kStreamBytesPerValue));
   in_.setStatus(status);
 }
 
@@ -128,15 +137,8 @@ void Reader::dispatch(qint64 start, quint8 recordType, Value& object) {
     case R::ClassWithMembersAndTypes:
       return readAndHandle<ClassWithMembersAndTypes>(object, classRecord);
     case R::BinaryObjectString:
-      return readAndHandle<BinaryObjectString>(
-          object, [this](BinaryObjectString& record, Value& out) {
-            const Index string = newNode(AbstractObject::String);
-            graph_.nodes[string].text = static_cast<Index>(graph_.texts.size());
-            graph_.texts.push_back(std::move(record.value));
-            registerObject(record.objectId, string);
-            out = nodeValue(string);
-            return true;
-          });
+      if (!onObjectString(object)) status_ = NrbfReader::ReadFailed;
+      return;
     case R::BinaryArray:
       return readAndHandle<BinaryArray>(
           object, [this](const auto& record, Value& out) { return onBinaryArray(record, out); });
@@ -223,6 +225,36 @@ bool Reader::onHeader(qint64 start) {
   return true;
 }
 
+// The body of a BinaryObjectString: an id, then the text.
+bool Reader::onObjectString(Value& out) {
+  qint32 id = 0;
+  Index text = kNone;
+  if (!in_.read(id) || !Codec::readStringBytes(in_, [&](const char* bytes, qint64 count) {
+        text = internText(bytes, count);
+        return true;
+      })) {
+    return false;
+  }
+  const Index string = newNode(AbstractObject::String);
+  graph_.nodes[string].text = text;
+  registerObject(id, string);
+  out = nodeValue(string);
+  return true;
+}
+
+// Short texts come back again and again (lyrics, names): each is decoded once and shared.
+Index Reader::internText(const char* bytes, qint64 count) {
+  const bool shareable = count <= kMaxInternedBytes;
+  if (shareable) {
+    const auto found = interned_.constFind(QByteArrayView(bytes, count));
+    if (found != interned_.constEnd()) return found.value();
+  }
+  const auto text = static_cast<Index>(graph_.texts.size());
+  graph_.texts.push_back(Codec::decodeString(bytes, count));
+  if (shareable) interned_.insert(QByteArrayView(bytes, count), text);
+  return text;
+}
+
 Index Reader::newNode(AbstractObject::Type type) {
   Node node;
   node.type = type;
@@ -233,7 +265,7 @@ Index Reader::newNode(AbstractObject::Type type) {
 void Reader::registerObject(qint32 id, Index node) {
   if (id == 0) return;
   graph_.nodes[node].objectId = id;
-  graph_.objectIds.insert(id, node);
+  graph_.ids.fileObject(id, node);
   graph_.filings.push_back({false, id, node});
 }
 
@@ -286,7 +318,8 @@ Index Reader::newInstance(Index classIndex, qint32 objectId, qint32 classId, boo
 }
 
 bool Reader::onClassWithId(const ClassWithId& record, Value& out) {
-  const Index classIndex = graph_.classIds.find(record.metadataId);
+  const Filed* filed = graph_.ids.find(record.metadataId);
+  const Index classIndex = filed != nullptr ? filed->definition : kNone;
   if (classIndex == kNone) {
     report(QStringLiteral("NrbfReader: Undefined class reference id %1").arg(record.metadataId));
     return false;
@@ -319,7 +352,7 @@ bool Reader::onClassRecord(Record& record, RecordTypeEnumeration type, Value& ou
   // Filed before its members are read, so that members referring to the record's id find
   // the instance being read.
   if (id != 0) {
-    graph_.classIds.insert(id, classIndex);
+    graph_.ids.fileClass(id, classIndex);
     graph_.filings.push_back({true, id, classIndex});
   }
   if (!readMembers(instance)) return false;
@@ -337,23 +370,26 @@ bool Reader::readMembers(Index instance) {
 }
 
 // Nested records add classes, nodes and values, so the tables are indexed afresh after each.
+// The instance counts the members read so far, which are all a failed read leaves it.
 bool Reader::readTypedMembers(Index instance, Index classIndex) {
   const qsizetype memberCount = graph_.classes[classIndex].slotNames.size();
   if (static_cast<qsizetype>(graph_.classes[classIndex].slotBinaryTypes.size()) < memberCount) {
     return false;
   }
+  const qint32 first = graph_.nodes[instance].first;
   for (qsizetype index = 0; index < memberCount; ++index) {
     const ClassDef& definition = graph_.classes[classIndex];
     Value value;
-    if (definition.slotBinaryTypes[index] == BinaryTypeEnumeration::Primitive) {
-      if (!readScalar(definition.slotTypes[index], value)) return false;
-    } else if (!readValueRecord(value)) {
+    const bool read = definition.slotBinaryTypes[index] == BinaryTypeEnumeration::Primitive
+                          ? readScalar(definition.slotTypes[index], value)
+                          : readValueRecord(value);
+    if (!read) {
+      graph_.nodes[instance].count = static_cast<qint32>(index);
       return false;
     }
-    Node& node = graph_.nodes[instance];
-    graph_.values[node.first + index] = value;
-    node.count = static_cast<qint32>(index + 1);
+    graph_.values[first + index] = value;
   }
+  graph_.nodes[instance].count = static_cast<qint32>(memberCount);
   return true;
 }
 

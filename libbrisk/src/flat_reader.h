@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
+#include <QHash>
+
 #include "brisk/nrbf_reader.h"
 #include "flat_graph.h"
 #include "input.h"
@@ -37,6 +40,8 @@ class Reader {
   bool onBinaryArray(const BinaryArray& record, Value& out);
   bool onReference(const MemberReference& record, Value& out);
   bool onMemberPrimitiveTyped(Value& out);
+  bool onObjectString(Value& out);
+  Index internText(const char* bytes, qint64 count);
 
   Index newClass(RecordTypeEnumeration type, const ClassInfo& info, const MemberTypeInfo* types,
                  qint32 libraryId, const QString& assemblyName);
@@ -60,6 +65,8 @@ class Reader {
 
   Graph graph_;
   SpanInput in_;
+  // Texts by their bytes in the input, which outlives the read.
+  QHash<QByteArrayView, Index> interned_;
   NrbfReader::Status status_ = NrbfReader::Reading;
   RecordTypeEnumeration lastRecordType_ = RecordTypeEnumeration::SerializedStreamHeader;
   int depth_ = 0;

@@ -30,18 +30,28 @@ bool readLengthPrefix(In& in, unsigned int& length) {
   return false;
 }
 
-template <typename In>
-bool readString(In& in, QString& value) {
+// Calls use(bytes, count) with the UTF-8 bytes of one length-prefixed string.
+template <typename In, typename Use>
+bool readStringBytes(In& in, Use use) {
   unsigned int length = 0;
   if (!readLengthPrefix(in, length)) return false;
   if (in.bytesLeft() < length) {
     in.setStatus(QDataStream::ReadCorruptData);
     return false;
   }
-  return in.withBytes(length, [&value](const char* bytes, qint64 count) {
-    // An empty string read from the stream is empty, not null: null marks a missing element.
-    QString text = QString::fromUtf8(bytes, count);
-    value = text.isNull() ? QStringLiteral("") : std::move(text);
+  return in.withBytes(length, use);
+}
+
+// An empty string read from the stream is empty, not null: null marks a missing element.
+inline QString decodeString(const char* bytes, qint64 count) {
+  QString text = QString::fromUtf8(bytes, count);
+  return text.isNull() ? QStringLiteral("") : text;
+}
+
+template <typename In>
+bool readString(In& in, QString& value) {
+  return readStringBytes(in, [&value](const char* bytes, qint64 count) {
+    value = decodeString(bytes, count);
     return true;
   });
 }
