@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "util/pinyin/pinyin.h"
 #include "works/bean/temp_work_center.h"
 #include "works/bean/track/sing_track.h"
+#include "works/project/curve_nodes.h"
 #include "works/project/project_file_manager.h"
 #include "works/project/project_limits.h"
 #include "works/project/score_import_constants.h"
@@ -123,6 +126,15 @@ void ReadLyricsAsOneText(SingPattern& pattern) {
   }
 }
 
+// "(position, value)" for every node, the value with six decimals, nothing in between.
+std::string DescribeNodes(const std::vector<CurveNode>& nodes) {
+  QString described;
+  for (const CurveNode& node : nodes) {
+    described += QStringLiteral("(%1, %2)").arg(node.pos()).arg(node.value(), 0, 'f', 6);
+  }
+  return described.toStdString();
+}
+
 class LegacyWorkBuilder {
  public:
   explicit LegacyWorkBuilder(const Brisk::CvAppModel& model) : model_(model) {}
@@ -176,18 +188,17 @@ class LegacyWorkBuilder {
   void ReadPitchEdits(const Brisk::CvLineParam& line,
                       const std::shared_ptr<SingPattern>& pattern) const {
     const int64_t count_in = FirstBarTicks();
-    ProjectFileManager::LineParamNodes nodes;
-    QString described;
+    std::vector<CurveNode> nodes;
     for (const Brisk::CvLineParamPoint& point : line) {
       if (point.pos <= count_in) continue;
       const float value = static_cast<float>(point.value) / kPitchScale - kPitchOffset;
-      proto::LineParamNode* node = nodes.Add();
-      node->set_pos(static_cast<int32_t>(point.pos - count_in));
-      node->set_value(value < 0.0f ? -1.0f : value);
-      described += QStringLiteral("(%1, %2)").arg(node->pos()).arg(node->value(), 0, 'f', 6);
+      nodes.push_back({static_cast<int32_t>(point.pos - count_in), value < 0.0f ? -1.0f : value});
     }
-    LOG(INFO) << "Old project user pitch: " << described.toStdString();
-    ProjectFileManager().ApplyLineParamNodes(nodes, pattern, CurveType::kPitch);
+    // The text of every node is only built when it is logged.
+    if (FLAGS_minloglevel <= google::GLOG_INFO) {
+      LOG(INFO) << "Old project user pitch: " << DescribeNodes(nodes);
+    }
+    WriteCurveNodes(nodes, pattern->real_pos(), pattern->GetCurve(CurveType::kPitch));
   }
 
   // The song keeps only time signatures it can count bars with, so the first one has a
