@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QSharedPointer>
@@ -100,18 +101,41 @@ QString ChineseLyric(const QString& legacy_lyric) {
   return lyric.isEmpty() ? QString::fromUtf8(kLyricSubstitute) : lyric;
 }
 
-std::shared_ptr<Note> MakeNote(const Brisk::CvNote& legacy) {
+// The lyric and reading a note takes for a legacy lyric. A song repeats few lyrics many
+// times, so each distinct one is worked out once per import.
+class LyricReadings {
+ public:
+  struct Reading {
+    QString lyric;
+    QString pronouncing;
+  };
+
+  const Reading& Of(const QString& legacy_lyric) {
+    auto found = readings_.constFind(legacy_lyric);
+    if (found == readings_.constEnd())
+      found = readings_.insert(legacy_lyric, ReadingOf(legacy_lyric));
+    return found.value();
+  }
+
+ private:
+  static Reading ReadingOf(const QString& legacy_lyric) {
+    if (legacy_lyric == QLatin1String(kSlur)) {
+      return {QString::fromLatin1(kSlur), QString::fromLatin1(kSlur)};
+    }
+    const QString lyric = ChineseLyric(legacy_lyric);
+    return {lyric, QString::fromUtf8(Pinyin::ToPinyin(lyric))};
+  }
+
+  QHash<QString, Reading> readings_;
+};
+
+std::shared_ptr<Note> MakeNote(const Brisk::CvNote& legacy, LyricReadings& readings) {
   const int64_t key = int64_t{legacy.keyIndex} - kKeyOffset;
   if (!FitsInt(key)) Fail();
   auto note = std::make_shared<Note>(legacy.startPos, legacy.widthPos, static_cast<int>(key));
-  if (legacy.lyric == QLatin1String(kSlur)) {
-    note->set_lyric(QString::fromLatin1(kSlur));
-    note->set_pronouncing(QString::fromLatin1(kSlur));
-  } else {
-    const QString lyric = ChineseLyric(legacy.lyric);
-    note->set_lyric(lyric);
-    note->set_pronouncing(QString::fromUtf8(Pinyin::ToPinyin(lyric)));
-  }
+  const LyricReadings::Reading& reading = readings.Of(legacy.lyric);
+  note->set_lyric(reading.lyric);
+  note->set_pronouncing(reading.pronouncing);
   return note;
 }
 
@@ -175,7 +199,7 @@ class LegacyWorkBuilder {
     track->set_color(TempWorkCenter::instance()->GetWorkNxtColor(-1));
 
     auto pattern = std::make_shared<SingPattern>(0, plan.pattern_length);
-    for (const Brisk::CvNote& note : plan.notes) pattern->AddNote(MakeNote(note));
+    for (const Brisk::CvNote& note : plan.notes) pattern->AddNote(MakeNote(note, readings_));
     if (!pattern->IsEmpty()) ReadLyricsAsOneText(*pattern);
     if (!legacy.editedPitchLine.isNull()) ReadPitchEdits(*legacy.editedPitchLine, pattern);
     track->AddPattern(pattern);
@@ -212,6 +236,7 @@ class LegacyWorkBuilder {
 
   const Brisk::CvAppModel& model_;
   std::shared_ptr<Work> work_;
+  LyricReadings readings_;
 };
 
 }  // namespace
