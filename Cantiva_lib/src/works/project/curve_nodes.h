@@ -11,6 +11,9 @@ namespace cantiva {
 
 namespace curve_nodes_detail {
 
+// Every integer up to this one is exact in a float.
+constexpr int64_t kExactFloatIntegers = int64_t{1} << 24;
+
 inline bool IsEditedValue(CurveType type, float value) {
   switch (type) {
     case CurveType::kPitch:
@@ -119,9 +122,19 @@ void WriteCurveNodes(const Nodes& nodes, int64_t real_pos, QList<float>& values)
     if (previous.value() >= 0.0f && next.value() >= 0.0f) {
       const float span = static_cast<float>(int64_t{next.pos()} - previous.pos());
       const float rise = next.value() - previous.value();
-      for (qsizetype run = i; run < stop; ++run) {
-        const float covered = static_cast<float>(real_pos + run - previous.pos());
-        curve[run] = rise * (covered / span) + previous.value();
+      const int64_t first_covered = real_pos + i - previous.pos();
+      if (first_covered + (stop - i) <= curve_nodes_detail::kExactFloatIntegers) {
+        // Counting in a float gives each tick exactly the value converting its count would,
+        // without a conversion per tick.
+        float covered = static_cast<float>(first_covered);
+        for (qsizetype run = i; run < stop; ++run, covered += 1.0f) {
+          curve[run] = rise * (covered / span) + previous.value();
+        }
+      } else {
+        for (qsizetype run = i; run < stop; ++run) {
+          const float covered = static_cast<float>(real_pos + run - previous.pos());
+          curve[run] = rise * (covered / span) + previous.value();
+        }
       }
     }
     i = stop;
