@@ -11,9 +11,6 @@ namespace cantiva {
 
 namespace curve_nodes_detail {
 
-// Every integer up to this one is exact in a float.
-constexpr int64_t kExactFloatIntegers = int64_t{1} << 24;
-
 inline bool IsEditedValue(CurveType type, float value) {
   switch (type) {
     case CurveType::kPitch:
@@ -83,24 +80,18 @@ void WriteCurveNodes(const Nodes& nodes, int64_t real_pos, QList<float>& values)
   // Only moves forward: the nodes are taken to be in tick order, as the writer leaves them.
   qsizetype cursor = 0;
   const auto count = static_cast<qsizetype>(nodes.size());
-  qsizetype i = begin;
-  while (i < end) {
+  for (qsizetype i = begin; i < end; ++i) {
     const int64_t tick = real_pos + i;
     if (tick == first.pos()) {
       if (first.value() >= 0.0f) curve[i] = first.value();
-      ++i;
       continue;
     }
     if (tick == last.pos()) {
       if (last.value() >= 0.0f) curve[i] = last.value();
-      ++i;
       continue;
     }
     while (cursor < count && nodes[cursor].pos() < tick) ++cursor;
-    if (cursor == count) {
-      ++i;
-      continue;
-    }
+    if (cursor == count) continue;
     // tick is past the first node, so the cursor has left it and a previous node exists,
     // lying before tick; the interpolation never divides by zero.
     const auto& next = nodes[cursor];
@@ -110,34 +101,13 @@ void WriteCurveNodes(const Nodes& nodes, int64_t real_pos, QList<float>& values)
       // Its value is taken as it is; interpolating towards it would give the same value but
       // for rounding, and saving and opening must not change a curve.
       if (next.value() >= 0.0f) curve[i] = next.value();
-      ++i;
       continue;
     }
-    // Every tick from here to just before the next node (or the first or last node, which
-    // take their own values) lies between the same two nodes: one run of interpolation.
-    qsizetype stop = std::min<int64_t>(end, int64_t{next.pos()} - real_pos);
-    for (const int64_t own : {int64_t{first.pos()}, int64_t{last.pos()}}) {
-      if (own - real_pos > i && own - real_pos < stop) stop = own - real_pos;
-    }
     if (previous.value() >= 0.0f && next.value() >= 0.0f) {
+      const float covered = static_cast<float>(tick - previous.pos());
       const float span = static_cast<float>(int64_t{next.pos()} - previous.pos());
-      const float rise = next.value() - previous.value();
-      const int64_t first_covered = real_pos + i - previous.pos();
-      if (first_covered + (stop - i) <= curve_nodes_detail::kExactFloatIntegers) {
-        // Counting in a float gives each tick exactly the value converting its count would,
-        // without a conversion per tick.
-        float covered = static_cast<float>(first_covered);
-        for (qsizetype run = i; run < stop; ++run, covered += 1.0f) {
-          curve[run] = rise * (covered / span) + previous.value();
-        }
-      } else {
-        for (qsizetype run = i; run < stop; ++run) {
-          const float covered = static_cast<float>(real_pos + run - previous.pos());
-          curve[run] = rise * (covered / span) + previous.value();
-        }
-      }
+      curve[i] = (next.value() - previous.value()) * (covered / span) + previous.value();
     }
-    i = stop;
   }
 }
 
