@@ -1,7 +1,6 @@
 #include "flat_reader.h"
 
 #include <QDebug>
-#include <cstring>
 #include <limits>
 #include <type_traits>
 

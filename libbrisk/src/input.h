@@ -12,6 +12,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "stream_bounds.h"
+
 namespace Brisk {
 
 class SpanInput {
@@ -111,12 +113,7 @@ class StreamInput {
     return ok();
   }
 
-  qint64 bytesLeft() const {
-    const QIODevice* device = stream_.device();
-    if (device == nullptr) return 0;
-    if (device->isSequential()) return device->bytesAvailable();
-    return qMax<qint64>(0, device->size() - device->pos());
-  }
+  qint64 bytesLeft() const { return Brisk::bytesLeft(stream_); }
   qint64 position() const { return stream_.device() != nullptr ? stream_.device()->pos() : 0; }
   bool ok() const { return stream_.status() == QDataStream::Ok; }
   void setStatus(QDataStream::Status status) { stream_.setStatus(status); }
