@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QIODevice>
+#include <cstdio>
 
 #include "brisk/nrbf_reader.h"
 #include "brisk/nrbf_writer.h"
+#include "summary_reporter.h"
 
 namespace {
 
@@ -109,4 +111,14 @@ BENCHMARK(BM_NrbfRead)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  cantiva::SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  // The figures of the larger registry, which runs last.
+  std::printf("NRBF registry MB/s (20000 instances): read %.1f, write %.1f\n",
+              reporter.Counter("BM_NrbfRead", "bytes_per_second") / 1e6,
+              reporter.Counter("BM_NrbfWrite", "bytes_per_second") / 1e6);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,73 +1,17 @@
-// Decoding and encoding speed of a large legacy project: 30 tracks, 20,000 notes with pitch,
-// volume and vibrato curves. Reports megabytes of stream per second.
+// Decoding and encoding speed of the large legacy project (see large_legacy_project.h).
+// Reports megabytes of stream per second.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
 #include <cstdio>
 
 #include "brisk/brisk_stream.h"
+#include "large_legacy_project.h"
 #include "summary_reporter.h"
 
 namespace {
 
 using namespace Brisk;
-
-constexpr int kSingingTracks = 27;
-constexpr int kInstrumentTracks = 3;
-constexpr int kNotes = 20000;
-
-QSharedPointer<CvLineParam> ramp(int start, int points, int step, int base) {
-  auto curve = QSharedPointer<CvLineParam>::create();
-  for (int i = 0; i < points; ++i) curve->push_back({start + i * step, base + (i * 37) % 200});
-  return curve;
-}
-
-CvAppModel largeProject() {
-  CvAppModel model;
-  model.projectFilePath = QStringLiteral("/projects/大型工程.mela");
-  for (int i = 0; i < 16; ++i) model.tempoList.append({false, i * 7680, 9000 + i * 100});
-  model.beatList = {{false, 0, 4, 4}, {false, 32, 3, 4}, {false, 64, 6, 8}};
-  const int notesPerTrack = kNotes / kSingingTracks;
-  int remaining = kNotes;
-  for (int t = 0; t < kSingingTracks; ++t) {
-    auto track = QSharedPointer<CvSingingTrack>::create();
-    track->name = QStringLiteral("演唱 %1").arg(t);
-    track->aiSingerId = QStringLiteral("singer-%1").arg(t % 4);
-    track->reverbPreset = t % 19;
-    const int notes = t == kSingingTracks - 1 ? remaining : notesPerTrack;
-    remaining -= notes;
-    for (int n = 0; n < notes; ++n) {
-      CvNote note;
-      note.startPos = n * 480;
-      note.widthPos = 480;
-      note.keyIndex = 48 + n % 24;
-      note.lyric = QStringLiteral("啦");
-      note.pronouncing = QStringLiteral("la");
-      note.notePhoneInfo = QSharedPointer<CvNotePhoneInfo>::create(CvNotePhoneInfo{0.05f, 0.5f});
-      if (n % 4 == 0) {
-        note.vibratoPercent = 40;
-        note.vibrato = QSharedPointer<CvVibratoStyle>::create();
-        note.vibrato->ampLine = ramp(0, 8, 60, 10);
-        note.vibrato->freqLine = ramp(0, 8, 60, 50);
-        note.vibratoPercentInfo = QSharedPointer<CvVibratoPercentInfo>::create();
-      }
-      track->noteList.append(note);
-    }
-    track->editedPitchLine = ramp(0, notes * 4, 120, 6000);
-    track->editedVolumeLine = ramp(0, notes, 480, 100);
-    model.trackList.append(track);
-  }
-  for (int t = 0; t < kInstrumentTracks; ++t) {
-    auto track = QSharedPointer<CvInstrumentTrack>::create();
-    track->name = QStringLiteral("伴奏 %1").arg(t);
-    track->sampleRate = 48000;
-    track->sampleCount = 48000 * 180;
-    track->channelCount = 2;
-    track->instrumentFilePath = QStringLiteral("/audio/track%1.wav").arg(t);
-    model.trackList.append(track);
-  }
-  return model;
-}
 
 QByteArray encode(const CvAppModel& model) {
   QByteArray bytes;
@@ -83,7 +27,7 @@ void setThroughput(benchmark::State& state, qint64 bytes) {
 }
 
 void BM_DecodeLargeProject(benchmark::State& state) {
-  const QByteArray bytes = encode(largeProject());
+  const QByteArray bytes = encode(cantiva::bench::LargeLegacyProject());
   for (auto _ : state) {
     BriskStream stream(bytes);
     CvAppModel model;
@@ -96,7 +40,7 @@ void BM_DecodeLargeProject(benchmark::State& state) {
 BENCHMARK(BM_DecodeLargeProject)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeLargeProject(benchmark::State& state) {
-  const CvAppModel model = largeProject();
+  const CvAppModel model = cantiva::bench::LargeLegacyProject();
   qint64 size = 0;
   for (auto _ : state) {
     const QByteArray bytes = encode(model);

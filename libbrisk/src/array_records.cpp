@@ -1,14 +1,12 @@
 #include "brisk/array_records.h"
 
 #include "brisk/parser.h"
+#include "record_codec.h"
 #include "stream_bounds.h"
 
 namespace Brisk {
 
-bool ArrayInfo::read(QDataStream& stream) {
-  stream >> objectId >> length;
-  return streamOk(stream);
-}
+bool ArrayInfo::read(QDataStream& stream) { return Codec::readFromStream(stream, *this); }
 
 bool ArrayInfo::write(QDataStream& stream) const {
   stream << objectId << length;
@@ -16,7 +14,7 @@ bool ArrayInfo::write(QDataStream& stream) const {
 }
 
 bool ArraySinglePrimitive::read(QDataStream& stream) {
-  return arrayInfo.read(stream) && Parser::readPrimitiveTypeEnum(primitiveType, stream);
+  return Codec::readFromStream(stream, *this);
 }
 
 bool ArraySinglePrimitive::write(QDataStream& stream) const {
@@ -37,28 +35,7 @@ bool BinaryArray::hasLowerBounds() const {
          binaryArrayType == BinaryArrayTypeEnumeration::RectangularOffset;
 }
 
-bool BinaryArray::read(QDataStream& stream) {
-  stream >> objectId;
-  if (!streamOk(stream) || !Parser::readBinaryArrayTypeEnum(binaryArrayType, stream)) return false;
-  stream >> rank;
-  if (!streamOk(stream)) return false;
-  // Each length and bound takes four bytes, so a corrupt rank ends at the end of the data.
-  for (qint32 index = 0; index < rank; ++index) {
-    qint32 length = 0;
-    stream >> length;
-    if (!streamOk(stream) || length < 0) return false;
-    lengths.append(length);
-  }
-  if (hasLowerBounds()) {
-    for (qint32 index = 0; index < rank; ++index) {
-      qint32 bound = 0;
-      stream >> bound;
-      if (!streamOk(stream)) return false;
-      lowerBounds.append(bound);
-    }
-  }
-  return Parser::readBinaryTypeEnum(binaryType, stream) && additionInfo.read(stream, binaryType);
-}
+bool BinaryArray::read(QDataStream& stream) { return Codec::readFromStream(stream, *this); }
 
 bool BinaryArray::write(QDataStream& stream) const {
   stream << objectId;

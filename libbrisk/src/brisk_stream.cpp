@@ -1,12 +1,14 @@
 #include "brisk/brisk_stream.h"
 
 #include "brisk/json_reader.h"
-#include "brisk/mela_reader.h"
 #include "brisk/mela_writer.h"
 #include "brisk/nrbf_reader.h"
 #include "brisk/nrbf_writer.h"
 #include "brisk/parser.h"
 #include "brisk_stream_private.h"
+#include "flat_reader.h"
+#include "mela_mapping.h"
+#include "stream_window.h"
 
 namespace Brisk {
 
@@ -17,6 +19,23 @@ NrbfRegistry BriskStreamPrivate::deserialize() {
   NrbfRegistry registry = reader.read();
   if (reader.status() != NrbfReader::End) q->setStatus(QDataStream::ReadCorruptData);
   return registry;
+}
+
+// The model is read straight from the flat graph: the registry of shared objects is only
+// built for inspection.
+void BriskStreamPrivate::decodeModel(CvAppModel& model) {
+  if (q->status() != QDataStream::Ok) return;
+  StreamWindow window(*q);
+  Flat::Reader reader(window.held(), window.data(), window.size(), window.origin());
+  const bool read = reader.read() == NrbfReader::End;
+  window.finish(reader.consumed(), reader.inputStatus());
+  if (read && q->status() == QDataStream::Ok && readLegacyModel(reader.graph(), model)) return;
+  failDecode();
+}
+
+void BriskStreamPrivate::failDecode() {
+  q->resetStatus();
+  q->setStatus(QDataStream::ReadCorruptData);
 }
 
 void BriskStreamPrivate::serialize(const NrbfRegistry& registry) {
@@ -70,12 +89,7 @@ BriskStream& BriskStream::operator<<(const QString& text) {
 }
 
 BriskStream& BriskStream::operator>>(CvAppModel& model) {
-  d->decode([&model](const NrbfRegistry& registry) {
-    MelaReader reader(registry);
-    if (!reader.load()) return false;
-    model = reader.model;
-    return true;
-  });
+  d->decodeModel(model);
   return *this;
 }
 

@@ -24,9 +24,11 @@ class BriskStreamPrivate {
     if (q->status() != QDataStream::Ok) return;
     const NrbfRegistry registry = deserialize();
     if (q->status() == QDataStream::Ok && map(registry)) return;
-    q->resetStatus();
-    q->setStatus(QDataStream::ReadCorruptData);
+    failDecode();
   }
+  // The same for the model, decoded without a registry in between.
+  void decodeModel(CvAppModel& model);
+  void failDecode();
 
   BriskStream* q;
 };

@@ -1,6 +1,7 @@
 #include "brisk/class_records.h"
 
 #include "brisk/parser.h"
+#include "record_codec.h"
 #include "stream_bounds.h"
 
 namespace Brisk {
@@ -8,18 +9,7 @@ namespace Brisk {
 // Counts from the stream are not reserved up front: every entry takes at least one byte, so
 // a corrupt count ends at the end of the data instead of allocating for it.
 
-bool ClassInfo::read(QDataStream& stream) {
-  stream >> objectId;
-  if (!streamOk(stream) || !Parser::readString(name, stream)) return false;
-  stream >> memberCount;
-  if (!streamOk(stream)) return false;
-  for (qint32 index = 0; index < memberCount; ++index) {
-    QString memberName;
-    if (!Parser::readString(memberName, stream)) return false;
-    memberNames.append(memberName);
-  }
-  return true;
-}
+bool ClassInfo::read(QDataStream& stream) { return Codec::readFromStream(stream, *this); }
 
 bool ClassInfo::write(QDataStream& stream) const {
   stream << objectId;
@@ -33,17 +23,8 @@ bool ClassInfo::write(QDataStream& stream) const {
 }
 
 bool MemberTypeInfo::read(QDataStream& stream, int memberCount) {
-  for (int index = 0; index < memberCount; ++index) {
-    BinaryTypeEnumeration binaryType = BinaryTypeEnumeration::None;
-    if (!Parser::readBinaryTypeEnum(binaryType, stream)) return false;
-    binaryTypes.append(binaryType);
-  }
-  for (int index = 0; index < memberCount; ++index) {
-    RemotingTypeInfo info;
-    if (!info.read(stream, binaryTypes[index])) return false;
-    additionInfos.append(info);
-  }
-  return true;
+  StreamInput in(stream);
+  return Codec::readMemberTypes(in, *this, memberCount);
 }
 
 bool MemberTypeInfo::write(QDataStream& stream) const {
@@ -56,11 +37,7 @@ bool MemberTypeInfo::write(QDataStream& stream) const {
   return true;
 }
 
-bool ClassWithMembers::read(QDataStream& stream) {
-  if (!classInfo.read(stream)) return false;
-  stream >> libraryId;
-  return streamOk(stream);
-}
+bool ClassWithMembers::read(QDataStream& stream) { return Codec::readFromStream(stream, *this); }
 
 bool ClassWithMembers::write(QDataStream& stream) const {
   if (!classInfo.write(stream)) return false;
@@ -69,11 +46,7 @@ bool ClassWithMembers::write(QDataStream& stream) const {
 }
 
 bool ClassWithMembersAndTypes::read(QDataStream& stream) {
-  if (!classInfo.read(stream) || !memberTypeInfo.read(stream, classInfo.memberCount)) {
-    return false;
-  }
-  stream >> libraryId;
-  return streamOk(stream);
+  return Codec::readFromStream(stream, *this);
 }
 
 bool ClassWithMembersAndTypes::write(QDataStream& stream) const {
@@ -87,7 +60,7 @@ bool SystemClassWithMembers::read(QDataStream& stream) { return classInfo.read(s
 bool SystemClassWithMembers::write(QDataStream& stream) const { return classInfo.write(stream); }
 
 bool SystemClassWithMembersAndTypes::read(QDataStream& stream) {
-  return classInfo.read(stream) && memberTypeInfo.read(stream, classInfo.memberCount);
+  return Codec::readFromStream(stream, *this);
 }
 
 bool SystemClassWithMembersAndTypes::write(QDataStream& stream) const {

@@ -2,27 +2,13 @@
 
 #include "brisk/parser.h"
 #include "stream_bounds.h"
+#include "value_codec.h"
 
 namespace Brisk::Parser {
 
 namespace {
 
 QString unknownType(int code) { return QStringLiteral("Unknown type %1").arg(code); }
-
-// Reads one code byte and takes it only when accepted; a refused byte marks the data
-// corrupt.
-template <typename Enum, typename Accept>
-bool readCode(Enum& value, QDataStream& stream, Accept accept) {
-  quint8 byte = 0;
-  stream >> byte;
-  if (!streamOk(stream)) return false;
-  if (!accept(byte)) {
-    stream.setStatus(QDataStream::ReadCorruptData);
-    return false;
-  }
-  value = static_cast<Enum>(byte);
-  return true;
-}
 
 template <typename Enum>
 bool writeCode(Enum value, QDataStream& stream) {
@@ -79,7 +65,8 @@ QString nameOf(const std::array<const char*, N>& names, int code) {
 }  // namespace
 
 bool readPrimitiveTypeEnum(PrimitiveTypeEnumeration& value, QDataStream& stream) {
-  return readCode(value, stream, [](quint8 code) { return code >= 1 && code <= 18; });
+  StreamInput in(stream);
+  return Codec::readPrimitiveType(in, value);
 }
 
 bool writePrimitiveTypeEnum(PrimitiveTypeEnumeration value, QDataStream& stream) {
@@ -91,8 +78,8 @@ QString strPrimitiveTypeEnum(PrimitiveTypeEnumeration value) {
 }
 
 bool readRecordTypeEnum(RecordTypeEnumeration& value, QDataStream& stream) {
-  return readCode(value, stream,
-                  [](quint8 code) { return code <= 17 || code == 21 || code == 22; });
+  StreamInput in(stream);
+  return Codec::readRecordType(in, value);
 }
 
 bool writeRecordTypeEnum(RecordTypeEnumeration value, QDataStream& stream) {
@@ -104,7 +91,8 @@ QString strRecordTypeEnum(RecordTypeEnumeration value) {
 }
 
 bool readBinaryTypeEnum(BinaryTypeEnumeration& value, QDataStream& stream) {
-  return readCode(value, stream, [](quint8 code) { return code <= 7; });
+  StreamInput in(stream);
+  return Codec::readBinaryType(in, value);
 }
 
 bool writeBinaryTypeEnum(BinaryTypeEnumeration value, QDataStream& stream) {
@@ -117,7 +105,8 @@ QString strBinaryTypeEnum(BinaryTypeEnumeration value) {
 }
 
 bool readBinaryArrayTypeEnum(BinaryArrayTypeEnumeration& value, QDataStream& stream) {
-  return readCode(value, stream, [](quint8 code) { return code <= 5; });
+  StreamInput in(stream);
+  return Codec::readBinaryArrayType(in, value);
 }
 
 bool writeBinaryArrayTypeEnum(BinaryArrayTypeEnumeration value, QDataStream& stream) {

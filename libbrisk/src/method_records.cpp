@@ -1,23 +1,16 @@
 #include "brisk/method_records.h"
 
 #include "brisk/parser.h"
+#include "record_codec.h"
 #include "stream_bounds.h"
 
 namespace Brisk {
-
-namespace {
-constexpr qint32 kArgsInline = 0x02;
-constexpr qint32 kContextInline = 0x20;
-constexpr qint32 kReturnValueInline = 0x800;
-}  // namespace
 
 bool ValueWithCode::read(QDataStream& stream) { return value.read(stream); }
 
 bool ValueWithCode::write(QDataStream& stream) const { return value.writeWithType(stream); }
 
-bool StringValueWithCode::read(QDataStream& stream) {
-  return Parser::readPrimitiveTypeEnum(primitiveType, stream) && Parser::readString(value, stream);
-}
+bool StringValueWithCode::read(QDataStream& stream) { return Codec::readFromStream(stream, *this); }
 
 bool StringValueWithCode::write(QDataStream& stream) const {
   return Parser::writePrimitiveTypeEnum(primitiveType, stream) &&
@@ -25,17 +18,7 @@ bool StringValueWithCode::write(QDataStream& stream) const {
 }
 
 bool ArrayOfValueWithCode::read(QDataStream& stream) {
-  qint32 count = 0;
-  stream >> count;
-  if (!streamOk(stream)) return false;
-  // Not reserved: every entry takes at least two bytes, so a corrupt count ends at the end
-  // of the data.
-  for (qint32 index = 0; index < count; ++index) {
-    ValueWithCode entry;
-    if (!entry.read(stream)) return false;
-    values.append(entry);
-  }
-  return true;
+  return Codec::readFromStream(stream, *this);
 }
 
 bool ArrayOfValueWithCode::write(QDataStream& stream) const {
@@ -47,22 +30,11 @@ bool ArrayOfValueWithCode::write(QDataStream& stream) const {
   return true;
 }
 
-bool BinaryMethodCall::read(QDataStream& stream) {
-  stream >> messageEnum;
-  if (!streamOk(stream) || !methodName.read(stream) || !typeName.read(stream)) return false;
-  if ((messageEnum & kContextInline) != 0 && !callContext.read(stream)) return false;
-  return (messageEnum & kArgsInline) == 0 || args.read(stream);
-}
+bool BinaryMethodCall::read(QDataStream& stream) { return Codec::readFromStream(stream, *this); }
 
 bool BinaryMethodCall::write(QDataStream&) const { return false; }
 
-bool BinaryMethodReturn::read(QDataStream& stream) {
-  stream >> messageEnum;
-  if (!streamOk(stream)) return false;
-  if ((messageEnum & kReturnValueInline) != 0 && !returnValue.read(stream)) return false;
-  if ((messageEnum & kContextInline) != 0 && !callContext.read(stream)) return false;
-  return (messageEnum & kArgsInline) == 0 || args.read(stream);
-}
+bool BinaryMethodReturn::read(QDataStream& stream) { return Codec::readFromStream(stream, *this); }
 
 bool BinaryMethodReturn::write(QDataStream&) const { return false; }
 

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QDataStream>
 #include <QString>
+#include <QSysInfo>
 #include <QtEndian>
 #include <cstring>
 #include <type_traits>
@@ -10,7 +11,9 @@
 #include "brisk/parser.h"
 #include "brisk/primitive_type.h"
 #include "brisk/value_types.h"
+#include "input.h"
 #include "stream_bounds.h"
+#include "value_codec.h"
 
 // The native form of each primitive type and its wire codec, shared by single values and
 // value arrays so that both encode every type the same way.
@@ -85,48 +88,113 @@ inline qint64 minimumWireSize(PrimitiveTypeEnumeration type) {
                [](auto tag) { return kMinimumWireSize<typename decltype(tag)::Type>; });
 }
 
+// The eight-byte form of a value of every type but the two texts (Decimal and String), and
+// back.
 template <typename T>
-bool readElement(T& value, QDataStream& stream) {
+quint64 toBits(const T& value) {
   if constexpr (std::is_same_v<T, QChar>) {
-    return Parser::readUtf8Char(value, stream);
-  } else if constexpr (std::is_same_v<T, Decimal>) {
-    return Parser::readDecimal(value, stream);
+    return value.unicode();
   } else if constexpr (std::is_same_v<T, TimeSpan>) {
-    return Parser::readTimeSpan(value, stream);
+    return static_cast<quint64>(value.ticks());
   } else if constexpr (std::is_same_v<T, DateTime>) {
-    return Parser::readDateTime(value, stream);
+    return value.word();
+  } else {
+    static_assert(std::is_arithmetic_v<T> && sizeof(T) <= sizeof(quint64));
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof value);
+    return bits;
+  }
+}
+
+template <typename T>
+T fromBits(quint64 bits) {
+  if constexpr (std::is_same_v<T, QChar>) {
+    return QChar(static_cast<char16_t>(bits));
+  } else if constexpr (std::is_same_v<T, TimeSpan>) {
+    return TimeSpan(static_cast<long long>(bits));
+  } else if constexpr (std::is_same_v<T, DateTime>) {
+    return DateTime(bits);
+  } else {
+    static_assert(std::is_arithmetic_v<T> && sizeof(T) <= sizeof(quint64));
+    T value{};
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
+}
+
+template <typename T, typename In>
+bool readElement(In& in, T& value) {
+  if constexpr (std::is_same_v<T, QChar>) {
+    return Codec::readUtf8Char(in, value);
+  } else if constexpr (std::is_same_v<T, Decimal>) {
+    return Codec::readDecimal(in, value);
+  } else if constexpr (std::is_same_v<T, TimeSpan>) {
+    return Codec::readTimeSpan(in, value);
+  } else if constexpr (std::is_same_v<T, DateTime>) {
+    return Codec::readDateTime(in, value);
   } else if constexpr (std::is_same_v<T, QString>) {
-    return Parser::readString(value, stream);
+    return Codec::readString(in, value);
   } else if constexpr (std::is_same_v<T, float>) {
-    // Four raw little-endian bytes whatever the stream's floating-point precision.
+    // Four raw little-endian bytes whatever the stream's byte order and precision.
     char bytes[4];
-    if (stream.readRawData(bytes, 4) != 4) {
-      stream.setStatus(QDataStream::ReadPastEnd);
-      return false;
-    }
+    if (!in.readRaw(bytes, 4)) return false;
     const quint32 bits = qFromLittleEndian<quint32>(bytes);
     std::memcpy(&value, &bits, sizeof value);
     return true;
   } else if constexpr (std::is_same_v<T, double>) {
     // Eight bytes in the stream's byte order whatever its floating-point precision.
     quint64 bits = 0;
-    stream >> bits;
-    if (!streamOk(stream)) return false;
+    if (!in.read(bits)) return false;
     std::memcpy(&value, &bits, sizeof value);
-    return true;
-  } else if constexpr (std::is_same_v<T, quint8>) {
-    qint8 byte = 0;
-    stream >> byte;
-    if (!streamOk(stream)) return false;
-    value = static_cast<quint8>(byte);
     return true;
   } else {
     T read{};
-    stream >> read;
-    if (!streamOk(stream)) return false;
+    if (!in.read(read)) return false;
     value = read;
     return true;
   }
+}
+
+// Plain numbers whose wire form is their little-endian memory image.
+template <typename T>
+constexpr bool kFixedWidth = std::is_arithmetic_v<T>;
+
+// count elements back to back into buffer. From bytes in memory, numbers are taken in one
+// block; every other input and type goes element by element.
+template <typename T, typename In>
+bool readElements(In& in, T* buffer, int count) {
+  if constexpr (std::is_same_v<In, SpanInput> && kFixedWidth<T>) {
+    const qint64 size = static_cast<qint64>(count) * static_cast<qint64>(sizeof(T));
+    const char* bytes = in.take(size);
+    if (bytes == nullptr) return false;
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+      if (size > 0) std::memcpy(buffer, bytes, static_cast<size_t>(size));
+    } else {
+      for (int index = 0; index < count; ++index) {
+        SpanInput element(bytes + index * sizeof(T), sizeof(T));
+        readElement(element, buffer[index]);
+      }
+    }
+    return true;
+  } else {
+    for (int index = 0; index < count; ++index) {
+      if (!readElement(in, buffer[index])) return false;
+    }
+    return true;
+  }
+}
+
+// Whether count elements of type may be read: a count the remaining bytes cannot hold would
+// run out of data anyway, and refusing it up front keeps a corrupt count from allocating a
+// huge buffer (ReadPastEnd, nothing consumed).
+template <typename In>
+bool admitsArray(In& in, int count, PrimitiveTypeEnumeration type) {
+  if (count < 0 || !hasValues(type)) return false;
+  if (static_cast<qint64>(count) * minimumWireSize(type) > in.bytesLeft()) {
+    in.setStatus(QDataStream::ReadPastEnd);
+    return false;
+  }
+  return true;
 }
 
 template <typename T>

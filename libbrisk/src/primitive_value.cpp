@@ -4,6 +4,7 @@
 
 #include "primitive_codec.h"
 #include "primitive_value_data.h"
+#include "record_codec.h"
 
 namespace Brisk {
 
@@ -139,15 +140,16 @@ QString PrimitiveValue::asString() const {
 }
 
 bool PrimitiveValue::read(QDataStream& stream) {
-  PrimitiveTypeEnumeration type = P::None;
-  return Parser::readPrimitiveTypeEnum(type, stream) && read(stream, type);
+  StreamInput in(stream);
+  return Codec::readTypedValue(in, *this);
 }
 
 bool PrimitiveValue::read(QDataStream& stream, PrimitiveTypeEnumeration type) {
+  StreamInput in(stream);
   return PrimitiveCodec::visit(type, false, [&](auto tag) {
     using T = typename decltype(tag)::Type;
     T value{};
-    if (!PrimitiveCodec::readElement(value, stream) || !streamOk(stream)) return false;
+    if (!PrimitiveCodec::readElement(in, value) || !in.ok()) return false;
     store(*d, type, value);
     return true;
   });

@@ -165,21 +165,12 @@ bool PrimitiveValueArray::read(QDataStream& stream, int count) {
 }
 
 bool PrimitiveValueArray::read(QDataStream& stream, int count, PrimitiveTypeEnumeration type) {
-  if (count < 0 || !PrimitiveCodec::hasValues(type)) return false;
-  // A count the remaining bytes cannot hold would run out of data anyway; refusing it up
-  // front keeps a corrupt count from allocating a huge buffer.
-  if (static_cast<qint64>(count) * PrimitiveCodec::minimumWireSize(type) > bytesLeft(stream)) {
-    stream.setStatus(QDataStream::ReadPastEnd);
-    return false;
-  }
+  StreamInput in(stream);
+  if (!PrimitiveCodec::admitsArray(in, count, type)) return false;
   auto fresh = std::make_unique<PrimitiveValueArrayData>(type, count);
   const bool complete = PrimitiveCodec::visit(type, false, [&](auto tag) {
     using T = typename decltype(tag)::Type;
-    T* buffer = static_cast<T*>(fresh->buffer);
-    for (int index = 0; index < count; ++index) {
-      if (!PrimitiveCodec::readElement(buffer[index], stream) || !streamOk(stream)) return false;
-    }
-    return true;
+    return PrimitiveCodec::readElements(in, static_cast<T*>(fresh->buffer), count) && in.ok();
   });
   if (!complete) return false;
   d.reset(fresh.release());

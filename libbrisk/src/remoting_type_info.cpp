@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "brisk/parser.h"
+#include "record_codec.h"
 #include "remoting_type_info_data.h"
 #include "stream_bounds.h"
 
@@ -12,11 +13,7 @@ namespace Brisk {
 ClassTypeInfo::ClassTypeInfo(const QString& typeName, int libraryId)
     : typeName(typeName), libraryId(libraryId) {}
 
-bool ClassTypeInfo::read(QDataStream& stream) {
-  if (!Parser::readString(typeName, stream)) return false;
-  stream >> libraryId;
-  return streamOk(stream);
-}
+bool ClassTypeInfo::read(QDataStream& stream) { return Codec::readFromStream(stream, *this); }
 
 bool ClassTypeInfo::write(QDataStream& stream) const {
   if (!Parser::writeString(typeName, stream)) return false;
@@ -92,30 +89,8 @@ ClassTypeInfo RemotingTypeInfo::toClassTypeInfo() const {
 }
 
 bool RemotingTypeInfo::read(QDataStream& stream, BinaryTypeEnumeration binaryType) {
-  switch (binaryType) {
-    case BinaryTypeEnumeration::Primitive:
-    case BinaryTypeEnumeration::PrimitiveArray: {
-      PrimitiveTypeEnumeration primitiveType = PrimitiveTypeEnumeration::None;
-      if (!Parser::readPrimitiveTypeEnum(primitiveType, stream)) return false;
-      *this = RemotingTypeInfo(primitiveType);
-      return true;
-    }
-    case BinaryTypeEnumeration::SystemClass: {
-      QString className;
-      if (!Parser::readString(className, stream)) return false;
-      *this = RemotingTypeInfo(className);
-      return true;
-    }
-    case BinaryTypeEnumeration::Class: {
-      ClassTypeInfo classTypeInfo;
-      if (!classTypeInfo.read(stream)) return false;
-      *this = RemotingTypeInfo(classTypeInfo);
-      return true;
-    }
-    default:
-      *this = RemotingTypeInfo();
-      return true;
-  }
+  StreamInput in(stream);
+  return Codec::readTypeInfo(in, *this, binaryType);
 }
 
 bool RemotingTypeInfo::write(QDataStream& stream) const {

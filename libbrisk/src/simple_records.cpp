@@ -1,44 +1,33 @@
 #include "brisk/simple_records.h"
 
 #include "brisk/parser.h"
+#include "record_codec.h"
 #include "stream_bounds.h"
 
 namespace Brisk {
 
-bool SerializationHeader::read(QDataStream& stream) {
-  stream >> rootId >> headerId >> majorVersion >> minorVersion;
-  return streamOk(stream);
-}
+bool SerializationHeader::read(QDataStream& stream) { return Codec::readFromStream(stream, *this); }
 
 bool SerializationHeader::write(QDataStream& stream) const {
   stream << rootId << headerId << majorVersion << minorVersion;
   return streamOk(stream);
 }
 
-bool ClassWithId::read(QDataStream& stream) {
-  stream >> objectId >> metadataId;
-  return streamOk(stream);
-}
+bool ClassWithId::read(QDataStream& stream) { return Codec::readFromStream(stream, *this); }
 
 bool ClassWithId::write(QDataStream& stream) const {
   stream << objectId << metadataId;
   return streamOk(stream);
 }
 
-bool BinaryLibrary::read(QDataStream& stream) {
-  stream >> libraryId;
-  return streamOk(stream) && Parser::readString(libraryName, stream);
-}
+bool BinaryLibrary::read(QDataStream& stream) { return Codec::readFromStream(stream, *this); }
 
 bool BinaryLibrary::write(QDataStream& stream) const {
   stream << libraryId;
   return streamOk(stream) && Parser::writeString(libraryName, stream);
 }
 
-bool BinaryObjectString::read(QDataStream& stream) {
-  stream >> objectId;
-  return streamOk(stream) && Parser::readString(value, stream);
-}
+bool BinaryObjectString::read(QDataStream& stream) { return Codec::readFromStream(stream, *this); }
 
 bool BinaryObjectString::write(QDataStream& stream) const {
   stream << objectId;
@@ -49,10 +38,7 @@ bool MemberPrimitiveTyped::read(QDataStream& stream) { return value.read(stream)
 
 bool MemberPrimitiveTyped::write(QDataStream& stream) const { return value.writeWithType(stream); }
 
-bool MemberReference::read(QDataStream& stream) {
-  stream >> idRef;
-  return streamOk(stream) && idRef > 0;
-}
+bool MemberReference::read(QDataStream& stream) { return Codec::readFromStream(stream, *this); }
 
 bool MemberReference::write(QDataStream& stream) const {
   stream << idRef;
@@ -60,14 +46,8 @@ bool MemberReference::write(QDataStream& stream) const {
 }
 
 bool ObjectNullMultiple::read(QDataStream& stream, bool oneByte) {
-  if (oneByte) {
-    quint8 count = 0;
-    stream >> count;
-    nullCount = count;
-  } else {
-    stream >> nullCount;
-  }
-  return streamOk(stream);
+  StreamInput in(stream);
+  return Codec::readNullRun(in, *this, oneByte);
 }
 
 bool ObjectNullMultiple::write(QDataStream& stream, bool oneByte) const {

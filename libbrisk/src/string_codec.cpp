@@ -2,26 +2,15 @@
 
 #include "brisk/parser.h"
 #include "stream_bounds.h"
+#include "value_codec.h"
 
 namespace Brisk::Parser {
 
 namespace {
 
-constexpr int kMaxPrefixBytes = 5;
-
 bool writeByte(quint8 byte, QDataStream& stream) {
   stream << byte;
   return streamOk(stream);
-}
-
-bool readRaw(QByteArray& bytes, qint64 count, QDataStream& stream) {
-  QByteArray buffer(count, Qt::Uninitialized);
-  if (count > 0 && stream.readRawData(buffer.data(), static_cast<int>(count)) != count) {
-    stream.setStatus(QDataStream::ReadPastEnd);
-    return false;
-  }
-  bytes = std::move(buffer);
-  return true;
 }
 
 bool writeRaw(const QByteArray& bytes, QDataStream& stream) {
@@ -33,19 +22,8 @@ bool writeRaw(const QByteArray& bytes, QDataStream& stream) {
 }  // namespace
 
 bool readLengthPrefix(unsigned int& length, QDataStream& stream) {
-  length = 0;
-  for (int index = 0; index < kMaxPrefixBytes; ++index) {
-    quint8 byte = 0;
-    stream >> byte;
-    if (!streamOk(stream)) return false;
-    if (index == kMaxPrefixBytes - 1) {
-      length |= static_cast<unsigned int>(byte & 0x07) << 28;
-      return byte < 8;
-    }
-    length |= static_cast<unsigned int>(byte & 0x7F) << (7 * index);
-    if ((byte & 0x80) == 0) return true;
-  }
-  return false;
+  StreamInput in(stream);
+  return Codec::readLengthPrefix(in, length);
 }
 
 bool writeLengthPrefix(unsigned int length, QDataStream& stream) {
@@ -60,18 +38,8 @@ bool writeLengthPrefix(unsigned int length, QDataStream& stream) {
 }
 
 bool readString(QString& value, QDataStream& stream) {
-  unsigned int length = 0;
-  if (!readLengthPrefix(length, stream)) return false;
-  if (bytesLeft(stream) < length) {
-    stream.setStatus(QDataStream::ReadCorruptData);
-    return false;
-  }
-  QByteArray bytes;
-  if (!readRaw(bytes, length, stream)) return false;
-  // An empty string read from the stream is empty, not null: null marks a missing element.
-  QString text = QString::fromUtf8(bytes);
-  value = text.isNull() ? QStringLiteral("") : std::move(text);
-  return true;
+  StreamInput in(stream);
+  return Codec::readString(in, value);
 }
 
 bool writeString(const QString& value, QDataStream& stream) {
@@ -81,22 +49,8 @@ bool writeString(const QString& value, QDataStream& stream) {
 }
 
 bool readUtf8Char(QChar& value, QDataStream& stream) {
-  quint8 lead = 0;
-  stream >> lead;
-  if (!streamOk(stream)) return false;
-  int following = 0;
-  if ((lead & 0xF8) == 0xF0) {
-    following = 3;
-  } else if ((lead & 0xF0) == 0xE0) {
-    following = 2;
-  } else if ((lead & 0xE0) == 0xC0) {
-    following = 1;
-  }
-  QByteArray tail;
-  if (!readRaw(tail, following, stream)) return false;
-  const QString decoded = QString::fromUtf8(QByteArray(1, static_cast<char>(lead)) + tail);
-  value = decoded.isEmpty() ? QChar(QChar::ReplacementCharacter) : decoded.at(0);
-  return true;
+  StreamInput in(stream);
+  return Codec::readUtf8Char(in, value);
 }
 
 bool writeUtf8Char(const QChar& value, QDataStream& stream) {
@@ -104,10 +58,8 @@ bool writeUtf8Char(const QChar& value, QDataStream& stream) {
 }
 
 bool readDecimal(Decimal& value, QDataStream& stream) {
-  QString text;
-  if (!readString(text, stream)) return false;
-  value = Decimal(std::move(text));
-  return true;
+  StreamInput in(stream);
+  return Codec::readDecimal(in, value);
 }
 
 bool writeDecimal(const Decimal& value, QDataStream& stream) {
@@ -116,11 +68,8 @@ bool writeDecimal(const Decimal& value, QDataStream& stream) {
 }
 
 bool readDateTime(DateTime& value, QDataStream& stream) {
-  quint64 word = 0;
-  stream >> word;
-  if (!streamOk(stream)) return false;
-  value = DateTime(word);
-  return true;
+  StreamInput in(stream);
+  return Codec::readDateTime(in, value);
 }
 
 bool writeDateTime(const DateTime& value, QDataStream& stream) {
@@ -129,11 +78,8 @@ bool writeDateTime(const DateTime& value, QDataStream& stream) {
 }
 
 bool readTimeSpan(TimeSpan& value, QDataStream& stream) {
-  qint64 ticks = 0;
-  stream >> ticks;
-  if (!streamOk(stream)) return false;
-  value = TimeSpan(ticks);
-  return true;
+  StreamInput in(stream);
+  return Codec::readTimeSpan(in, value);
 }
 
 bool writeTimeSpan(const TimeSpan& value, QDataStream& stream) {

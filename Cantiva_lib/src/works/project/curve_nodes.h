@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <algorithm>
 #include <cstdint>
 
 #include "cantiva_model.pb.h"
@@ -51,6 +52,62 @@ void ForEachCurveNode(const QList<float>& curve, int real_pos, CurveType type, N
     const auto tick = static_cast<int32_t>(int64_t{real_pos} + i);
     if (IsEditedValue(type, value)) node(tick, value);
     if (i > 0 && value < 0.0f && EndsRun(type, values[i - 1])) node(tick, -1.0f);
+  }
+}
+
+// One node of a curve's node list: a song tick and its value (negative: the stretch from
+// here to the next node stays unedited).
+struct CurveNode {
+  int32_t pos_ = 0;
+  float value_ = 0.0f;
+
+  int32_t pos() const { return pos_; }
+  float value() const { return value_; }
+};
+
+// Writes |nodes| (anything with size() and nodes[i].pos() / .value()) into the per-tick
+// curve |values| of a pattern starting at song tick |real_pos|, as
+// ProjectFileManager::ApplyLineParamNodes describes.
+template <typename Nodes>
+void WriteCurveNodes(const Nodes& nodes, int64_t real_pos, QList<float>& values) {
+  if (nodes.size() == 0) return;
+  const auto& first = nodes[0];
+  const auto& last = nodes[nodes.size() - 1];
+  // Only the ticks from the first node to the last one can change.
+  const qsizetype begin = std::clamp<int64_t>(first.pos() - real_pos, 0, values.size());
+  const qsizetype end = std::clamp<int64_t>(int64_t{last.pos()} - real_pos + 1, 0, values.size());
+  float* curve = values.data();
+  // Only moves forward: the nodes are taken to be in tick order, as the writer leaves them.
+  qsizetype cursor = 0;
+  const auto count = static_cast<qsizetype>(nodes.size());
+  for (qsizetype i = begin; i < end; ++i) {
+    const int64_t tick = real_pos + i;
+    if (tick == first.pos()) {
+      if (first.value() >= 0.0f) curve[i] = first.value();
+      continue;
+    }
+    if (tick == last.pos()) {
+      if (last.value() >= 0.0f) curve[i] = last.value();
+      continue;
+    }
+    while (cursor < count && nodes[cursor].pos() < tick) ++cursor;
+    if (cursor == count) continue;
+    // tick is past the first node, so the cursor has left it and a previous node exists,
+    // lying before tick; the interpolation never divides by zero.
+    const auto& next = nodes[cursor];
+    const auto& previous = nodes[cursor - 1];
+    if (next.pos() == tick) {
+      // A node of its own: the first of a run after an end node, or the next tick of a run.
+      // Its value is taken as it is; interpolating towards it would give the same value but
+      // for rounding, and saving and opening must not change a curve.
+      if (next.value() >= 0.0f) curve[i] = next.value();
+      continue;
+    }
+    if (previous.value() >= 0.0f && next.value() >= 0.0f) {
+      const float covered = static_cast<float>(tick - previous.pos());
+      const float span = static_cast<float>(int64_t{next.pos()} - previous.pos());
+      curve[i] = (next.value() - previous.value()) * (covered / span) + previous.value();
+    }
   }
 }
 

@@ -2,16 +2,20 @@
 
 #include <glog/logging.h>
 
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QSharedPointer>
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "util/pinyin/pinyin.h"
 #include "works/bean/temp_work_center.h"
 #include "works/bean/track/sing_track.h"
+#include "works/project/curve_nodes.h"
 #include "works/project/project_file_manager.h"
 #include "works/project/project_limits.h"
 #include "works/project/score_import_constants.h"
@@ -97,18 +101,41 @@ QString ChineseLyric(const QString& legacy_lyric) {
   return lyric.isEmpty() ? QString::fromUtf8(kLyricSubstitute) : lyric;
 }
 
-std::shared_ptr<Note> MakeNote(const Brisk::CvNote& legacy) {
+// The lyric and reading a note takes for a legacy lyric. A song repeats few lyrics many
+// times, so each distinct one is worked out once per import.
+class LyricReadings {
+ public:
+  struct Reading {
+    QString lyric;
+    QString pronouncing;
+  };
+
+  const Reading& Of(const QString& legacy_lyric) {
+    auto found = readings_.constFind(legacy_lyric);
+    if (found == readings_.constEnd())
+      found = readings_.insert(legacy_lyric, ReadingOf(legacy_lyric));
+    return found.value();
+  }
+
+ private:
+  static Reading ReadingOf(const QString& legacy_lyric) {
+    if (legacy_lyric == QLatin1String(kSlur)) {
+      return {QString::fromLatin1(kSlur), QString::fromLatin1(kSlur)};
+    }
+    const QString lyric = ChineseLyric(legacy_lyric);
+    return {lyric, QString::fromUtf8(Pinyin::ToPinyin(lyric))};
+  }
+
+  QHash<QString, Reading> readings_;
+};
+
+std::shared_ptr<Note> MakeNote(const Brisk::CvNote& legacy, LyricReadings& readings) {
   const int64_t key = int64_t{legacy.keyIndex} - kKeyOffset;
   if (!FitsInt(key)) Fail();
   auto note = std::make_shared<Note>(legacy.startPos, legacy.widthPos, static_cast<int>(key));
-  if (legacy.lyric == QLatin1String(kSlur)) {
-    note->set_lyric(QString::fromLatin1(kSlur));
-    note->set_pronouncing(QString::fromLatin1(kSlur));
-  } else {
-    const QString lyric = ChineseLyric(legacy.lyric);
-    note->set_lyric(lyric);
-    note->set_pronouncing(QString::fromUtf8(Pinyin::ToPinyin(lyric)));
-  }
+  const LyricReadings::Reading& reading = readings.Of(legacy.lyric);
+  note->set_lyric(reading.lyric);
+  note->set_pronouncing(reading.pronouncing);
   return note;
 }
 
@@ -121,6 +148,15 @@ void ReadLyricsAsOneText(SingPattern& pattern) {
   for (int i = 0; i < pattern.NoteCount(); ++i) {
     pattern.GetNote(i)->set_pronouncing(QString::fromUtf8(syllables[i]));
   }
+}
+
+// "(position, value)" for every node, the value with six decimals, nothing in between.
+std::string DescribeNodes(const std::vector<CurveNode>& nodes) {
+  QString described;
+  for (const CurveNode& node : nodes) {
+    described += QStringLiteral("(%1, %2)").arg(node.pos()).arg(node.value(), 0, 'f', 6);
+  }
+  return described.toStdString();
 }
 
 class LegacyWorkBuilder {
@@ -163,7 +199,7 @@ class LegacyWorkBuilder {
     track->set_color(TempWorkCenter::instance()->GetWorkNxtColor(-1));
 
     auto pattern = std::make_shared<SingPattern>(0, plan.pattern_length);
-    for (const Brisk::CvNote& note : plan.notes) pattern->AddNote(MakeNote(note));
+    for (const Brisk::CvNote& note : plan.notes) pattern->AddNote(MakeNote(note, readings_));
     if (!pattern->IsEmpty()) ReadLyricsAsOneText(*pattern);
     if (!legacy.editedPitchLine.isNull()) ReadPitchEdits(*legacy.editedPitchLine, pattern);
     track->AddPattern(pattern);
@@ -176,18 +212,17 @@ class LegacyWorkBuilder {
   void ReadPitchEdits(const Brisk::CvLineParam& line,
                       const std::shared_ptr<SingPattern>& pattern) const {
     const int64_t count_in = FirstBarTicks();
-    ProjectFileManager::LineParamNodes nodes;
-    QString described;
+    std::vector<CurveNode> nodes;
     for (const Brisk::CvLineParamPoint& point : line) {
       if (point.pos <= count_in) continue;
       const float value = static_cast<float>(point.value) / kPitchScale - kPitchOffset;
-      proto::LineParamNode* node = nodes.Add();
-      node->set_pos(static_cast<int32_t>(point.pos - count_in));
-      node->set_value(value < 0.0f ? -1.0f : value);
-      described += QStringLiteral("(%1, %2)").arg(node->pos()).arg(node->value(), 0, 'f', 6);
+      nodes.push_back({static_cast<int32_t>(point.pos - count_in), value < 0.0f ? -1.0f : value});
     }
-    LOG(INFO) << "Old project user pitch: " << described.toStdString();
-    ProjectFileManager().ApplyLineParamNodes(nodes, pattern, CurveType::kPitch);
+    // The text of every node is only built when it is logged.
+    if (FLAGS_minloglevel <= google::GLOG_INFO) {
+      LOG(INFO) << "Old project user pitch: " << DescribeNodes(nodes);
+    }
+    WriteCurveNodes(nodes, pattern->real_pos(), pattern->GetCurve(CurveType::kPitch));
   }
 
   // The song keeps only time signatures it can count bars with, so the first one has a
@@ -201,6 +236,7 @@ class LegacyWorkBuilder {
 
   const Brisk::CvAppModel& model_;
   std::shared_ptr<Work> work_;
+  LyricReadings readings_;
 };
 
 }  // namespace
