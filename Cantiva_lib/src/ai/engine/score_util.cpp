@@ -104,6 +104,8 @@ QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const QList<std::shared_ptr
                                                      int head, const SingPattern& pattern,
                                                      const NoteClock& clock, bool use_rap_pitch) {
   QList<std::shared_ptr<QuantifiedNote>> result;
+  // One element a note, a silence after some of them.
+  result.reserve(notes.size() - head);
   double prev_end = -1.0;
   double prev_len = 0;
   int index = head;
@@ -157,6 +159,7 @@ QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const QList<std::shared_ptr
 void BuildSyllables(const QList<std::shared_ptr<QuantifiedNote>>& elements,
                     QuantifiedScore& score) {
   std::optional<double> pending;  // what a cut syllable left over
+  score.syllables_.reserve(elements.size());
   int index = 0;
   while (index < elements.size()) {
     auto syllable = std::make_shared<QuantifiedSyllable>();
@@ -171,10 +174,10 @@ void BuildSyllables(const QList<std::shared_ptr<QuantifiedNote>>& elements,
       }
       pending.reset();
     }
-    syllable->notes_.append(elements[index++]);
-    while (index < elements.size() && elements[index]->IsBendNote()) {
-      syllable->notes_.append(elements[index++]);
-    }
+    // The head note and the bend notes that continue it.
+    const int head = index++;
+    while (index < elements.size() && elements[index]->IsBendNote()) ++index;
+    syllable->notes_ = elements.mid(head, index - head);
     const double duration = syllable->Duration();
     if (duration > kMaxSyllableSeconds && !syllable->Empty()) {
       auto cut = std::make_shared<QuantifiedSyllable>();

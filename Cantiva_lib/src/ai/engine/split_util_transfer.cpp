@@ -23,8 +23,8 @@ constexpr double kBreathRoom = 0.105;
 
 std::shared_ptr<SyllableFeature> CreateFramingSyllable(int frame, int phone) {
   auto syllable = std::make_shared<SyllableFeature>();
-  syllable->notes_.append(std::make_shared<NoteFeature>(frame, 0));
-  syllable->phone_ids_.append(phone);
+  syllable->notes_ = {std::make_shared<NoteFeature>(frame, 0)};
+  syllable->phone_ids_ = {phone};
   return syllable;
 }
 
@@ -147,6 +147,8 @@ std::shared_ptr<FragmentFeature> BuildFeature(
   feature->set_fade1(fragment.fade_start1_, fragment.fade_end1_);
   feature->set_fade2(fragment.fade_start2_, fragment.fade_end2_);
 
+  // One syllable feature for each syllable between the two framing silences, and the odd breath.
+  feature->syllables_.reserve(fragment.syllables_.size() + 2);
   feature->syllables_.append(CreateSilSyllable(window_start));
   double t = fragment.start_time_;
   for (int i = 0; i < fragment.syllables_.size(); ++i) {
@@ -158,6 +160,7 @@ std::shared_ptr<FragmentFeature> BuildFeature(
           SynthUtil::GetRoundFrameIndexFromSec(syllable.consonant_time());
     }
     InsertBreath(fragments, fragment_index, i, t, min_breath, *feature);
+    syllable_feature->notes_.reserve(syllable.notes_.size());
     for (const auto& note : syllable.notes_) {
       AppendNotePhones(*note, syllable_feature->phone_ids_);
       auto note_feature =
