@@ -66,6 +66,8 @@ QString QuantifiedFragment::Lyrics(bool without_tail) const {
   qsizetype count = syllables_.size();
   if (without_tail && count >= 3) count -= 2;
   QString lyrics;
+  // Most lyrics are one character.
+  lyrics.reserve(count);
   for (qsizetype i = 0; i < count; ++i) {
     const auto& notes = syllables_[i]->notes_;
     if (notes.isEmpty()) continue;

@@ -170,7 +170,7 @@ void BuildSyllables(const QList<std::shared_ptr<QuantifiedNote>>& elements,
       } else {
         auto silence = std::make_shared<QuantifiedSyllable>();
         silence->notes_.append(MakeSilence(*pending));
-        score.syllables_.append(silence);
+        score.syllables_.append(std::move(silence));
       }
       pending.reset();
     }
@@ -189,10 +189,10 @@ void BuildSyllables(const QList<std::shared_ptr<QuantifiedNote>>& elements,
       }
       const auto& last = cut->notes_.back();
       last->set_duration(last->duration() - (sum - kMaxSyllableSeconds));
-      score.syllables_.append(cut);
+      score.syllables_.append(std::move(cut));
       pending = duration - kMaxSyllableSeconds;
     } else {
-      score.syllables_.append(syllable);
+      score.syllables_.append(std::move(syllable));
     }
   }
 }
