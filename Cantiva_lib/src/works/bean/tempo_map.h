@@ -72,8 +72,8 @@ class TempoMap {
 
    private:
     // Walks forward to the segment of `seconds` and converts it; anything else (negative
-    // times, an empty list, tempo times that do not rise with the list, a step back) takes
-    // the search.
+    // times, an empty list, tempo times that do not rise with the list, a step back before
+    // the current segment) takes the search.
     int Seek(double seconds);
     // Makes tempo `index` the current segment.
     void Enter(int index);
