@@ -1,5 +1,7 @@
 #include "ai/engine/lyric_phone_table.h"
 
+#include <string_view>
+
 #include "util/pinyin/pinyin.h"
 
 namespace cantiva {
@@ -20,16 +22,21 @@ QList<int32_t> LookUpPhoneIds(const QString& text) {
 
 }  // namespace
 
+size_t LyricPhoneTable::TextHash::operator()(const QString& text) const noexcept {
+  const QStringView units(text);
+  return std::hash<std::u16string_view>{}(std::u16string_view(units.utf16(), units.size()));
+}
+
 QList<int32_t> LyricPhoneTable::PhoneIds(const QString& text) {
-  auto known = phone_ids_.constFind(text);
-  if (known == phone_ids_.cend()) known = phone_ids_.insert(text, LookUpPhoneIds(text));
-  return *known;
+  auto known = phone_ids_.find(text);
+  if (known == phone_ids_.end()) known = phone_ids_.emplace(text, LookUpPhoneIds(text)).first;
+  return known->second;
 }
 
 QByteArray LyricPhoneTable::Utf8(const QString& text) {
-  auto known = utf8_.constFind(text);
-  if (known == utf8_.cend()) known = utf8_.insert(text, text.toUtf8());
-  return *known;
+  auto known = utf8_.find(text);
+  if (known == utf8_.end()) known = utf8_.emplace(text, text.toUtf8()).first;
+  return known->second;
 }
 
 }  // namespace cantiva

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 
 namespace cantiva {
 
@@ -19,8 +20,16 @@ class LyricPhoneTable {
   QByteArray Utf8(const QString& text);
 
  private:
-  QHash<QString, QList<int32_t>> phone_ids_;
-  QHash<QString, QByteArray> utf8_;
+  // Hashes the text's UTF-16 units with the standard library. Qt's string hash returns from
+  // 256-bit vector code without clearing the registers' upper halves, and on processors that
+  // then slow down plain SSE code, the frame-by-frame curve sampling that follows on the same
+  // thread ran at half speed.
+  struct TextHash {
+    size_t operator()(const QString& text) const noexcept;
+  };
+
+  std::unordered_map<QString, QList<int32_t>, TextHash> phone_ids_;
+  std::unordered_map<QString, QByteArray, TextHash> utf8_;
 };
 
 }  // namespace cantiva
