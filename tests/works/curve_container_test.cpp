@@ -37,6 +37,41 @@ TEST(CurveContainerTest, CopyOfRangeIsNullWhenEmptyOrOutside) {
   EXPECT_FALSE(Numbered(5)->Copy(-1, 1));
 }
 
+TEST(CurveContainerTest, WindowPadsWithUneditedValuesOutsideTheContainer) {
+  struct Case {
+    int start;
+    int count;
+    QList<float> expected;  // of the second curve
+  };
+  const Case cases[] = {
+      {1, 3, {101, 102, 103}},
+      {0, 5, {100, 101, 102, 103, 104}},
+      {3, 4, {103, 104, -1, -1}},
+      {-2, 4, {-1, -1, 100, 101}},
+      {-1, 7, {-1, 100, 101, 102, 103, 104, -1}},
+      {6, 2, {-1, -1}},
+      {-5, 2, {-1, -1}},
+      {2, 0, {}},
+      {2, -3, {}},
+  };
+  const auto source = Numbered(5);
+  for (const Case& c : cases) {
+    const auto window = source->Window(c.start, c.count);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Size(), c.expected.size()) << c.start << " " << c.count;
+    EXPECT_EQ(window->Curve(1), c.expected) << c.start << " " << c.count;
+    EXPECT_EQ(window->Curve(2).size(), c.expected.size());
+  }
+  EXPECT_EQ(source->Window(0, 2)->Curve(2), (QList<float>{200, 201}));
+}
+
+TEST(CurveContainerTest, ContainerForOverwriteHasThreeListsOfTheLength) {
+  const auto curves = CurveContainer::MakeForOverwrite(4);
+  EXPECT_EQ(curves->Size(), 4);
+  for (int type = 0; type < kCurveTypeCount; ++type) EXPECT_EQ(curves->Curve(type).size(), 4);
+  EXPECT_EQ(CurveContainer::MakeForOverwrite(-1)->Size(), 0);
+}
+
 TEST(CurveContainerTest, SetClipsAtTheEndAndReportsTheCount) {
   struct Case {
     int target_size;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "works/bean/tempo_map.h"
+#include "works/bean/time_base.h"
 
 namespace cantiva {
 namespace {
@@ -49,6 +52,92 @@ TEST(TempoCursorTest, TempoTimesChangedOutOfOrderTakeTheSearch) {
   // An entry changed in place without recomputing the times.
   map.GetTempoByIndex(1)->set_time(9.0);
   ExpectCursorMatchesSearch(map, FramesFrom(0.0, 10.0));
+}
+
+TEST(TempoCursorTest, RoundedTickEqualsTheLibraryRounding) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double offsets[] = {0.0,
+                            -0.0,
+                            0.5,
+                            1.5,
+                            2.5,
+                            -0.5,
+                            -1.5,
+                            -2.5,
+                            0.49999999999999994,
+                            -0.49999999999999994,
+                            std::nextafter(2.5, 0.0),
+                            std::nextafter(2.5, 3.0),
+                            4.8,
+                            -4.8,
+                            123456.49999,
+                            0x1p52 - 0.5,
+                            0x1p52,
+                            -0x1p52 + 0.5,
+                            0x1p53 + 2,
+                            3e9,
+                            -3e9,
+                            1e300,
+                            -1e300,
+                            kInf,
+                            -kInf,
+                            std::nan("")};
+  const int bases[] = {0, 1000, -7, std::numeric_limits<int>::max(),
+                       std::numeric_limits<int>::min()};
+  for (int base : bases) {
+    for (double offset : offsets) {
+      EXPECT_EQ(RoundedTick(base, offset), TruncToInt(base + std::round(offset)))
+          << base << " + " << offset;
+    }
+  }
+}
+
+// The tick of every frame time, worked out the straightforward way: the last tempo starting at
+// or before the time (else the first), then its start tick plus the rounded ticks since.
+// Before the song start the first tempo's ticks are truncated.
+int StraightforwardTick(const TempoMap& map, double seconds) {
+  if (seconds < 0) return TruncToInt(seconds * map.GetTempoByIndex(0)->coefficient());
+  int index = 0;
+  while (index + 1 < map.TempoSize() && map.GetTempoByIndex(index + 1)->time() <= seconds) {
+    ++index;
+  }
+  const Tempo& tempo = *map.GetTempoByIndex(index);
+  return TruncToInt(tempo.pos() + std::round((seconds - tempo.time()) * tempo.coefficient()));
+}
+
+struct FrameRun {
+  const char* name;
+  std::vector<std::pair<int, float>> tempos;  // tick, beats per minute
+  double first_seconds;
+  double step;
+  int frames;
+};
+
+TEST(TempoCursorTest, FrameTicksEqualTheStraightforwardFormula) {
+  const FrameRun runs[] = {
+      {"one tempo", {{0, 120}}, 0.0, 0.005, 4000},
+      // The frames of a four-minute song whose curves start 0.3 s before the song does.
+      {"four minutes from before the start", {{0, 120}}, -0.3, 0.005, 48100},
+      {"one odd tempo, odd start", {{0, 97.3f}}, 0.0123456, 0.005, 4000},
+      {"changes off the beat",
+       {{0, 120}, {1000, 97.3f}, {4321, 133.7f}, {9999, 61.25f}},
+       0.0037,
+       0.005,
+       6000},
+      {"fast and slow", {{0, 300}, {7, 20}, {480, 999.9f}, {2000, 45.5f}}, 0.25, 0.005, 3000},
+      {"coarse step across changes", {{0, 75}, {960, 150}, {1921, 88.8f}}, 0.3, 0.0731, 200},
+      {"start late in the song", {{0, 140}, {96000, 72.5f}}, 41.123456789, 0.005, 2000},
+  };
+  for (const FrameRun& run : runs) {
+    TempoMap map;
+    for (const auto& [tick, bpm] : run.tempos) ASSERT_TRUE(map.AddTempo(tick, bpm));
+    TempoMap::TickCursor cursor(map);
+    for (int i = 0; i < run.frames; ++i) {
+      const double seconds = i * run.step + run.first_seconds;
+      ASSERT_EQ(cursor.SecondsToTick(seconds), StraightforwardTick(map, seconds))
+          << run.name << ", frame " << i << " at " << seconds << " s";
+    }
+  }
 }
 
 }  // namespace

@@ -48,13 +48,8 @@ bool QuantifiedFragment::IsHeadCross() const { return IsWindow(fade_start1_, fad
 bool QuantifiedFragment::IsEndCross() const { return IsWindow(fade_start2_, fade_end2_); }
 
 void QuantifiedFragment::Copy(const QuantifiedScore& score, int start, int count) {
-  curves_ = std::make_shared<CurveContainer>(count);
-  if (!score.user_curves_) return;
-  for (int type = 0; type < kCurveTypeCount; ++type) {
-    const QList<float>& source = score.user_curves_->Curve(type);
-    const qsizetype copied = std::min<qsizetype>(count, source.size() - start);
-    if (copied > 0) std::copy_n(source.constData() + start, copied, curves_->Curve(type).data());
-  }
+  curves_ = score.user_curves_ ? score.user_curves_->Window(start, count)
+                               : std::make_shared<CurveContainer>(count);
 }
 
 void QuantifiedFragment::SetUserCurves(const QuantifiedScore& score) {
@@ -71,6 +66,8 @@ QString QuantifiedFragment::Lyrics(bool without_tail) const {
   qsizetype count = syllables_.size();
   if (without_tail && count >= 3) count -= 2;
   QString lyrics;
+  // Most lyrics are one character.
+  lyrics.reserve(count);
   for (qsizetype i = 0; i < count; ++i) {
     const auto& notes = syllables_[i]->notes_;
     if (notes.isEmpty()) continue;

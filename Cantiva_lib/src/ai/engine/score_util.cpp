@@ -104,6 +104,8 @@ QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const QList<std::shared_ptr
                                                      int head, const SingPattern& pattern,
                                                      const NoteClock& clock, bool use_rap_pitch) {
   QList<std::shared_ptr<QuantifiedNote>> result;
+  // One element a note, a silence after some of them.
+  result.reserve(notes.size() - head);
   double prev_end = -1.0;
   double prev_len = 0;
   int index = head;
@@ -157,6 +159,7 @@ QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const QList<std::shared_ptr
 void BuildSyllables(const QList<std::shared_ptr<QuantifiedNote>>& elements,
                     QuantifiedScore& score) {
   std::optional<double> pending;  // what a cut syllable left over
+  score.syllables_.reserve(elements.size());
   int index = 0;
   while (index < elements.size()) {
     auto syllable = std::make_shared<QuantifiedSyllable>();
@@ -167,14 +170,14 @@ void BuildSyllables(const QList<std::shared_ptr<QuantifiedNote>>& elements,
       } else {
         auto silence = std::make_shared<QuantifiedSyllable>();
         silence->notes_.append(MakeSilence(*pending));
-        score.syllables_.append(silence);
+        score.syllables_.append(std::move(silence));
       }
       pending.reset();
     }
-    syllable->notes_.append(elements[index++]);
-    while (index < elements.size() && elements[index]->IsBendNote()) {
-      syllable->notes_.append(elements[index++]);
-    }
+    // The head note and the bend notes that continue it.
+    const int head = index++;
+    while (index < elements.size() && elements[index]->IsBendNote()) ++index;
+    syllable->notes_ = elements.mid(head, index - head);
     const double duration = syllable->Duration();
     if (duration > kMaxSyllableSeconds && !syllable->Empty()) {
       auto cut = std::make_shared<QuantifiedSyllable>();
@@ -186,10 +189,10 @@ void BuildSyllables(const QList<std::shared_ptr<QuantifiedNote>>& elements,
       }
       const auto& last = cut->notes_.back();
       last->set_duration(last->duration() - (sum - kMaxSyllableSeconds));
-      score.syllables_.append(cut);
+      score.syllables_.append(std::move(cut));
       pending = duration - kMaxSyllableSeconds;
     } else {
-      score.syllables_.append(syllable);
+      score.syllables_.append(std::move(syllable));
     }
   }
 }

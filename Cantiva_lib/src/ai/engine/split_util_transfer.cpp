@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/engine/lyric_phone_table.h"
 #include "ai/engine/split_util.h"
 #include "ai/engine/synth_util.h"
-#include "util/pinyin/pinyin.h"
 
 DEFINE_double(min_insert_breath_in_sec, 0.3, "Min second to insert breath");
 
@@ -23,8 +23,8 @@ constexpr double kBreathRoom = 0.105;
 
 std::shared_ptr<SyllableFeature> CreateFramingSyllable(int frame, int phone) {
   auto syllable = std::make_shared<SyllableFeature>();
-  syllable->notes_.append(std::make_shared<NoteFeature>(frame, 0));
-  syllable->phone_ids_.append(phone);
+  syllable->notes_ = {std::make_shared<NoteFeature>(frame, 0)};
+  syllable->phone_ids_ = {phone};
   return syllable;
 }
 
@@ -48,27 +48,17 @@ void BecomeBreath(SyllableFeature& syllable, double start, double end) {
   syllable.notes_.front()->end_time_in_sec_ = static_cast<float>(end);
 }
 
-bool StartsWithAsciiLetter(const QString& text) {
-  if (text.isEmpty()) return false;
-  const QChar first = text.front();
-  return (first >= u'A' && first <= u'Z') || (first >= u'a' && first <= u'z');
-}
-
-void AppendPhoneIds(const QString& text, QList<int32_t>& ids) {
-  auto phones = StartsWithAsciiLetter(text) ? Pinyin::Pinyin2ID(text) : Pinyin::Hanzi2ID(text);
-  if (phones[0] == 0) phones = Pinyin::Pinyin2ID(QStringLiteral("la"));
-  for (int32_t id : phones) ids.append(id);
-}
-
-void AppendNotePhones(const QuantifiedNote& note, QList<int32_t>& ids) {
-  if (note.pronouncing().isEmpty()) {
-    if (note.lyric().isEmpty()) {
-      ids.append(SyllableFeature::kSilencePhone);
-    } else if (!note.IsBendNote()) {
-      AppendPhoneIds(note.lyric(), ids);
-    }
+void AppendNotePhones(const QuantifiedNote& note, LyricPhoneTable& lyrics, QList<int32_t>& ids) {
+  const QString& text = note.pronouncing().isEmpty() ? note.lyric() : note.pronouncing();
+  if (text.isEmpty()) {
+    ids.append(SyllableFeature::kSilencePhone);
   } else if (!note.IsBendNote()) {
-    AppendPhoneIds(note.pronouncing(), ids);
+    // A syllable's first phones share the table's list.
+    if (ids.isEmpty()) {
+      ids = lyrics.PhoneIds(text);
+    } else {
+      ids.append(lyrics.PhoneIds(text));
+    }
   }
 }
 
@@ -115,7 +105,7 @@ void InsertBreath(const QList<std::shared_ptr<QuantifiedFragment>>& fragments, i
 
 std::shared_ptr<FragmentFeature> BuildFeature(
     const QuantifiedScore& score, const QList<std::shared_ptr<QuantifiedFragment>>& fragments,
-    int fragment_index, double min_breath) {
+    int fragment_index, double min_breath, LyricPhoneTable& lyrics) {
   QuantifiedFragment& fragment = *fragments[fragment_index];
   fragment.head_pad_ = HeadPad(fragments, fragment_index);
 
@@ -147,6 +137,8 @@ std::shared_ptr<FragmentFeature> BuildFeature(
   feature->set_fade1(fragment.fade_start1_, fragment.fade_end1_);
   feature->set_fade2(fragment.fade_start2_, fragment.fade_end2_);
 
+  // One syllable feature for each syllable between the two framing silences, and the odd breath.
+  feature->syllables_.reserve(fragment.syllables_.size() + 2);
   feature->syllables_.append(CreateSilSyllable(window_start));
   double t = fragment.start_time_;
   for (int i = 0; i < fragment.syllables_.size(); ++i) {
@@ -158,20 +150,21 @@ std::shared_ptr<FragmentFeature> BuildFeature(
           SynthUtil::GetRoundFrameIndexFromSec(syllable.consonant_time());
     }
     InsertBreath(fragments, fragment_index, i, t, min_breath, *feature);
+    syllable_feature->notes_.reserve(syllable.notes_.size());
     for (const auto& note : syllable.notes_) {
-      AppendNotePhones(*note, syllable_feature->phone_ids_);
+      AppendNotePhones(*note, lyrics, syllable_feature->phone_ids_);
       auto note_feature =
           std::make_shared<NoteFeature>(SynthUtil::GetRoundFrameIndexFromSec(t), note->key_index());
-      note_feature->lyric_ = note->lyric().toUtf8();
+      note_feature->lyric_ = lyrics.Utf8(note->lyric());
       note_feature->start_time_in_sec_ = note->start_time_in_sec_;
       note_feature->end_time_in_sec_ = note->end_time_in_sec_;
       note_feature->tone_ = note->tone_;
       note_feature->left_pitch_ = note->left_pitch_;
       note_feature->right_pitch_ = note->right_pitch_;
-      syllable_feature->notes_.append(note_feature);
+      syllable_feature->notes_.append(std::move(note_feature));
       t += note->duration();
     }
-    feature->syllables_.append(syllable_feature);
+    feature->syllables_.append(std::move(syllable_feature));
   }
   feature->syllables_.append(CreateSilSyllable(SynthUtil::GetRoundFrameIndexFromSec(t)));
   feature->set_fragment_lyrics(fragment.Lyrics(feature->fade_start2_ != 0.0));
@@ -204,9 +197,11 @@ QList<std::shared_ptr<FragmentFeature>> SplitUtil::TransferFragment(
     const QList<std::shared_ptr<QuantifiedFragment>>& fragments) {
   QList<std::shared_ptr<FragmentFeature>> features;
   if (!score) return features;
+  features.reserve(fragments.size());
   const double min_breath = std::min(kMaxBreathThreshold, FLAGS_min_insert_breath_in_sec);
+  LyricPhoneTable lyrics;
   for (int i = 0; i < fragments.size(); ++i) {
-    features.append(BuildFeature(*score, fragments, i, min_breath));
+    features.append(BuildFeature(*score, fragments, i, min_breath, lyrics));
   }
   return features;
 }

@@ -1,8 +1,10 @@
 #include "works/bean/tempo_map.h"
 
 #include <QDebug>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "works/bean/time_base.h"
 #include "works/bean/work_sorted_list.h"
@@ -123,9 +125,7 @@ int TempoMap::SecondsToTick(double seconds) const {
 }
 
 int TempoMap::TickAfter(const Tempo& tempo, double seconds) {
-  // std::round rounds half away from zero, as lround does, but stays defined when the
-  // result leaves the int range.
-  return TruncToInt(tempo.pos() + std::round((seconds - tempo.time()) * tempo.coefficient()));
+  return RoundedTick(tempo.pos(), (seconds - tempo.time()) * tempo.coefficient());
 }
 
 TempoMap::TickCursor::TickCursor(const TempoMap& map) : map_(map) {
@@ -133,17 +133,31 @@ TempoMap::TickCursor::TickCursor(const TempoMap& map) : map_(map) {
   for (int i = 1; i < tempos.size() && ordered_; ++i) {
     ordered_ = tempos[i - 1]->time() <= tempos[i]->time();
   }
+  if (ordered_ && !tempos.isEmpty()) Enter(0);
 }
 
-int TempoMap::TickCursor::SecondsToTick(double seconds) {
+void TempoMap::TickCursor::Enter(int index) {
   const auto& tempos = map_.tempos_;
-  // Negative times, an empty list, unordered tempo times and a step back take the search.
-  if (seconds < 0 || tempos.isEmpty() || !ordered_ || seconds < last_seconds_) {
+  const Tempo& tempo = *tempos[index];
+  index_ = index;
+  // The first tempo also answers the times before it starts; no segment holds negative times.
+  segment_start_ = index == 0 ? 0.0 : std::max(tempo.time(), 0.0);
+  segment_end_ = index + 1 < tempos.size() ? tempos[index + 1]->time()
+                                           : std::numeric_limits<double>::infinity();
+  segment_pos_ = tempo.pos();
+  segment_time_ = tempo.time();
+  segment_ticks_per_second_ = tempo.coefficient();
+}
+
+int TempoMap::TickCursor::Seek(double seconds) {
+  const auto& tempos = map_.tempos_;
+  if (seconds < 0 || tempos.isEmpty() || !ordered_ || seconds < segment_start_) {
     return map_.SecondsToTick(seconds);
   }
-  last_seconds_ = seconds;
-  while (index_ + 1 < tempos.size() && tempos[index_ + 1]->time() <= seconds) ++index_;
-  return TickAfter(*tempos[index_], seconds);
+  int index = index_;
+  while (index + 1 < tempos.size() && tempos[index + 1]->time() <= seconds) ++index;
+  Enter(index);
+  return TickAfter(*tempos[index], seconds);
 }
 
 }  // namespace cantiva

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "works/bean/time_base.h"
 #include "works/bean/work_structure.h"
 
 namespace cantiva {
@@ -61,14 +62,33 @@ class TempoMap {
   class TickCursor {
    public:
     explicit TickCursor(const TempoMap& map);
-    int SecondsToTick(double seconds);
+    int SecondsToTick(double seconds) {
+      // Most times fall in the tempo segment of the time before.
+      if (seconds >= segment_start_ && seconds < segment_end_) {
+        return RoundedTick(segment_pos_, (seconds - segment_time_) * segment_ticks_per_second_);
+      }
+      return Seek(seconds);
+    }
 
    private:
+    // Walks forward to the segment of `seconds` and converts it; anything else (negative
+    // times, an empty list, tempo times that do not rise with the list, a step back before
+    // the current segment) takes the search.
+    int Seek(double seconds);
+    // Makes tempo `index` the current segment.
+    void Enter(int index);
+
     const TempoMap& map_;
     // Whether the tempo times rise with the list, which walking forward relies on.
     bool ordered_ = true;
     int index_ = 0;
-    double last_seconds_ = 0.0;
+    // Times in [segment_start_, segment_end_) convert from the current tempo's start tick,
+    // start time and ticks per second. An empty range while there is no segment to walk.
+    double segment_start_ = 1.0;
+    double segment_end_ = 0.0;
+    int segment_pos_ = 0;
+    double segment_time_ = 0.0;
+    double segment_ticks_per_second_ = 0.0;
   };
 
   // ---- Time-signature list and bar arithmetic -----------------------------------------

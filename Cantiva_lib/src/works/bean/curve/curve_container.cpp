@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 
 namespace cantiva {
@@ -12,10 +13,33 @@ namespace {
 // Values per log line when a curve is dumped.
 constexpr int kDumpValuesPerLine = 480;
 
+// `count` values of `source` from `start`, -1 where the window leaves it. A window inside
+// the source is one bulk copy, with no fill beforehand.
+QList<float> WindowOf(const QList<float>& source, int start, int count) {
+  const int64_t end = int64_t{start} + count;
+  if (start >= 0 && end <= source.size()) {
+    return QList<float>(source.constData() + start, source.constData() + end);
+  }
+  QList<float> window(count, -1.0f);
+  const int64_t first = std::max<int64_t>(start, 0);
+  const int64_t last = std::min<int64_t>(end, source.size());
+  if (first < last) {
+    std::copy(source.constData() + first, source.constData() + last,
+              window.data() + (first - start));
+  }
+  return window;
+}
+
 }  // namespace
 
 CurveContainer::CurveContainer(int count) {
   for (auto& curve : curves_) curve = QList<float>(std::max(0, count), -1.0f);
+}
+
+std::shared_ptr<CurveContainer> CurveContainer::MakeForOverwrite(int count) {
+  auto result = std::make_shared<CurveContainer>(0);
+  for (auto& curve : result->curves_) curve.resize(std::max(0, count));
+  return result;
 }
 
 CurveContainer::CurveContainer(const std::shared_ptr<CurveContainer>& other)
@@ -34,10 +58,14 @@ void CurveContainer::Copy(const std::shared_ptr<CurveContainer>& other) { WriteF
 std::shared_ptr<CurveContainer> CurveContainer::Copy(int start, int count) const {
   const int size = Size();
   if (size == 0 || start < 0 || start >= size || count < 0) return nullptr;
-  count = std::min(count, size - start);
-  auto result = std::make_shared<CurveContainer>(count);
+  return Window(start, std::min(count, size - start));
+}
+
+std::shared_ptr<CurveContainer> CurveContainer::Window(int start, int count) const {
+  auto result = std::make_shared<CurveContainer>(0);
+  count = std::max(count, 0);
   for (int type = 0; type < kCurveTypeCount; ++type) {
-    std::copy_n(curves_[type].cbegin() + start, count, result->curves_[type].begin());
+    result->curves_[type] = WindowOf(curves_[type], start, count);
   }
   return result;
 }

@@ -16,6 +16,9 @@ class CurveContainer {
  public:
   // Three lists of `count` values, every value -1.
   explicit CurveContainer(int count);
+  // Three lists of `count` values for a caller that overwrites every value: they hold 0
+  // until then, which is cheaper to lay down than -1.
+  static std::shared_ptr<CurveContainer> MakeForOverwrite(int count);
   // A deep copy of `other` (an empty container when `other` is null).
   explicit CurveContainer(const std::shared_ptr<CurveContainer>& other);
 
@@ -32,6 +35,9 @@ class CurveContainer {
   // A new container holding the values start .. start + count - 1 (count clipped at the
   // end); null when this container is empty or `start` lies outside it.
   std::shared_ptr<CurveContainer> Copy(int start, int count) const;
+  // A new container of `count` values per list from `start` (count below 0 counts as 0),
+  // -1 wherever the window lies outside this container.
+  std::shared_ptr<CurveContainer> Window(int start, int count) const;
   // Writes all of `other`'s values from `start`, clipped at this container's end.
   void Copy(const std::shared_ptr<CurveContainer>& other, int start);
   // Writes `other` from `start`, clipped at this container's end; returns the number of

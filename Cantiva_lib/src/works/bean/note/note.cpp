@@ -11,7 +11,8 @@ namespace cantiva {
 
 namespace {
 
-const QString kBendLyric = QStringLiteral("-");
+// A lyric or pronunciation that starts with it continues the syllable before.
+constexpr char16_t kBendMark = u'-';
 
 }  // namespace
 
@@ -72,8 +73,7 @@ void Note::ResetRapCtrlInfo() { rap_ctrl_info_ = {-1.0f, -1.0f}; }
 bool Note::IsEmptyNote() const { return lyric_.isEmpty() && pronouncing_.isEmpty(); }
 
 bool Note::IsBendNote() const {
-  return lyric_ == kBendLyric || pronouncing_ == kBendLyric || lyric_.startsWith(kBendLyric) ||
-         pronouncing_.startsWith(kBendLyric);
+  return lyric_.startsWith(kBendMark) || pronouncing_.startsWith(kBendMark);
 }
 
 void Note::Dump() const {

@@ -1,7 +1,6 @@
 #include <glog/logging.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "util/line_util.h"
 #include "works/bean/pattern/sing_pattern.h"
@@ -20,15 +19,6 @@ float UsableCurveValue(float value) {
   if constexpr (Type == CurveType::kPitch) return value > 0 ? LineUtil::GetF0(value) : -1.0f;
   if constexpr (Type == CurveType::kPower) return value >= 0 && value <= 1 ? value : -1.0f;
   if constexpr (Type == CurveType::kVolume) return value;
-}
-
-// target[i] = the usable value of source at frame_ticks[i] (clamped to 0 .. last_tick).
-template <CurveType Type>
-void SampleFrames(const QList<float>& source, const std::vector<int>& frame_ticks, int last_tick,
-                  float* target) {
-  for (size_t i = 0; i < frame_ticks.size(); ++i) {
-    target[i] = UsableCurveValue<Type>(source[std::clamp(frame_ticks[i], 0, last_tick)]);
-  }
 }
 
 bool IsEditedVolume(float value) { return value >= 0; }
@@ -68,32 +58,24 @@ std::shared_ptr<CurveContainer> SingPattern::CurveInterpolation(const Work& work
     return nullptr;
   }
   const int last = static_cast<int>((end - start) / step);
-  auto result = std::make_shared<CurveContainer>(last + 1);
-  const double pattern_start = work.TickToSeconds(real_pos());
-  // Every curve samples the same frames: their ticks are worked out once.
-  std::vector<int> frame_ticks(static_cast<size_t>(last) + 1);
+  // The curves are equally long, so every curve samples the same clamped tick of a frame.
+  const int last_tick = std::min(real_dur(), curves_->Size() - 1);
+  if (last_tick < 0) return std::make_shared<CurveContainer>(last + 1);
+  auto result = CurveContainer::MakeForOverwrite(last + 1);
+  const float* pitch = GetCurve(CurveType::kPitch).constData();
+  const float* power = GetCurve(CurveType::kPower).constData();
+  const float* volume = GetCurve(CurveType::kVolume).constData();
+  float* pitch_frames = result->Curve(static_cast<int>(CurveType::kPitch)).data();
+  float* power_frames = result->Curve(static_cast<int>(CurveType::kPower)).data();
+  float* volume_frames = result->Curve(static_cast<int>(CurveType::kVolume)).data();
+  const int pattern_pos = real_pos();
+  const double first = work.TickToSeconds(pattern_pos) + start;
   TempoMap::TickCursor cursor(work.tempo_map());
   for (int i = 0; i <= last; ++i) {
-    const double t = i * step + (pattern_start + start);
-    frame_ticks[static_cast<size_t>(i)] = cursor.SecondsToTick(t) - real_pos();
-  }
-  for (int type_index = 0; type_index < kCurveTypeCount; ++type_index) {
-    const auto type = static_cast<CurveType>(type_index);
-    const QList<float>& source = GetCurve(type);
-    const int last_tick = std::min(real_dur(), static_cast<int>(source.size()) - 1);
-    if (last_tick < 0) continue;
-    float* target = result->Curve(type_index).data();
-    switch (type) {
-      case CurveType::kPitch:
-        SampleFrames<CurveType::kPitch>(source, frame_ticks, last_tick, target);
-        break;
-      case CurveType::kPower:
-        SampleFrames<CurveType::kPower>(source, frame_ticks, last_tick, target);
-        break;
-      case CurveType::kVolume:
-        SampleFrames<CurveType::kVolume>(source, frame_ticks, last_tick, target);
-        break;
-    }
+    const int tick = std::clamp(cursor.SecondsToTick(i * step + first) - pattern_pos, 0, last_tick);
+    pitch_frames[i] = UsableCurveValue<CurveType::kPitch>(pitch[tick]);
+    power_frames[i] = UsableCurveValue<CurveType::kPower>(power[tick]);
+    volume_frames[i] = UsableCurveValue<CurveType::kVolume>(volume[tick]);
   }
   return result;
 }
