@@ -19,7 +19,7 @@ std::vector<float> Ramp(long frames, float start) {
   return values;
 }
 
-TEST(Undenormal, KeepsNormalValuesAndZeroesTheRest) {
+TEST(Undenormal, BothFormsKeepNormalValuesAndZeroTheRest) {
   const float kMin = std::numeric_limits<float>::min();
   const float kMax = std::numeric_limits<float>::max();
   const struct {
@@ -38,9 +38,10 @@ TEST(Undenormal, KeepsNormalValuesAndZeroesTheRest) {
       {-0.0f, 0.0f},
   };
   for (const auto& c : cases) {
-    const float out = fv3::undenormal(c.in);
-    EXPECT_EQ(out, c.out) << c.in;
-    EXPECT_FALSE(std::signbit(out) && out == 0.0f) << c.in;
+    for (const float out : {fv3::undenormal(c.in), fv3::undenormalMasked(c.in)}) {
+      EXPECT_EQ(out, c.out) << c.in;
+      EXPECT_FALSE(std::signbit(out) && out == 0.0f) << c.in;
+    }
   }
 }
 
