@@ -207,8 +207,8 @@ long fdnrev_f::independentFrames() const {
 
 // The diffusers outside the loop run over the whole block. The loop runs in stretches no longer
 // than its shortest delay: within one, no line reads what the stretch itself writes, so each
-// line is read, all-passed and written as a block, and only the filters, the mixing matrix and
-// the input go sample by sample, all eight lines side by side.
+// line is read, all-passed and written as a block, the mixing runs as vectors over time, and
+// only the absorption filters go sample by sample, the eight lines side by side.
 void fdnrev_f::processloop2(long count, float* inputL, float* inputR, float* outputL,
                             float* outputR) {
   for (int s = 0; s < 4; ++s) {
