@@ -147,6 +147,28 @@ void comb_f::setdamp(double damp) {
   damp_ = static_cast<float>(std::clamp(std::isnan(damp) ? 0.0 : damp, 0.0, kMaxAllpassFeedback));
 }
 
+void comb_f::processBlock(const float* input, float gain, float* sum, long frames) {
+  // In pieces no longer than the delay, the outputs are samples written before the piece, so
+  // they are read at once and the piece's new samples written at once; only the damping
+  // recursion goes sample by sample, with its state in a local.
+  constexpr long kPiece = 256;
+  std::array<float, kPiece> delayed;
+  std::array<float, kPiece> written;
+  float store = store_;
+  for (long done = 0; done < frames;) {
+    const long count = std::min({frames - done, line_.getsize(), kPiece});
+    line_.tapBlock(line_.getsize(), count, delayed.data());
+    for (long j = 0; j < count; ++j) {
+      store = undenormal(delayed[j] * (1.0f - damp_) + store * damp_);
+      written[j] = undenormal(input[done + j] * gain + store * feedback_);
+      sum[done + j] += delayed[j];
+    }
+    line_.writeBlock(written.data(), count);
+    done += count;
+  }
+  store_ = store;
+}
+
 void comb_f::mute() {
   line_.mute();
   store_ = 0.0f;

@@ -147,6 +147,8 @@ class comb_f {
     line_.write(undenormal(input + store_ * feedback_));
     return output;
   }
+  // process(input[j] * gain) over a block, each output added to sum[j].
+  void processBlock(const float* input, float gain, float* sum, long frames);
   void mute();
 
  private:

@@ -96,6 +96,31 @@ TEST(AllpassSection, BlockMatchesSampleBySample) {
   }
 }
 
+// The block comb reads and writes in pieces no longer than its delay; its sums and its state
+// match the per-sample comb for delays shorter and longer than the pieces and the block.
+TEST(CombSection, BlockMatchesSampleBySample) {
+  constexpr float kGain = 0.25f;
+  for (long delay : {1L, 5L, 300L}) {
+    fv3::comb_f blockwise(400);
+    fv3::comb_f samplewise(400);
+    for (auto* comb : {&blockwise, &samplewise}) {
+      comb->setsize(delay);
+      comb->setfeedback(0.7);
+      comb->setdamp(0.3);
+    }
+    for (int round = 0; round < 3; ++round) {
+      const std::vector<float> input = Ramp(700, static_cast<float>(round));
+      std::vector<float> expected(input.size(), 1.0f);
+      for (std::size_t i = 0; i < input.size(); ++i) {
+        expected[i] += samplewise.process(input[i] * kGain);
+      }
+      std::vector<float> sums(input.size(), 1.0f);
+      blockwise.processBlock(input.data(), kGain, sums.data(), static_cast<long>(input.size()));
+      EXPECT_EQ(sums, expected) << "delay " << delay << " round " << round;
+    }
+  }
+}
+
 TEST(FilterBank, EachLaneFiltersLikeItsSection) {
   fv3::iir_1st_f low;
   fv3::iir_1st_f high;
