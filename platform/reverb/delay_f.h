@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "fv3_common.h"
@@ -46,6 +47,8 @@ class delay_f {
   }
   // The sample getsize() writes ago.
   float delayed() const { return at(write_ - size_); }
+  // process() over a block: out[j] = process(in[j]); `out` must not overlap `in`.
+  void processBlock(const float* in, float* out, long frames);
   void mute();
   const float* data() const { return buffer_.data(); }
 
@@ -55,8 +58,17 @@ class delay_f {
   // just written, exactly as the per-sample form does.
   void allpassBlock(float* samples, long frames, float g);
 
-  // Writes `frames` samples at once (at most the block reach given at construction).
+  // Writes `frames` samples at once (at most the block reach given at construction when the
+  // block is then read with forEachTapPiece()).
   void writeBlock(const float* input, long frames);
+
+  // What `frames` calls of tap(lag), each followed by one write, would return, read ahead of
+  // those writes: `lag` must be at least `frames`, so that only samples already written are read.
+  void tapBlock(long lag, long frames, float* out) const;
+  // The same for tapfrac(lags[j]) at the j-th of `frames` steps; every lag must exceed j + 1.
+  // The lags are floats: a few thousandths of a sample is far below what linear interpolation
+  // resolves anyway, and single precision halves the cost of the position arithmetic.
+  void tapfracBlock(const float* lags, long frames, float* out) const;
   // After writeBlock(frames), calls visit(offset, start, count) over contiguous pieces of the
   // storage such that data()[start + j] is what tap(lag) would have returned right after
   // sample offset + j of that block was written.
@@ -72,6 +84,10 @@ class delay_f {
   }
 
  private:
+  // tapfracBlock() over steps whose whole lag is the same: step k reads its nearer sample at
+  // storage position nearest + k.
+  void interpolateRun(std::int32_t nearest, const float* fractions, std::int32_t count,
+                      float* out) const;
   long clampTap(long samples) const {
     if (samples < 1) return 1;
     return samples > capacity_ ? capacity_ : samples;
@@ -131,6 +147,8 @@ class comb_f {
     line_.write(undenormal(input + store_ * feedback_));
     return output;
   }
+  // process(input[j] * gain) over a block, each output added to sum[j].
+  void processBlock(const float* input, float gain, float* sum, long frames);
   void mute();
 
  private:

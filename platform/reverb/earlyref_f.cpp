@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace fv3 {
 
@@ -166,9 +167,38 @@ void earlyref_f::addReflection(const Reflection& reflection, long lag, const del
   });
 }
 
-// The reflections are a sparse FIR, so each tap runs over the whole block. The all-pass
-// sections then go sample by sample through the whole chain: each section is a recurrence, and
-// running them side by side lets their recurrences overlap.
+namespace {
+
+// Runs the all-pass sections sample by sample over a block, in place: the right channel through
+// the cross sections, then each channel through its diffusion sections. The sections are
+// recurrences, and running them side by side lets those overlap. Local copies keep their state
+// out of memory that the sample stores could alias; with stage counts known when compiling, the
+// chain unrolls and the state stays in registers.
+template <class CrossStages, class DiffusionStages, class Sections, class ChannelSections>
+void runAllpassChains(CrossStages crossStages, DiffusionStages diffusionStages,
+                      Sections& crossSections, ChannelSections& diffusionSections, float* left,
+                      float* right, long count) {
+  Sections cross = crossSections;
+  ChannelSections diffusion = diffusionSections;
+  for (long i = 0; i < count; ++i) {
+    float l = left[i];
+    float r = right[i];
+    for (int s = 0; s < crossStages; ++s) r = cross[s].processd1(r);
+    for (int s = 0; s < diffusionStages; ++s) {
+      l = diffusion[0][s].processd1(l);
+      r = diffusion[1][s].processd1(r);
+    }
+    left[i] = l;
+    right[i] = r;
+  }
+  crossSections = cross;
+  diffusionSections = diffusion;
+}
+
+}  // namespace
+
+// The reflections are a sparse FIR, so each tap runs over the whole block; the all-pass chains
+// then go sample by sample.
 void earlyref_f::processloop2(long count, float* inputL, float* inputR, float* outputL,
                               float* outputR) {
   const Pattern& pattern = patterns()[preset_];
@@ -180,16 +210,12 @@ void earlyref_f::processloop2(long count, float* inputL, float* inputR, float* o
     addReflection(pattern.left[k], tapsL_[k], lineL_, lineR_, outputL, count);
     addReflection(pattern.right[k], tapsR_[k], lineR_, lineL_, outputR, count);
   }
-  for (long i = 0; i < count; ++i) {
-    float left = outputL[i];
-    float right = outputR[i];
-    for (int s = 0; s < crossApStages_; ++s) right = crossAp_[s].processd1(right);
-    for (int s = 0; s < diffusionApStages_; ++s) {
-      left = diffusionAp_[0][s].processd1(left);
-      right = diffusionAp_[1][s].processd1(right);
-    }
-    outputL[i] = left;
-    outputR[i] = right;
+  constexpr std::integral_constant<int, kUsualApStages> usual;
+  if (crossApStages_ == usual && diffusionApStages_ == usual) {
+    runAllpassChains(usual, usual, crossAp_, diffusionAp_, outputL, outputR, count);
+  } else {
+    runAllpassChains(crossApStages_, diffusionApStages_, crossAp_, diffusionAp_, outputL, outputR,
+                     count);
   }
 }
 

@@ -25,6 +25,8 @@ class earlyref_f : public revbase_f {
   void mute() override;
 
   static constexpr int kMaxApStages = 8;
+  // The stage count every engine sets for both kinds of sections; the chain runs fastest there.
+  static constexpr int kUsualApStages = 4;
   static constexpr int kMaxTaps = 18;
 
  protected:

@@ -81,7 +81,11 @@ fdnrev_f::fdnrev_f(const Layout& layout, double minRsFactor, double maxRsFactor)
       outputDiffusers_{makeAllpasses<2>(diffuserCapacity(layout.outputDiffusionMsL,
                                                          layout.outputDiffusionMsR, maxRsFactor)),
                        makeAllpasses<2>(diffuserCapacity(layout.outputDiffusionMsL,
-                                                         layout.outputDiffusionMsR, maxRsFactor))} {
+                                                         layout.outputDiffusionMsR, maxRsFactor))},
+      rows_(static_cast<std::size_t>(kLines * kRowFrames)),
+      sines_{std::vector<float>(kRowFrames), std::vector<float>(kRowFrames)},
+      cosines_{std::vector<float>(kRowFrames), std::vector<float>(kRowFrames)},
+      lags_(kRowFrames) {
   setdryr(0.0);
   setidiffusion1(0.0);
   setodiffusion1(0.0);
@@ -191,62 +195,108 @@ void fdnrev_f::mute() {
   for (auto& modulation : modulation_) modulation.lfo.reset();
 }
 
-void fdnrev_f::readLines(const std::array<double, kLines>& offsets,
-                         std::array<float, kLines>& out) const {
+long fdnrev_f::independentFrames() const {
+  long frames = kRowFrames;
   for (int i = 0; i < kLines; ++i) {
-    out[i] = offsets[i] == 0.0
-                 ? lines_[i].tap(lineLengths_[i])
-                 : lines_[i].tapfrac(static_cast<double>(lineLengths_[i]) + offsets[i]);
+    // Two samples of margin cover the rounding of the modulated lags.
+    const double depth = modulation_[i / 4].depthSamples;
+    frames = std::min(frames, lineLengths_[i] - static_cast<long>(std::ceil(depth)) - 2);
   }
+  return std::max(frames, 1L);
 }
 
-void fdnrev_f::runLineAllpasses(std::array<float, kLines>& values) {
-  std::array<float, kLines> delayed;
-  std::array<float, kLines> feedback;
-  std::array<float, kLines> state;
-  for (int i = 0; i < kLines; ++i) {
-    delayed[i] = lineAllpasses_[i].delayed();
-    feedback[i] = lineAllpasses_[i].feedback();
-  }
-  for (int i = 0; i < kLines; ++i) {
-    state[i] = undenormal(values[i] + feedback[i] * delayed[i]);
-    values[i] = delayed[i] - feedback[i] * state[i];
-  }
-  for (int i = 0; i < kLines; ++i) lineAllpasses_[i].store(state[i]);
-}
-
-// The diffusers outside the loop run block-wise; only the network itself goes sample by sample.
+// The diffusers outside the loop run over the whole block. The loop runs in stretches no longer
+// than its shortest delay: within one, no line reads what the stretch itself writes, so each
+// line is read, all-passed and written as a block, the mixing runs as vectors over time, and
+// only the absorption filters go sample by sample, the eight lines side by side.
 void fdnrev_f::processloop2(long count, float* inputL, float* inputR, float* outputL,
                             float* outputR) {
   for (int s = 0; s < 4; ++s) {
     inputDiffusers_[0][s].processBlock(inputL, count);
     inputDiffusers_[1][s].processBlock(inputR, count);
   }
-  std::array<bool, 2> modulated{};
-  for (int g = 0; g < 2; ++g) {
-    modulated[g] = modulation_[g].depthSamples > 0.0;
-    if (modulated[g]) modulation_[g].lfo.beginBlock(count);
+  for (auto& modulation : modulation_) {
+    if (modulation.depthSamples > 0.0) modulation.lfo.beginBlock(count);
   }
-  std::array<float, kLines> state;
-  for (long n = 0; n < count; ++n) {
-    // Four phases per group (sine, cosine and their negatives) keep the lines apart.
-    std::array<double, kLines> offsets{};
-    for (int g = 0; g < 2; ++g) {
-      if (!modulated[g]) continue;
-      Modulation& modulation = modulation_[g];
-      const double s = modulation.lfo.sine() * modulation.depthSamples;
-      const double c = modulation.lfo.cosine() * modulation.depthSamples;
-      offsets[4 * g] = s;
-      offsets[4 * g + 1] = c;
-      offsets[4 * g + 2] = -s;
-      offsets[4 * g + 3] = -c;
+  const long stretch = independentFrames();
+  for (long done = 0; done < count;) {
+    const long frames = std::min(stretch, count - done);
+    renderNetwork(inputL + done, inputR + done, outputL + done, outputR + done, frames);
+    done += frames;
+  }
+  for (int s = 0; s < 2; ++s) {
+    outputDiffusers_[0][s].processBlock(outputL, count);
+    outputDiffusers_[1][s].processBlock(outputR, count);
+  }
+}
+
+void fdnrev_f::readLines(long frames) {
+  for (int g = 0; g < 2; ++g) {
+    Modulation& modulation = modulation_[g];
+    if (modulation.depthSamples <= 0.0) continue;
+    for (long n = 0; n < frames; ++n) {
+      sines_[g][n] = static_cast<float>(modulation.lfo.sine() * modulation.depthSamples);
+      cosines_[g][n] = static_cast<float>(modulation.lfo.cosine() * modulation.depthSamples);
       modulation.lfo.advance();
     }
-    readLines(offsets, state);
-    runLineAllpasses(state);
-    for (int i = 0; i < kLines; ++i) state[i] *= midGains_[i];
-    lowShelves_.process(state);
-    highShelves_.process(state);
+  }
+  for (int i = 0; i < kLines; ++i) {
+    const int group = i / 4;
+    float* out = row(i);
+    if (modulation_[group].depthSamples > 0.0) {
+      // Four phases per group (sine, cosine and their negatives) keep the lines apart.
+      const float* wave = (i % 2 == 0 ? sines_ : cosines_)[group].data();
+      const float sign = i % 4 < 2 ? 1.0f : -1.0f;
+      const auto length = static_cast<float>(lineLengths_[i]);
+      for (long n = 0; n < frames; ++n) lags_[n] = length + sign * wave[n];
+      lines_[i].tapfracBlock(lags_.data(), frames, out);
+    } else {
+      lines_[i].tapBlock(lineLengths_[i], frames, out);
+    }
+    lineAllpasses_[i].processBlock(out, frames);
+  }
+}
+
+void fdnrev_f::renderNetwork(const float* inputL, const float* inputR, float* outputL,
+                             float* outputR, long frames) {
+  readLines(frames);
+  filterLines(frames);
+  mixLines(inputL, inputR, outputL, outputR, frames);
+  for (int i = 0; i < kLines; ++i) lines_[i].writeBlock(row(i), frames);
+}
+
+// The absorption filters are recursive in time, so they go sample by sample with the eight lines
+// side by side as lanes.
+void fdnrev_f::filterLines(long frames) {
+  // Local copies keep the filters' state out of memory that the row stores could alias.
+  iir_1st_bank_f<kLines> low = lowShelves_;
+  iir_1st_bank_f<kLines> high = highShelves_;
+  float* const rows = rows_.data();
+  for (long n = 0; n < frames; ++n) {
+    std::array<float, kLines> state;
+    for (int i = 0; i < kLines; ++i) state[i] = rows[i * kRowFrames + n] * midGains_[i];
+    low.process(state);
+    high.process(state);
+    for (int i = 0; i < kLines; ++i) rows[i * kRowFrames + n] = state[i];
+  }
+  lowShelves_ = low;
+  highShelves_ = high;
+}
+
+// Nothing here is recursive: each sample's outputs and the lines' new inputs depend only on that
+// sample's filtered line outputs and input, so the loop runs over time as vectors.
+void fdnrev_f::mixLines(const float* inputL, const float* inputR, float* outputL, float* outputR,
+                        long frames) {
+  // Which input feeds each line, with its sign and gain: even lines hear the left, odd the right.
+  std::array<float, kLines> leftFeed{};
+  std::array<float, kLines> rightFeed{};
+  for (int i = 0; i < kLines; ++i) {
+    (i % 2 == 0 ? leftFeed : rightFeed)[i] = kInputSigns[i] * kInputGain;
+  }
+  float* const rows = rows_.data();
+  for (long n = 0; n < frames; ++n) {
+    std::array<float, kLines> state;
+    for (int i = 0; i < kLines; ++i) state[i] = rows[i * kRowFrames + n];
     float wetL = 0.0f;
     float wetR = 0.0f;
     for (int i = 0; i < kLines; ++i) {
@@ -255,16 +305,11 @@ void fdnrev_f::processloop2(long count, float* inputL, float* inputR, float* out
     }
     hadamard8(state);
     for (int i = 0; i < kLines; ++i) {
-      const float input = (i % 2 == 0 ? inputL[n] : inputR[n]) * kInputSigns[i] * kInputGain;
-      state[i] = undenormal(state[i] + input);
+      rows[i * kRowFrames + n] =
+          undenormal(state[i] + inputL[n] * leftFeed[i] + inputR[n] * rightFeed[i]);
     }
-    for (int i = 0; i < kLines; ++i) lines_[i].write(state[i]);
     outputL[n] = wetL * kOutputGain;
     outputR[n] = wetR * kOutputGain;
-  }
-  for (int s = 0; s < 2; ++s) {
-    outputDiffusers_[0][s].processBlock(outputL, count);
-    outputDiffusers_[1][s].processBlock(outputR, count);
   }
 }
 

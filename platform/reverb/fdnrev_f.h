@@ -7,6 +7,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "revbase_f.h"
 #include "sine_lfo.h"
@@ -60,10 +61,25 @@ class fdnrev_f : public revbase_f {
   };
   void updateGains();
   void updateModulation(Modulation& modulation) const;
-  // The lines' outputs for this sample, each read `offsets[i]` samples away from its length.
-  void readLines(const std::array<double, kLines>& offsets, std::array<float, kLines>& out) const;
-  // The all-pass inside each line, all lines at once.
-  void runLineAllpasses(std::array<float, kLines>& values);
+  // Frames the network can render at once: every line's read reaches back further than that,
+  // so a run of this many frames reads only samples written before it and none of its own.
+  long independentFrames() const;
+  // Renders `frames` (at most independentFrames()) through the network.
+  void renderNetwork(const float* inputL, const float* inputR, float* outputL, float* outputR,
+                     long frames);
+  // Fills each line's row with its delayed output for the next `frames` samples, then runs the
+  // line's all-pass over it.
+  void readLines(long frames);
+  // Each line's row times its mid-band gain, through its low and high shelf.
+  void filterLines(long frames);
+  // The outputs, then the rows become the lines' new inputs: the rows through the mixing matrix
+  // plus the input.
+  void mixLines(const float* inputL, const float* inputR, float* outputL, float* outputR,
+                long frames);
+  float* row(int line) { return rows_.data() + static_cast<std::size_t>(line) * kRowFrames; }
+
+  // Longest run of the network at once; the rows hold this many frames per line.
+  static constexpr long kRowFrames = 512;
 
   Layout layout_;
   double rt60_ = 2.0;
@@ -83,6 +99,12 @@ class fdnrev_f : public revbase_f {
   iir_1st_bank_f<kLines> highShelves_;
   std::array<std::array<allpass_f, 4>, 2> inputDiffusers_;
   std::array<std::array<allpass_f, 2>, 2> outputDiffusers_;
+  // One row per line, line after line: first the lines' outputs, then their new inputs.
+  std::vector<float> rows_;
+  // Each modulation group's sine and cosine times its depth, then one line's lags.
+  std::array<std::vector<float>, 2> sines_;
+  std::array<std::vector<float>, 2> cosines_;
+  std::vector<float> lags_;
 };
 
 }  // namespace fv3

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace fv3 {
 
@@ -20,10 +21,22 @@ inline constexpr long kBlockFrames = 4096;
 inline constexpr double kMinRt60 = 0.05;
 inline constexpr double kMaxRt60 = 60.0;
 
-// Keeps recursive state clean: subnormal, infinite and NaN values become 0. It tests the
-// exponent bits with one unsigned comparison and masks the value, so it compiles to a few
-// integer instructions without a branch (it runs several times per sample in every loop).
+// Keeps recursive state clean: subnormal, infinite and NaN values become 0 (and -0 becomes 0).
+// It runs several times per sample inside every recursion. Written as a magnitude test that
+// NaN fails, it compiles to a branch that is nearly always taken, so the value flows on without
+// waiting for the test; a mask, or a trip through the integer unit, would lengthen every
+// recursion it sits in.
 inline float undenormal(float v) {
+  const float magnitude = std::fabs(v);
+  return magnitude >= std::numeric_limits<float>::min() &&
+                 magnitude <= std::numeric_limits<float>::max()
+             ? v
+             : 0.0f;
+}
+
+// undenormal() with integer masks on the bits: no branch, so that loops over vector lanes (the
+// filter banks) vectorise. One unsigned comparison of the exponent bits tests the range.
+inline float undenormalMasked(float v) {
   constexpr std::uint32_t kExponentBits = 0x7f800000u;
   constexpr std::uint32_t kSmallestNormal = 0x00800000u;
   constexpr std::uint32_t kNormalSpan = kExponentBits - 2 * kSmallestNormal;

@@ -45,7 +45,8 @@ class iir_1st_f {
 };
 
 // N first-order sections side by side, one value per lane, each lane computed exactly as
-// iir_1st_f::processd1 computes it; laid out by field so that the lanes run as vectors.
+// iir_1st_f::processd1 computes it; laid out by field, and cleaned with masks rather than
+// branches, so that the lanes run as vectors.
 template <std::size_t N>
 class iir_1st_bank_f {
  public:
@@ -59,7 +60,7 @@ class iir_1st_bank_f {
     for (std::size_t i = 0; i < N; ++i) {
       const float output = b0_[i] * values[i] + b1_[i] * x1_[i] - a1_[i] * y1_[i];
       x1_[i] = values[i];
-      y1_[i] = undenormal(output);
+      y1_[i] = undenormalMasked(output);
       values[i] = y1_[i];
     }
   }

@@ -37,7 +37,8 @@ nrev_f::nrev_f(const Layout& layout)
           makeSections<allpass_f>(layout.secondChain,
                                   capacityFor(kLongestAllpassMs, kMaxRsFactor))},
       bankL_(kBlockFrames),
-      bankR_(kBlockFrames) {
+      bankR_(kBlockFrames),
+      mono_(kBlockFrames) {
   setdryr(0.0);
   for (auto& chain : firstChain_) {
     for (auto& section : chain) section.setfeedback(kAllpassFeedback);

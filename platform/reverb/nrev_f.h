@@ -50,20 +50,17 @@ class nrev_f : public revbase_f {
     std::array<float*, 2> bank{bankL_.data(), bankR_.data()};
     std::fill_n(bank[0], count, 0.0f);
     std::fill_n(bank[1], count, 0.0f);
+    const bool mono = layout_.stereoSplit == 0;
+    if (mono) {
+      for (long n = 0; n < count; ++n) mono_[n] = 0.5f * (inputL[n] + inputR[n]);
+    }
     for (int c = 0; c < layout_.combs; ++c) {
       const bool left = c < layout_.stereoSplit;
-      for (long n = 0; n < count; ++n) {
-        const float mono = 0.5f * (inputL[n] + inputR[n]);
-        const float input = layout_.stereoSplit == 0 ? mono : (left ? inputL[n] : inputR[n]);
-        const float output = combs_[c].process(input * combInput);
-        if (layout_.stereoSplit == 0) {
-          bank[0][n] += output;
-          bank[1][n] += output;
-        } else {
-          bank[left ? 0 : 1][n] += output;
-        }
-      }
+      const float* input = mono ? mono_.data() : (left ? inputL : inputR);
+      combs_[c].processBlock(input, combInput, bank[mono || left ? 0 : 1], count);
     }
+    // Without a split both channels hear the same sum.
+    if (mono) std::copy_n(bank[0], count, bank[1]);
     for (int ch = 0; ch < 2; ++ch) {
       float* v = bank[ch];
       for (auto& section : firstChain_[ch]) section.processBlock(v, count);
@@ -89,9 +86,10 @@ class nrev_f : public revbase_f {
   std::array<std::vector<allpass_f>, 2> firstChain_;
   std::array<std::vector<allpass_f>, 2> secondChain_;
   std::array<float, 2> dampState_{};
-  // The two channel sums of the combs for one block.
+  // The two channel sums of the combs for one block, and the mono input when there is no split.
   std::vector<float> bankL_;
   std::vector<float> bankR_;
+  std::vector<float> mono_;
 };
 
 class nrevb_f : public nrev_f {

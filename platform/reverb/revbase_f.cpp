@@ -30,10 +30,8 @@ void revbase_f::processreplace(const float* inputL, const float* inputR, float* 
 void revbase_f::processChunk(const float* inputL, const float* inputR, float* outputL,
                              float* outputR, long frames) {
   if (preDelaySamples_ > 0) {
-    for (long i = 0; i < frames; ++i) {
-      scratchInL_[i] = preDelayL_.process(inputL[i]);
-      scratchInR_[i] = preDelayR_.process(inputR[i]);
-    }
+    preDelayL_.processBlock(inputL, scratchInL_.data(), frames);
+    preDelayR_.processBlock(inputR, scratchInR_.data(), frames);
   } else {
     std::copy_n(inputL, frames, scratchInL_.begin());
     std::copy_n(inputR, frames, scratchInR_.begin());

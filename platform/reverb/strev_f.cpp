@@ -52,6 +52,10 @@ long designCapacity(double samples) {
          capacityFor(kMaxModDepthMs, 1.0);
 }
 
+// The tapped lines keep a block's worth of samples beyond their capacity, so that the output
+// taps can be read after the whole block has gone through the tank.
+delay_f tappedLine(double samples) { return delay_f(designCapacity(samples), kBlockFrames); }
+
 const delay_f& lineOf(const auto& branch, int line) {
   switch (line) {
     case 0:
@@ -65,6 +69,23 @@ const delay_f& lineOf(const auto& branch, int line) {
   }
 }
 
+// output = the signed sum of the taps, sample by sample in tap order, times the output gain.
+template <class Tank>
+void addTaps(const Tank& tank, const std::array<Tap, 7>& taps, const std::array<long, 7>& lengths,
+             float* output, long count) {
+  std::fill_n(output, count, 0.0f);
+  for (std::size_t t = 0; t < taps.size(); ++t) {
+    const delay_f& line = lineOf(tank[taps[t].branch], taps[t].line);
+    const float sign = taps[t].sign;
+    line.forEachTapPiece(lengths[t], count, [&](long offset, long start, long pieceFrames) {
+      const float* __restrict from = line.data() + start;
+      float* __restrict out = output + offset;
+      for (long i = 0; i < pieceFrames; ++i) out[i] += sign * from[i];
+    });
+  }
+  for (long n = 0; n < count; ++n) output[n] *= kOutputGain;
+}
+
 }  // namespace
 
 strev_f::strev_f()
@@ -74,13 +95,11 @@ strev_f::strev_f()
                  delay_f(designCapacity(kDiffuserSamples[2])),
                  delay_f(designCapacity(kDiffuserSamples[3]))},
       tank_{Branch{delay_f(designCapacity(kBranches[0].modAllpass)),
-                   delay_f(designCapacity(kBranches[0].firstDelay)), iir_1st_f(),
-                   delay_f(designCapacity(kBranches[0].allpass)),
-                   delay_f(designCapacity(kBranches[0].secondDelay))},
+                   tappedLine(kBranches[0].firstDelay), iir_1st_f(),
+                   tappedLine(kBranches[0].allpass), tappedLine(kBranches[0].secondDelay)},
             Branch{delay_f(designCapacity(kBranches[1].modAllpass)),
-                   delay_f(designCapacity(kBranches[1].firstDelay)), iir_1st_f(),
-                   delay_f(designCapacity(kBranches[1].allpass)),
-                   delay_f(designCapacity(kBranches[1].secondDelay))}} {
+                   tappedLine(kBranches[1].firstDelay), iir_1st_f(),
+                   tappedLine(kBranches[1].allpass), tappedLine(kBranches[1].secondDelay)}} {
   setdryr(0.0);
   setRSFactor(kTankSize);
 }
@@ -201,17 +220,12 @@ void strev_f::processloop2(long count, float* inputL, float* inputR, float* outp
     const float endLeft = runBranch(tank_[0], v + tankEnd_[1], swing);
     const float endRight = runBranch(tank_[1], v + tankEnd_[0], -swing);
     tankEnd_ = {undenormal(endLeft), undenormal(endRight)};
-    float left = 0.0f;
-    float right = 0.0f;
-    for (std::size_t t = 0; t < kLeftTaps.size(); ++t) {
-      const Tap& l = kLeftTaps[t];
-      const Tap& r = kRightTaps[t];
-      left += l.sign * lineOf(tank_[l.branch], l.line).tap(leftTapLengths_[t]);
-      right += r.sign * lineOf(tank_[r.branch], r.line).tap(rightTapLengths_[t]);
-    }
-    outputL[n] = kOutputGain * left;
-    outputR[n] = kOutputGain * right;
   }
+  // The taps only read the tank, so they run over the block once it has been written, each as
+  // a plain loop over a stretch of its line; the sums are formed in the same order as sample by
+  // sample.
+  addTaps(tank_, kLeftTaps, leftTapLengths_, outputL, count);
+  addTaps(tank_, kRightTaps, rightTapLengths_, outputR, count);
 }
 
 }  // namespace fv3

@@ -9,14 +9,10 @@
 // - A graph rebuild sets the output node's parent graph again, to the same value, while the
 //   audio thread reads it.
 // - glog works out the time zone through libc's tzset, which is not instrumented.
-// - libstdc++ 12 waits on the steady clock through pthread_cond_clockwait, which this
-//   ThreadSanitizer does not intercept, so the mutex a timed wait takes back is not seen (the
-//   log drainer's timed wait).
 extern "C" const char* __tsan_default_suppressions() {
   return "race:juce::InternalMessageQueue\n"
          "race:juce::AsyncFunctionCallback\n"
          "race:juce::MessageManager::deleteInstance\n"
          "race:juce::AudioProcessorGraph::AudioGraphIOProcessor::setParentGraph\n"
-         "race:google::LogMessageTime::CalcGmtOffset\n"
-         "race:audio::RealtimeLogDrainer::RealtimeLogDrainer\n";
+         "race:google::LogMessageTime::CalcGmtOffset\n";
 }

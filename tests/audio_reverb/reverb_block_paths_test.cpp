@@ -19,7 +19,7 @@ std::vector<float> Ramp(long frames, float start) {
   return values;
 }
 
-TEST(Undenormal, KeepsNormalValuesAndZeroesTheRest) {
+TEST(Undenormal, BothFormsKeepNormalValuesAndZeroTheRest) {
   const float kMin = std::numeric_limits<float>::min();
   const float kMax = std::numeric_limits<float>::max();
   const struct {
@@ -38,9 +38,10 @@ TEST(Undenormal, KeepsNormalValuesAndZeroesTheRest) {
       {-0.0f, 0.0f},
   };
   for (const auto& c : cases) {
-    const float out = fv3::undenormal(c.in);
-    EXPECT_EQ(out, c.out) << c.in;
-    EXPECT_FALSE(std::signbit(out) && out == 0.0f) << c.in;
+    for (const float out : {fv3::undenormal(c.in), fv3::undenormalMasked(c.in)}) {
+      EXPECT_EQ(out, c.out) << c.in;
+      EXPECT_FALSE(std::signbit(out) && out == 0.0f) << c.in;
+    }
   }
 }
 
@@ -91,6 +92,31 @@ TEST(AllpassSection, BlockMatchesSampleBySample) {
       for (float& x : expected) x = samplewise.process(x);
       blockwise.processBlock(block.data(), static_cast<long>(block.size()));
       EXPECT_EQ(block, expected) << "delay " << delay << " round " << round;
+    }
+  }
+}
+
+// The block comb reads and writes in pieces no longer than its delay; its sums and its state
+// match the per-sample comb for delays shorter and longer than the pieces and the block.
+TEST(CombSection, BlockMatchesSampleBySample) {
+  constexpr float kGain = 0.25f;
+  for (long delay : {1L, 5L, 300L}) {
+    fv3::comb_f blockwise(400);
+    fv3::comb_f samplewise(400);
+    for (auto* comb : {&blockwise, &samplewise}) {
+      comb->setsize(delay);
+      comb->setfeedback(0.7);
+      comb->setdamp(0.3);
+    }
+    for (int round = 0; round < 3; ++round) {
+      const std::vector<float> input = Ramp(700, static_cast<float>(round));
+      std::vector<float> expected(input.size(), 1.0f);
+      for (std::size_t i = 0; i < input.size(); ++i) {
+        expected[i] += samplewise.process(input[i] * kGain);
+      }
+      std::vector<float> sums(input.size(), 1.0f);
+      blockwise.processBlock(input.data(), kGain, sums.data(), static_cast<long>(input.size()));
+      EXPECT_EQ(sums, expected) << "delay " << delay << " round " << round;
     }
   }
 }

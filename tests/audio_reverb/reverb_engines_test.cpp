@@ -250,3 +250,56 @@ TEST(DspParameters, AppliesEveryValueFirstThenOnlyRealChanges) {
 
 }  // namespace
 }  // namespace cantiva::test
+
+namespace cantiva::test {
+namespace {
+
+// The largest difference between two renderings, relative to the peak of the first.
+double RelativeDifference(const StereoSignal& a, const StereoSignal& b) {
+  double worst = 0.0;
+  for (const auto& [x, y] : {std::pair{&a.left, &b.left}, std::pair{&a.right, &b.right}}) {
+    for (std::size_t i = 0; i < x->size(); ++i) {
+      worst = std::max(worst, static_cast<double>(std::fabs((*x)[i] - (*y)[i])));
+    }
+  }
+  return worst / std::max(Peak(a.left), Peak(a.right));
+}
+
+// The engines work on whole blocks wherever no recursion forbids it. Rendered in blocks of any
+// size, they give what 512-frame blocks give, within the rounding of the modulation oscillators,
+// which start each block from the exact phase. The small rooms and short pre-delays make the
+// engines' recursive delays and the pre-delay shorter than most of the block sizes.
+TEST(ReverbBlocks, AnyBlockSizeSoundsLikeBlocksOf512Frames) {
+  struct Case {
+    int engine;
+    int row;
+    std::vector<std::pair<unsigned, float>> parameters;
+  };
+  const Case cases[] = {
+      {0, 0, {}},
+      {0, 1, {}},
+      {0, 0, {{audio::hall::kSize, 10}, {audio::hall::kPredelay, 1}}},
+      {1, 0, {}},
+      {1, 1, {{audio::plate::kPredelay, 1}}},
+      {2, 0, {}},
+      {2, 1, {{audio::room::kSize, 5}, {audio::room::kPredelay, 1}}},
+  };
+  const std::vector<float> burst = NoiseBurst(kRate);
+  const std::size_t frames = kRate / 2;
+  for (const Case& c : cases) {
+    const auto render = [&](unsigned blockFrames) {
+      auto engine = EngineKinds()[c.engine].make(kRate, c.row);
+      for (const auto& [index, value] : c.parameters) engine->setParameterValue(index, value);
+      return Render(*engine, burst, frames, blockFrames);
+    };
+    const StereoSignal reference = render(512);
+    for (const unsigned blockFrames : {1u, 7u, 64u, 4096u}) {
+      EXPECT_LT(RelativeDifference(reference, render(blockFrames)), 1e-6)
+          << EngineKinds()[c.engine].name << " row " << c.row << " with " << c.parameters.size()
+          << " changes, blocks of " << blockFrames;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cantiva::test

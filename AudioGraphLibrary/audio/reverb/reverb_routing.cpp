@@ -43,12 +43,16 @@ void sendEarlyToLate(float send, const float* const early[2], const float* const
 void mixEarlyLate(const EarlyLateLevels& levels, const float* const input[2],
                   const float* const early[2], const float* const late[2], float* const out[2],
                   unsigned frames) {
+  // One pass per term, each a plain vector loop; the sums are formed in the same order as
+  // sample by sample.
   for (int ch = 0; ch < 2; ++ch) {
-    for (unsigned i = 0; i < frames; ++i) {
-      float value = levels.dry * input[ch][i];
-      if (levels.early > 0.0f) value += levels.early * early[ch][i];
-      if (levels.late > 0.0f) value += levels.late * late[ch][i];
-      out[ch][i] = value;
+    float* const target = out[ch];
+    for (unsigned i = 0; i < frames; ++i) target[i] = levels.dry * input[ch][i];
+    if (levels.early > 0.0f) {
+      for (unsigned i = 0; i < frames; ++i) target[i] += levels.early * early[ch][i];
+    }
+    if (levels.late > 0.0f) {
+      for (unsigned i = 0; i < frames; ++i) target[i] += levels.late * late[ch][i];
     }
   }
 }
@@ -71,11 +75,17 @@ void InputFilters::setLowPass(float hz) {
 }
 
 void InputFilters::process(const float* const input[2], float* const output[2], unsigned frames) {
-  for (int ch = 0; ch < 2; ++ch) {
-    for (unsigned i = 0; i < frames; ++i) {
-      output[ch][i] = lowPass_[ch].processd1(highPass_[ch].processd1(input[ch][i]));
+  // Both channels in one loop, so that their recurrences overlap; local copies keep the state
+  // out of memory that the output stores could alias.
+  std::array<fv3::iir_1st_f, 2> highPass = highPass_;
+  std::array<fv3::iir_1st_f, 2> lowPass = lowPass_;
+  for (unsigned i = 0; i < frames; ++i) {
+    for (int ch = 0; ch < 2; ++ch) {
+      output[ch][i] = lowPass[ch].processd1(highPass[ch].processd1(input[ch][i]));
     }
   }
+  highPass_ = highPass;
+  lowPass_ = lowPass;
 }
 
 }  // namespace audio
