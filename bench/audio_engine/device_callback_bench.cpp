@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "audio/ai/fragment.h"
 #include "audio/context_bridge.h"
+#include "summary_reporter.h"
 #include "virtual_audio/virtual_audio_system.h"
 
 namespace {
@@ -53,7 +55,7 @@ std::vector<std::uint8_t> toneWav() {
   return bytes;
 }
 
-void BM_DeviceCallbackWithThirtyTracks(benchmark::State& state) {
+void BM_DeviceCallbackWithThirtyTracks(benchmark::State& state, bool reverb) {
   setenv(virtual_audio::kSelectEnvironmentVariable, "1", 1);
   auto& devices = virtual_audio::VirtualAudioSystem::instance();
   devices.reset();
@@ -75,7 +77,7 @@ void BM_DeviceCallbackWithThirtyTracks(benchmark::State& state) {
     sung.emplace_back(singing,
                       ContextBridge::addAISingerPattern(singing, 0, kToneSeconds, 0, kToneSeconds));
     ContextBridge::InitPresetReverbParams(singing, i % 6, -6.0f);
-    ContextBridge::SetPresetReverbSwitch(singing, state.range(0) != 0);
+    ContextBridge::SetPresetReverbSwitch(singing, reverb);
     const int clips = ContextBridge::addTrack(audio::kRawAudioNodeType);
     ContextBridge::addRawAudioPattern(clips, 0, kToneSeconds, 0, kToneSeconds, path.string());
   }
@@ -100,11 +102,11 @@ void BM_DeviceCallbackWithThirtyTracks(benchmark::State& state) {
   ContextBridge::destroy();
   std::filesystem::remove(path);
 }
-// Argument 1: the singing tracks' reverb on, as the goal asks; 0: off, for comparison.
-BENCHMARK(BM_DeviceCallbackWithThirtyTracks)
-    ->ArgName("reverb")
-    ->Arg(1)
-    ->Arg(0)
+// With the singing tracks' reverb on, as the goal asks, and off, for comparison.
+BENCHMARK_CAPTURE(BM_DeviceCallbackWithThirtyTracks, reverb, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_DeviceCallbackWithThirtyTracks, no_reverb, false)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
@@ -114,7 +116,12 @@ int main(int argc, char** argv) {
   FLAGS_minloglevel = google::GLOG_WARNING;
   google::InitGoogleLogging(argv[0]);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  cantiva::SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf(
+      "device callback, 30 tracks: %.3f of the budget with reverb (goal below 0.1), %.3f without\n",
+      reporter.Counter("BM_DeviceCallbackWithThirtyTracks/reverb", "budget"),
+      reporter.Counter("BM_DeviceCallbackWithThirtyTracks/no_reverb", "budget"));
   benchmark::Shutdown();
   return 0;
 }
