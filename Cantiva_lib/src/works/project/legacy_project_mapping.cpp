@@ -199,9 +199,10 @@ class LegacyWorkBuilder {
     track->set_color(TempWorkCenter::instance()->GetWorkNxtColor(-1));
 
     auto pattern = std::make_shared<SingPattern>(0, plan.pattern_length);
+    // Written while the pattern's freshly made curves are still in the cache.
+    if (!legacy.editedPitchLine.isNull()) ReadPitchEdits(*legacy.editedPitchLine, pattern);
     for (const Brisk::CvNote& note : plan.notes) pattern->AddNote(MakeNote(note, readings_));
     if (!pattern->IsEmpty()) ReadLyricsAsOneText(*pattern);
-    if (!legacy.editedPitchLine.isNull()) ReadPitchEdits(*legacy.editedPitchLine, pattern);
     track->AddPattern(pattern);
     work_->MarkNotes(pattern);
     work_->AddTrack(track);
