@@ -7,9 +7,11 @@
 #include <QRegularExpression>
 #include <QSharedPointer>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "util/pinyin/pinyin.h"
@@ -34,6 +36,9 @@ constexpr int kSingingTrackKind = 0;
 const char kSlur[] = "-";
 const char kLyricSubstitute[] = "啦";
 const char kNoKey[] = "-";
+// Threads that write the patterns' pitch edits at most; each pattern is a few megabytes of
+// curve, so a few threads are enough to keep the memory busy.
+constexpr unsigned kMaxPitchWriterThreads = 4;
 
 [[noreturn]] void Fail() { throw WorksParseError(WorksParseError::kProtoParseFailed); }
 
@@ -159,6 +164,37 @@ std::string DescribeNodes(const std::vector<CurveNode>& nodes) {
   return described.toStdString();
 }
 
+// The pitch edits of one pattern, waiting to be written into its curve.
+struct PitchEdits {
+  std::shared_ptr<SingPattern> pattern;
+  std::vector<CurveNode> nodes;
+};
+
+void WritePitchEdits(const PitchEdits& edits) {
+  WriteCurveNodes(edits.nodes, edits.pattern->real_pos(),
+                  edits.pattern->GetCurve(CurveType::kPitch));
+}
+
+// Each write touches only its own pattern's pitch curve, which nothing else holds yet, so
+// the patterns are shared out among a few threads, all joined before returning.
+void WritePitchEditsInParallel(const std::vector<PitchEdits>& all_edits) {
+  const auto threads = static_cast<size_t>(
+      std::min({kMaxPitchWriterThreads, std::max(1u, std::thread::hardware_concurrency())}));
+  if (threads == 1 || all_edits.size() <= 1) {
+    for (const PitchEdits& edits : all_edits) WritePitchEdits(edits);
+    return;
+  }
+  std::atomic<size_t> next{0};
+  const auto write_remaining = [&] {
+    for (size_t i = next++; i < all_edits.size(); i = next++) WritePitchEdits(all_edits[i]);
+  };
+  std::vector<std::jthread> helpers;
+  for (size_t i = 1; i < std::min(threads, all_edits.size()); ++i) {
+    helpers.emplace_back(write_remaining);
+  }
+  write_remaining();
+}
+
 class LegacyWorkBuilder {
  public:
   explicit LegacyWorkBuilder(const Brisk::CvAppModel& model) : model_(model) {}
@@ -168,6 +204,7 @@ class LegacyWorkBuilder {
     work_ = std::make_shared<Work>();
     ReadSongSettings();
     for (const SingingTrackPlan& plan : plans) ReadSingingTrack(plan);
+    WritePitchEditsInParallel(pitch_edits_);
     work_->set_duration((plans.isEmpty() ? 0 : plans.last().pattern_length) + kSongEndMargin);
     return work_;
   }
@@ -199,10 +236,11 @@ class LegacyWorkBuilder {
     track->set_color(TempWorkCenter::instance()->GetWorkNxtColor(-1));
 
     auto pattern = std::make_shared<SingPattern>(0, plan.pattern_length);
-    // Written while the pattern's freshly made curves are still in the cache.
-    if (!legacy.editedPitchLine.isNull()) ReadPitchEdits(*legacy.editedPitchLine, pattern);
     for (const Brisk::CvNote& note : plan.notes) pattern->AddNote(MakeNote(note, readings_));
     if (!pattern->IsEmpty()) ReadLyricsAsOneText(*pattern);
+    if (!legacy.editedPitchLine.isNull()) {
+      pitch_edits_.push_back({pattern, ReadPitchEdits(*legacy.editedPitchLine)});
+    }
     track->AddPattern(pattern);
     work_->MarkNotes(pattern);
     work_->AddTrack(track);
@@ -210,8 +248,7 @@ class LegacyWorkBuilder {
 
   // Legacy pitch points count from the start of the first bar, which the legacy tool keeps
   // free as a count-in; points inside it are dropped.
-  void ReadPitchEdits(const Brisk::CvLineParam& line,
-                      const std::shared_ptr<SingPattern>& pattern) const {
+  std::vector<CurveNode> ReadPitchEdits(const Brisk::CvLineParam& line) const {
     const int64_t count_in = FirstBarTicks();
     std::vector<CurveNode> nodes;
     for (const Brisk::CvLineParamPoint& point : line) {
@@ -223,7 +260,7 @@ class LegacyWorkBuilder {
     if (FLAGS_minloglevel <= google::GLOG_INFO) {
       LOG(INFO) << "Old project user pitch: " << DescribeNodes(nodes);
     }
-    WriteCurveNodes(nodes, pattern->real_pos(), pattern->GetCurve(CurveType::kPitch));
+    return nodes;
   }
 
   // The song keeps only time signatures it can count bars with, so the first one has a
@@ -238,6 +275,7 @@ class LegacyWorkBuilder {
   const Brisk::CvAppModel& model_;
   std::shared_ptr<Work> work_;
   LyricReadings readings_;
+  std::vector<PitchEdits> pitch_edits_;
 };
 
 }  // namespace
