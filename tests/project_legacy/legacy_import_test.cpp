@@ -212,6 +212,32 @@ TEST_F(LegacyImportTest, PitchPointsCountFromTheEndOfTheFirstBar) {
   }
 }
 
+// Many tracks, each with its own pitch edits: every pattern's curve holds its own track's
+// edits and nothing of another's, however the writing of them is shared out.
+TEST_F(LegacyImportTest, EachTrackKeepsItsOwnPitchEdits) {
+  constexpr int kTracks = 9;
+  constexpr int kFirstBar = 1920;
+  QList<QSharedPointer<Brisk::CvITrack>> tracks;
+  for (int t = 0; t < kTracks; ++t) {
+    const int start = 10 + 10 * t;
+    tracks.append(LegacySingingTrack(
+        {{0, 960, 72, "啦"}},
+        {{kFirstBar + start, 7100 + 100 * t}, {kFirstBar + start + 20, 7300 + 100 * t}}));
+  }
+  const auto work = test::Import(LegacyModel(tracks));
+  ASSERT_TRUE(work);
+  for (int t = 0; t < kTracks; ++t) {
+    SCOPED_TRACE(t);
+    const QList<float>& pitch = PatternOf(*work, t)->GetCurve(CurveType::kPitch);
+    const int start = 10 + 10 * t;
+    EXPECT_EQ(pitch[start - 1], -1.0f);
+    EXPECT_EQ(pitch[start], 60.0f + t);
+    EXPECT_EQ(pitch[start + 10], 61.0f + t);
+    EXPECT_EQ(pitch[start + 20], 62.0f + t);
+    EXPECT_EQ(pitch[start + 21], -1.0f);
+  }
+}
+
 TEST_F(LegacyImportTest, NotesWithAHeadTagAreLeftOut) {
   auto track = LegacySingingTrack({{0, 480, 72, "你"}, {480, 480, 72, "好"}});
   track->noteList[1].headTag = 2;

@@ -65,49 +65,78 @@ struct CurveNode {
   float value() const { return value_; }
 };
 
+namespace curve_nodes_detail {
+
+// Writes the |count| ticks of a run between two valid nodes |span| ticks apart, the first
+// of them |first_covered| ticks past the earlier node. Each tick takes
+// rise * (covered / span) + base, the same float operations as a tick on its own would;
+// the ticks go in blocks of a fixed size, which the compiler turns into vector operations.
+// A covered count lies between 1 and span - 1, so it always fits 32 unsigned bits, and
+// converting it from there rounds as converting it from 64 bits does.
+inline void FillInterpolatedRun(float* out, qsizetype count, uint32_t first_covered, float rise,
+                                float span, float base) {
+  const auto value_at = [&](qsizetype j) {
+    const float covered = static_cast<float>(first_covered + static_cast<uint32_t>(j));
+    return rise * (covered / span) + base;
+  };
+  constexpr qsizetype kBlock = 8;
+  qsizetype j = 0;
+  for (; j + kBlock <= count; j += kBlock) {
+    for (qsizetype k = 0; k < kBlock; ++k) out[j + k] = value_at(j + k);
+  }
+  for (; j < count; ++j) out[j] = value_at(j);
+}
+
+}  // namespace curve_nodes_detail
+
 // Writes |nodes| (anything with size() and nodes[i].pos() / .value()) into the per-tick
 // curve |values| of a pattern starting at song tick |real_pos|, as
-// ProjectFileManager::ApplyLineParamNodes describes.
+// ProjectFileManager::ApplyLineParamNodes describes: the first and the last node and every
+// node in between take their own value when it is not negative, and the ticks between two
+// consecutive nodes that both hold one are interpolated; every other tick is left alone.
 template <typename Nodes>
 void WriteCurveNodes(const Nodes& nodes, int64_t real_pos, QList<float>& values) {
   if (nodes.size() == 0) return;
   const auto& first = nodes[0];
   const auto& last = nodes[nodes.size() - 1];
   // Only the ticks from the first node to the last one can change.
-  const qsizetype begin = std::clamp<int64_t>(first.pos() - real_pos, 0, values.size());
-  const qsizetype end = std::clamp<int64_t>(int64_t{last.pos()} - real_pos + 1, 0, values.size());
+  qsizetype begin = std::clamp<int64_t>(first.pos() - real_pos, 0, values.size());
+  qsizetype end = std::clamp<int64_t>(int64_t{last.pos()} - real_pos + 1, 0, values.size());
+  if (begin >= end) return;
   float* curve = values.data();
-  // Only moves forward: the nodes are taken to be in tick order, as the writer leaves them.
+  const auto write_node = [curve](qsizetype i, float value) {
+    if (value >= 0.0f) curve[i] = value;
+  };
+  // The first node can only fall on the first tick, the last node only on the last one.
+  if (real_pos + begin == first.pos()) write_node(begin++, first.value());
+  if (begin < end && real_pos + end - 1 == last.pos()) write_node(--end, last.value());
+  // The nodes are taken to be in tick order, as the writer leaves them: the cursor, the
+  // first node not before the current tick, only moves forward.
   qsizetype cursor = 0;
   const auto count = static_cast<qsizetype>(nodes.size());
-  for (qsizetype i = begin; i < end; ++i) {
+  for (qsizetype i = begin; i < end;) {
     const int64_t tick = real_pos + i;
-    if (tick == first.pos()) {
-      if (first.value() >= 0.0f) curve[i] = first.value();
-      continue;
-    }
-    if (tick == last.pos()) {
-      if (last.value() >= 0.0f) curve[i] = last.value();
-      continue;
-    }
     while (cursor < count && nodes[cursor].pos() < tick) ++cursor;
-    if (cursor == count) continue;
+    // No node lies ahead: the remaining ticks stay as they are.
+    if (cursor == count) return;
     // tick is past the first node, so the cursor has left it and a previous node exists,
     // lying before tick; the interpolation never divides by zero.
     const auto& next = nodes[cursor];
     const auto& previous = nodes[cursor - 1];
-    if (next.pos() == tick) {
-      // A node of its own: the first of a run after an end node, or the next tick of a run.
-      // Its value is taken as it is; interpolating towards it would give the same value but
-      // for rounding, and saving and opening must not change a curve.
-      if (next.value() >= 0.0f) curve[i] = next.value();
-      continue;
-    }
+    // The ticks before the next node share this pair of nodes.
+    const qsizetype run_end = std::min<int64_t>(end, next.pos() - real_pos);
     if (previous.value() >= 0.0f && next.value() >= 0.0f) {
-      const float covered = static_cast<float>(tick - previous.pos());
       const float span = static_cast<float>(int64_t{next.pos()} - previous.pos());
-      curve[i] = (next.value() - previous.value()) * (covered / span) + previous.value();
+      curve_nodes_detail::FillInterpolatedRun(
+          curve + i, run_end - i, static_cast<uint32_t>(tick - previous.pos()),
+          next.value() - previous.value(), span, previous.value());
     }
+    if (run_end == end) return;
+    // A node of its own: the first of a run after an end node, or the next tick of a run.
+    // Its value is taken as it is; interpolating towards it would give the same value but
+    // for rounding, and saving and opening must not change a curve.
+    write_node(run_end, next.value());
+    i = run_end + 1;
   }
 }
 

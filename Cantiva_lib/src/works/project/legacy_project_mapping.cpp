@@ -16,6 +16,7 @@
 #include "works/bean/temp_work_center.h"
 #include "works/bean/track/sing_track.h"
 #include "works/project/curve_nodes.h"
+#include "works/project/parallel_for_each_index.h"
 #include "works/project/project_file_manager.h"
 #include "works/project/project_limits.h"
 #include "works/project/score_import_constants.h"
@@ -34,6 +35,11 @@ constexpr int kSingingTrackKind = 0;
 const char kSlur[] = "-";
 const char kLyricSubstitute[] = "啦";
 const char kNoKey[] = "-";
+// Every imported pattern starts at the song's start.
+constexpr int kPatternStart = 0;
+// Threads that make the patterns' curves at most; each pattern is a few megabytes of curve,
+// so a few threads are enough to keep the memory busy.
+constexpr unsigned kMaxCurveMakerThreads = 4;
 
 [[noreturn]] void Fail() { throw WorksParseError(WorksParseError::kProtoParseFailed); }
 
@@ -159,6 +165,14 @@ std::string DescribeNodes(const std::vector<CurveNode>& nodes) {
   return described.toStdString();
 }
 
+// The curves of a pattern of |pattern_length| ticks with the pitch edits |pitch| written in.
+std::shared_ptr<CurveContainer> MakeCurves(int pattern_length,
+                                           const std::vector<CurveNode>& pitch) {
+  auto curves = std::make_shared<CurveContainer>(pattern_length + 1);
+  WriteCurveNodes(pitch, kPatternStart, curves->Curve(static_cast<int>(CurveType::kPitch)));
+  return curves;
+}
+
 class LegacyWorkBuilder {
  public:
   explicit LegacyWorkBuilder(const Brisk::CvAppModel& model) : model_(model) {}
@@ -167,7 +181,18 @@ class LegacyWorkBuilder {
     const QList<SingingTrackPlan> plans = PlanSingingTracks(model_);
     work_ = std::make_shared<Work>();
     ReadSongSettings();
-    for (const SingingTrackPlan& plan : plans) ReadSingingTrack(plan);
+    std::vector<std::vector<CurveNode>> pitch(plans.size());
+    for (qsizetype i = 0; i < plans.size(); ++i) pitch[i] = PitchEdits(*plans[i].track);
+    // The curves are most of the song's memory and nothing but their own track's pitch
+    // edits go into them, so they are made on a few threads; everything that takes ids or
+    // shared tables stays on this one, in track order.
+    std::vector<std::shared_ptr<CurveContainer>> curves(plans.size());
+    ForEachIndexInParallel(curves.size(), kMaxCurveMakerThreads, [&](size_t i) {
+      curves[i] = MakeCurves(plans[i].pattern_length, pitch[i]);
+    });
+    for (qsizetype i = 0; i < plans.size(); ++i) {
+      ReadSingingTrack(plans[i], pitch[i], std::move(curves[i]));
+    }
     work_->set_duration((plans.isEmpty() ? 0 : plans.last().pattern_length) + kSongEndMargin);
     return work_;
   }
@@ -187,7 +212,8 @@ class LegacyWorkBuilder {
     work_->set_loop_end(kLoopEnd);
   }
 
-  void ReadSingingTrack(const SingingTrackPlan& plan) {
+  void ReadSingingTrack(const SingingTrackPlan& plan, const std::vector<CurveNode>& pitch,
+                        std::shared_ptr<CurveContainer> curves) {
     const Brisk::CvSingingTrack& legacy = *plan.track;
     auto track = std::make_shared<SingTrack>();
     track->set_singer_id(QString::fromLatin1(kImportedScoreSingerId));
@@ -198,10 +224,14 @@ class LegacyWorkBuilder {
     track->set_name(legacy.name);
     track->set_color(TempWorkCenter::instance()->GetWorkNxtColor(-1));
 
-    auto pattern = std::make_shared<SingPattern>(0, plan.pattern_length);
+    auto pattern =
+        std::make_shared<SingPattern>(kPatternStart, plan.pattern_length, std::move(curves));
     for (const Brisk::CvNote& note : plan.notes) pattern->AddNote(MakeNote(note, readings_));
     if (!pattern->IsEmpty()) ReadLyricsAsOneText(*pattern);
-    if (!legacy.editedPitchLine.isNull()) ReadPitchEdits(*legacy.editedPitchLine, pattern);
+    // The text of every node is only built when it is logged.
+    if (!legacy.editedPitchLine.isNull() && FLAGS_minloglevel <= google::GLOG_INFO) {
+      LOG(INFO) << "Old project user pitch: " << DescribeNodes(pitch);
+    }
     track->AddPattern(pattern);
     work_->MarkNotes(pattern);
     work_->AddTrack(track);
@@ -209,20 +239,16 @@ class LegacyWorkBuilder {
 
   // Legacy pitch points count from the start of the first bar, which the legacy tool keeps
   // free as a count-in; points inside it are dropped.
-  void ReadPitchEdits(const Brisk::CvLineParam& line,
-                      const std::shared_ptr<SingPattern>& pattern) const {
-    const int64_t count_in = FirstBarTicks();
+  std::vector<CurveNode> PitchEdits(const Brisk::CvSingingTrack& legacy) const {
     std::vector<CurveNode> nodes;
-    for (const Brisk::CvLineParamPoint& point : line) {
+    if (legacy.editedPitchLine.isNull()) return nodes;
+    const int64_t count_in = FirstBarTicks();
+    for (const Brisk::CvLineParamPoint& point : *legacy.editedPitchLine) {
       if (point.pos <= count_in) continue;
       const float value = static_cast<float>(point.value) / kPitchScale - kPitchOffset;
       nodes.push_back({static_cast<int32_t>(point.pos - count_in), value < 0.0f ? -1.0f : value});
     }
-    // The text of every node is only built when it is logged.
-    if (FLAGS_minloglevel <= google::GLOG_INFO) {
-      LOG(INFO) << "Old project user pitch: " << DescribeNodes(nodes);
-    }
-    WriteCurveNodes(nodes, pattern->real_pos(), pattern->GetCurve(CurveType::kPitch));
+    return nodes;
   }
 
   // The song keeps only time signatures it can count bars with, so the first one has a

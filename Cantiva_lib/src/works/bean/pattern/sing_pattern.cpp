@@ -16,6 +16,9 @@ SingPattern::SingPattern(const QString& name, int real_pos, int real_dur, int pl
     : Pattern(name, real_pos, real_dur, play_pos, play_dur),
       curves_(std::make_shared<CurveContainer>(real_dur + 1)) {}
 
+SingPattern::SingPattern(int real_pos, int real_dur, std::shared_ptr<CurveContainer> curves)
+    : Pattern(QString(), real_pos, real_dur, 0, real_dur), curves_(std::move(curves)) {}
+
 std::shared_ptr<Pattern> SingPattern::Clone() const {
   auto copy = std::make_shared<SingPattern>(0, 0);
   copy->CopyPatternFields(*this);
