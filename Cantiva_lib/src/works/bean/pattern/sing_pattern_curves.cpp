@@ -71,11 +71,18 @@ std::shared_ptr<CurveContainer> SingPattern::CurveInterpolation(const Work& work
   const int pattern_pos = real_pos();
   const double first = work.TickToSeconds(pattern_pos) + start;
   TempoMap::TickCursor cursor(work.tempo_map());
-  for (int i = 0; i <= last; ++i) {
-    const int tick = std::clamp(cursor.SecondsToTick(i * step + first) - pattern_pos, 0, last_tick);
-    pitch_frames[i] = UsableCurveValue<CurveType::kPitch>(pitch[tick]);
+  cursor.ForEachFrameTick(first, step, last + 1, [&](int i, int song_tick) {
+    // Clamped by value: std::clamp's references kept the tick in memory.
+    const int offset_tick = song_tick - pattern_pos;
+    const int tick = offset_tick < 0 ? 0 : (offset_tick > last_tick ? last_tick : offset_tick);
+    pitch_frames[i] = pitch[tick];
     power_frames[i] = UsableCurveValue<CurveType::kPower>(power[tick]);
     volume_frames[i] = UsableCurveValue<CurveType::kVolume>(volume[tick]);
+  });
+  // Pitches become frequencies in a pass of their own: the conversion is a call, which in the
+  // sampling loop would keep the loop's values out of registers.
+  for (int i = 0; i <= last; ++i) {
+    pitch_frames[i] = UsableCurveValue<CurveType::kPitch>(pitch_frames[i]);
   }
   return result;
 }
