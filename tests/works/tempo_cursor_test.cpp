@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -148,31 +149,39 @@ TEST(TempoCursorTest, FrameTicksEqualTheStraightforwardFormula) {
   }
 }
 
-// Frames visited as runs get the ticks the straightforward formula gives, each frame once and
-// in order; a map whose times were changed out of order answers as its search does.
+// Frames visited as runs get the ticks the straightforward formula gives, clamped to the
+// bounds, each frame once and in order; a map whose times were changed out of order answers
+// as its search does.
 TEST(TempoCursorTest, FrameRunsEqualTheStraightforwardFormula) {
-  const auto visited = [](const TempoMap& map, const FrameRun& run) {
+  constexpr int kLowest = std::numeric_limits<int>::min();
+  constexpr int kHighest = std::numeric_limits<int>::max();
+  const std::pair<int, int> bounds[] = {{kLowest, kHighest}, {100, 3000}, {-50, kHighest}};
+  const auto visited = [](const TempoMap& map, const FrameRun& run, std::pair<int, int> bound) {
     std::vector<std::pair<int, int>> frames;
     TempoMap::TickCursor cursor(map);
-    cursor.ForEachFrameTick(run.first_seconds, run.step, run.frames,
+    cursor.ForEachFrameTick(run.first_seconds, run.step, run.frames, bound.first, bound.second,
                             [&](int i, int tick) { frames.emplace_back(i, tick); });
     return frames;
   };
   for (const FrameRun& run : FrameRuns()) {
     TempoMap map;
     for (const auto& [tick, bpm] : run.tempos) ASSERT_TRUE(map.AddTempo(tick, bpm));
-    const auto frames = visited(map, run);
-    ASSERT_EQ(frames.size(), static_cast<size_t>(run.frames)) << run.name;
-    for (int i = 0; i < run.frames; ++i) {
-      const double seconds = i * run.step + run.first_seconds;
-      ASSERT_EQ(frames[i], std::make_pair(i, StraightforwardTick(map, seconds)))
-          << run.name << ", frame " << i << " at " << seconds << " s";
+    for (const auto& [lowest, highest] : bounds) {
+      const auto frames = visited(map, run, {lowest, highest});
+      ASSERT_EQ(frames.size(), static_cast<size_t>(run.frames)) << run.name;
+      for (int i = 0; i < run.frames; ++i) {
+        const double seconds = i * run.step + run.first_seconds;
+        const int tick = std::clamp(StraightforwardTick(map, seconds), lowest, highest);
+        ASSERT_EQ(frames[i], std::make_pair(i, tick))
+            << run.name << ", frame " << i << " at " << seconds << " s, within " << lowest << ".."
+            << highest;
+      }
     }
   }
   TempoMap unordered = ThreeTempos();
   unordered.GetTempoByIndex(1)->set_time(9.0);
   const FrameRun run{"unordered", {}, 0.0, 0.005, 2000};
-  const auto frames = visited(unordered, run);
+  const auto frames = visited(unordered, run, {kLowest, kHighest});
   ASSERT_EQ(frames.size(), static_cast<size_t>(run.frames));
   for (int i = 0; i < run.frames; ++i) {
     EXPECT_EQ(frames[i].second, unordered.SecondsToTick(i * run.step)) << i;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -71,11 +72,12 @@ class TempoMap {
     }
 
     // Converts the frame times first + i * step for i in [0, count), as SecondsToTick does, and
-    // hands each tick to visit(i, tick) in frame order. The frames of one tempo segment are
-    // converted as a run, with the segment's constants held in locals and no segment test
-    // per frame. `step` must be positive.
+    // hands each tick, clamped to [lowest, highest], to visit(i, tick) in frame order. The
+    // frames of one tempo segment are converted as a run, with the segment's constants held in
+    // locals and no segment test per frame. `step` must be positive.
     template <typename Visit>
-    void ForEachFrameTick(double first, double step, int count, Visit&& visit) {
+    void ForEachFrameTick(double first, double step, int count, int lowest, int highest,
+                          Visit&& visit) {
       for (int i = 0; i < count;) {
         const double seconds = i * step + first;
         const int run_end = InSegment(seconds) ? SegmentRunEnd(first, step, i, count) : i;
@@ -89,11 +91,15 @@ class TempoMap {
         // outside the segment, or a run too far out for the integer rounding, converts alone.
         if (run_end == i || !IsExactTickOffset(offset(i)) ||
             !IsExactTickOffset(offset(run_end - 1))) {
-          visit(i, SecondsToTick(seconds));
+          visit(i, std::clamp(SecondsToTick(seconds), lowest, highest));
           ++i;
           continue;
         }
-        for (; i < run_end; ++i) visit(i, RoundedExactTick(pos, offset(i)));
+        // Clamping the unsaturated tick to int bounds is the same as saturating it first.
+        for (; i < run_end; ++i) {
+          const int64_t tick = RoundedExactTick64(pos, offset(i));
+          visit(i, static_cast<int>(tick < lowest ? lowest : (tick > highest ? highest : tick)));
+        }
       }
     }
 

@@ -60,12 +60,18 @@ inline bool IsExactTickOffset(double offset) {
   return std::abs(offset) < kExactWholeLimit;
 }
 
-// RoundedTick for an offset that IsExactTickOffset: integer arithmetic only, no library call.
-inline int RoundedExactTick(int base, double offset) {
+// base + offset rounded half away from zero, not saturated, for an offset that
+// IsExactTickOffset: integer arithmetic only, no library call.
+inline int64_t RoundedExactTick64(int base, double offset) {
   auto whole = static_cast<int64_t>(offset);
   const double fraction = offset - static_cast<double>(whole);
   whole += int64_t{fraction >= 0.5} - int64_t{fraction <= -0.5};
-  return ClampToInt(base + whole);
+  return base + whole;
+}
+
+// RoundedTick for an offset that IsExactTickOffset.
+inline int RoundedExactTick(int base, double offset) {
+  return ClampToInt(RoundedExactTick64(base, offset));
 }
 
 // TruncToInt(base + std::round(offset)): the tick `offset` ticks from `base`, rounded half
