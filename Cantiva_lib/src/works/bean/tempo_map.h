@@ -95,7 +95,7 @@ class TempoMap {
           ++i;
           continue;
         }
-        // Clamping the unsaturated tick to int bounds is the same as saturating it first.
+        // Clamped by value to keep it in a register; the same as saturating to int first.
         for (; i < run_end; ++i) {
           const int64_t tick = RoundedExactTick64(pos, offset(i));
           visit(i, static_cast<int>(tick < lowest ? lowest : (tick > highest ? highest : tick)));
