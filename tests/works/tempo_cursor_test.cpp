@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -113,8 +114,8 @@ struct FrameRun {
   int frames;
 };
 
-TEST(TempoCursorTest, FrameTicksEqualTheStraightforwardFormula) {
-  const FrameRun runs[] = {
+std::vector<FrameRun> FrameRuns() {
+  return {
       {"one tempo", {{0, 120}}, 0.0, 0.005, 4000},
       // The frames of a four-minute song whose curves start 0.3 s before the song does.
       {"four minutes from before the start", {{0, 120}}, -0.3, 0.005, 48100},
@@ -127,8 +128,16 @@ TEST(TempoCursorTest, FrameTicksEqualTheStraightforwardFormula) {
       {"fast and slow", {{0, 300}, {7, 20}, {480, 999.9f}, {2000, 45.5f}}, 0.25, 0.005, 3000},
       {"coarse step across changes", {{0, 75}, {960, 150}, {1921, 88.8f}}, 0.3, 0.0731, 200},
       {"start late in the song", {{0, 140}, {96000, 72.5f}}, 41.123456789, 0.005, 2000},
+      // Tempo changes that fall exactly on frame times (1 s, 2 s) and frames that straddle them.
+      {"changes on frame times", {{0, 120}, {1920, 60}, {2880, 120}}, 0.0, 0.25, 40},
+      {"changes from before the start", {{0, 90}, {480, 180}}, -0.4, 0.01, 300},
+      // Offsets past 2^52 ticks take the library rounding and saturate.
+      {"far past the int range", {{0, 120}}, 0.0, 1e16, 20},
   };
-  for (const FrameRun& run : runs) {
+}
+
+TEST(TempoCursorTest, FrameTicksEqualTheStraightforwardFormula) {
+  for (const FrameRun& run : FrameRuns()) {
     TempoMap map;
     for (const auto& [tick, bpm] : run.tempos) ASSERT_TRUE(map.AddTempo(tick, bpm));
     TempoMap::TickCursor cursor(map);
@@ -137,6 +146,45 @@ TEST(TempoCursorTest, FrameTicksEqualTheStraightforwardFormula) {
       ASSERT_EQ(cursor.SecondsToTick(seconds), StraightforwardTick(map, seconds))
           << run.name << ", frame " << i << " at " << seconds << " s";
     }
+  }
+}
+
+// Frames visited as runs get the ticks the straightforward formula gives, clamped to the
+// bounds, each frame once and in order; a map whose times were changed out of order answers
+// as its search does.
+TEST(TempoCursorTest, FrameRunsEqualTheStraightforwardFormula) {
+  constexpr int kLowest = std::numeric_limits<int>::min();
+  constexpr int kHighest = std::numeric_limits<int>::max();
+  const std::pair<int, int> bounds[] = {{kLowest, kHighest}, {100, 3000}, {-50, kHighest}};
+  const auto visited = [](const TempoMap& map, const FrameRun& run, std::pair<int, int> bound) {
+    std::vector<std::pair<int, int>> frames;
+    TempoMap::TickCursor cursor(map);
+    cursor.ForEachFrameTick(run.first_seconds, run.step, run.frames, bound.first, bound.second,
+                            [&](int i, int tick) { frames.emplace_back(i, tick); });
+    return frames;
+  };
+  for (const FrameRun& run : FrameRuns()) {
+    TempoMap map;
+    for (const auto& [tick, bpm] : run.tempos) ASSERT_TRUE(map.AddTempo(tick, bpm));
+    for (const auto& [lowest, highest] : bounds) {
+      const auto frames = visited(map, run, {lowest, highest});
+      ASSERT_EQ(frames.size(), static_cast<size_t>(run.frames)) << run.name;
+      for (int i = 0; i < run.frames; ++i) {
+        const double seconds = i * run.step + run.first_seconds;
+        const int tick = std::clamp(StraightforwardTick(map, seconds), lowest, highest);
+        ASSERT_EQ(frames[i], std::make_pair(i, tick))
+            << run.name << ", frame " << i << " at " << seconds << " s, within " << lowest << ".."
+            << highest;
+      }
+    }
+  }
+  TempoMap unordered = ThreeTempos();
+  unordered.GetTempoByIndex(1)->set_time(9.0);
+  const FrameRun run{"unordered", {}, 0.0, 0.005, 2000};
+  const auto frames = visited(unordered, run, {kLowest, kHighest});
+  ASSERT_EQ(frames.size(), static_cast<size_t>(run.frames));
+  for (int i = 0; i < run.frames; ++i) {
+    EXPECT_EQ(frames[i].second, unordered.SecondsToTick(i * run.step)) << i;
   }
 }
 

@@ -149,6 +149,17 @@ void TempoMap::TickCursor::Enter(int index) {
   segment_ticks_per_second_ = tempo.coefficient();
 }
 
+int TempoMap::TickCursor::SegmentRunEnd(double first, double step, int from, int count) const {
+  // An estimate from the division, then corrected against the very sums the frames use, so
+  // rounding in the estimate never moves a frame into the wrong segment.
+  const double estimate = std::ceil((segment_end_ - first) / step);
+  int end = estimate < count ? static_cast<int>(std::max(estimate, from + 1.0)) : count;
+  const auto in_segment = [&](int i) { return i * step + first < segment_end_; };
+  while (end - 1 > from && !in_segment(end - 1)) --end;
+  while (end < count && in_segment(end)) ++end;
+  return end;
+}
+
 int TempoMap::TickCursor::Seek(double seconds) {
   const auto& tempos = map_.tempos_;
   if (seconds < 0 || tempos.isEmpty() || !ordered_ || seconds < segment_start_) {

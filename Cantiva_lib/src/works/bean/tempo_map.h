@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -64,13 +65,51 @@ class TempoMap {
     explicit TickCursor(const TempoMap& map);
     int SecondsToTick(double seconds) {
       // Most times fall in the tempo segment of the time before.
-      if (seconds >= segment_start_ && seconds < segment_end_) {
+      if (InSegment(seconds)) {
         return RoundedTick(segment_pos_, (seconds - segment_time_) * segment_ticks_per_second_);
       }
       return Seek(seconds);
     }
 
+    // Converts the frame times first + i * step for i in [0, count), as SecondsToTick does, and
+    // hands each tick, clamped to [lowest, highest], to visit(i, tick) in frame order. The
+    // frames of one tempo segment are converted as a run, with the segment's constants held in
+    // locals and no segment test per frame. `step` must be positive.
+    template <typename Visit>
+    void ForEachFrameTick(double first, double step, int count, int lowest, int highest,
+                          Visit&& visit) {
+      for (int i = 0; i < count;) {
+        const double seconds = i * step + first;
+        const int run_end = InSegment(seconds) ? SegmentRunEnd(first, step, i, count) : i;
+        const int pos = segment_pos_;
+        const double time = segment_time_;
+        const double ticks_per_second = segment_ticks_per_second_;
+        const auto offset = [&](int frame) {
+          return (frame * step + first - time) * ticks_per_second;
+        };
+        // The offsets rise or fall with the frames, so the run's ends bound them all. A frame
+        // outside the segment, or a run too far out for the integer rounding, converts alone.
+        if (run_end == i || !IsExactTickOffset(offset(i)) ||
+            !IsExactTickOffset(offset(run_end - 1))) {
+          visit(i, std::clamp(SecondsToTick(seconds), lowest, highest));
+          ++i;
+          continue;
+        }
+        // Clamped by value to keep it in a register; the same as saturating to int first.
+        for (; i < run_end; ++i) {
+          const int64_t tick = RoundedExactTick64(pos, offset(i));
+          visit(i, static_cast<int>(tick < lowest ? lowest : (tick > highest ? highest : tick)));
+        }
+      }
+    }
+
    private:
+    bool InSegment(double seconds) const {
+      return seconds >= segment_start_ && seconds < segment_end_;
+    }
+    // The first frame after `from` (whose time lies in the current segment) whose time
+    // first + i * step is at or past the segment's end, or `count`.
+    int SegmentRunEnd(double first, double step, int from, int count) const;
     // Walks forward to the segment of `seconds` and converts it; anything else (negative
     // times, an empty list, tempo times that do not rise with the list, a step back before
     // the current segment) takes the search.

@@ -53,18 +53,34 @@ inline int TruncToInt(double value) {
   return static_cast<int>(value);
 }
 
-// TruncToInt(base + std::round(offset)): the tick `offset` ticks from `base`, rounded half
-// away from zero and saturated to the int range. Converting a time to a tick runs this once
-// per synthesis frame, so it rounds in integer arithmetic instead of calling the library:
-// below 2^52 the whole part fits an int64 exactly and offset minus it is the exact fraction.
-// Larger offsets (already whole) and NaN take std::round itself.
-inline int RoundedTick(int base, double offset) {
+// Below 2^52 the whole part of an offset fits an int64 exactly and the offset minus it is the
+// exact fraction, so it rounds in integer arithmetic.
+inline bool IsExactTickOffset(double offset) {
   constexpr double kExactWholeLimit = 0x1p52;
-  if (!(std::abs(offset) < kExactWholeLimit)) return TruncToInt(base + std::round(offset));
+  return std::abs(offset) < kExactWholeLimit;
+}
+
+// base + offset rounded half away from zero, not saturated, for an offset that
+// IsExactTickOffset: integer arithmetic only, no library call.
+inline int64_t RoundedExactTick64(int base, double offset) {
   auto whole = static_cast<int64_t>(offset);
   const double fraction = offset - static_cast<double>(whole);
   whole += int64_t{fraction >= 0.5} - int64_t{fraction <= -0.5};
-  return ClampToInt(base + whole);
+  return base + whole;
+}
+
+// RoundedTick for an offset that IsExactTickOffset.
+inline int RoundedExactTick(int base, double offset) {
+  return ClampToInt(RoundedExactTick64(base, offset));
+}
+
+// TruncToInt(base + std::round(offset)): the tick `offset` ticks from `base`, rounded half
+// away from zero and saturated to the int range. Converting a time to a tick runs this once
+// per synthesis frame, so it rounds in integer arithmetic instead of calling the library where
+// that is exact. Larger offsets (already whole) and NaN take std::round itself.
+inline int RoundedTick(int base, double offset) {
+  if (!IsExactTickOffset(offset)) return TruncToInt(base + std::round(offset));
+  return RoundedExactTick(base, offset);
 }
 
 }  // namespace cantiva

@@ -30,6 +30,12 @@ QList<float> WindowOf(const QList<float>& source, int start, int count) {
   return window;
 }
 
+// A list of `count` values left unset, for a caller that writes every one: sizing a list
+// the ordinary way stores each value and the list's size one value at a time.
+QList<float> UnsetList(int count) {
+  return QList<float>(QArrayDataPointer<float>(QTypedArrayData<float>::allocate(count), count));
+}
+
 }  // namespace
 
 CurveContainer::CurveContainer(int count) {
@@ -38,7 +44,7 @@ CurveContainer::CurveContainer(int count) {
 
 std::shared_ptr<CurveContainer> CurveContainer::MakeForOverwrite(int count) {
   auto result = std::make_shared<CurveContainer>(0);
-  for (auto& curve : result->curves_) curve.resize(std::max(0, count));
+  for (auto& curve : result->curves_) curve = UnsetList(std::max(0, count));
   return result;
 }
 

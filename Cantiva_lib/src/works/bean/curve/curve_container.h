@@ -16,8 +16,8 @@ class CurveContainer {
  public:
   // Three lists of `count` values, every value -1.
   explicit CurveContainer(int count);
-  // Three lists of `count` values for a caller that overwrites every value: they hold 0
-  // until then, which is cheaper to lay down than -1.
+  // Three lists of `count` values for a caller that overwrites every value: their values are
+  // unset until then.
   static std::shared_ptr<CurveContainer> MakeForOverwrite(int count);
   // A deep copy of `other` (an empty container when `other` is null).
   explicit CurveContainer(const std::shared_ptr<CurveContainer>& other);

@@ -71,11 +71,18 @@ std::shared_ptr<CurveContainer> SingPattern::CurveInterpolation(const Work& work
   const int pattern_pos = real_pos();
   const double first = work.TickToSeconds(pattern_pos) + start;
   TempoMap::TickCursor cursor(work.tempo_map());
+  const int last_song_tick = ClampToInt(int64_t{pattern_pos} + last_tick);
+  cursor.ForEachFrameTick(first, step, last + 1, pattern_pos, last_song_tick,
+                          [&](int i, int song_tick) {
+                            const int tick = song_tick - pattern_pos;
+                            pitch_frames[i] = pitch[tick];
+                            power_frames[i] = UsableCurveValue<CurveType::kPower>(power[tick]);
+                            volume_frames[i] = UsableCurveValue<CurveType::kVolume>(volume[tick]);
+                          });
+  // Pitches become frequencies in a pass of their own: the conversion is a call, which in the
+  // sampling loop would keep the loop's values out of registers.
   for (int i = 0; i <= last; ++i) {
-    const int tick = std::clamp(cursor.SecondsToTick(i * step + first) - pattern_pos, 0, last_tick);
-    pitch_frames[i] = UsableCurveValue<CurveType::kPitch>(pitch[tick]);
-    power_frames[i] = UsableCurveValue<CurveType::kPower>(power[tick]);
-    volume_frames[i] = UsableCurveValue<CurveType::kVolume>(volume[tick]);
+    pitch_frames[i] = UsableCurveValue<CurveType::kPitch>(pitch_frames[i]);
   }
   return result;
 }
