@@ -24,12 +24,16 @@ void store(PrimitiveValueData& data, P type, const T& value) {
   }
 }
 
+// The heap object by reference; an inline value is copied out of the payload's bits, which
+// are not an object of its type.
 template <typename T>
-const T& native(const PrimitiveValueData& data) {
+decltype(auto) native(const PrimitiveValueData& data) {
   if constexpr (PrimitiveCodec::kOnHeap<T>) {
     return *static_cast<const T*>(data.payload.heap);
   } else {
-    return *reinterpret_cast<const T*>(&data.payload.bits);
+    T value;
+    std::memcpy(&value, &data.payload.bits, sizeof(T));
+    return value;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace Pdy {
@@ -11,7 +12,7 @@ struct ChSymbol {
   static constexpr int kMaxLength = 8;
   char text[kMaxLength + 1] = {};
 
-  std::string_view view() const { return text; }
+  std::string_view view() const { return {text, ::strnlen(text, sizeof text)}; }
   bool empty() const { return text[0] == '\0'; }
 };
 
