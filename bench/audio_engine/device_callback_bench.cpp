@@ -92,8 +92,13 @@ void BM_DeviceCallbackWithThirtyTracks(benchmark::State& state, bool reverb) {
   ContextBridge::startBeat();
 
   for (auto _ : state) {
-    // Loop inside the sounding part of the song.
-    if (ContextBridge::getCurrentTime() > kToneSeconds - 0.5) ContextBridge::seek(0.0);
+    // Loop inside the sounding part of the song. The seek is the caller's work (it reopens
+    // every clip), not the callback's, so it stays out of the measured time.
+    if (ContextBridge::getCurrentTime() > kToneSeconds - 0.5) {
+      state.PauseTiming();
+      ContextBridge::seek(0.0);
+      state.ResumeTiming();
+    }
     devices.render(kFrames);
   }
   state.counters["budget"] =
