@@ -11,13 +11,6 @@ namespace {
 template <typename T>
 using Native = std::conditional_t<std::is_same_v<T, bool>, quint8, T>;
 
-template <typename T>
-constexpr PrimitiveTypeEnumeration kPrimitiveTypeOf =
-    std::is_same_v<T, bool>    ? PrimitiveTypeEnumeration::Boolean
-    : std::is_same_v<T, int>   ? PrimitiveTypeEnumeration::Int32
-    : std::is_same_v<T, float> ? PrimitiveTypeEnumeration::Single
-                               : PrimitiveTypeEnumeration::Double;
-
 }  // namespace
 
 View::View(const Graph& graph)

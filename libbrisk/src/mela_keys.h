@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QString>
+#include <type_traits>
+
+#include "brisk/primitive_type.h"
 
 namespace Brisk {
 
@@ -77,5 +80,13 @@ struct MelaKey {
   QString stored;
   bool property;
 };
+
+// The primitive type a model field of type T is stored as.
+template <typename T>
+constexpr PrimitiveTypeEnumeration kPrimitiveTypeOf =
+    std::is_same_v<T, bool>    ? PrimitiveTypeEnumeration::Boolean
+    : std::is_same_v<T, int>   ? PrimitiveTypeEnumeration::Int32
+    : std::is_same_v<T, float> ? PrimitiveTypeEnumeration::Single
+                               : PrimitiveTypeEnumeration::Double;
 
 }  // namespace Brisk

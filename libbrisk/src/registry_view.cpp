@@ -35,13 +35,6 @@ double valueOf<double>(const PrimitiveValue& value) {
   return value.toDouble();
 }
 
-template <typename T>
-constexpr PrimitiveTypeEnumeration kPrimitiveTypeOf =
-    std::is_same_v<T, bool>    ? PrimitiveTypeEnumeration::Boolean
-    : std::is_same_v<T, int>   ? PrimitiveTypeEnumeration::Int32
-    : std::is_same_v<T, float> ? PrimitiveTypeEnumeration::Single
-                               : PrimitiveTypeEnumeration::Double;
-
 }  // namespace
 
 RegistryView::Object RegistryView::root() const {

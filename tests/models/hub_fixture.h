@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -11,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "event_wait.h"
 #include "models/hub/model_provider.h"
 #include "util/path_root_override.h"
 #include "util/scoped_instance_override.h"
@@ -19,14 +19,7 @@ namespace cantiva::test {
 
 // Serves events until |done| holds or |timeout_ms| passed; the result of |done|.
 inline bool WaitFor(const std::function<bool()>& done, int timeout_ms = 60000) {
-  QDeadlineTimer deadline(timeout_ms);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QThread::msleep(1);
-  }
-  return true;
+  return ServeEventsUntil(done, timeout_ms);
 }
 
 // A private configuration location and a fresh hub for each test.

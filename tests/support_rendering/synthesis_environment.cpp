@@ -1,7 +1,5 @@
 #include "synthesis_environment.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
 #include <mutex>
 
 #include "local_synth_service.h"
@@ -22,17 +20,6 @@ SynthesisEnvironment::SynthesisEnvironment() {
 }
 
 SynthesisEnvironment::~SynthesisEnvironment() = default;
-
-bool ServeEventsUntil(const std::function<bool()>& done, int timeout_ms) {
-  QDeadlineTimer deadline(timeout_ms);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QThread::msleep(1);
-  }
-  return true;
-}
 
 FragmentList PatternFragments(RenderingSharedState& state, const PatternID& id) {
   std::lock_guard lock(state.rendering_mutex);

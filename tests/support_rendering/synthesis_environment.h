@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "event_wait.h"
 #include "models/account/user_account.h"
 #include "models/rendering/rendering_shared_state.h"
 #include "synth_server.h"
@@ -36,10 +37,6 @@ class SynthesisEnvironment {
   ScopedInstanceOverride<UserAccount> scoped_account_{&account_};
   std::unique_ptr<synth::SynthServer> server_;
 };
-
-// Serves this thread's events, and deferred deletions, until `done` holds; false when it does
-// not within `timeout_ms`.
-bool ServeEventsUntil(const std::function<bool()>& done, int timeout_ms);
 
 // A pattern's fragments as the pipeline holds them; read under the rendering mutex.
 FragmentList PatternFragments(RenderingSharedState& state, const PatternID& id);
