@@ -17,6 +17,7 @@
 #include "audio/ai/fragment.h"
 #include "audio/context_bridge.h"
 #include "summary_reporter.h"
+#include "tone_wav.h"
 #include "virtual_audio/virtual_audio_system.h"
 
 namespace {
@@ -27,34 +28,6 @@ constexpr int kTracksOfEachKind = 15;
 constexpr double kBudgetSeconds = static_cast<double>(kFrames) / kRate;
 constexpr double kToneSeconds = 4.0;
 
-void put(std::vector<std::uint8_t>& bytes, std::uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-// A 16-bit stereo WAV file of a 440 Hz tone at half scale.
-std::vector<std::uint8_t> toneWav() {
-  const std::uint32_t frames = static_cast<std::uint32_t>(kToneSeconds * kRate);
-  const std::uint32_t dataBytes = frames * 4;
-  std::vector<std::uint8_t> bytes = {'R', 'I', 'F', 'F'};
-  put(bytes, 36 + dataBytes, 4);
-  for (char c : std::string("WAVEfmt ")) bytes.push_back(static_cast<std::uint8_t>(c));
-  put(bytes, 16, 4);
-  put(bytes, 1, 2);
-  put(bytes, 2, 2);
-  put(bytes, kRate, 4);
-  put(bytes, kRate * 4, 4);
-  put(bytes, 4, 2);
-  put(bytes, 16, 2);
-  for (char c : std::string("data")) bytes.push_back(static_cast<std::uint8_t>(c));
-  put(bytes, dataBytes, 4);
-  for (std::uint32_t i = 0; i < frames; ++i) {
-    const auto sample = static_cast<std::int16_t>(16000 * std::sin(2 * M_PI * 440.0 * i / kRate));
-    put(bytes, static_cast<std::uint16_t>(sample), 2);
-    put(bytes, static_cast<std::uint16_t>(sample), 2);
-  }
-  return bytes;
-}
-
 void BM_DeviceCallbackWithThirtyTracks(benchmark::State& state, bool reverb) {
   setenv(virtual_audio::kSelectEnvironmentVariable, "1", 1);
   auto& devices = virtual_audio::VirtualAudioSystem::instance();
@@ -62,7 +35,9 @@ void BM_DeviceCallbackWithThirtyTracks(benchmark::State& state, bool reverb) {
   devices.setBlockSize(kFrames);
   devices.setPacing(virtual_audio::Pacing::kManual);
 
-  const std::vector<std::uint8_t> tone = toneWav();
+  // A 440 Hz tone at half scale.
+  const std::vector<std::uint8_t> tone =
+      cantiva::bench::ToneWav16(440.0, 16000.0, kToneSeconds, kRate);
   const auto path = std::filesystem::temp_directory_path() / "cantiva_bench_tone.wav";
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(tone.data()), static_cast<std::streamsize>(tone.size()));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "audio/context_bridge.h"
+#include "tone_wav.h"
 #include "virtual_audio/virtual_audio_system.h"
 
 namespace {
@@ -24,36 +25,13 @@ constexpr int kRate = 44100;
 constexpr int kTracks = 8;
 constexpr double kSongSeconds = 180.0;
 
-void put(std::ofstream& out, std::uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) out.put(static_cast<char>(value >> (8 * i)));
-}
-
 // A 16-bit stereo WAV file of a tone at one eighth of full scale, so the 8 together never clip.
 void writeClip(const std::filesystem::path& path, double frequency) {
-  const auto frames = static_cast<std::uint32_t>(kSongSeconds * kRate);
-  const std::uint32_t dataBytes = frames * 4;
-  std::ofstream out(path, std::ios::binary);
-  out.write("RIFF", 4);
-  put(out, 36 + dataBytes, 4);
-  out.write("WAVEfmt ", 8);
-  put(out, 16, 4);
-  put(out, 1, 2);
-  put(out, 2, 2);
-  put(out, kRate, 4);
-  put(out, kRate * 4, 4);
-  put(out, 4, 2);
-  put(out, 16, 2);
-  out.write("data", 4);
-  put(out, dataBytes, 4);
-  std::vector<char> samples(dataBytes);
-  for (std::uint32_t i = 0; i < frames; ++i) {
-    const auto value = static_cast<std::int16_t>(4000 * std::sin(2 * M_PI * frequency * i / kRate));
-    for (int channel = 0; channel < 2; ++channel) {
-      samples[4 * i + 2 * channel] = static_cast<char>(value & 0xff);
-      samples[4 * i + 2 * channel + 1] = static_cast<char>((value >> 8) & 0xff);
-    }
-  }
-  out.write(samples.data(), static_cast<std::streamsize>(samples.size()));
+  const std::vector<std::uint8_t> bytes =
+      cantiva::bench::ToneWav16(frequency, 4000.0, kSongSeconds, kRate);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
