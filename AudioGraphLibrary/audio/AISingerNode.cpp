@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "audio/ahead_renderer.h"
 #include "audio/pattern_list_edits.h"
+#include "audio/preset_reverb_node.h"
 
 namespace audio {
 
@@ -14,9 +16,34 @@ void AISingerNode::prepareToPlay(double sampleRate, int maximumBlockSize) {
   ProcessorBase::prepareToPlay(sampleRate, maximumBlockSize);
   rescalePositionTo(static_cast<int>(sampleRate));
   voices_.prepare(sampleRate, std::min(maximumBlockSize, kMaxChunkFrames));
+  aheadCapacity_ = std::max(maximumBlockSize, 0);
+  aheadBuffer_.setSize(2, aheadCapacity_);
 }
 
 void AISingerNode::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) {
+  if (ahead_ != nullptr) {
+    const std::uint64_t block = ahead_->block();
+    ahead_->renderBlock(buffer.getNumSamples());
+    playedBlock_ = block;
+    if (aheadBlock_ == block && aheadBuffer_.getNumSamples() == buffer.getNumSamples()) {
+      for (int channel = 0; channel < buffer.getNumChannels(); ++channel) {
+        buffer.copyFrom(channel, 0, aheadBuffer_, channel % 2, 0, buffer.getNumSamples());
+      }
+      return;
+    }
+  }
+  render(buffer);
+}
+
+void AISingerNode::renderAhead(PresetReverbNode& reverb, int frames, std::uint64_t block) {
+  if (frames > aheadCapacity_) return;
+  aheadBuffer_.setSize(2, frames, false, false, true);
+  render(aheadBuffer_);
+  reverb.processAhead(aheadBuffer_);
+  aheadBlock_ = block;
+}
+
+void AISingerNode::render(juce::AudioBuffer<float>& buffer) {
   const int frames = buffer.getNumSamples();
   buffer.clear();
   if (mode() == kMidiInputMode) {
@@ -109,9 +136,7 @@ bool AISingerNode::RemovePattern(std::int64_t id) {
   return removed;
 }
 
-void AISingerNode::MutePattern(std::int64_t id, bool mute) {
-  SetPatternMuted(mutes_, id, mute);
-}
+void AISingerNode::MutePattern(std::int64_t id, bool mute) { SetPatternMuted(mutes_, id, mute); }
 
 void AISingerNode::movePattern(std::int64_t id, double seconds) {
   patterns_.edit([&](auto& list) {

@@ -16,6 +16,9 @@ namespace audio {
 // transport, scaled by the singer's source volume, or, in MIDI-input mode, the keys held on the
 // MIDI keyboard. Pattern edits come from any thread and reach the processing thread through a
 // hand-over list; the processing thread never waits.
+class AheadRenderer;
+class PresetReverbNode;
+
 class AISingerNode : public ProcessorBase {
  public:
   static constexpr int kMidiInputMode = 1;
@@ -62,10 +65,19 @@ class AISingerNode : public ProcessorBase {
   // touches [position, position + count].
   std::vector<int> GetPlayPattern(int position, int count);
 
+  // Lets `renderer` render this node's blocks ahead of the graph; set before the node plays.
+  void setAheadRenderer(AheadRenderer* renderer) { ahead_ = renderer; }
+  // The renderer's thread: renders block `block` and runs `reverb` on it, for the graph to take
+  // over.
+  void renderAhead(PresetReverbNode& reverb, int frames, std::uint64_t block);
+  // The last block the graph played this node in (0 before the first).
+  std::uint64_t playedBlock() const { return playedBlock_; }
+
  private:
   using PatternPointer = std::shared_ptr<AISingerPattern>;
 
   PatternPointer find(std::int64_t id) const;
+  void render(juce::AudioBuffer<float>& buffer);
   void renderPatterns(juce::AudioBuffer<float>& buffer, int start, int frames);
   bool isMuted(std::int64_t id);
   bool sounds(const AISingerPattern& pattern, int position, int count);
@@ -75,6 +87,11 @@ class AISingerNode : public ProcessorBase {
   std::atomic<float> sourceVolume_{1.0f};
   std::atomic<int> mode_{0};
   KeyVoices voices_;
+  AheadRenderer* ahead_ = nullptr;
+  juce::AudioBuffer<float> aheadBuffer_;
+  int aheadCapacity_ = 0;
+  std::uint64_t aheadBlock_ = 0;
+  std::uint64_t playedBlock_ = 0;
 };
 
 }  // namespace audio

@@ -84,7 +84,7 @@ AudioContext::AudioContext()
   LOG(INFO) << "Construct "
             << "AudioContext";
   messageThread->call([this] {
-    graph = std::make_unique<Graph>();
+    graph = std::make_unique<ProcessingGraph>();
     player = std::make_unique<juce::AudioProcessorPlayer>(false);
     deviceManager = std::make_unique<EngineDeviceManager>();
     deviceReady = initAudioDeviceManager(0, 2);
@@ -274,6 +274,8 @@ int AudioContext::addTrack(NodeType type) {
     trackId = idOf(source);
     if (singing) {
       for (const auto& node : entry.chain) baseOf(node)->setTrackId(trackId);
+      static_cast<AISingerNode*>(source->getProcessor())->setAheadRenderer(&graph->aheadRenderer());
+      graph->aheadRenderer().add(source, entry.chain[1]);
       LOG(INFO) << "AISingerTrack ID-" << trackId << ", Connection(" << left << ", " << right
                 << ")";
     } else {
@@ -293,11 +295,12 @@ int AudioContext::addTrack(NodeType type) {
     connect(panorama->nodeID, 1, trackMixers[MixerSlots::mixerOf(right)]->nodeID,
             MixerSlots::inputOf(right), &entry.connections);
     ProcessorBase* sourceNode = baseOf(source);
+    // Before the position: the clock's position is counted at the device's rate already.
+    sourceNode->adoptRate(rate);
     if (beat.load()) {
       sourceNode->setPosition(limiter->getPosition());
       sourceNode->start();
     }
-    sourceNode->setSampleRate(rate);
     sources.add(singing, sourceNode);
     tracks.add(trackId, std::move(entry));
   });
@@ -326,6 +329,7 @@ bool AudioContext::removeTrack(int trackId) {
     }
     // The audio thread may be seeking through the sources; wait until it is out.
     sources.remove(baseOf(entry->chain.front()));
+    if (entry->type == kAISingerNodeType) graph->aheadRenderer().remove(entry->chain.front());
     for (const auto& connection : entry->connections)
       graph->removeConnection(connection, kDeferred);
     for (const auto& node : entry->chain) graph->removeNode(node->nodeID, kDeferred);

@@ -23,6 +23,7 @@
 #include "audio/midi_inputs.h"
 #include "audio/mixer_slots.h"
 #include "audio/node_type.h"
+#include "audio/processing_graph.h"
 #include "audio/track_registry.h"
 
 namespace audio {
@@ -243,7 +244,7 @@ class AudioContext : public juce::ChangeListener,
   std::unique_ptr<MessageThread> messageThread;
   std::unique_ptr<RealtimeLogDrainer> logDrainer;
 
-  std::unique_ptr<juce::AudioProcessorGraph> graph;
+  std::unique_ptr<ProcessingGraph> graph;
   std::unique_ptr<juce::AudioProcessorPlayer> player;
   std::unique_ptr<EngineDeviceManager> deviceManager;
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "audio/reverb/hall_dsp.h"
 #include "audio/reverb/plate_dsp.h"
@@ -71,6 +72,16 @@ void PresetReverbNode::takePendingChanges() {
 }
 
 void PresetReverbNode::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) {
+  if (std::exchange(processedAhead_, false)) return;
+  process(buffer);
+}
+
+void PresetReverbNode::processAhead(juce::AudioBuffer<float>& buffer) {
+  process(buffer);
+  processedAhead_ = true;
+}
+
+void PresetReverbNode::process(juce::AudioBuffer<float>& buffer) {
   if (!reverbOn() || buffer.getNumChannels() < 2) return;
   takePendingChanges();
   buffer.setNotClear();

@@ -31,7 +31,10 @@ class PresetReverbNode : public ProcessorBase {
   const juce::String getName() const override { return "PresetReverb"; }
   void prepareToPlay(double, int) override {}
   void reset() override {}
+  // A block that processAhead() has processed already passes unchanged.
   void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+  // Processes the next block before the graph hands it over (see AheadRenderer).
+  void processAhead(juce::AudioBuffer<float>& buffer);
 
   void SetSwitch(bool on) { reverbOn_.store(on, std::memory_order_relaxed); }
   // Stores the preset (applied by the next processed block with the reverb on) and the wet
@@ -50,6 +53,7 @@ class PresetReverbNode : public ProcessorBase {
  private:
   // Processing thread only.
   void takePendingChanges();
+  void process(juce::AudioBuffer<float>& buffer);
   void processChunk(float* left, float* right, int frames);
 
   std::atomic<bool> reverbOn_{false};
@@ -64,6 +68,7 @@ class PresetReverbNode : public ProcessorBase {
   std::atomic<int> activeIndex_{0};
   // Unprocessed copy of the current chunk: channel 0, then channel 1 right behind it.
   std::unique_ptr<float[]> dryCopy_;
+  bool processedAhead_ = false;
 };
 
 }  // namespace audio

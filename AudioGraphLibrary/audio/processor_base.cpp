@@ -45,6 +45,11 @@ void ProcessorBase::setTrackId(int id) { trackId_.store(id, std::memory_order_re
 
 void ProcessorBase::setSampleRate(int rate) { sampleRate_.store(rate, std::memory_order_relaxed); }
 
+void ProcessorBase::adoptRate(int rate) {
+  setSampleRate(rate);
+  rescalePositionTo(rate);
+}
+
 void ProcessorBase::rescalePositionTo(int rate) {
   const int counted = positionRate_.exchange(rate);
   if (counted != rate) {

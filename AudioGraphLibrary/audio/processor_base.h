@@ -49,6 +49,9 @@ class ProcessorBase : public juce::AudioProcessor {
   virtual void setNodeId(int id);
   virtual void setTrackId(int id);
   virtual void setSampleRate(int rate);
+  // For a node made while the engine runs at `rate`: the rate, and the position counted at it
+  // from the start, so that preparing the node at that rate rescales nothing.
+  void adoptRate(int rate);
 
   bool isPlaying() const { return playing_.load(std::memory_order_relaxed); }
   int nodeId() const { return nodeId_.load(std::memory_order_relaxed); }

@@ -102,7 +102,33 @@ TEST_F(EnginePlaybackTest, ATrackAddedWhilePlayingStartsAtTheMasterClock) {
   EXPECT_LT(first, 64);
 }
 
-TEST_F(EnginePlaybackTest, ThirtyPlayingTracksAllocateNothingOnTheAudioThread) {
+// The singing tracks render side by side; one added while they play is heard in step with the
+// clock all the same.
+TEST_F(EnginePlaybackTest, ASingingTrackAddedWhileOthersPlayStartsAtTheMasterClock) {
+  startEngine();
+  for (int i = 0; i < 2; ++i) {
+    const int singing = ContextBridge::addTrack(audio::kAISingerNodeType);
+    const long pattern = ContextBridge::addAISingerPattern(singing, 0, 1, 0, 1);
+    ASSERT_GE(ContextBridge::AddAISingerFragment(singing, pattern, fragment(0.0, 1.0)), 0);
+  }
+  ContextBridge::startBeat();
+  render(frameAt(1.0));
+  const int added = ContextBridge::addTrack(audio::kAISingerNodeType);
+  const long pattern = ContextBridge::addAISingerPattern(added, 1.5, 2.5, 1.5, 2.5);
+  // Sounds from 1.6 s of the song.
+  ASSERT_GE(ContextBridge::AddAISingerFragment(added, pattern, fragment(0.1, 0.5)), 0);
+  devices().startTap(frameAt(1.5));
+  render(frameAt(1.5));
+  const std::vector<float> out = devices().tap(0);
+  const std::span<const float> afterOthers = std::span<const float>(out).subspan(frameAt(0.2));
+  const auto sung = FirstNonZero(afterOthers) + frameAt(1.2);
+  EXPECT_GT(sung, frameAt(1.6));
+  EXPECT_LT(sung, frameAt(1.6) + kRamp);
+}
+
+// The audio thread and the helpers that render the singing tracks beside it allocate nothing;
+// nothing else runs while the test renders.
+TEST_F(EnginePlaybackTest, ThirtyPlayingTracksAllocateNothingOnTheAudioThreads) {
   ASSERT_TRUE(ContextBridge::create());
   std::vector<std::pair<int, long>> sung;
   for (int i = 0; i < 15; ++i) {
@@ -122,7 +148,7 @@ TEST_F(EnginePlaybackTest, ThirtyPlayingTracksAllocateNothingOnTheAudioThread) {
   devices().startTap(kRate);
   // The first blocks take the edited lists over.
   render(2048);
-  ScopedAllocationCounter allocations;
+  ScopedAllocationCounter allocations(CountedThreads::kEveryThread);
   render(kRate / 2);
   EXPECT_EQ(allocations.count(), 0u);
   EXPECT_GT(Rms(devices().tap(1)), 0.01);

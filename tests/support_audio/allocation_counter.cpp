@@ -1,5 +1,6 @@
 #include "allocation_counter.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -7,11 +8,20 @@ namespace {
 
 thread_local bool counting = false;
 thread_local std::size_t allocations = 0;
+std::atomic<int> every_thread_counters{0};
+std::atomic<std::size_t> every_thread_allocations{0};
 
-void* Allocate(std::size_t size) {
+void Count() {
   if (counting) {
     ++allocations;
   }
+  if (every_thread_counters.load(std::memory_order_relaxed) > 0) {
+    every_thread_allocations.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
+void* Allocate(std::size_t size) {
+  Count();
   if (size == 0) {
     size = 1;
   }
@@ -28,9 +38,7 @@ void* Allocate(std::size_t size) {
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-  if (counting) {
-    ++allocations;
-  }
+  Count();
   const auto align = static_cast<std::size_t>(alignment);
   const std::size_t rounded = (size + align - 1) / align * align;
   if (void* memory = std::aligned_alloc(align, rounded == 0 ? align : rounded)) {
@@ -74,13 +82,29 @@ void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { s
 
 namespace cantiva::test {
 
-ScopedAllocationCounter::ScopedAllocationCounter()
-    : outer_counting_(counting), start_(allocations) {
-  counting = true;
+ScopedAllocationCounter::ScopedAllocationCounter(CountedThreads threads)
+    : threads_(threads), outer_counting_(counting) {
+  if (threads_ == CountedThreads::kEveryThread) {
+    every_thread_counters.fetch_add(1);
+    start_ = every_thread_allocations.load();
+  } else {
+    counting = true;
+    start_ = allocations;
+  }
 }
 
-ScopedAllocationCounter::~ScopedAllocationCounter() { counting = outer_counting_; }
+ScopedAllocationCounter::~ScopedAllocationCounter() {
+  if (threads_ == CountedThreads::kEveryThread) {
+    every_thread_counters.fetch_sub(1);
+  } else {
+    counting = outer_counting_;
+  }
+}
 
-std::size_t ScopedAllocationCounter::count() const { return allocations - start_; }
+std::size_t ScopedAllocationCounter::count() const {
+  return (threads_ == CountedThreads::kEveryThread ? every_thread_allocations.load()
+                                                   : allocations) -
+         start_;
+}
 
 }  // namespace cantiva::test

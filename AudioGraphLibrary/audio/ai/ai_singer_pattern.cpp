@@ -240,19 +240,19 @@ void AISingerPattern::applyVolumeCurve(float* samples, int position, int count) 
   if (curveSize_ == 0) {
     return;
   }
-  const double rate = sampleRate();
-  const int realStart = real_.start();
-  const int realEnd = real_.end();
+  // The points are kCurvePointsPerSecond apart from the real start; between two points the
+  // gain runs linearly, and before the first or after the last it holds their values.
+  const double pointsPerSample = kCurvePointsPerSecond / static_cast<double>(sampleRate());
   const auto lastPoint = static_cast<double>(curveSize_ - 1);
-  for (int i = 0; i < count && position + i < realEnd; ++i) {
-    const double h = (position + i - realStart) / rate;
-    const double lo = std::clamp(std::floor(h * kCurvePointsPerSecond), 0.0, lastPoint);
-    const double hi = std::clamp(std::ceil(h * kCurvePointsPerSecond), 0.0, lastPoint);
-    const double low = curve_[static_cast<std::size_t>(lo)].load(std::memory_order_relaxed);
-    const double high = curve_[static_cast<std::size_t>(hi)].load(std::memory_order_relaxed);
-    const auto gain = static_cast<float>(low + (h - lo / kCurvePointsPerSecond) *
-                                                   kCurvePointsPerSecond * (high - low));
-    samples[i] *= gain;
+  const int realStart = real_.start();
+  const int frames = std::min(count, real_.end() - position);
+  for (int i = 0; i < frames; ++i) {
+    const double point = std::clamp((position + i - realStart) * pointsPerSample, 0.0, lastPoint);
+    const auto lo = static_cast<std::size_t>(point);
+    const std::size_t hi = std::min(lo + 1, curveSize_ - 1);
+    const double low = curve_[lo].load(std::memory_order_relaxed);
+    const double high = curve_[hi].load(std::memory_order_relaxed);
+    samples[i] *= static_cast<float>(low + (point - static_cast<double>(lo)) * (high - low));
   }
 }
 

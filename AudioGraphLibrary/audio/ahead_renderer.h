@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdint>
+
+#include "audio/hand_over_list.h"
+#include "audio/render_workers.h"
+
+namespace audio {
+
+class AISingerNode;
+class PresetReverbNode;
+
+// Renders the heads of the singing tracks' chains (the source and its reverb, the costly part of
+// a block) side by side on a few worker threads, once per block of the graph, when the graph
+// reaches the first of them; each node then hands its block over instead of rendering it.
+//
+// Only chains that the graph played in the block before are rendered ahead: a chain added while
+// a block runs may not be in that block's render order, and rendering it would move its play
+// position on without its sound being heard. Every other chain renders in the graph as before.
+class AheadRenderer {
+ public:
+  explicit AheadRenderer(int workers);
+
+  // Any thread. The chain's nodes stay alive while the renderer lists them.
+  void add(juce::AudioProcessorGraph::Node::Ptr source,
+           juce::AudioProcessorGraph::Node::Ptr reverb);
+  void remove(const juce::AudioProcessorGraph::Node::Ptr& source);
+
+  // The graph's thread: a new block begins.
+  void beginBlock() { ++block_; }
+  std::uint64_t block() const { return block_; }
+  // The graph's thread, from a chain's source node: renders every chain the graph played in the
+  // last block, unless that was done for this block already.
+  void renderBlock(int frames);
+
+ private:
+  struct Chain {
+    juce::AudioProcessorGraph::Node::Ptr sourceNode;
+    juce::AudioProcessorGraph::Node::Ptr reverbNode;
+    AISingerNode* source;
+    PresetReverbNode* reverb;
+  };
+
+  RenderWorkers workers_;
+  HandOverList<Chain> chains_;
+  std::uint64_t block_ = 1;
+  std::uint64_t renderedBlock_ = 0;
+};
+
+}  // namespace audio
