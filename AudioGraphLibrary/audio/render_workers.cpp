@@ -8,8 +8,8 @@
 namespace audio {
 
 RenderWorkers::RenderWorkers(int threads) {
-  sem_init(&start_, 0, 0);
-  sem_init(&finished_, 0, 0);
+  sem_init(&wake_, 0, 0);
+  sem_init(&lastDone_, 0, 0);
   threads_.reserve(static_cast<std::size_t>(std::max(threads, 0)));
   for (int i = 0; i < threads; ++i) {
     threads_.emplace_back([this] { work(); });
@@ -19,39 +19,56 @@ RenderWorkers::RenderWorkers(int threads) {
 
 RenderWorkers::~RenderWorkers() {
   stopping_.store(true, std::memory_order_relaxed);
-  for (std::size_t i = 0; i < threads_.size(); ++i) sem_post(&start_);
+  for (std::size_t i = 0; i < threads_.size(); ++i) sem_post(&wake_);
   for (auto& thread : threads_) thread.join();
-  sem_destroy(&start_);
-  sem_destroy(&finished_);
+  sem_destroy(&wake_);
+  sem_destroy(&lastDone_);
 }
 
 void RenderWorkers::run(std::size_t count, JobFunction function, void* context) {
-  if (threads_.empty() || count < 2) {
+  if (threads_.empty() || count < 2 || count > kJobMask) {
     for (std::size_t i = 0; i < count; ++i) function(context, i);
     return;
   }
-  function_ = function;
-  context_ = context;
-  count_ = count;
-  next_.store(0, std::memory_order_relaxed);
-  for (std::size_t i = 0; i < threads_.size(); ++i) sem_post(&start_);
-  takeJobs();
-  for (std::size_t i = 0; i < threads_.size(); ++i) waitFor(finished_);
+  ++batchNumber_;
+  Batch& batch = batches_[batchNumber_ % batches_.size()];
+  batch.function.store(function, std::memory_order_relaxed);
+  batch.context.store(context, std::memory_order_relaxed);
+  batch.count.store(count, std::memory_order_relaxed);
+  finished_.store(0, std::memory_order_relaxed);
+  claim_.store(batchNumber_ << kJobBits, std::memory_order_release);
+  const int wanted = std::min(threads(), static_cast<int>(count) - 1);
+  int waiting = 0;
+  sem_getvalue(&wake_, &waiting);
+  for (int i = std::max(waiting, 0); i < wanted; ++i) sem_post(&wake_);
+  if (!takeJobs()) waitFor(lastDone_);
 }
 
-void RenderWorkers::takeJobs() {
-  for (std::size_t i = next_.fetch_add(1, std::memory_order_relaxed); i < count_;
-       i = next_.fetch_add(1, std::memory_order_relaxed)) {
-    function_(context_, i);
+bool RenderWorkers::takeJobs() {
+  bool finishedLast = false;
+  for (std::uint64_t claim = claim_.load(std::memory_order_acquire);;) {
+    const Batch& batch = batches_[(claim >> kJobBits) % batches_.size()];
+    const std::uint64_t count = batch.count.load(std::memory_order_relaxed);
+    const JobFunction function = batch.function.load(std::memory_order_relaxed);
+    void* const context = batch.context.load(std::memory_order_relaxed);
+    const std::uint64_t index = claim & kJobMask;
+    if (index >= count) return finishedLast;
+    // Fails, and reloads the claim, when another thread took the job or the batch has ended.
+    if (!claim_.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel,
+                                      std::memory_order_acquire)) {
+      continue;
+    }
+    function(context, static_cast<std::size_t>(index));
+    finishedLast = finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count;
+    claim = claim_.load(std::memory_order_acquire);
   }
 }
 
 void RenderWorkers::work() {
   for (;;) {
-    waitFor(start_);
+    waitFor(wake_);
     if (stopping_.load(std::memory_order_relaxed)) return;
-    takeJobs();
-    sem_post(&finished_);
+    if (takeJobs()) sem_post(&lastDone_);
   }
 }
 

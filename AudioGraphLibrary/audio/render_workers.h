@@ -2,8 +2,10 @@
 
 #include <semaphore.h>
 
+#include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -11,7 +13,9 @@ namespace audio {
 
 // A few threads that share one batch of jobs with the thread that hands it out, for work of the
 // audio thread that splits into independent pieces. Handing out a batch and waiting for it
-// neither allocates nor locks: the threads sleep on semaphores, which the audio thread may post.
+// neither allocates nor locks, and the caller never waits for a helper that has not started: it
+// claims jobs itself, helpers claim what is left when they wake, and the caller waits only for
+// jobs already under way.
 class RenderWorkers {
  public:
   // `threads` helpers besides the caller; 0 runs every job on the caller.
@@ -34,22 +38,32 @@ class RenderWorkers {
 
  private:
   using JobFunction = void (*)(void* context, std::size_t index);
+  struct Batch {
+    std::atomic<JobFunction> function{nullptr};
+    std::atomic<void*> context{nullptr};
+    std::atomic<std::uint64_t> count{0};
+  };
+  // A claim: the batch's number in the high bits, its next unclaimed job in the low ones.
+  static constexpr int kJobBits = 24;
+  static constexpr std::uint64_t kJobMask = (std::uint64_t{1} << kJobBits) - 1;
 
   void run(std::size_t count, JobFunction function, void* context);
-  void takeJobs();
+  // Claims and runs jobs of the current batch until none is left; true when the last job of the
+  // batch to finish finished here.
+  bool takeJobs();
   void work();
   static void waitFor(sem_t& semaphore);
 
-  // The batch: written by the caller before it posts `start_`, read by the helpers after.
-  JobFunction function_ = nullptr;
-  void* context_ = nullptr;
-  std::size_t count_ = 0;
-  std::atomic<std::size_t> next_{0};
-  // One post per helper and batch. Each helper posts `finished_` when it is done with the batch,
-  // and the caller takes one per helper, so no helper still reads a batch when the next one is
-  // written.
-  sem_t start_;
-  sem_t finished_;
+  // Batches alternate between two slots: a helper that read the slot of a batch that has ended
+  // fails its claim, and a slot is written again only after the batch after it has begun.
+  std::array<Batch, 2> batches_;
+  std::uint64_t batchNumber_ = 0;
+  std::atomic<std::uint64_t> claim_{0};
+  std::atomic<std::uint64_t> finished_{0};
+  // Wakes helpers; stays below the number of helpers.
+  sem_t wake_;
+  // Posted by the helper that finishes a batch's last job.
+  sem_t lastDone_;
   std::atomic<bool> stopping_{false};
   std::vector<std::thread> threads_;
 };
