@@ -28,14 +28,18 @@ void AheadRenderer::remove(const juce::AudioProcessorGraph::Node::Ptr& source) {
 void AheadRenderer::renderBlock(int frames) {
   if (renderedBlock_ == block_) return;
   renderedBlock_ = block_;
-  const std::vector<Chain>& chains = chains_.play();
-  auto renderChain = [&](std::size_t index) {
-    const Chain& chain = chains[index];
-    if (chain.source->playedBlock() + 1 == block_) {
-      chain.source->renderAhead(*chain.reverb, frames, block_);
+  std::size_t due = 0;
+  for (const Chain& chain : chains_.play()) {
+    if (due < due_.size() && chain.source->playedBlock() + 1 == block_ &&
+        chain.reverb->reverbOn()) {
+      due_[due++] = &chain;
     }
+  }
+  if (due < 2) return;
+  auto renderChain = [&](std::size_t index) {
+    due_[index]->source->renderAhead(*due_[index]->reverb, frames, block_);
   };
-  workers_.forEachIndex(chains.size(), renderChain);
+  workers_.forEachIndex(due, renderChain);
 }
 
 }  // namespace audio

@@ -2,9 +2,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <cstdint>
 
 #include "audio/hand_over_list.h"
+#include "audio/mixer_slots.h"
 #include "audio/render_workers.h"
 
 namespace audio {
@@ -18,7 +20,9 @@ class PresetReverbNode;
 //
 // Only chains that the graph played in the block before are rendered ahead: a chain added while
 // a block runs may not be in that block's render order, and rendering it would move its play
-// position on without its sound being heard. Every other chain renders in the graph as before.
+// position on without its sound being heard. Only chains with their reverb on are worth it (a
+// source alone renders in less time than handing it over takes), and only two or more of them.
+// Every other chain renders in the graph as before.
 class AheadRenderer {
  public:
   explicit AheadRenderer(int workers);
@@ -45,6 +49,8 @@ class AheadRenderer {
 
   RenderWorkers workers_;
   HandOverList<Chain> chains_;
+  // The chains due this block; a track takes two mixer slots, so no more can play.
+  std::array<const Chain*, MixerSlots::kSlotCount / 2> due_{};
   std::uint64_t block_ = 1;
   std::uint64_t renderedBlock_ = 0;
 };
