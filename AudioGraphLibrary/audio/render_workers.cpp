@@ -1,7 +1,5 @@
 #include "audio/render_workers.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <cerrno>
 
@@ -30,6 +28,7 @@ void RenderWorkers::run(std::size_t count, JobFunction function, void* context) 
     for (std::size_t i = 0; i < count; ++i) function(context, i);
     return;
   }
+  followCallerScheduling();
   ++batchNumber_;
   Batch& batch = batches_[batchNumber_ % batches_.size()];
   batch.function.store(function, std::memory_order_relaxed);
@@ -70,6 +69,18 @@ void RenderWorkers::work() {
     if (stopping_.load(std::memory_order_relaxed)) return;
     if (takeJobs()) sem_post(&lastDone_);
   }
+}
+
+void RenderWorkers::followCallerScheduling() {
+  const pthread_t caller = pthread_self();
+  if (hadCaller_ && pthread_equal(caller, lastCaller_) != 0) return;
+  hadCaller_ = true;
+  lastCaller_ = caller;
+  int policy = SCHED_OTHER;
+  sched_param priority{};
+  if (pthread_getschedparam(caller, &policy, &priority) != 0) return;
+  // Without the right to real-time scheduling the helpers keep their own; nothing else changes.
+  for (auto& thread : threads_) pthread_setschedparam(thread.native_handle(), policy, &priority);
 }
 
 void RenderWorkers::waitFor(sem_t& semaphore) {

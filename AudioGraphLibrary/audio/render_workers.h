@@ -1,5 +1,6 @@
 #pragma once
 
+#include <pthread.h>
 #include <semaphore.h>
 
 #include <array>
@@ -15,7 +16,8 @@ namespace audio {
 // audio thread that splits into independent pieces. Handing out a batch and waiting for it
 // neither allocates nor locks, and the caller never waits for a helper that has not started: it
 // claims jobs itself, helpers claim what is left when they wake, and the caller waits only for
-// jobs already under way.
+// jobs already under way. The helpers take the scheduling of the thread that hands out the batch
+// (the audio thread's real-time priority, where the system grants one).
 class RenderWorkers {
  public:
   // `threads` helpers besides the caller; 0 runs every job on the caller.
@@ -52,6 +54,8 @@ class RenderWorkers {
   // batch to finish finished here.
   bool takeJobs();
   void work();
+  // Gives the helpers the calling thread's scheduling when the caller is a new one.
+  void followCallerScheduling();
   static void waitFor(sem_t& semaphore);
 
   // Batches alternate between two slots: a helper that read the slot of a batch that has ended
@@ -66,6 +70,8 @@ class RenderWorkers {
   sem_t lastDone_;
   std::atomic<bool> stopping_{false};
   std::vector<std::thread> threads_;
+  pthread_t lastCaller_{};
+  bool hadCaller_ = false;
 };
 
 }  // namespace audio

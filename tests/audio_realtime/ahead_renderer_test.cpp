@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <barrier>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "audio/AISingerNode.h"
@@ -153,6 +155,32 @@ TEST(RenderWorkers, EveryJobRunsOnceInEveryBatch) {
       }
     }
   }
+}
+
+// Helpers take the real-time scheduling of the thread that hands them work. Needs the right to
+// real-time scheduling (root, as in CI).
+TEST(RenderWorkers, HelpersTakeTheSchedulingOfTheCaller) {
+  audio::RenderWorkers workers(2);
+  std::array<int, 3> policies{};
+  bool permitted = true;
+  std::thread caller([&] {
+    const sched_param priority{.sched_priority = 10};
+    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority) != 0) {
+      permitted = false;
+      return;
+    }
+    // Each job waits for the other two, so each thread takes one.
+    std::barrier together(3);
+    auto job = [&](std::size_t index) {
+      sched_param own{};
+      pthread_getschedparam(pthread_self(), &policies[index], &own);
+      together.arrive_and_wait();
+    };
+    workers.forEachIndex(policies.size(), job);
+  });
+  caller.join();
+  if (!permitted) GTEST_SKIP() << "no right to real-time scheduling here";
+  EXPECT_EQ(policies, (std::array<int, 3>{SCHED_FIFO, SCHED_FIFO, SCHED_FIFO}));
 }
 
 }  // namespace
