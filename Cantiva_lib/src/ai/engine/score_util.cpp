@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 
+#include "util/shared_block_pool.h"
 #include "works/bean/note/note.h"
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/work.h"
@@ -25,6 +27,8 @@ constexpr double kMaxStretchGap = 0.105;
 constexpr double kMinStartDistanceForSilence = 0.3;
 constexpr double kMaxSyllableSeconds = 6.1;
 constexpr double kCurveStep = 0.005;
+// Notes and syllables made per allocation while a score is built.
+constexpr size_t kScoreObjectsPerBlock = 256;
 
 // Seconds of a pattern's notes, through the song's tempo map.
 class NoteClock {
@@ -41,8 +45,36 @@ class NoteClock {
   const SingPattern& pattern_;
 };
 
-std::shared_ptr<QuantifiedNote> MakeSilence(double duration) {
-  return std::make_shared<QuantifiedNote>(0, duration, QString(), QString());
+// Where the notes and syllables of one score are made: a song has hundreds of them.
+struct ScoreObjects {
+  SharedBlockPool<QuantifiedNote> notes{kScoreObjectsPerBlock};
+  SharedBlockPool<QuantifiedSyllable> syllables{kScoreObjectsPerBlock};
+};
+
+std::shared_ptr<QuantifiedNote> MakeSilence(double duration, ScoreObjects& objects) {
+  return objects.notes.Make(0, duration, QString(), QString());
+}
+
+QuantifiedNote CommonNote(const Note& note, double duration, double consonant_time,
+                          double breath_time, bool use_rap_pitch) {
+  const int key = use_rap_pitch ? note.rap_pitch() : note.pitch();
+  QuantifiedNote result(key, duration, note.lyric(), note.pronouncing());
+  result.set_note_id(note.id());
+  result.set_consonant_time(consonant_time);
+  result.set_breath_time(breath_time);
+  result.tone_ = note.tone();
+  if (note.left_pitch() < 0) {
+    result.left_pitch_ = -1;
+    result.right_pitch_ = -1;
+  } else {
+    const auto to_hz = [](float pitch) {
+      const float semitones = static_cast<float>(static_cast<int>(pitch) - 69) / 12.0f;
+      return 440.0f * std::pow(2.0f, semitones);
+    };
+    result.left_pitch_ = to_hz(note.left_pitch());
+    result.right_pitch_ = to_hz(note.right_pitch());
+  }
+  return result;
 }
 
 bool OverlapsWindow(const Note& note, const SingPattern& pattern) {
@@ -102,7 +134,11 @@ int FindPartner(const QList<std::shared_ptr<Note>>& notes, int p, const NoteCloc
 // Notes from the head on, as a gap-free list of quantified notes and silences.
 QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const QList<std::shared_ptr<Note>>& notes,
                                                      int head, const SingPattern& pattern,
-                                                     const NoteClock& clock, bool use_rap_pitch) {
+                                                     const NoteClock& clock, bool use_rap_pitch,
+                                                     ScoreObjects& objects) {
+  const auto common_note = [&](const Note& note, double duration, double consonant, double breath) {
+    return objects.notes.Make(CommonNote(note, duration, consonant, breath, use_rap_pitch));
+  };
   QList<std::shared_ptr<QuantifiedNote>> result;
   // One element a note, a silence after some of them.
   result.reserve(notes.size() - head);
@@ -130,8 +166,7 @@ QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const QList<std::shared_ptr
     const int partner = FindPartner(notes, index, clock);
     if (partner < 0) {
       if (end - start >= kMinNoteSeconds) {
-        result.append(
-            ScoreUtil::CreateCommonNote(note, end - start, consonant, breath, use_rap_pitch));
+        result.append(common_note(*note, end - start, consonant, breath));
       }
       break;
     }
@@ -140,13 +175,11 @@ QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const QList<std::shared_ptr
     const double gap = next_start - end;
     if (!next.IsBendNote() && gap > kMaxStretchGap &&
         next_start - start > kMinStartDistanceForSilence) {
-      result.append(
-          ScoreUtil::CreateCommonNote(note, end - start, consonant, breath, use_rap_pitch));
-      result.append(MakeSilence(gap));
+      result.append(common_note(*note, end - start, consonant, breath));
+      result.append(MakeSilence(gap, objects));
       prev_len = gap;
     } else {
-      result.append(
-          ScoreUtil::CreateCommonNote(note, next_start - start, consonant, breath, use_rap_pitch));
+      result.append(common_note(*note, next_start - start, consonant, breath));
       prev_len = next_start - start;
     }
     prev_end = end;
@@ -155,21 +188,21 @@ QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const QList<std::shared_ptr
   return result;
 }
 
-// Groups the quantified notes into syllables, cutting syllables longer than 6.1 s.
-void BuildSyllables(const QList<std::shared_ptr<QuantifiedNote>>& elements,
+// Groups the quantified notes into syllables, cutting syllables longer than 6.1 s. The notes
+// are moved out of `elements` into the syllables.
+void BuildSyllables(QList<std::shared_ptr<QuantifiedNote>> elements, ScoreObjects& objects,
                     QuantifiedScore& score) {
   std::optional<double> pending;  // what a cut syllable left over
   score.syllables_.reserve(elements.size());
   int index = 0;
   while (index < elements.size()) {
-    auto syllable = std::make_shared<QuantifiedSyllable>();
     if (pending) {
       const auto& next = elements[index];
       if (*pending < kMinNoteSeconds || next->Empty()) {
         next->set_duration(next->duration() + *pending);
       } else {
-        auto silence = std::make_shared<QuantifiedSyllable>();
-        silence->notes_.append(MakeSilence(*pending));
+        auto silence = objects.syllables.Make();
+        silence->notes_.append(MakeSilence(*pending, objects));
         score.syllables_.append(std::move(silence));
       }
       pending.reset();
@@ -177,10 +210,13 @@ void BuildSyllables(const QList<std::shared_ptr<QuantifiedNote>>& elements,
     // The head note and the bend notes that continue it.
     const int head = index++;
     while (index < elements.size() && elements[index]->IsBendNote()) ++index;
-    syllable->notes_ = elements.mid(head, index - head);
+    auto syllable = objects.syllables.Make();
+    syllable->notes_ =
+        QList<std::shared_ptr<QuantifiedNote>>(std::make_move_iterator(elements.begin() + head),
+                                               std::make_move_iterator(elements.begin() + index));
     const double duration = syllable->Duration();
     if (duration > kMaxSyllableSeconds && !syllable->Empty()) {
-      auto cut = std::make_shared<QuantifiedSyllable>();
+      auto cut = objects.syllables.Make();
       double sum = 0;
       for (const auto& note : syllable->notes_) {
         sum += note->duration();
@@ -203,24 +239,8 @@ std::shared_ptr<QuantifiedNote> ScoreUtil::CreateCommonNote(const std::shared_pt
                                                             double duration, double consonant_time,
                                                             double breath_time,
                                                             bool use_rap_pitch) {
-  const int key = use_rap_pitch ? note->rap_pitch() : note->pitch();
-  auto result = std::make_shared<QuantifiedNote>(key, duration, note->lyric(), note->pronouncing());
-  result->set_note_id(note->id());
-  result->set_consonant_time(consonant_time);
-  result->set_breath_time(breath_time);
-  result->tone_ = note->tone();
-  if (note->left_pitch() < 0) {
-    result->left_pitch_ = -1;
-    result->right_pitch_ = -1;
-  } else {
-    const auto to_hz = [](float pitch) {
-      const float semitones = static_cast<float>(static_cast<int>(pitch) - 69) / 12.0f;
-      return 440.0f * std::pow(2.0f, semitones);
-    };
-    result->left_pitch_ = to_hz(note->left_pitch());
-    result->right_pitch_ = to_hz(note->right_pitch());
-  }
-  return result;
+  return std::make_shared<QuantifiedNote>(
+      CommonNote(*note, duration, consonant_time, breath_time, use_rap_pitch));
 }
 
 std::shared_ptr<QuantifiedScore> ScoreUtil::ParseScore(const std::shared_ptr<Work>& work,
@@ -255,7 +275,8 @@ std::shared_ptr<QuantifiedScore> ScoreUtil::ParseScore(const std::shared_ptr<Wor
   }
   score->start_time_ = clock.Start(*notes[head]) - score->real_start_time_;
 
-  BuildSyllables(QuantifyNotes(notes, head, *sing, clock, use_rap_pitch), *score);
+  ScoreObjects objects;
+  BuildSyllables(QuantifyNotes(notes, head, *sing, clock, use_rap_pitch, objects), objects, *score);
   if (score->syllables_.isEmpty()) {
     LOG(INFO) << "Quantified score is empty";
     return nullptr;
