@@ -4,6 +4,13 @@
 
 namespace cantiva {
 
+namespace {
+
+// QString::startsWith(QChar) made inline: it is asked for every note of a score.
+bool BeginsWithBendMark(const QString& text) { return !text.isEmpty() && text.front() == u'-'; }
+
+}  // namespace
+
 QuantifiedNote::QuantifiedNote(int key, double duration, QString lyric, QString pronouncing)
     : key_index_(std::min(key, kMaxKey)),
       duration_(duration),
@@ -13,7 +20,7 @@ QuantifiedNote::QuantifiedNote(int key, double duration, QString lyric, QString 
 bool QuantifiedNote::Empty() const { return lyric_.isEmpty() && pronouncing_.isEmpty(); }
 
 bool QuantifiedNote::IsBendNote() const {
-  return lyric_.startsWith(u'-') || pronouncing_.startsWith(u'-');
+  return BeginsWithBendMark(lyric_) || BeginsWithBendMark(pronouncing_);
 }
 
 double QuantifiedSyllable::Duration() const {
