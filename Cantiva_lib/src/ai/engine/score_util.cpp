@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "util/shared_block_pool.h"
 #include "works/bean/note/note.h"
@@ -30,19 +31,33 @@ constexpr double kCurveStep = 0.005;
 // Notes and syllables made per allocation while a score is built.
 constexpr size_t kScoreObjectsPerBlock = 256;
 
-// Seconds of a pattern's notes, through the song's tempo map.
+// Seconds of a pattern's notes, through the song's tempo map. Every note's start and end are
+// converted once: building a score asks for each of them several times.
 class NoteClock {
  public:
-  NoteClock(const Work& work, const SingPattern& pattern) : work_(work), pattern_(pattern) {}
+  NoteClock(const Work& work, const SingPattern& pattern) : work_(work), pattern_(pattern) {
+    const auto& notes = pattern.notes();
+    times_.reserve(notes.size());
+    for (const auto& note : notes) {
+      times_.push_back({Seconds(note->pos()), Seconds(note->pos() + note->dur())});
+    }
+  }
 
-  double Start(const Note& note) const { return Seconds(note.pos()); }
-  double End(const Note& note) const { return Seconds(note.pos() + note.dur()); }
+  // Of the pattern's note `index`.
+  double Start(int index) const { return times_[index].start; }
+  double End(int index) const { return times_[index].end; }
   // Seconds of a tick relative to the pattern.
   double Seconds(int tick) const { return work_.TickToSeconds(pattern_.real_pos() + tick); }
 
  private:
+  struct NoteTimes {
+    double start;
+    double end;
+  };
+
   const Work& work_;
   const SingPattern& pattern_;
+  std::vector<NoteTimes> times_;
 };
 
 // Where the notes and syllables of one score are made: a song has hundreds of them.
@@ -92,9 +107,9 @@ int FindHead(const QList<std::shared_ptr<Note>>& notes, const SingPattern& patte
   for (int i = 0; i < notes.size(); ++i) {
     const Note& note = *notes[i];
     if (!note.is_valid()) continue;
-    const double start = clock.Start(note);
-    if (clock.End(note) - start < kMinNoteSeconds && i + 1 < notes.size() &&
-        notes[i + 1]->IsBendNote() && clock.End(*notes[i + 1]) - start < kMinNoteSeconds) {
+    const double start = clock.Start(i);
+    if (clock.End(i) - start < kMinNoteSeconds && i + 1 < notes.size() &&
+        notes[i + 1]->IsBendNote() && clock.End(i + 1) - start < kMinNoteSeconds) {
       continue;
     }
     if (!note.IsEmptyNote() && !note.IsBendNote() && OverlapsWindow(note, pattern)) return i;
@@ -102,9 +117,9 @@ int FindHead(const QList<std::shared_ptr<Note>>& notes, const SingPattern& patte
   return -1;
 }
 
-double ConsonantSeconds(const Note& note, const NoteClock& clock, double prev_len) {
+double ConsonantSeconds(const Note& note, int index, const NoteClock& clock, double prev_len) {
   if (note.user_consonant_len() <= 0) return 0;
-  const double start = clock.Start(note);
+  const double start = clock.Start(index);
   double consonant = start - clock.Seconds(note.pos() - note.user_consonant_len());
   consonant = std::min(consonant, kMaxConsonantSeconds);
   if (prev_len > 0 && consonant > prev_len - kMinNoteSeconds)
@@ -112,20 +127,20 @@ double ConsonantSeconds(const Note& note, const NoteClock& clock, double prev_le
   return std::max(consonant, 0.0);
 }
 
-double BreathSeconds(const Note& note, const NoteClock& clock) {
+double BreathSeconds(const Note& note, int index, const NoteClock& clock) {
   if (note.actual_sp_len() <= 0) return 0;
-  return clock.Start(note) - clock.Seconds(note.pos() - note.actual_sp_len());
+  return clock.Start(index) - clock.Seconds(note.pos() - note.actual_sp_len());
 }
 
 // The first later note that can follow `p`: not empty, valid, not starting before p ends
 // and at least kMinNoteSeconds long; -1 when none.
 int FindPartner(const QList<std::shared_ptr<Note>>& notes, int p, const NoteClock& clock) {
-  const double p_end = clock.End(*notes[p]);
+  const double p_end = clock.End(p);
   for (int q = p + 1; q < notes.size(); ++q) {
     const Note& note = *notes[q];
     if (note.IsEmptyNote() || !note.is_valid()) continue;
-    const double start = clock.Start(note);
-    if (start < p_end || clock.End(note) - start < kMinNoteSeconds) continue;
+    const double start = clock.Start(q);
+    if (start < p_end || clock.End(q) - start < kMinNoteSeconds) continue;
     return q;
   }
   return -1;
@@ -152,8 +167,8 @@ QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const QList<std::shared_ptr
       continue;
     }
     if (note->pos() > pattern.play_pos() + pattern.play_dur()) break;
-    const double start = clock.Start(*note);
-    const double end = clock.End(*note);
+    const double start = clock.Start(index);
+    const double end = clock.End(index);
     if (std::abs(start - end) < kEpsilon || start < prev_end - kEpsilon) {
       LOG(INFO) << (std::abs(start - end) < kEpsilon ? "Zero length note " : "Intersect note ")
                 << start;
@@ -161,8 +176,8 @@ QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const QList<std::shared_ptr
       ++index;
       continue;
     }
-    const double consonant = ConsonantSeconds(*note, clock, prev_len);
-    const double breath = BreathSeconds(*note, clock);
+    const double consonant = ConsonantSeconds(*note, index, clock, prev_len);
+    const double breath = BreathSeconds(*note, index, clock);
     const int partner = FindPartner(notes, index, clock);
     if (partner < 0) {
       if (end - start >= kMinNoteSeconds) {
@@ -171,7 +186,7 @@ QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const QList<std::shared_ptr
       break;
     }
     const Note& next = *notes[partner];
-    const double next_start = clock.Start(next);
+    const double next_start = clock.Start(partner);
     const double gap = next_start - end;
     if (!next.IsBendNote() && gap > kMaxStretchGap &&
         next_start - start > kMinStartDistanceForSilence) {
@@ -273,7 +288,7 @@ std::shared_ptr<QuantifiedScore> ScoreUtil::ParseScore(const std::shared_ptr<Wor
     LOG(INFO) << "Quantified score is empty";
     return score;
   }
-  score->start_time_ = clock.Start(*notes[head]) - score->real_start_time_;
+  score->start_time_ = clock.Start(head) - score->real_start_time_;
 
   ScoreObjects objects;
   BuildSyllables(QuantifyNotes(notes, head, *sing, clock, use_rap_pitch, objects), objects, *score);
