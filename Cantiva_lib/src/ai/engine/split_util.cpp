@@ -1,6 +1,7 @@
 #include "ai/engine/split_util.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -78,10 +79,22 @@ void TakeShortSubScore(const SubScoreView& sub, QuantifiedFragment& fragment) {
 
 // Cuts a sub-score of 6.2 s or more at deadlines 6.2 s apart: at a silence where one lies
 // near the deadline, otherwise with a cross-fade over the syllable the deadline falls in.
-void CutLongSubScore(const SubScoreView& sub, QList<std::shared_ptr<QuantifiedFragment>>& fragments,
+// `duration` is the sub-score's.
+void CutLongSubScore(const SubScoreView& sub, double duration,
+                     QList<std::shared_ptr<QuantifiedFragment>>& fragments,
                      std::shared_ptr<QuantifiedFragment> current) {
   const auto& syllables = sub.syllables;
   const int last = static_cast<int>(syllables.size()) - 1;
+  // Room for about as many syllables as 6.2 s of this sub-score hold, and the cross-fade's.
+  const auto per_fragment = std::min(
+      static_cast<qsizetype>(std::ceil(syllables.size() * kFragmentSeconds / duration)) + 2,
+      static_cast<qsizetype>(syllables.size()));
+  const auto open_fragment = [&] {
+    auto fragment = AppendFragment(fragments);
+    fragment->syllables_.reserve(per_fragment);
+    return fragment;
+  };
+  current->syllables_.reserve(per_fragment);
   double c = sub.start_time;
   double d = c + kFragmentSeconds;
   int i = 0;
@@ -102,7 +115,7 @@ void CutLongSubScore(const SubScoreView& sub, QList<std::shared_ptr<QuantifiedFr
     if (q->Empty()) {
       current->syllables_.removeLast();
       current->start_time_ = d - kFragmentSeconds;
-      current = AppendFragment(fragments);
+      current = open_fragment();
       d = g + kFragmentSeconds;
       ++i;
       c = g;
@@ -124,7 +137,7 @@ void CutLongSubScore(const SubScoreView& sub, QList<std::shared_ptr<QuantifiedFr
       for (int j = silence + 1; j < count - 1; ++j) between += held[j]->Duration();
       held.erase(held.begin() + silence, held.end());
       current->start_time_ = d - kFragmentSeconds;
-      current = AppendFragment(fragments);
+      current = open_fragment();
       i -= count - 2 - silence;
       c -= between;
       d = c + kFragmentSeconds;
@@ -140,12 +153,12 @@ void CutLongSubScore(const SubScoreView& sub, QList<std::shared_ptr<QuantifiedFr
     if (!next->Empty()) {
       held.append(next);
       current->set_fade2(c, g);
-      current = AppendFragment(fragments);
+      current = open_fragment();
       current->set_fade1(c, g);
       d = c + kFragmentSeconds;
       continue;  // q opens the new fragment too
     }
-    current = AppendFragment(fragments);
+    current = open_fragment();
     g += next->Duration();
     d = g + kFragmentSeconds;
     i += 2;
@@ -159,10 +172,10 @@ void CutSubScore(const SubScoreView& sub, QList<std::shared_ptr<QuantifiedFragme
   if (sub.syllables.size() == 1) {
     fragment->syllables_.append(sub.syllables.front());
     fragment->start_time_ = sub.start_time;
-  } else if (sub.Duration() < kFragmentSeconds) {
+  } else if (const double duration = sub.Duration(); duration < kFragmentSeconds) {
     TakeShortSubScore(sub, *fragment);
   } else {
-    CutLongSubScore(sub, fragments, fragment);
+    CutLongSubScore(sub, duration, fragments, fragment);
   }
 }
 
