@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
+#include "works/bean/note/note.h"
+
 namespace cantiva {
-
-namespace {
-
-// QString::startsWith(QChar) made inline: it is asked for every note of a score.
-bool BeginsWithBendMark(const QString& text) { return !text.isEmpty() && text.front() == u'-'; }
-
-}  // namespace
 
 QuantifiedNote::QuantifiedNote(int key, double duration, QString lyric, QString pronouncing)
     : key_index_(std::min(key, kMaxKey)),
