@@ -24,31 +24,34 @@ constexpr double kBreathRoom = 0.105;
 // Syllable and note features made per allocation while a score's features are built.
 constexpr size_t kFeatureObjectsPerBlock = 256;
 
-// What the features of one score are made from: the lyrics' phone ids and bytes, and the
-// syllable and note features of every fragment, hundreds of them in a song.
+// What the features of one score are made from: the lyrics' phone ids and bytes, the phone
+// lists of the framing silences and breaths, and the syllable and note features of every
+// fragment, hundreds of them in a song. The lists are shared until one is written to.
 struct FeatureObjects {
   LyricPhoneTable lyrics;
+  const QList<int32_t> silence_phone_ids{SyllableFeature::kSilencePhone};
+  const QList<int32_t> breath_phone_ids{SyllableFeature::kBreathPhone};
   SharedBlockPool<SyllableFeature> syllables{kFeatureObjectsPerBlock};
   SharedBlockPool<NoteFeature> notes{kFeatureObjectsPerBlock};
 };
 
-std::shared_ptr<SyllableFeature> CreateFramingSyllable(int frame, int phone,
+std::shared_ptr<SyllableFeature> CreateFramingSyllable(int frame, const QList<int32_t>& phone_ids,
                                                        FeatureObjects& objects) {
   auto syllable = objects.syllables.Make();
   syllable->notes_ = {objects.notes.Make(frame, 0)};
-  syllable->phone_ids_ = {phone};
+  syllable->phone_ids_ = phone_ids;
   return syllable;
 }
 
 std::shared_ptr<SyllableFeature> CreateSilSyllable(int frame, FeatureObjects& objects) {
-  return CreateFramingSyllable(frame, SyllableFeature::kSilencePhone, objects);
+  return CreateFramingSyllable(frame, objects.silence_phone_ids, objects);
 }
 
 // A breath syllable from `start` to `end` (seconds relative to the pattern).
 std::shared_ptr<SyllableFeature> CreateSpSyllable(double start, double end,
                                                   FeatureObjects& objects) {
   auto syllable = CreateFramingSyllable(SynthUtil::GetRoundFrameIndexFromSec(start),
-                                        SyllableFeature::kBreathPhone, objects);
+                                        objects.breath_phone_ids, objects);
   syllable->notes_.front()->start_time_in_sec_ = static_cast<float>(start);
   syllable->notes_.front()->end_time_in_sec_ = static_cast<float>(end);
   return syllable;
