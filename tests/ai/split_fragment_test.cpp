@@ -42,6 +42,27 @@ TEST(SplitFragment, SilenceBoundariesOfSubScores) {
   EXPECT_EQ(subs[0]->syllables_.size(), 3);
 }
 
+TEST(SplitFragment, LongSilencesInARowLeaveAnEmptySubScore) {
+  QList<std::shared_ptr<QuantifiedScore>> subs;
+  SplitUtil::CutScoreByNotesPad(
+      subs, MakeScore(0.5, {{"a", 1}, {"", 1.5}, {"", 1.5}, {"b", 1}, {"", 2}}));
+  ASSERT_EQ(subs.size(), 3);
+  const double starts[] = {0.5, 3, 4.5};
+  const int sizes[] = {1, 0, 1};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(subs[i]->start_time_, starts[i]) << i;
+    EXPECT_EQ(subs[i]->syllables_.size(), sizes[i]) << i;
+  }
+  EXPECT_EQ(subs[2]->syllables_.front()->notes_.front()->lyric(), "b");
+  // Every sub-score gives a fragment, the empty one an empty fragment.
+  const auto fragments =
+      SplitUtil::SplitFragment(MakeScore(0.5, {{"a", 1}, {"", 1.5}, {"", 1.5}, {"b", 1}, {"", 2}}));
+  ASSERT_EQ(fragments.size(), 3);
+  EXPECT_TRUE(fragments[1]->syllables_.isEmpty());
+  EXPECT_DOUBLE_EQ(fragments[1]->start_time_, 3);
+  EXPECT_EQ(LyricsOf(*fragments[2]), QStringList{"b"});
+}
+
 TEST(SplitFragment, ShortSubScoreTakesAtMost99SyllablesWithoutEdgeSilences) {
   auto syllables = SungSyllables(120, 5.0 / 122);
   syllables.prepend({"", 5.0 / 122});

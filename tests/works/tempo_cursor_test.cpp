@@ -131,6 +131,10 @@ std::vector<FrameRun> FrameRuns() {
       // Tempo changes that fall exactly on frame times (1 s, 2 s) and frames that straddle them.
       {"changes on frame times", {{0, 120}, {1920, 60}, {2880, 120}}, 0.0, 0.25, 40},
       {"changes from before the start", {{0, 90}, {480, 180}}, -0.4, 0.01, 300},
+      // Frame offsets of exact half ticks (every eighth frame), which round up.
+      {"exact half ticks", {{0, 120}, {1500, 90}}, 0.0, 0x1p-10, 3000},
+      // Offsets that leave the int range within a run convert frame by frame and saturate.
+      {"out of the int range within a run", {{0, 120}}, 0.0, 1e6, 20},
       // Offsets past 2^52 ticks take the library rounding and saturate.
       {"far past the int range", {{0, 120}}, 0.0, 1e16, 20},
   };

@@ -65,14 +65,21 @@ std::shared_ptr<CurveContainer> QuantifiedFragment::MoveCurves() { return std::m
 QString QuantifiedFragment::Lyrics(bool without_tail) const {
   qsizetype count = syllables_.size();
   if (without_tail && count >= 3) count -= 2;
-  QString lyrics;
-  // Most lyrics are one character.
-  lyrics.reserve(count);
+  // The head note's lyric (or pronunciation, without a lyric) of each syllable with notes.
+  const auto head_text = [this](qsizetype index) -> QStringView {
+    const auto& notes = syllables_[index]->notes_;
+    if (notes.isEmpty()) return {};
+    const QuantifiedNote& head = *notes.front();
+    return head.lyric().isEmpty() ? head.pronouncing() : head.lyric();
+  };
+  // Sized once and filled in place: a fragment joins dozens of one-character lyrics.
+  qsizetype length = 0;
+  for (qsizetype i = 0; i < count; ++i) length += head_text(i).size();
+  QString lyrics(length, Qt::Uninitialized);
+  QChar* out = lyrics.data();
   for (qsizetype i = 0; i < count; ++i) {
-    const auto& notes = syllables_[i]->notes_;
-    if (notes.isEmpty()) continue;
-    const auto& head = notes.front();
-    lyrics += head->lyric().isEmpty() ? head->pronouncing() : head->lyric();
+    const QStringView text = head_text(i);
+    out = std::copy(text.begin(), text.end(), out);
   }
   return lyrics;
 }

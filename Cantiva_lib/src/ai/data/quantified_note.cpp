@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "works/bean/note/note.h"
+
 namespace cantiva {
 
 QuantifiedNote::QuantifiedNote(int key, double duration, QString lyric, QString pronouncing)
@@ -13,7 +15,7 @@ QuantifiedNote::QuantifiedNote(int key, double duration, QString lyric, QString 
 bool QuantifiedNote::Empty() const { return lyric_.isEmpty() && pronouncing_.isEmpty(); }
 
 bool QuantifiedNote::IsBendNote() const {
-  return lyric_.startsWith(u'-') || pronouncing_.startsWith(u'-');
+  return BeginsWithBendMark(lyric_) || BeginsWithBendMark(pronouncing_);
 }
 
 double QuantifiedSyllable::Duration() const {

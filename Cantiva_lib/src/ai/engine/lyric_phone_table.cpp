@@ -8,6 +8,15 @@ namespace cantiva {
 
 namespace {
 
+// 64-bit FNV-1a.
+constexpr uint64_t kFnvOffsetBasis = 14695981039346656037ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+std::u16string_view UnitsOf(const QString& text) {
+  const QStringView units(text);
+  return std::u16string_view(units.utf16(), static_cast<size_t>(units.size()));
+}
+
 bool StartsWithAsciiLetter(const QString& text) {
   if (text.isEmpty()) return false;
   const QChar first = text.front();
@@ -23,20 +32,32 @@ QList<int32_t> LookUpPhoneIds(const QString& text) {
 }  // namespace
 
 size_t LyricPhoneTable::TextHash::operator()(const QString& text) const noexcept {
-  const QStringView units(text);
-  return std::hash<std::u16string_view>{}(std::u16string_view(units.utf16(), units.size()));
+  uint64_t hash = kFnvOffsetBasis;
+  for (const char16_t unit : UnitsOf(text)) hash = (hash ^ unit) * kFnvPrime;
+  return static_cast<size_t>(hash);
+}
+
+bool LyricPhoneTable::TextEqual::operator()(const QString& a, const QString& b) const noexcept {
+  return UnitsOf(a) == UnitsOf(b);
+}
+
+LyricPhoneTable::Conversions& LyricPhoneTable::ConversionsOf(const QString& text) {
+  if (last_ == table_.end() || !TextEqual{}(last_->first, text)) {
+    last_ = table_.try_emplace(text).first;
+  }
+  return last_->second;
 }
 
 QList<int32_t> LyricPhoneTable::PhoneIds(const QString& text) {
-  auto known = phone_ids_.find(text);
-  if (known == phone_ids_.end()) known = phone_ids_.emplace(text, LookUpPhoneIds(text)).first;
-  return known->second;
+  auto& phone_ids = ConversionsOf(text).phone_ids;
+  if (!phone_ids) phone_ids = LookUpPhoneIds(text);
+  return *phone_ids;
 }
 
 QByteArray LyricPhoneTable::Utf8(const QString& text) {
-  auto known = utf8_.find(text);
-  if (known == utf8_.end()) known = utf8_.emplace(text, text.toUtf8()).first;
-  return known->second;
+  auto& utf8 = ConversionsOf(text).utf8;
+  if (!utf8) utf8 = text.toUtf8();
+  return *utf8;
 }
 
 }  // namespace cantiva

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <vector>
 
+#include "util/shared_block_pool.h"
 #include "works/bean/note/note.h"
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/work.h"
@@ -25,24 +28,68 @@ constexpr double kMaxStretchGap = 0.105;
 constexpr double kMinStartDistanceForSilence = 0.3;
 constexpr double kMaxSyllableSeconds = 6.1;
 constexpr double kCurveStep = 0.005;
+// Notes and syllables made per allocation while a score is built.
+constexpr size_t kScoreObjectsPerBlock = 256;
 
-// Seconds of a pattern's notes, through the song's tempo map.
+// Seconds of a pattern's notes, through the song's tempo map. Every note's start and end are
+// converted once: building a score asks for each of them several times.
 class NoteClock {
  public:
-  NoteClock(const Work& work, const SingPattern& pattern) : work_(work), pattern_(pattern) {}
+  NoteClock(const Work& work, const SingPattern& pattern) : work_(work), pattern_(pattern) {
+    const auto& notes = pattern.notes();
+    times_.reserve(notes.size());
+    for (const auto& note : notes) {
+      times_.push_back({Seconds(note->pos()), Seconds(note->pos() + note->dur())});
+    }
+  }
 
-  double Start(const Note& note) const { return Seconds(note.pos()); }
-  double End(const Note& note) const { return Seconds(note.pos() + note.dur()); }
+  // Of the pattern's note `index`.
+  double Start(int index) const { return times_[index].start; }
+  double End(int index) const { return times_[index].end; }
   // Seconds of a tick relative to the pattern.
   double Seconds(int tick) const { return work_.TickToSeconds(pattern_.real_pos() + tick); }
 
  private:
+  struct NoteTimes {
+    double start;
+    double end;
+  };
+
   const Work& work_;
   const SingPattern& pattern_;
+  std::vector<NoteTimes> times_;
 };
 
-std::shared_ptr<QuantifiedNote> MakeSilence(double duration) {
-  return std::make_shared<QuantifiedNote>(0, duration, QString(), QString());
+// Where the notes and syllables of one score are made: a song has hundreds of them.
+struct ScoreObjects {
+  SharedBlockPool<QuantifiedNote> notes{kScoreObjectsPerBlock};
+  SharedBlockPool<QuantifiedSyllable> syllables{kScoreObjectsPerBlock};
+};
+
+std::shared_ptr<QuantifiedNote> MakeSilence(double duration, ScoreObjects& objects) {
+  return objects.notes.Make(0, duration, QString(), QString());
+}
+
+QuantifiedNote CommonNote(const Note& note, double duration, double consonant_time,
+                          double breath_time, bool use_rap_pitch) {
+  const int key = use_rap_pitch ? note.rap_pitch() : note.pitch();
+  QuantifiedNote result(key, duration, note.lyric(), note.pronouncing());
+  result.set_note_id(note.id());
+  result.set_consonant_time(consonant_time);
+  result.set_breath_time(breath_time);
+  result.tone_ = note.tone();
+  if (note.left_pitch() < 0) {
+    result.left_pitch_ = -1;
+    result.right_pitch_ = -1;
+  } else {
+    const auto to_hz = [](float pitch) {
+      const float semitones = static_cast<float>(static_cast<int>(pitch) - 69) / 12.0f;
+      return 440.0f * std::pow(2.0f, semitones);
+    };
+    result.left_pitch_ = to_hz(note.left_pitch());
+    result.right_pitch_ = to_hz(note.right_pitch());
+  }
+  return result;
 }
 
 bool OverlapsWindow(const Note& note, const SingPattern& pattern) {
@@ -60,9 +107,9 @@ int FindHead(const QList<std::shared_ptr<Note>>& notes, const SingPattern& patte
   for (int i = 0; i < notes.size(); ++i) {
     const Note& note = *notes[i];
     if (!note.is_valid()) continue;
-    const double start = clock.Start(note);
-    if (clock.End(note) - start < kMinNoteSeconds && i + 1 < notes.size() &&
-        notes[i + 1]->IsBendNote() && clock.End(*notes[i + 1]) - start < kMinNoteSeconds) {
+    const double start = clock.Start(i);
+    if (clock.End(i) - start < kMinNoteSeconds && i + 1 < notes.size() &&
+        notes[i + 1]->IsBendNote() && clock.End(i + 1) - start < kMinNoteSeconds) {
       continue;
     }
     if (!note.IsEmptyNote() && !note.IsBendNote() && OverlapsWindow(note, pattern)) return i;
@@ -70,9 +117,9 @@ int FindHead(const QList<std::shared_ptr<Note>>& notes, const SingPattern& patte
   return -1;
 }
 
-double ConsonantSeconds(const Note& note, const NoteClock& clock, double prev_len) {
+double ConsonantSeconds(const Note& note, int index, const NoteClock& clock, double prev_len) {
   if (note.user_consonant_len() <= 0) return 0;
-  const double start = clock.Start(note);
+  const double start = clock.Start(index);
   double consonant = start - clock.Seconds(note.pos() - note.user_consonant_len());
   consonant = std::min(consonant, kMaxConsonantSeconds);
   if (prev_len > 0 && consonant > prev_len - kMinNoteSeconds)
@@ -80,20 +127,20 @@ double ConsonantSeconds(const Note& note, const NoteClock& clock, double prev_le
   return std::max(consonant, 0.0);
 }
 
-double BreathSeconds(const Note& note, const NoteClock& clock) {
+double BreathSeconds(const Note& note, int index, const NoteClock& clock) {
   if (note.actual_sp_len() <= 0) return 0;
-  return clock.Start(note) - clock.Seconds(note.pos() - note.actual_sp_len());
+  return clock.Start(index) - clock.Seconds(note.pos() - note.actual_sp_len());
 }
 
 // The first later note that can follow `p`: not empty, valid, not starting before p ends
 // and at least kMinNoteSeconds long; -1 when none.
 int FindPartner(const QList<std::shared_ptr<Note>>& notes, int p, const NoteClock& clock) {
-  const double p_end = clock.End(*notes[p]);
+  const double p_end = clock.End(p);
   for (int q = p + 1; q < notes.size(); ++q) {
     const Note& note = *notes[q];
     if (note.IsEmptyNote() || !note.is_valid()) continue;
-    const double start = clock.Start(note);
-    if (start < p_end || clock.End(note) - start < kMinNoteSeconds) continue;
+    const double start = clock.Start(q);
+    if (start < p_end || clock.End(q) - start < kMinNoteSeconds) continue;
     return q;
   }
   return -1;
@@ -102,7 +149,11 @@ int FindPartner(const QList<std::shared_ptr<Note>>& notes, int p, const NoteCloc
 // Notes from the head on, as a gap-free list of quantified notes and silences.
 QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const QList<std::shared_ptr<Note>>& notes,
                                                      int head, const SingPattern& pattern,
-                                                     const NoteClock& clock, bool use_rap_pitch) {
+                                                     const NoteClock& clock, bool use_rap_pitch,
+                                                     ScoreObjects& objects) {
+  const auto common_note = [&](const Note& note, double duration, double consonant, double breath) {
+    return objects.notes.Make(CommonNote(note, duration, consonant, breath, use_rap_pitch));
+  };
   QList<std::shared_ptr<QuantifiedNote>> result;
   // One element a note, a silence after some of them.
   result.reserve(notes.size() - head);
@@ -116,8 +167,8 @@ QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const QList<std::shared_ptr
       continue;
     }
     if (note->pos() > pattern.play_pos() + pattern.play_dur()) break;
-    const double start = clock.Start(*note);
-    const double end = clock.End(*note);
+    const double start = clock.Start(index);
+    const double end = clock.End(index);
     if (std::abs(start - end) < kEpsilon || start < prev_end - kEpsilon) {
       LOG(INFO) << (std::abs(start - end) < kEpsilon ? "Zero length note " : "Intersect note ")
                 << start;
@@ -125,28 +176,25 @@ QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const QList<std::shared_ptr
       ++index;
       continue;
     }
-    const double consonant = ConsonantSeconds(*note, clock, prev_len);
-    const double breath = BreathSeconds(*note, clock);
+    const double consonant = ConsonantSeconds(*note, index, clock, prev_len);
+    const double breath = BreathSeconds(*note, index, clock);
     const int partner = FindPartner(notes, index, clock);
     if (partner < 0) {
       if (end - start >= kMinNoteSeconds) {
-        result.append(
-            ScoreUtil::CreateCommonNote(note, end - start, consonant, breath, use_rap_pitch));
+        result.append(common_note(*note, end - start, consonant, breath));
       }
       break;
     }
     const Note& next = *notes[partner];
-    const double next_start = clock.Start(next);
+    const double next_start = clock.Start(partner);
     const double gap = next_start - end;
     if (!next.IsBendNote() && gap > kMaxStretchGap &&
         next_start - start > kMinStartDistanceForSilence) {
-      result.append(
-          ScoreUtil::CreateCommonNote(note, end - start, consonant, breath, use_rap_pitch));
-      result.append(MakeSilence(gap));
+      result.append(common_note(*note, end - start, consonant, breath));
+      result.append(MakeSilence(gap, objects));
       prev_len = gap;
     } else {
-      result.append(
-          ScoreUtil::CreateCommonNote(note, next_start - start, consonant, breath, use_rap_pitch));
+      result.append(common_note(*note, next_start - start, consonant, breath));
       prev_len = next_start - start;
     }
     prev_end = end;
@@ -155,21 +203,21 @@ QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const QList<std::shared_ptr
   return result;
 }
 
-// Groups the quantified notes into syllables, cutting syllables longer than 6.1 s.
-void BuildSyllables(const QList<std::shared_ptr<QuantifiedNote>>& elements,
+// Groups the quantified notes into syllables, cutting syllables longer than 6.1 s. The notes
+// are moved out of `elements` into the syllables.
+void BuildSyllables(QList<std::shared_ptr<QuantifiedNote>> elements, ScoreObjects& objects,
                     QuantifiedScore& score) {
   std::optional<double> pending;  // what a cut syllable left over
   score.syllables_.reserve(elements.size());
   int index = 0;
   while (index < elements.size()) {
-    auto syllable = std::make_shared<QuantifiedSyllable>();
     if (pending) {
       const auto& next = elements[index];
       if (*pending < kMinNoteSeconds || next->Empty()) {
         next->set_duration(next->duration() + *pending);
       } else {
-        auto silence = std::make_shared<QuantifiedSyllable>();
-        silence->notes_.append(MakeSilence(*pending));
+        auto silence = objects.syllables.Make();
+        silence->notes_.append(MakeSilence(*pending, objects));
         score.syllables_.append(std::move(silence));
       }
       pending.reset();
@@ -177,10 +225,13 @@ void BuildSyllables(const QList<std::shared_ptr<QuantifiedNote>>& elements,
     // The head note and the bend notes that continue it.
     const int head = index++;
     while (index < elements.size() && elements[index]->IsBendNote()) ++index;
-    syllable->notes_ = elements.mid(head, index - head);
+    auto syllable = objects.syllables.Make();
+    syllable->notes_ =
+        QList<std::shared_ptr<QuantifiedNote>>(std::make_move_iterator(elements.begin() + head),
+                                               std::make_move_iterator(elements.begin() + index));
     const double duration = syllable->Duration();
     if (duration > kMaxSyllableSeconds && !syllable->Empty()) {
-      auto cut = std::make_shared<QuantifiedSyllable>();
+      auto cut = objects.syllables.Make();
       double sum = 0;
       for (const auto& note : syllable->notes_) {
         sum += note->duration();
@@ -203,24 +254,8 @@ std::shared_ptr<QuantifiedNote> ScoreUtil::CreateCommonNote(const std::shared_pt
                                                             double duration, double consonant_time,
                                                             double breath_time,
                                                             bool use_rap_pitch) {
-  const int key = use_rap_pitch ? note->rap_pitch() : note->pitch();
-  auto result = std::make_shared<QuantifiedNote>(key, duration, note->lyric(), note->pronouncing());
-  result->set_note_id(note->id());
-  result->set_consonant_time(consonant_time);
-  result->set_breath_time(breath_time);
-  result->tone_ = note->tone();
-  if (note->left_pitch() < 0) {
-    result->left_pitch_ = -1;
-    result->right_pitch_ = -1;
-  } else {
-    const auto to_hz = [](float pitch) {
-      const float semitones = static_cast<float>(static_cast<int>(pitch) - 69) / 12.0f;
-      return 440.0f * std::pow(2.0f, semitones);
-    };
-    result->left_pitch_ = to_hz(note->left_pitch());
-    result->right_pitch_ = to_hz(note->right_pitch());
-  }
-  return result;
+  return std::make_shared<QuantifiedNote>(
+      CommonNote(*note, duration, consonant_time, breath_time, use_rap_pitch));
 }
 
 std::shared_ptr<QuantifiedScore> ScoreUtil::ParseScore(const std::shared_ptr<Work>& work,
@@ -253,9 +288,10 @@ std::shared_ptr<QuantifiedScore> ScoreUtil::ParseScore(const std::shared_ptr<Wor
     LOG(INFO) << "Quantified score is empty";
     return score;
   }
-  score->start_time_ = clock.Start(*notes[head]) - score->real_start_time_;
+  score->start_time_ = clock.Start(head) - score->real_start_time_;
 
-  BuildSyllables(QuantifyNotes(notes, head, *sing, clock, use_rap_pitch), *score);
+  ScoreObjects objects;
+  BuildSyllables(QuantifyNotes(notes, head, *sing, clock, use_rap_pitch, objects), objects, *score);
   if (score->syllables_.isEmpty()) {
     LOG(INFO) << "Quantified score is empty";
     return nullptr;

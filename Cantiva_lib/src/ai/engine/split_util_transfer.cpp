@@ -9,6 +9,7 @@
 #include "ai/engine/lyric_phone_table.h"
 #include "ai/engine/split_util.h"
 #include "ai/engine/synth_util.h"
+#include "util/shared_block_pool.h"
 
 DEFINE_double(min_insert_breath_in_sec, 0.3, "Min second to insert breath");
 
@@ -20,22 +21,37 @@ constexpr double kMaxLeadIn = 0.8;
 constexpr double kMaxBreathThreshold = 0.3;
 // A breath needs this much room beyond its own length (and beyond the consonant).
 constexpr double kBreathRoom = 0.105;
+// Syllable and note features made per allocation while a score's features are built.
+constexpr size_t kFeatureObjectsPerBlock = 256;
 
-std::shared_ptr<SyllableFeature> CreateFramingSyllable(int frame, int phone) {
-  auto syllable = std::make_shared<SyllableFeature>();
-  syllable->notes_ = {std::make_shared<NoteFeature>(frame, 0)};
-  syllable->phone_ids_ = {phone};
+// What the features of one score are made from: the lyrics' phone ids and bytes, the phone
+// lists of the framing silences and breaths, and the syllable and note features of every
+// fragment, hundreds of them in a song. The lists are shared until one is written to.
+struct FeatureObjects {
+  LyricPhoneTable lyrics;
+  const QList<int32_t> silence_phone_ids{SyllableFeature::kSilencePhone};
+  const QList<int32_t> breath_phone_ids{SyllableFeature::kBreathPhone};
+  SharedBlockPool<SyllableFeature> syllables{kFeatureObjectsPerBlock};
+  SharedBlockPool<NoteFeature> notes{kFeatureObjectsPerBlock};
+};
+
+std::shared_ptr<SyllableFeature> CreateFramingSyllable(int frame, const QList<int32_t>& phone_ids,
+                                                       FeatureObjects& objects) {
+  auto syllable = objects.syllables.Make();
+  syllable->notes_ = {objects.notes.Make(frame, 0)};
+  syllable->phone_ids_ = phone_ids;
   return syllable;
 }
 
-std::shared_ptr<SyllableFeature> CreateSilSyllable(int frame) {
-  return CreateFramingSyllable(frame, SyllableFeature::kSilencePhone);
+std::shared_ptr<SyllableFeature> CreateSilSyllable(int frame, FeatureObjects& objects) {
+  return CreateFramingSyllable(frame, objects.silence_phone_ids, objects);
 }
 
 // A breath syllable from `start` to `end` (seconds relative to the pattern).
-std::shared_ptr<SyllableFeature> CreateSpSyllable(double start, double end) {
+std::shared_ptr<SyllableFeature> CreateSpSyllable(double start, double end,
+                                                  FeatureObjects& objects) {
   auto syllable = CreateFramingSyllable(SynthUtil::GetRoundFrameIndexFromSec(start),
-                                        SyllableFeature::kBreathPhone);
+                                        objects.breath_phone_ids, objects);
   syllable->notes_.front()->start_time_in_sec_ = static_cast<float>(start);
   syllable->notes_.front()->end_time_in_sec_ = static_cast<float>(end);
   return syllable;
@@ -70,7 +86,8 @@ double HeadPad(const QList<std::shared_ptr<QuantifiedFragment>>& fragments, int 
 
 // Adds the breath that syllable `s` (at `index` in `fragment`, running time `t`) asks for.
 void InsertBreath(const QList<std::shared_ptr<QuantifiedFragment>>& fragments, int fragment_index,
-                  int index, double t, double min_breath, FragmentFeature& feature) {
+                  int index, double t, double min_breath, FragmentFeature& feature,
+                  FeatureObjects& objects) {
   const QuantifiedFragment& fragment = *fragments[fragment_index];
   const QuantifiedSyllable& syllable = *fragment.syllables_[index];
   const double breath = syllable.breath_time();
@@ -80,7 +97,7 @@ void InsertBreath(const QList<std::shared_ptr<QuantifiedFragment>>& fragments, i
   if (index == 0 && fragment_index == 0) {
     const double h = last.GetStartInSec();
     if (start - h - breath > kBreathRoom) {
-      feature.syllables_.append(CreateSpSyllable(start - breath, start));
+      feature.syllables_.append(CreateSpSyllable(start - breath, start, objects));
     } else if (start - h > min_breath && last.EmptyOrSp()) {
       BecomeBreath(last, std::max(h, 0.0), start);
     }
@@ -88,7 +105,7 @@ void InsertBreath(const QList<std::shared_ptr<QuantifiedFragment>>& fragments, i
     const double room = std::min(kMaxLeadIn, start - fragments[fragment_index - 1]->end_time());
     if (room - breath > kBreathRoom) {
       LOG(INFO) << "Breath start time 2 " << start - breath;
-      feature.syllables_.append(CreateSpSyllable(start - breath, start));
+      feature.syllables_.append(CreateSpSyllable(start - breath, start, objects));
     } else if (room > min_breath && last.EmptyOrSp()) {
       BecomeBreath(last, start - room, start);
     }
@@ -96,7 +113,7 @@ void InsertBreath(const QList<std::shared_ptr<QuantifiedFragment>>& fragments, i
     const QuantifiedSyllable& before = *fragment.syllables_[index - 1];
     const double room = before.Duration();
     if (room - breath > kBreathRoom) {
-      if (before.Empty()) feature.syllables_.append(CreateSpSyllable(t - breath, t));
+      if (before.Empty()) feature.syllables_.append(CreateSpSyllable(t - breath, t, objects));
     } else if (room > min_breath && before.Empty()) {
       BecomeBreath(last, t - room, t);
     }
@@ -105,7 +122,7 @@ void InsertBreath(const QList<std::shared_ptr<QuantifiedFragment>>& fragments, i
 
 std::shared_ptr<FragmentFeature> BuildFeature(
     const QuantifiedScore& score, const QList<std::shared_ptr<QuantifiedFragment>>& fragments,
-    int fragment_index, double min_breath, LyricPhoneTable& lyrics) {
+    int fragment_index, double min_breath, FeatureObjects& objects) {
   QuantifiedFragment& fragment = *fragments[fragment_index];
   fragment.head_pad_ = HeadPad(fragments, fragment_index);
 
@@ -139,23 +156,23 @@ std::shared_ptr<FragmentFeature> BuildFeature(
 
   // One syllable feature for each syllable between the two framing silences, and the odd breath.
   feature->syllables_.reserve(fragment.syllables_.size() + 2);
-  feature->syllables_.append(CreateSilSyllable(window_start));
+  feature->syllables_.append(CreateSilSyllable(window_start, objects));
   double t = fragment.start_time_;
   for (int i = 0; i < fragment.syllables_.size(); ++i) {
     const QuantifiedSyllable& syllable = *fragment.syllables_[i];
-    auto syllable_feature = std::make_shared<SyllableFeature>();
+    auto syllable_feature = objects.syllables.Make();
     syllable_feature->note_id_ = syllable.node_id();
     if (!syllable.Empty()) {
       syllable_feature->consonant_duration_ =
           SynthUtil::GetRoundFrameIndexFromSec(syllable.consonant_time());
     }
-    InsertBreath(fragments, fragment_index, i, t, min_breath, *feature);
+    InsertBreath(fragments, fragment_index, i, t, min_breath, *feature, objects);
     syllable_feature->notes_.reserve(syllable.notes_.size());
     for (const auto& note : syllable.notes_) {
-      AppendNotePhones(*note, lyrics, syllable_feature->phone_ids_);
+      AppendNotePhones(*note, objects.lyrics, syllable_feature->phone_ids_);
       auto note_feature =
-          std::make_shared<NoteFeature>(SynthUtil::GetRoundFrameIndexFromSec(t), note->key_index());
-      note_feature->lyric_ = lyrics.Utf8(note->lyric());
+          objects.notes.Make(SynthUtil::GetRoundFrameIndexFromSec(t), note->key_index());
+      note_feature->lyric_ = objects.lyrics.Utf8(note->lyric());
       note_feature->start_time_in_sec_ = note->start_time_in_sec_;
       note_feature->end_time_in_sec_ = note->end_time_in_sec_;
       note_feature->tone_ = note->tone_;
@@ -166,7 +183,7 @@ std::shared_ptr<FragmentFeature> BuildFeature(
     }
     feature->syllables_.append(std::move(syllable_feature));
   }
-  feature->syllables_.append(CreateSilSyllable(SynthUtil::GetRoundFrameIndexFromSec(t)));
+  feature->syllables_.append(CreateSilSyllable(SynthUtil::GetRoundFrameIndexFromSec(t), objects));
   feature->set_fragment_lyrics(fragment.Lyrics(feature->fade_start2_ != 0.0));
 
   const auto& syllables = feature->syllables_;
@@ -199,9 +216,9 @@ QList<std::shared_ptr<FragmentFeature>> SplitUtil::TransferFragment(
   if (!score) return features;
   features.reserve(fragments.size());
   const double min_breath = std::min(kMaxBreathThreshold, FLAGS_min_insert_breath_in_sec);
-  LyricPhoneTable lyrics;
+  FeatureObjects objects;
   for (int i = 0; i < fragments.size(); ++i) {
-    features.append(BuildFeature(*score, fragments, i, min_breath, lyrics));
+    features.append(BuildFeature(*score, fragments, i, min_breath, objects));
   }
   return features;
 }

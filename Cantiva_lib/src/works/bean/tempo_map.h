@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -73,37 +74,30 @@ class TempoMap {
 
     // Converts the frame times first + i * step for i in [0, count), as SecondsToTick does, and
     // hands each tick, clamped to [lowest, highest], to visit(i, tick) in frame order. The
-    // frames of one tempo segment are converted as a run, with the segment's constants held in
-    // locals and no segment test per frame. `step` must be positive.
+    // ticks are converted a block of frames at a time. `step` must be positive and `lowest` at
+    // most `highest`.
     template <typename Visit>
     void ForEachFrameTick(double first, double step, int count, int lowest, int highest,
                           Visit&& visit) {
-      for (int i = 0; i < count;) {
-        const double seconds = i * step + first;
-        const int run_end = InSegment(seconds) ? SegmentRunEnd(first, step, i, count) : i;
-        const int pos = segment_pos_;
-        const double time = segment_time_;
-        const double ticks_per_second = segment_ticks_per_second_;
-        const auto offset = [&](int frame) {
-          return (frame * step + first - time) * ticks_per_second;
-        };
-        // The offsets rise or fall with the frames, so the run's ends bound them all. A frame
-        // outside the segment, or a run too far out for the integer rounding, converts alone.
-        if (run_end == i || !IsExactTickOffset(offset(i)) ||
-            !IsExactTickOffset(offset(run_end - 1))) {
-          visit(i, std::clamp(SecondsToTick(seconds), lowest, highest));
-          ++i;
-          continue;
-        }
-        // Clamped by value to keep it in a register; the same as saturating to int first.
-        for (; i < run_end; ++i) {
-          const int64_t tick = RoundedExactTick64(pos, offset(i));
-          visit(i, static_cast<int>(tick < lowest ? lowest : (tick > highest ? highest : tick)));
-        }
+      std::array<int, kFrameBlock> ticks;
+      for (int from = 0; from < count; from += kFrameBlock) {
+        const int frames = std::min(kFrameBlock, count - from);
+        FrameTicks(first, step, from, frames, lowest, highest, ticks.data());
+        for (int k = 0; k < frames; ++k) visit(from + k, ticks[k]);
       }
     }
 
+    // The ticks of frames from .. from + count - 1, as ForEachFrameTick hands them over, into
+    // ticks[0 .. count). The frames of one tempo segment are converted as a run with no
+    // segment test and no branch per frame, which lets the compiler vectorise the run.
+    void FrameTicks(double first, double step, int from, int count, int lowest, int highest,
+                    int* ticks);
+
    private:
+    // Frames converted per call of FrameTicks by ForEachFrameTick: small enough for the ticks
+    // to stay in the first-level cache until they are visited.
+    static constexpr int kFrameBlock = 512;
+
     bool InSegment(double seconds) const {
       return seconds >= segment_start_ && seconds < segment_end_;
     }

@@ -9,13 +9,6 @@
 
 namespace cantiva {
 
-namespace {
-
-// A lyric or pronunciation that starts with it continues the syllable before.
-constexpr char16_t kBendMark = u'-';
-
-}  // namespace
-
 Note::Note(int pos, int dur, int pitch)
     : id_(NextObjectId()),
       pos_(pos),
@@ -73,7 +66,7 @@ void Note::ResetRapCtrlInfo() { rap_ctrl_info_ = {-1.0f, -1.0f}; }
 bool Note::IsEmptyNote() const { return lyric_.isEmpty() && pronouncing_.isEmpty(); }
 
 bool Note::IsBendNote() const {
-  return lyric_.startsWith(kBendMark) || pronouncing_.startsWith(kBendMark);
+  return BeginsWithBendMark(lyric_) || BeginsWithBendMark(pronouncing_);
 }
 
 void Note::Dump() const {

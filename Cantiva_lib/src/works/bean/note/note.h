@@ -9,6 +9,12 @@
 
 namespace cantiva {
 
+// A lyric or pronunciation that begins with "-" continues the syllable before. Inline, as
+// QString::startsWith is not: score building asks it of every note.
+inline bool BeginsWithBendMark(const QString& text) {
+  return !text.isEmpty() && text.front() == u'-';
+}
+
 // One sung note of a singing pattern. Positions are ticks relative to the pattern's
 // real_pos. The note owns exactly one vibrato object; its identity (id()) is unique
 // among all notes ever created in the process and is never written to a file.
