@@ -157,18 +157,15 @@ TEST(RenderWorkers, EveryJobRunsOnceInEveryBatch) {
   }
 }
 
-// Helpers take the real-time scheduling of the thread that hands them work. Needs the right to
-// real-time scheduling (root, as in CI).
+// Helpers take the scheduling of the thread that hands them work. The caller here takes the
+// batch policy, which every user may choose; a real-time policy is copied the same way.
 TEST(RenderWorkers, HelpersTakeTheSchedulingOfTheCaller) {
   audio::RenderWorkers workers(2);
   std::array<int, 3> policies{};
-  bool permitted = true;
+  int set = -1;
   std::thread caller([&] {
-    const sched_param priority{.sched_priority = 10};
-    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority) != 0) {
-      permitted = false;
-      return;
-    }
+    const sched_param priority{.sched_priority = 0};
+    set = pthread_setschedparam(pthread_self(), SCHED_BATCH, &priority);
     // Each job waits for the other two, so each thread takes one.
     std::barrier together(3);
     auto job = [&](std::size_t index) {
@@ -179,8 +176,8 @@ TEST(RenderWorkers, HelpersTakeTheSchedulingOfTheCaller) {
     workers.forEachIndex(policies.size(), job);
   });
   caller.join();
-  if (!permitted) GTEST_SKIP() << "no right to real-time scheduling here";
-  EXPECT_EQ(policies, (std::array<int, 3>{SCHED_FIFO, SCHED_FIFO, SCHED_FIFO}));
+  ASSERT_EQ(set, 0);
+  EXPECT_EQ(policies, (std::array<int, 3>{SCHED_BATCH, SCHED_BATCH, SCHED_BATCH}));
 }
 
 }  // namespace
