@@ -73,8 +73,7 @@ void RenderWorkers::work() {
 
 void RenderWorkers::followCallerScheduling() {
   const pthread_t caller = pthread_self();
-  if (hadCaller_ && pthread_equal(caller, lastCaller_) != 0) return;
-  hadCaller_ = true;
+  if (lastCaller_ && pthread_equal(caller, *lastCaller_) != 0) return;
   lastCaller_ = caller;
   int policy = SCHED_OTHER;
   sched_param priority{};

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -70,8 +71,7 @@ class RenderWorkers {
   sem_t lastDone_;
   std::atomic<bool> stopping_{false};
   std::vector<std::thread> threads_;
-  pthread_t lastCaller_{};
-  bool hadCaller_ = false;
+  std::optional<pthread_t> lastCaller_;
 };
 
 }  // namespace audio
