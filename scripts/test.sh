@@ -12,6 +12,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh || exit 1
 jobs=${CANTIVA_JOBS:-$(nproc)}
 failed=()
+test_logs=$(mktemp -d)
+trap 'rm -rf "$test_logs"' EXIT
 
 run_stage() {
   local name=$1
@@ -23,14 +25,39 @@ run_stage() {
   fi
 }
 
+# Runs ctest and keeps its output, so that the failures can be repeated at the very end,
+# where a log cut to its last lines still shows them.
+ctest_logged() {
+  local log=$1
+  shift
+  ctest "$@" 2>&1 | tee "$log"
+  return "${PIPESTATUS[0]}"
+}
+
 ci_suite() {
-  cmake --preset ci && cmake --build --preset ci -j "$jobs" && ctest --preset ci -j "$jobs"
+  cmake --preset ci && cmake --build --preset ci -j "$jobs" &&
+    ctest_logged "$test_logs/ci" --preset ci -j "$jobs"
 }
 
 tsan_suites() {
   cmake --preset tsan &&
     cmake --build --preset tsan -j "$jobs" --target cantiva_threaded_tests &&
-    ctest --preset tsan -j "$jobs"
+    ctest_logged "$test_logs/tsan" --preset tsan -j "$jobs"
+}
+
+# Prints each failed test's result line and the first lines of its output, without the
+# lines of the cases that passed.
+print_failed_tests() {
+  local log
+  for log in "$test_logs"/*; do
+    [ -f "$log" ] || continue
+    awk -v stage="$(basename "$log")" '
+      /^ *[0-9]+\/[0-9]+ Test +#/ { inside = ($0 ~ /\*\*\*|Failed|Not Run/); lines = 0
+                                     if (inside) print "-- " stage ": " $0; next }
+      /^\[ +(RUN|OK) +\]|^\[(-|=)+\]/ { next }
+      inside && lines < 60 { print; lines++ }
+    ' "$log"
+  done
 }
 
 run_stage "ci suite" ci_suite
@@ -38,6 +65,7 @@ run_stage "tsan suites" tsan_suites
 run_stage "fuzz targets" scripts/fuzz.sh
 
 if [ ${#failed[@]} -ne 0 ]; then
+  print_failed_tests
   echo "failed: ${failed[*]}"
   exit 1
 fi

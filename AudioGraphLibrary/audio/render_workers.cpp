@@ -3,7 +3,30 @@
 #include <algorithm>
 #include <cerrno>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace audio {
+
+namespace {
+// The calling thread's floating-point controls (rounding, flushing denormals), without the
+// sticky exception flags. Elsewhere than on x86 the helpers keep their own.
+std::uint64_t FloatMode() {
+#if defined(__SSE__)
+  constexpr unsigned kExceptionFlags = 0x3F;
+  return _mm_getcsr() & ~kExceptionFlags;
+#else
+  return 0;
+#endif
+}
+
+void SetFloatMode([[maybe_unused]] std::uint64_t mode) {
+#if defined(__SSE__)
+  _mm_setcsr(static_cast<unsigned>(mode));
+#endif
+}
+}  // namespace
 
 RenderWorkers::RenderWorkers(int threads) {
   sem_init(&wake_, 0, 0);
@@ -34,6 +57,7 @@ void RenderWorkers::run(std::size_t count, JobFunction function, void* context) 
   batch.function.store(function, std::memory_order_relaxed);
   batch.context.store(context, std::memory_order_relaxed);
   batch.count.store(count, std::memory_order_relaxed);
+  batch.floatMode.store(FloatMode(), std::memory_order_relaxed);
   finished_.store(0, std::memory_order_relaxed);
   claim_.store(batchNumber_ << kJobBits, std::memory_order_release);
   const int wanted = std::min(threads(), static_cast<int>(count) - 1);
@@ -50,6 +74,7 @@ bool RenderWorkers::takeJobs() {
     const std::uint64_t count = batch.count.load(std::memory_order_relaxed);
     const JobFunction function = batch.function.load(std::memory_order_relaxed);
     void* const context = batch.context.load(std::memory_order_relaxed);
+    const std::uint64_t floatMode = batch.floatMode.load(std::memory_order_relaxed);
     const std::uint64_t index = claim & kJobMask;
     if (index >= count) return finishedLast;
     // Fails, and reloads the claim, when another thread took the job or the batch has ended.
@@ -57,6 +82,7 @@ bool RenderWorkers::takeJobs() {
                                       std::memory_order_acquire)) {
       continue;
     }
+    if (FloatMode() != floatMode) SetFloatMode(floatMode);
     function(context, static_cast<std::size_t>(index));
     finishedLast = finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count;
     claim = claim_.load(std::memory_order_acquire);

@@ -18,7 +18,9 @@ namespace audio {
 // neither allocates nor locks, and the caller never waits for a helper that has not started: it
 // claims jobs itself, helpers claim what is left when they wake, and the caller waits only for
 // jobs already under way. The helpers take the scheduling of the thread that hands out the batch
-// (the audio thread's real-time priority, where the system grants one).
+// (the audio thread's real-time priority, where the system grants one) and compute as it does:
+// each job runs in the caller's floating-point mode (the audio thread flushes denormals to zero),
+// so a job gives the same result on any of the threads.
 class RenderWorkers {
  public:
   // `threads` helpers besides the caller; 0 runs every job on the caller.
@@ -45,6 +47,7 @@ class RenderWorkers {
     std::atomic<JobFunction> function{nullptr};
     std::atomic<void*> context{nullptr};
     std::atomic<std::uint64_t> count{0};
+    std::atomic<std::uint64_t> floatMode{0};
   };
   // A claim: the batch's number in the high bits, its next unclaimed job in the low ones.
   static constexpr int kJobBits = 24;

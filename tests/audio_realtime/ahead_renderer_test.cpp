@@ -7,7 +7,10 @@
 #include <array>
 #include <atomic>
 #include <barrier>
+#include <bit>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -178,6 +181,31 @@ TEST(RenderWorkers, HelpersTakeTheSchedulingOfTheCaller) {
   caller.join();
   ASSERT_EQ(set, 0);
   EXPECT_EQ(policies, (std::array<int, 3>{SCHED_BATCH, SCHED_BATCH, SCHED_BATCH}));
+}
+
+// A job gives the same result on a helper as on the caller: the caller here flushes denormals to
+// zero, as the audio thread does, and so does every thread that runs one of its jobs.
+TEST(RenderWorkers, HelpersComputeInTheFloatingPointModeOfTheCaller) {
+  // Threads start in the mode of the thread that starts them: these helpers keep denormals.
+  std::optional<audio::RenderWorkers> workers;
+  std::thread([&] {
+    juce::FloatVectorOperations::disableDenormalisedNumberSupport(false);
+    workers.emplace(2);
+  }).join();
+  // The products' bits: a comparison of floats could itself treat denormals as zero.
+  std::array<std::uint32_t, 3> products{};
+  std::thread caller([&] {
+    const juce::ScopedNoDenormals flushed;
+    std::barrier together(3);
+    auto job = [&](std::size_t index) {
+      volatile float smallest = 1e-37f;
+      products[index] = std::bit_cast<std::uint32_t>(smallest * 1e-3f);  // denormal unless flushed
+      together.arrive_and_wait();
+    };
+    workers->forEachIndex(products.size(), job);
+  });
+  caller.join();
+  EXPECT_EQ(products, (std::array<std::uint32_t, 3>{0, 0, 0}));
 }
 
 }  // namespace
