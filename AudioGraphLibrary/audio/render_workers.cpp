@@ -34,7 +34,7 @@ RenderWorkers::RenderWorkers(int threads) {
   threads_.reserve(static_cast<std::size_t>(std::max(threads, 0)));
   for (int i = 0; i < threads; ++i) {
     threads_.emplace_back([this] { work(); });
-    pthread_setname_np(threads_.back().native_handle(), "audio render");
+    pthread_setname_np(threads_.back().native_handle(), kThreadName);
   }
 }
 

@@ -41,6 +41,9 @@ class RenderWorkers {
 
   int threads() const { return static_cast<int>(threads_.size()); }
 
+  // The helpers' thread name, as tools that list threads show it.
+  static constexpr char kThreadName[] = "audio render";
+
  private:
   using JobFunction = void (*)(void* context, std::size_t index);
   struct Batch {

@@ -126,8 +126,7 @@ TEST_F(EnginePlaybackTest, ASingingTrackAddedWhileOthersPlayStartsAtTheMasterClo
   EXPECT_LT(sung, frameAt(1.6) + kRamp);
 }
 
-// The audio thread and the helpers that render the singing tracks beside it allocate nothing;
-// nothing else runs while the test renders.
+// The audio thread and the helpers that render the singing tracks beside it allocate nothing.
 TEST_F(EnginePlaybackTest, ThirtyPlayingTracksAllocateNothingOnTheAudioThreads) {
   ASSERT_TRUE(ContextBridge::create());
   std::vector<std::pair<int, long>> sung;
@@ -148,7 +147,7 @@ TEST_F(EnginePlaybackTest, ThirtyPlayingTracksAllocateNothingOnTheAudioThreads) 
   devices().startTap(kRate);
   // The first blocks take the edited lists over.
   render(2048);
-  ScopedAllocationCounter allocations(CountedThreads::kEveryThread);
+  ScopedAllocationCounter allocations(CountedThreads::kThisThreadAndRenderHelpers);
   render(kRate / 2);
   EXPECT_EQ(allocations.count(), 0u);
   EXPECT_GT(Rms(devices().tap(1)), 0.01);

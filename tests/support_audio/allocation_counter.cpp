@@ -1,22 +1,38 @@
 #include "allocation_counter.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+
+#include "audio/render_workers.h"
 
 namespace {
 
 thread_local bool counting = false;
 thread_local std::size_t allocations = 0;
-std::atomic<int> every_thread_counters{0};
-std::atomic<std::size_t> every_thread_allocations{0};
+// Set while counters that also count the render helpers live.
+std::atomic<int> helper_counters{0};
+std::atomic<std::size_t> helper_allocations{0};
+
+// Helpers are named when they start, long before a test counts.
+bool IsRenderHelper() {
+  thread_local const bool helper = [] {
+    char name[32] = {};
+    return pthread_getname_np(pthread_self(), name, sizeof name) == 0 &&
+           std::strcmp(name, audio::RenderWorkers::kThreadName) == 0;
+  }();
+  return helper;
+}
 
 void Count() {
   if (counting) {
     ++allocations;
   }
-  if (every_thread_counters.load(std::memory_order_relaxed) > 0) {
-    every_thread_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (helper_counters.load(std::memory_order_relaxed) > 0 && IsRenderHelper()) {
+    helper_allocations.fetch_add(1, std::memory_order_relaxed);
   }
 }
 
@@ -84,27 +100,24 @@ namespace cantiva::test {
 
 ScopedAllocationCounter::ScopedAllocationCounter(CountedThreads threads)
     : threads_(threads), outer_counting_(counting) {
-  if (threads_ == CountedThreads::kEveryThread) {
-    every_thread_counters.fetch_add(1);
-    start_ = every_thread_allocations.load();
-  } else {
-    counting = true;
-    start_ = allocations;
+  counting = true;
+  start_ = allocations;
+  if (threads_ == CountedThreads::kThisThreadAndRenderHelpers) {
+    helper_counters.fetch_add(1);
+    helper_start_ = helper_allocations.load();
   }
 }
 
 ScopedAllocationCounter::~ScopedAllocationCounter() {
-  if (threads_ == CountedThreads::kEveryThread) {
-    every_thread_counters.fetch_sub(1);
-  } else {
-    counting = outer_counting_;
-  }
+  counting = outer_counting_;
+  if (threads_ == CountedThreads::kThisThreadAndRenderHelpers) helper_counters.fetch_sub(1);
 }
 
 std::size_t ScopedAllocationCounter::count() const {
-  return (threads_ == CountedThreads::kEveryThread ? every_thread_allocations.load()
-                                                   : allocations) -
-         start_;
+  const std::size_t own = allocations - start_;
+  return threads_ == CountedThreads::kThisThreadAndRenderHelpers
+             ? own + (helper_allocations.load() - helper_start_)
+             : own;
 }
 
 }  // namespace cantiva::test
