@@ -10,7 +10,8 @@
 namespace cantiva::test {
 namespace {
 
-constexpr int kStartTimeoutMs = 10000;
+// Sanitizer builds start slowly on a loaded machine whose disk cache is cold.
+constexpr int kStartTimeoutMs = 60000;
 constexpr int kStopTimeoutMs = 5000;
 
 bool RunOpenssl(const QStringList& arguments) {
