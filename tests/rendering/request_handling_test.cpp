@@ -51,6 +51,7 @@ TEST_F(RequestHandlingTest, PlayingRendersEachFragmentOnceAndAgainWithoutCalls) 
   ASSERT_GE(fragments, 2);
   // Tasks report from their own pool threads, so the last fragments' done events and the
   // all-done event may arrive in either order; each arrives exactly once.
+  ASSERT_TRUE(WaitForResponses(Response::SingingFragmentDone, fragments));
   QList<int> types = Types();
   ASSERT_GE(types.size(), 2);
   EXPECT_EQ(types.mid(0, 2), (QList<int>{Response::Blocking, Response::UnBlocking}));
