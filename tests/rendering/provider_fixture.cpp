@@ -91,6 +91,21 @@ bool ProviderFixture::WaitForResponses(
   return ServeEventsUntil([&] { return CountResponses(type) >= count; }, timeout_ms);
 }
 
+bool ProviderFixture::WaitForTheWholeWorkSung(int timeout_ms) {
+  const auto fragments = [this] {
+    std::lock_guard lock(state().rendering_mutex);
+    qsizetype count = 0;
+    for (const FragmentList& list : state().pattern_fragment_lists) count += list.size();
+    return count;
+  };
+  return ServeEventsUntil(
+      [&] {
+        return CountResponses(WorkRenderingResponseEvent::AllSingingDone) > 0 &&
+               CountResponses(WorkRenderingResponseEvent::SingingFragmentDone) >= fragments();
+      },
+      timeout_ms);
+}
+
 QList<WorkRenderingRequestEvent> ProviderFixture::InterruptRequests() const {
   QList<WorkRenderingRequestEvent> interrupts;
   for (const auto& request : requests_) {

@@ -46,6 +46,10 @@ class ProviderFixture : public ::testing::Test {
   bool WaitForResponses(WorkRenderingResponseEvent::WorkRenderingResponseEventType type,
                         int count = 1, int timeout_ms = 20000);
   int CountResponses(WorkRenderingResponseEvent::WorkRenderingResponseEventType type) const;
+  // Serves events until a singing request that renders the whole work is answered: its
+  // all-done event and the done event of each of the work's fragments. Tasks report from their
+  // own pool threads, so the last fragments' done events may come after the all-done event.
+  bool WaitForTheWholeWorkSung(int timeout_ms = 20000);
   // The interrupt requests the pipeline sent itself.
   QList<WorkRenderingRequestEvent> InterruptRequests() const;
   // True when no fragment waits or runs; reads under the rendering mutex.

@@ -135,7 +135,7 @@ TEST_F(ProviderTest, AnExportOfARenderedWorkAnswersOnlyAllSingingDone) {
   AddPattern({{0, 480, 60, "我"}}, 0, 7);
   StartProvider();
   Send(Request::Singing);
-  ASSERT_TRUE(WaitForResponses(Response::AllSingingDone));
+  ASSERT_TRUE(WaitForTheWholeWorkSung());
   responses_.clear();
   // Its value does not count, only its presence.
   Send(Request::Singing, {{"export_audio", false}});

@@ -46,12 +46,11 @@ TEST_F(RequestHandlingTest, PlayingRendersEachFragmentOnceAndAgainWithoutCalls) 
   AddTwoPatterns();
   StartProvider();
   Send(Request::Singing);
-  ASSERT_TRUE(WaitForResponses(Response::AllSingingDone));
+  ASSERT_TRUE(WaitForTheWholeWorkSung());
   const int fragments = FragmentCount();
   ASSERT_GE(fragments, 2);
-  // Tasks report from their own pool threads, so the last fragments' done events and the
-  // all-done event may arrive in either order; each arrives exactly once.
-  ASSERT_TRUE(WaitForResponses(Response::SingingFragmentDone, fragments));
+  // The last fragments' done events and the all-done event may arrive in either order; each
+  // arrives exactly once.
   QList<int> types = Types();
   ASSERT_GE(types.size(), 2);
   EXPECT_EQ(types.mid(0, 2), (QList<int>{Response::Blocking, Response::UnBlocking}));
@@ -80,7 +79,7 @@ TEST_F(RequestHandlingTest, AnExportSendsNoBlockingAnswersAndCountsOneExport) {
   StartProvider();
   const int exports = ExportCount();
   Send(Request::Singing, {{rendering_keys::kExportAudio, false}});
-  ASSERT_TRUE(WaitForResponses(Response::AllSingingDone));
+  ASSERT_TRUE(WaitForTheWholeWorkSung());
   EXPECT_EQ(CountResponses(Response::Blocking), 0);
   EXPECT_EQ(CountResponses(Response::UnBlocking), 0);
   EXPECT_EQ(ExportCount(), exports + 1);
@@ -199,7 +198,7 @@ TEST_F(RequestHandlingTest, AnEngineRefusalLeavesTheAbortedPatternCleanAndTheRes
   first_ = AddPattern({{0, 480, 60, "我"}}, 0, 7);
   StartProvider();
   Send(Request::Singing);
-  ASSERT_TRUE(WaitForResponses(Response::AllSingingDone));
+  ASSERT_TRUE(WaitForTheWholeWorkSung());
   const auto other_track = test::AddSingTrack(*work_, test::kTestSingerId);
   const auto twin = test::AddSingPattern(*other_track, 0, 4 * 1920, {{0, 480, 60, "我"}});
   twin->pattern_id().audio_track_id = test::kEngineTrackId;
