@@ -143,6 +143,18 @@ TEST_F(AudioBridgeTest, OnlyTheFirstReleasedAnswerMirrorsTheWork) {
   EXPECT_EQ(track->audio_track_id(), id);
 }
 
+// The pipeline runs on its own thread and may answer before the request's sender goes on; an
+// answer given while the request is still being sent stands for that.
+TEST_F(AudioBridgeTest, AReleasedAnswerThatComesAtOnceMirrorsTheWork) {
+  const auto track = AddSingTrack(work());
+  QObject::connect(&hub_, &ModelProvider::SnReqRenderingByWorkRendering, &hub_,
+                   [this](const WorkRenderingRequestEvent& event) {
+                     if (event.getType() == WorkRenderingRequestEvent::Release) Respond(3);
+                   });
+  bridge_.InitCurWorks();
+  EXPECT_GE(track->audio_track_id(), 0);
+}
+
 TEST_F(AudioBridgeTest, ATempoChangeKeepsClipSecondsAndSungTicks) {
   const auto singing = AddSingTrack(work());
   const auto sung = AddSingPattern(*singing, 0, 1920);

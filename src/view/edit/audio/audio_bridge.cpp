@@ -101,10 +101,12 @@ void AudioBridge::InitCurWorks() {
     work->set_loop_end(start);
   }
   ModelProvider* hub = ModelProvider::instance();
-  emit hub->SnReqRenderingByWorkRendering(
-      WorkRenderingRequestEvent(WorkRenderingRequestEvent::Release));
+  // Listening first: the pipeline answers from its own thread and may do so before the request
+  // is sent on here.
   connect(hub, &ModelProvider::SnRepRenderingByWorkRendering, this, &AudioBridge::StartInitWorks,
           Qt::UniqueConnection);
+  emit hub->SnReqRenderingByWorkRendering(
+      WorkRenderingRequestEvent(WorkRenderingRequestEvent::Release));
 }
 
 void AudioBridge::StartInitWorks(const WorkRenderingResponseEvent& event) {
