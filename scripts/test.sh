@@ -46,7 +46,7 @@ tsan_suites() {
 }
 
 # Prints each failed test's result line and the first lines of its output, without the
-# lines of the cases that passed.
+# lines of the cases that passed, the informational log lines and repeats of a line.
 print_failed_tests() {
   local log
   for log in "$test_logs"/*; do
@@ -54,8 +54,10 @@ print_failed_tests() {
     awk -v stage="$(basename "$log")" '
       /^ *[0-9]+\/[0-9]+ Test +#/ { inside = ($0 ~ /\*\*\*|Failed|Not Run/); lines = 0
                                      if (inside) print "-- " stage ": " $0; next }
-      /^\[ +(RUN|OK) +\]|^\[(-|=)+\]/ { next }
-      inside && lines < 60 { print; lines++ }
+      /^\[ +(RUN|OK) +\]|^\[(-|=)+\]|^I[0-9]+ [0-9][0-9]:/ { next }
+      $0 == previous { next }
+      { previous = $0 }
+      inside && lines < 80 { print; lines++ }
     ' "$log"
   done
 }
