@@ -65,7 +65,8 @@ class AISingerNode : public ProcessorBase {
   // touches [position, position + count].
   std::vector<int> GetPlayPattern(int position, int count);
 
-  // Lets `renderer` render this node's blocks ahead of the graph; set before the node plays.
+  // Lets `renderer` render this node's blocks ahead of the graph (AheadRenderer::add sets it);
+  // set before the node plays.
   void setAheadRenderer(AheadRenderer* renderer) { ahead_ = renderer; }
   // The renderer's thread: renders block `block` and runs `reverb` on it, for the graph to take
   // over.

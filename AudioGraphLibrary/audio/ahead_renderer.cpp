@@ -14,6 +14,7 @@ void AheadRenderer::add(juce::AudioProcessorGraph::Node::Ptr source,
   auto* sourceNode = dynamic_cast<AISingerNode*>(source->getProcessor());
   auto* reverbNode = dynamic_cast<PresetReverbNode*>(reverb->getProcessor());
   if (sourceNode == nullptr || reverbNode == nullptr) return;
+  sourceNode->setAheadRenderer(this);
   chains_.edit([&](std::vector<Chain>& chains) {
     chains.push_back({std::move(source), std::move(reverb), sourceNode, reverbNode});
   });

@@ -27,7 +27,8 @@ class AheadRenderer {
  public:
   explicit AheadRenderer(int workers);
 
-  // Any thread. The chain's nodes stay alive while the renderer lists them.
+  // Any thread, before the chain plays: the source renders its blocks through this renderer
+  // from then on. The chain's nodes stay alive while the renderer lists them.
   void add(juce::AudioProcessorGraph::Node::Ptr source,
            juce::AudioProcessorGraph::Node::Ptr reverb);
   void remove(const juce::AudioProcessorGraph::Node::Ptr& source);

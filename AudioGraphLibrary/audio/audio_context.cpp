@@ -274,7 +274,6 @@ int AudioContext::addTrack(NodeType type) {
     trackId = idOf(source);
     if (singing) {
       for (const auto& node : entry.chain) baseOf(node)->setTrackId(trackId);
-      static_cast<AISingerNode*>(source->getProcessor())->setAheadRenderer(&graph->aheadRenderer());
       graph->aheadRenderer().add(source, entry.chain[1]);
       LOG(INFO) << "AISingerTrack ID-" << trackId << ", Connection(" << left << ", " << right
                 << ")";

@@ -55,9 +55,10 @@ class RealtimeLogDrainer;
 // the track registry, which keeps a found node alive while it is used. The audio thread never
 // locks, allocates or logs through the stream logger; its log lines go through the real-time
 // log. Within its block it hands the singing chains' sources and reverbs to a few helper threads
-// and renders them side by side (see AheadRenderer); the helpers keep the same rules. Shutting down: `destroy()` raises the facade's exit flag, unpublishes the object, waits
-// for the facade calls still inside it, tears the devices and the graph down on the message
-// thread, then ends that thread.
+// and renders them side by side (see AheadRenderer); the helpers keep the same rules. Shutting
+// down: `destroy()` raises the facade's exit flag, unpublishes the object, waits for the facade
+// calls still inside it, tears the devices and the graph down on the message thread, then ends
+// that thread.
 class AudioContext : public juce::ChangeListener,
                      public juce::MidiInputCallback,
                      public juce::MidiKeyboardState::Listener,

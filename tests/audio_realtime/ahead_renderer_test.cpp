@@ -54,10 +54,7 @@ class SingingChains {
       singer.AddFragment(pattern->id(), Tone(220.0 * (i + 1), 0.02 * i, 1.0 + 0.02 * i));
       effect.InitParams((2 * i) % audio::PresetReverbNode::kPresetTypes, -6.0f);
       effect.SetSwitch(true);
-      if (renderer_ != nullptr) {
-        singer.setAheadRenderer(renderer_);
-        renderer_->add(source, reverb);
-      }
+      if (renderer_ != nullptr) renderer_->add(source, reverb);
       chains_.push_back(Chain{source, reverb, {}});
     }
   }

@@ -60,27 +60,16 @@ inline bool IsExactTickOffset(double offset) {
   return std::abs(offset) < kExactWholeLimit;
 }
 
-// base + offset rounded half away from zero, not saturated, for an offset that
-// IsExactTickOffset: integer arithmetic only, no library call.
-inline int64_t RoundedExactTick64(int base, double offset) {
-  auto whole = static_cast<int64_t>(offset);
-  const double fraction = offset - static_cast<double>(whole);
-  whole += int64_t{fraction >= 0.5} - int64_t{fraction <= -0.5};
-  return base + whole;
-}
-
-// RoundedTick for an offset that IsExactTickOffset.
-inline int RoundedExactTick(int base, double offset) {
-  return ClampToInt(RoundedExactTick64(base, offset));
-}
-
 // TruncToInt(base + std::round(offset)): the tick `offset` ticks from `base`, rounded half
 // away from zero and saturated to the int range. Converting a time to a tick runs this once
 // per synthesis frame, so it rounds in integer arithmetic instead of calling the library where
 // that is exact. Larger offsets (already whole) and NaN take std::round itself.
 inline int RoundedTick(int base, double offset) {
   if (!IsExactTickOffset(offset)) return TruncToInt(base + std::round(offset));
-  return RoundedExactTick(base, offset);
+  auto whole = static_cast<int64_t>(offset);
+  const double fraction = offset - static_cast<double>(whole);
+  whole += int64_t{fraction >= 0.5} - int64_t{fraction <= -0.5};
+  return ClampToInt(base + whole);
 }
 
 }  // namespace cantiva
