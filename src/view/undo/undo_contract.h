@@ -2,8 +2,8 @@
 
 #include <QUndoStack>
 
-#include "view/shell/contract/base_presenter_interface.h"
-#include "view/shell/contract/base_view_interface.h"
+#include "view/common/contract/base_presenter_interface.h"
+#include "view/common/contract/base_view_interface.h"
 
 namespace cantiva {
 
