@@ -80,8 +80,8 @@ void MidiFile::addLyric(int track, int tick, const std::string& text) {
 }
 
 void MidiFile::addTimbre(int track, int tick, int channel, int program) {
-  (*this)[track].append(tick,
-                        MidiMessage({StatusByte(kProgramChangeStatus, channel), DataByte(program)}));
+  (*this)[track].append(
+      tick, MidiMessage({StatusByte(kProgramChangeStatus, channel), DataByte(program)}));
 }
 
 void MidiFile::addNoteOn(int track, int tick, int channel, int key, int velocity) {
@@ -95,9 +95,9 @@ void MidiFile::addNoteOff(int track, int tick, int channel, int key) {
 
 void MidiFile::addTempo(int track, int tick, double bpm) {
   const double exact = bpm > 0 ? kMicrosecondsPerMinute / bpm : kMaxTempoMicroseconds;
-  const auto microseconds = static_cast<uint32_t>(
-      std::clamp(std::llround(std::min(exact, double{kMaxTempoMicroseconds})), 1LL,
-                 static_cast<long long>(kMaxTempoMicroseconds)));
+  const auto microseconds =
+      static_cast<uint32_t>(std::clamp(std::llround(std::min(exact, double{kMaxTempoMicroseconds})),
+                                       1LL, static_cast<long long>(kMaxTempoMicroseconds)));
   addMeta(track, tick, kTempoType,
           std::string{static_cast<char>(microseconds >> 16), static_cast<char>(microseconds >> 8),
                       static_cast<char>(microseconds)});
@@ -120,7 +120,8 @@ bool MidiFile::write(const std::string& path) const {
   const std::filesystem::path temporary = TemporaryPathFor(target);
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
       std::error_code ignored;

@@ -56,7 +56,8 @@ bool MidiMessage::isNoteOn() const {
 
 bool MidiMessage::isNoteOff() const {
   if (bytes_.size() != 3) return false;
-  return commandNibble() == kNoteOffCommand || (commandNibble() == kNoteOnCommand && bytes_[2] == 0);
+  return commandNibble() == kNoteOffCommand ||
+         (commandNibble() == kNoteOnCommand && bytes_[2] == 0);
 }
 
 int MidiMessage::getKeyNumber() const { return bytes_.size() >= 2 ? bytes_[1] : -1; }

@@ -41,17 +41,12 @@ TEST_F(MidiExport, WritesOneNamedTrackPerPatternWithTheTemposInTheFirst) {
   ASSERT_EQ(dump["tracks"].toArray().size(), 3);
   EXPECT_EQ(test::EventLines(dump, 0), QStringList{"0 end_of_track"});
   EXPECT_EQ(test::EventLines(dump, 1),
-            (QStringList{"0 track_name name=主歌",
-                         "0 set_tempo tempo=500000",
-                         "0 program_change channel=0 program=0",
-                         "1920 set_tempo tempo=621762",
-                         "7680 lyrics text=你",
-                         "7680 note_on channel=0 note=60 velocity=50",
-                         "8160 lyrics text=hao3",
-                         "8160 note_on channel=0 note=60 velocity=0",
+            (QStringList{"0 track_name name=主歌", "0 set_tempo tempo=500000",
+                         "0 program_change channel=0 program=0", "1920 set_tempo tempo=621762",
+                         "7680 lyrics text=你", "7680 note_on channel=0 note=60 velocity=50",
+                         "8160 lyrics text=hao3", "8160 note_on channel=0 note=60 velocity=0",
                          "8160 note_on channel=0 note=62 velocity=50",
-                         "8400 note_on channel=0 note=62 velocity=0",
-                         "8400 end_of_track"}));
+                         "8400 note_on channel=0 note=62 velocity=0", "8400 end_of_track"}));
   EXPECT_EQ(test::EventLines(dump, 2),
             (QStringList{"0 track_name name=B", "0 lyrics text=la",
                          "0 program_change channel=0 program=0",
@@ -111,16 +106,16 @@ TEST_P(MidiExportChoice, ExportsTheAudibleOrSoloedTracks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MidiExportChoice,
-    ::testing::Values(
-        ChoiceCase{"SoloWinsEvenWhenMuted",
-                   {{false, false, false}, {true, true, true}, {false, false, false}},
-                   {"t1p0"}},
-        ChoiceCase{"WithoutSoloMutedAreSkipped",
-                   {{true, false, false}, {false, false, true}, {false, false, false}},
-                   {"t1p0", "t2p0", "t2p1"}},
-        ChoiceCase{"TwoSoloTracks",
-                   {{false, true, false}, {false, false, false}, {true, true, false}},
-                   {"t0p0", "t0p1", "t2p0", "t2p1"}}),
+    ::testing::Values(ChoiceCase{"SoloWinsEvenWhenMuted",
+                                 {{false, false, false}, {true, true, true}, {false, false, false}},
+                                 {"t1p0"}},
+                      ChoiceCase{
+                          "WithoutSoloMutedAreSkipped",
+                          {{true, false, false}, {false, false, true}, {false, false, false}},
+                          {"t1p0", "t2p0", "t2p1"}},
+                      ChoiceCase{"TwoSoloTracks",
+                                 {{false, true, false}, {false, false, false}, {true, true, false}},
+                                 {"t0p0", "t0p1", "t2p0", "t2p1"}}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
 
 TEST_F(MidiExport, NothingToWriteGivesOneEmptyTrack) {

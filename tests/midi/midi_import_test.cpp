@@ -46,8 +46,8 @@ TEST(MidiImport, ScalesTicksToTheSongResolution) {
   };
   for (const Case& c : {Case{96, 96, 480}, Case{960, 961, 480}, Case{480, 480, 480}}) {
     SCOPED_TRACE(c.division);
-    const auto project = ReadUnclipped(
-        File(c.division, {Track(Notes({{c.tick, c.tick + c.division, 60}}))}));
+    const auto project =
+        ReadUnclipped(File(c.division, {Track(Notes({{c.tick, c.tick + c.division, 60}}))}));
     ASSERT_TRUE(project);
     ASSERT_EQ(project->patterns.size(), 1);
     ASSERT_EQ(project->patterns[0]->NoteCount(), 1);
@@ -115,11 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TouchingNoteIsFresh",
                  {{0, NoteOn(60)}, {480, NoteOn(62)}, {480, NoteOff(60)}, {960, NoteOff(62)}},
                  {{0, 480, 60, kLa, "la"}, {480, 480, 62, kLa, "la"}}},
-        LineCase{"HeldLowUnderShortHigh",
-                 Notes({{0, 960, 48}, {240, 480, 72}}),
-                 {{0, 240, 48, kLa, "la"},
-                  {240, 240, 72, kDash, kDash},
-                  {480, 480, 48, kDash, kDash}}},
+        LineCase{
+            "HeldLowUnderShortHigh",
+            Notes({{0, 960, 48}, {240, 480, 72}}),
+            {{0, 240, 48, kLa, "la"}, {240, 240, 72, kDash, kDash}, {480, 480, 48, kDash, kDash}}},
         LineCase{"FallsBackToTheNearestSoundingPitch",
                  Notes({{0, 1440, 40}, {100, 1440, 70}, {200, 480, 72}}),
                  {{0, 100, 40, kLa, "la"},
@@ -157,21 +156,19 @@ TEST_F(MidiImportLyrics, ContinuationsCountInTheLyricIndex) {
   ASSERT_TRUE(project);
   ASSERT_EQ(project->patterns.size(), 1);
   EXPECT_EQ(NotesOf(*project->patterns[0]),
-            (QList<NoteView>{{0, 240, 60, "c", "c"},
-                             {240, 480, 62, kDash, kDash},
-                             {720, 240, 64, "a", "a"}}));
+            (QList<NoteView>{
+                {0, 240, 60, "c", "c"}, {240, 480, 62, kDash, kDash}, {720, 240, 64, "a", "a"}}));
 }
 
 TEST(MidiImport, TemposAndOneTrackNamePerPattern) {
-  const QByteArray bytes =
-      File(240, {Track({{0, TrackName("conductor")}, {0, SetTempo(500000)}, {480, SetTempo(621762)}}),
-                 Track(Notes({{0, 240, 60}})),
-                 Track([] {
-                   QList<TimedMessage> events = Notes({{0, 240, 62}});
-                   events.prepend({0, TrackName(QStringLiteral("人声"))});
-                   events.prepend({0, TrackName(QStringLiteral("second"))});
-                   return events;
-                 }())});
+  const QByteArray bytes = File(
+      240, {Track({{0, TrackName("conductor")}, {0, SetTempo(500000)}, {480, SetTempo(621762)}}),
+            Track(Notes({{0, 240, 60}})), Track([] {
+              QList<TimedMessage> events = Notes({{0, 240, 62}});
+              events.prepend({0, TrackName(QStringLiteral("人声"))});
+              events.prepend({0, TrackName(QStringLiteral("second"))});
+              return events;
+            }())});
   const auto project = ReadUnclipped(bytes);
   ASSERT_TRUE(project);
   ASSERT_EQ(project->tempos.size(), 2);
@@ -192,10 +189,10 @@ TEST(MidiImport, FileWithoutNotesGivesNoPatterns) {
 
 TEST(MidiImport, RefusesWhatItCannotScale) {
   const QList<TimedMessage> notes = Notes({{0, 480, 60}});
-  for (const QByteArray& bytes : {Header(0, 1, 0) + Track(notes), Header(0, 1, 0xE728) + Track(notes),
-                                  QByteArray("MThd"),
-                                  // Tick 2^28 at one tick per quarter leaves the song's range.
-                                  File(1, {Track(Notes({{1 << 28, (1 << 28) + 1, 60}}))})}) {
+  for (const QByteArray& bytes :
+       {Header(0, 1, 0) + Track(notes), Header(0, 1, 0xE728) + Track(notes), QByteArray("MThd"),
+        // Tick 2^28 at one tick per quarter leaves the song's range.
+        File(1, {Track(Notes({{1 << 28, (1 << 28) + 1, 60}}))})}) {
     EXPECT_EQ(ReadUnclipped(bytes), nullptr);
   }
 }

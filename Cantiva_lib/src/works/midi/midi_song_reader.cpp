@@ -7,6 +7,7 @@
 #include "midi_file.h"
 #include "works/midi/midi_constants.h"
 #include "works/midi/sung_line_builder.h"
+#include "works/project/project_limits.h"
 
 namespace cantiva {
 
@@ -16,8 +17,7 @@ namespace {
 class TickScale {
  public:
   TickScale(int division, const MidiPlacement& placement)
-      : division_(division),
-        clip_bpm_(placement.clip ? placement.first_bpm : std::nullopt) {}
+      : division_(division), clip_bpm_(placement.clip ? placement.first_bpm : std::nullopt) {}
 
   std::optional<int> operator()(int file_ticks) const {
     int64_t ticks = int64_t{file_ticks} * midi::kExportTicksPerQuarter / division_;
@@ -69,23 +69,32 @@ std::optional<TrackLine> ReadTrack(const smf::MidiEventList& events, const TickS
   return result;
 }
 
-std::shared_ptr<SingPattern> MakePattern(const QList<std::shared_ptr<Note>>& notes,
-                                         const MidiPlacement& placement) {
-  if (placement.clip && placement.start < placement.end) {
-    auto pattern = std::make_shared<SingPattern>(placement.start, placement.end - placement.start);
-    for (const auto& note : notes) {
-      const int64_t start = int64_t{placement.pos} + note->pos();
-      if (start < placement.start || start + note->dur() > placement.end) continue;
-      note->set_pos(static_cast<int>(start - placement.start));
-      pattern->AddNote(note);
-    }
-    return pattern;
-  }
+bool Clipped(const MidiPlacement& placement) {
+  return placement.clip && placement.start < placement.end;
+}
+
+// The pattern's length: the clip window, or the greatest note end but at least a quarter.
+int64_t PatternLength(const QList<std::shared_ptr<Note>>& notes, const MidiPlacement& placement) {
+  if (Clipped(placement)) return int64_t{placement.end} - placement.start;
   int64_t length = midi::kMinImportedPatternLength;
   for (const auto& note : notes) length = std::max(length, int64_t{note->pos()} + note->dur());
-  if (length > INT_MAX) return nullptr;
-  auto pattern = std::make_shared<SingPattern>(placement.pos, static_cast<int>(length));
-  for (const auto& note : notes) pattern->AddNote(note);
+  return length;
+}
+
+std::shared_ptr<SingPattern> MakePattern(const QList<std::shared_ptr<Note>>& notes,
+                                         const MidiPlacement& placement, int length) {
+  if (!Clipped(placement)) {
+    auto pattern = std::make_shared<SingPattern>(placement.pos, length);
+    for (const auto& note : notes) pattern->AddNote(note);
+    return pattern;
+  }
+  auto pattern = std::make_shared<SingPattern>(placement.start, length);
+  for (const auto& note : notes) {
+    const int64_t start = int64_t{placement.pos} + note->pos();
+    if (start < placement.start || start + note->dur() > placement.end) continue;
+    note->set_pos(static_cast<int>(start - placement.start));
+    pattern->AddNote(note);
+  }
   return pattern;
 }
 
@@ -99,12 +108,16 @@ std::shared_ptr<MidiProject> ReadMidiProject(const QByteArray& bytes,
   file.linkNotePairs();
   const TickScale scale(file.getTicksPerQuarterNote(), placement);
   auto project = std::make_shared<MidiProject>();
+  int64_t curve_ticks = 0;
   for (int track = 0; track < file.getTrackCount(); ++track) {
     const auto line = ReadTrack(file[track], scale, *project);
     if (!line) return nullptr;
     if (line->notes.isEmpty()) continue;
-    auto pattern = MakePattern(line->notes, placement);
-    if (!pattern) return nullptr;
+    // Checked before the pattern's curves are allocated.
+    const int64_t length = PatternLength(line->notes, placement);
+    curve_ticks += length;
+    if (length > kMaxPatternTicks || curve_ticks > kMaxSongCurveTicks) return nullptr;
+    auto pattern = MakePattern(line->notes, placement, static_cast<int>(length));
     project->patterns.append(pattern);
     project->track_names.append(line->name);
   }

@@ -24,7 +24,8 @@ struct MidiPlacement {
 // Reads the bytes of a Standard MIDI File into tempos, one singing pattern per MIDI track
 // that yields a sung line, and their track names; ticks are scaled to 480 per quarter note.
 // Null when the bytes are no readable SMF, the division is not a positive number of ticks per
-// quarter note, or a scaled tick does not fit the song's tick range.
+// quarter note, a scaled tick does not fit the song's tick range, or the patterns would be
+// longer than a song file may hold (their curves take memory by the tick).
 std::shared_ptr<MidiProject> ReadMidiProject(const QByteArray& bytes,
                                              const MidiPlacement& placement);
 
