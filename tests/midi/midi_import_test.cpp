@@ -187,12 +187,14 @@ TEST(MidiImport, FileWithoutNotesGivesNoPatterns) {
   EXPECT_EQ(project->tempos.size(), 1);
 }
 
-TEST(MidiImport, RefusesWhatItCannotScale) {
+TEST(MidiImport, RefusesWhatItCannotScaleOrHold) {
   const QList<TimedMessage> notes = Notes({{0, 480, 60}});
   for (const QByteArray& bytes :
        {Header(0, 1, 0) + Track(notes), Header(0, 1, 0xE728) + Track(notes), QByteArray("MThd"),
         // Tick 2^28 at one tick per quarter leaves the song's range.
-        File(1, {Track(Notes({{1 << 28, (1 << 28) + 1, 60}}))})}) {
+        File(1, {Track(Notes({{1 << 28, (1 << 28) + 1, 60}}))}),
+        // A pattern longer than a song file may hold.
+        File(480, {Track(Notes({{0, (1 << 24) + 1, 60}}))})}) {
     EXPECT_EQ(ReadUnclipped(bytes), nullptr);
   }
 }
