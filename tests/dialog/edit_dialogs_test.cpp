@@ -19,6 +19,7 @@ using test::ModalAnswerer;
 // An edit dialog opened window-modal, recording what it emits in order.
 class OpEditDialogTest : public ::testing::Test {
  protected:
+  void TearDown() override { delete dialog_.data(); }
   void Open(const QString& content) {
     dialog_ = new OpEditDialog(nullptr);
     dialog_->setTitle("修改名称");
