@@ -28,7 +28,7 @@ ImportBgmDialog::ImportBgmDialog(QWidget* parent) : QDialog(parent) {
   const titled_frame::Panels panels = titled_frame::Make(this, tr("提示"));
 
   auto* column = new QVBoxLayout(panels.body);
-  column->setContentsMargins(kBodyMargin, kBodyMargin, 0, 0);
+  column->setContentsMargins(kBodyMargin, kBodyMargin, kBodyMargin, 0);
   auto* message = new QLabel(tr("添加伴奏后将改变您的工程速度，确认要使用该伴奏吗？"), panels.body);
   message->setObjectName("message_label");
   message->setWordWrap(true);
@@ -38,6 +38,7 @@ ImportBgmDialog::ImportBgmDialog(QWidget* parent) : QDialog(parent) {
   column->addWidget(never_again_);
   column->addStretch();
   const titled_frame::Buttons buttons = titled_frame::MakeButtons(panels.body, tr("确认"));
+  buttons.row->layout()->setContentsMargins(0, 0, 0, kBodyMargin);
   column->addWidget(buttons.row);
   titled_frame::ApplyStyle(this);
 

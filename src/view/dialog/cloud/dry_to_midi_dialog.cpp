@@ -33,7 +33,7 @@ DryToMidiDialog::DryToMidiDialog(QWidget* parent) : QDialog(parent) {
   dialog_parts::MakeFramelessTranslucent(this);
   setFixedSize(kDialogSize);
   const titled_frame::Panels panels = titled_frame::Make(this, tr("人声转midi"));
-  panels.title_strip->layout()->addWidget(titled_frame::MakeBetaBadge(panels.title_strip));
+  titled_frame::AddBetaBadge(panels);
 
   auto* column = new QVBoxLayout(panels.body);
   column->setContentsMargins(kBodyMargin, kBodyMargin, 0, 0);

@@ -51,11 +51,16 @@ Buttons MakeButtons(QWidget* parent, const QString& confirm_text) {
   return {row_widget, cancel, confirm};
 }
 
-QLabel* MakeBetaBadge(QWidget* parent) {
-  auto* badge = new QLabel(QStringLiteral("Beta"), parent);
+void AddBetaBadge(const Panels& panels) {
+  auto* badge = new QLabel(QStringLiteral("Beta"), panels.title_strip);
   badge->setObjectName("beta_label");
   badge->setAlignment(Qt::AlignCenter);
-  return badge;
+  badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  panels.title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  auto* row = static_cast<QHBoxLayout*>(panels.title_strip->layout());
+  row->insertStretch(0);
+  row->addWidget(badge);
+  row->addStretch();
 }
 
 bool IsConfirmKey(const QKeyEvent& event) {

@@ -27,8 +27,8 @@ struct Buttons {
 };
 Buttons MakeButtons(QWidget* parent, const QString& confirm_text);
 
-// The small red-outlined "Beta" mark beside a title.
-QLabel* MakeBetaBadge(QWidget* parent);
+// Puts the small red-outlined "Beta" mark right after the title, the two centred together.
+void AddBetaBadge(const Panels& panels);
 
 // Return or Enter, which confirms the dialogs that take them.
 bool IsConfirmKey(const QKeyEvent& event);
