@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -16,11 +15,11 @@ struct SmfHeader {
   int division = 0;
 };
 
-// Parses a whole SMF; nullopt when any length runs past the data or a message is malformed.
 struct ParsedSmf {
   SmfHeader header;
   std::vector<MidiEventList> tracks;
 };
+// Parses a whole SMF; nullopt when any length runs past the data or a message is malformed.
 std::optional<ParsedSmf> ParseSmf(const std::vector<uint8_t>& data);
 
 // Encodes tracks whose ticks never go backwards; nullopt otherwise.

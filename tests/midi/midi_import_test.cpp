@@ -44,7 +44,9 @@ TEST(MidiImport, ScalesTicksToTheSongResolution) {
     int tick;
     int expected;
   };
-  for (const Case& c : {Case{96, 96, 480}, Case{960, 961, 480}, Case{480, 480, 480}}) {
+  for (const Case& c : {Case{96, 96, 480}, Case{960, 961, 480}, Case{480, 480, 480},
+                        // 2^23 × 480 passes 32 bits before the division brings it back.
+                        Case{960, 1 << 23, 1 << 22}}) {
     SCOPED_TRACE(c.division);
     const auto project =
         ReadUnclipped(File(c.division, {Track(Notes({{c.tick, c.tick + c.division, 60}}))}));
