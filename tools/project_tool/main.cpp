@@ -31,13 +31,9 @@ namespace {
 
 constexpr char kFullOption[] = "--full";
 
-int Usage() {
-  std::fputs(
-      "usage: cantiva-project print [--full] FILE\n       cantiva-project save FILE OUTPUT\n"
-      "       cantiva-project export-midi FILE OUT\n       cantiva-project print-midi MIDI\n",
-      stderr);
-  return 2;
-}
+constexpr char kUsage[] =
+    "usage: cantiva-project print [--full] FILE\n       cantiva-project save FILE OUTPUT\n"
+    "       cantiva-project export-midi FILE OUT\n       cantiva-project print-midi MIDI\n";
 
 void PrintJson(const QJsonObject& object) {
   const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Indented);
@@ -62,6 +58,7 @@ int PrintMidi(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (cantiva::cli::AsksForHelp(argc, argv)) return cantiva::cli::PrintUsage(kUsage, true);
   cantiva::cli::InitLogging(argv[0], google::GLOG_WARNING);
   QCoreApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments().mid(1);
@@ -72,7 +69,7 @@ int main(int argc, char** argv) {
   const bool save = args.size() == 3 && args[0] == QLatin1String("save");
   const bool export_midi = args.size() == 3 && args[0] == QLatin1String("export-midi");
   if (args.size() == 2 && args[0] == QLatin1String("print-midi")) return PrintMidi(args[1]);
-  if (!print && !save && !export_midi) return Usage();
+  if (!print && !save && !export_midi) return cantiva::cli::PrintUsage(kUsage, false);
 
   const auto work = cantiva::cli::OpenSongFile(args[1]);
   if (!work) return 1;
