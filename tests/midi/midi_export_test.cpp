@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -18,6 +19,8 @@ class MidiExport : public ::testing::Test {
   QJsonObject Export(const Work& work) {
     const QString path = dir_.filePath("out.mid");
     EXPECT_TRUE(WriteSongAsMidi(work, QFile::encodeName(path).toStdString()));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.mid"})
+        << "nothing but the file is left behind";
     return test::MidoDump(path);
   }
 
