@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "import_export_entries.h"
 #include "view/common/loading/cv_loading.h"
 #include "view/common/loading/cv_loading1.h"
 #include "view/common/loading/cv_sm_loading.h"
@@ -180,7 +181,12 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"work_list", WorkList},
       {"undo_history", UndoHistory},
   };
-  return entries;
+  static const std::vector<GalleryEntry> all = [] {
+    std::vector<GalleryEntry> joined = entries;
+    for (GalleryEntry& entry : ImportExportEntries()) joined.push_back(std::move(entry));
+    return joined;
+  }();
+  return all;
 }
 
 }  // namespace cantiva::gallery
