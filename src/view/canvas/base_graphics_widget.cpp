@@ -83,7 +83,7 @@ void BaseGraphicsWidget::ResizeScrollBars() {
   const int height = this->height();
   const int bottom_margin = ScrollbarBottomMargin();
   const int ver_width =
-      ver_bar_ != nullptr && ver_bar_->isVisible() ? ver_bar_->sizeHint().width() : 0;
+      ver_bar_ != nullptr && ver_bar_->isVisibleTo(this) ? ver_bar_->sizeHint().width() : 0;
   const int hor_height = hor_bar_ != nullptr ? hor_bar_->sizeHint().height() : 0;
   if (hor_bar_ != nullptr) {
     const int top = height - hor_height - margins.bottom() - bottom_margin - kScrollBarInset;
