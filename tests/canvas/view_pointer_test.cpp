@@ -147,7 +147,10 @@ TEST_F(ViewPointerTest, TheMiddleButtonPansTheView) {
   QTest::mouseMove(view->viewport(), QPoint(440, 250));
   EXPECT_EQ(view->horizontalScrollBar()->value(), 1060);
   EXPECT_EQ(view->verticalScrollBar()->value(), 250);
-  QTest::mouseRelease(view->viewport(), Qt::MiddleButton, {}, QPoint(440, 250));
+  QTest::mouseMove(view->viewport(), QPoint(560, 150));
+  EXPECT_EQ(view->horizontalScrollBar()->value(), 940);
+  EXPECT_EQ(view->verticalScrollBar()->value(), 350);
+  QTest::mouseRelease(view->viewport(), Qt::MiddleButton, {}, QPoint(560, 150));
 }
 
 // Records the angle of every wheel event that reaches the view's own bars.
