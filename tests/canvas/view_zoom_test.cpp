@@ -109,6 +109,15 @@ TEST_F(ViewZoomTest, RulerAndPlayheadCoverTheViewportWidth) {
   EXPECT_EQ(view->viewport()->geometry(), QRect(0, 35, 800, 300));
 }
 
+TEST_F(ViewZoomTest, CustomBarsFollowThePageOfTheViewAfterAResize) {
+  const auto view = MakeView(false, {1000, 400}, 1000);
+  view->resize(600, 335);
+  EXPECT_EQ(view->hor_bar()->pageStep(), 600);
+  EXPECT_EQ(view->ver_bar()->pageStep(), 300);
+  EXPECT_EQ(view->hor_bar()->maximum(), view->horizontalScrollBar()->maximum());
+  EXPECT_EQ(view->ver_bar()->maximum(), 700);
+}
+
 TEST_F(ViewZoomTest, CustomBarsLieInsideTheFrameAndTheVerticalOneOnlyWhenNeeded) {
   const auto tall = MakeView(false, {800, 300}, 1000);
   // The view is 800 x 335; bars are 8 px thick and 4 px from the edges.

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "canvas_showcase.h"
 #include "view/common/loading/cv_loading.h"
 #include "view/common/loading/cv_loading1.h"
 #include "view/common/loading/cv_sm_loading.h"
@@ -158,6 +159,8 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"log_view", LogView},
       {"app_log_monitor", MonitorWindow},
       {"work_list", WorkList},
+      {"canvas_beat_grid", [] { return MakeCanvasShowcase(true); }},
+      {"canvas_cell_grid", [] { return MakeCanvasShowcase(false); }},
   };
   return entries;
 }

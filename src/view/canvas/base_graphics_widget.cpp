@@ -221,7 +221,9 @@ void BaseGraphicsWidget::wheelEvent(QWheelEvent* event) {
 
 void BaseGraphicsWidget::resizeEvent(QResizeEvent* event) {
   QGraphicsView::resizeEvent(event);
-  ResizeScrollBars();
+  // The view's own bars change their page step after their range, and a page step alone
+  // announces nothing: copy them again, or the custom sliders keep the length of the old size.
+  SyncScrollBars();
 }
 
 }  // namespace cantiva
