@@ -53,10 +53,15 @@ TEST_F(ViewZoomTest, ThePinchZoomsAroundTheViewportCentre) {
   // The view scrolls by whole pixels: the centre tick stays within one pixel.
   EXPECT_NEAR(TickAt(*view, centre), before, 1 / (0.1 * 1.5));
 
+  QNativeGestureEvent over_viewport(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(),
+                                   1, {10, 10}, {10, 10}, {10, 10}, 1.0, {});
+  QApplication::sendEvent(view->viewport(), &over_viewport);
+  EXPECT_DOUBLE_EQ(view->scale_x()->scale_factor(), 3.0);
+
   QNativeGestureEvent rotate(Qt::RotateNativeGesture, QPointingDevice::primaryPointingDevice(), 1,
                              {10, 10}, {10, 10}, {10, 10}, 0.5, {});
   EXPECT_FALSE(view->NativeGestureEvent(&rotate));
-  EXPECT_DOUBLE_EQ(view->scale_x()->scale_factor(), 1.5);
+  EXPECT_DOUBLE_EQ(view->scale_x()->scale_factor(), 3.0);
 }
 
 TEST_F(ViewZoomTest, AltWheelGoesToTheVerticalZoomFirst) {
