@@ -10,7 +10,6 @@ inline constexpr double kBeatGridMaxFactor = 3000;
 inline constexpr double kCellGridMaxFactor = 30;
 
 inline constexpr double kPitchRowPixels = 19;
-inline constexpr int kPitchCount = 128;
 // Pitch rows stay between 8 and 128 px high.
 inline constexpr double kPitchRowMinPixels = 8;
 inline constexpr double kPitchRowMaxPixels = 128;
