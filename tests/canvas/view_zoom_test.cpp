@@ -54,7 +54,7 @@ TEST_F(ViewZoomTest, ThePinchZoomsAroundTheViewportCentre) {
   EXPECT_NEAR(TickAt(*view, centre), before, 1 / (0.1 * 1.5));
 
   QNativeGestureEvent over_viewport(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(),
-                                   1, {10, 10}, {10, 10}, {10, 10}, 1.0, {});
+                                    1, {10, 10}, {10, 10}, {10, 10}, 1.0, {});
   QApplication::sendEvent(view->viewport(), &over_viewport);
   EXPECT_DOUBLE_EQ(view->scale_x()->scale_factor(), 3.0);
 
