@@ -3,6 +3,7 @@
 #include "canvas_fixture.h"
 #include "view/canvas/canvas_snapping.h"
 #include "view/canvas/control_modifier.h"
+#include "view/canvas/grid_lines.h"
 #include "view/canvas/scaled_x_axis.h"
 
 namespace cantiva::test {
@@ -56,6 +57,16 @@ TEST_F(SnappingTest, TheCellGridRestartsAtEveryBarLine) {
     SCOPED_TRACE(c.tick);
     EXPECT_EQ(AdsorbTick(view->scale_x(), c.tick, false), c.snapped);
   }
+}
+
+TEST_F(SnappingTest, ADivisionFinerThanATickSnapsToEveryTick) {
+  // A song file may ask for more cells than a beat has ticks; the cell counts as one tick.
+  work().set_piano_cells(100000);
+  work().set_triplets(true);
+  const auto view = MakeView(false);
+  const ScopedControlModifier released(false);
+  EXPECT_EQ(AdsorbTick(view->scale_x(), 1234, false), 1234);
+  EXPECT_FALSE(canvas::GridLines(work(), false, 0.1, 0, 1000).empty());
 }
 
 TEST_F(SnappingTest, AViewportXSnapsTheTickUnderIt) {
