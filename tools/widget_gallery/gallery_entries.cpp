@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "canvas_showcase.h"
 #include "import_export_entries.h"
 #include "view/common/loading/cv_loading.h"
 #include "view/common/loading/cv_loading1.h"
@@ -180,6 +181,8 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"app_log_monitor", MonitorWindow},
       {"work_list", WorkList},
       {"undo_history", UndoHistory},
+      {"canvas_beat_grid", [] { return MakeCanvasShowcase(true); }},
+      {"canvas_cell_grid", [] { return MakeCanvasShowcase(false); }},
   };
   static const std::vector<GalleryEntry> all = [] {
     std::vector<GalleryEntry> joined = entries;
