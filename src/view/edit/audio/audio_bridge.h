@@ -5,21 +5,21 @@
 #include <memory>
 
 #include "models/rendering/work_rendering_event.h"
+#include "view/edit/audio/song_engine_mirror.h"
 #include "works/bean/pattern/pattern.h"
 #include "works/bean/track/track.h"
 
 namespace cantiva {
 
 class AudioPattern;
-class SingPattern;
 class UiTimer;
 class Work;
 
 // Keeps the audio engine in step with the current song: creates and destroys the engine,
 // mirrors every track and pattern of an opened work into it and applies each later edit of a
-// track, a pattern, the tempo list or the master volume. Positions go to the engine in seconds
-// through the song's tempo map, volumes as gain factors; the engine's ids are kept in the model
-// objects (Track::audio_track_id, the pattern's PatternID).
+// track, a pattern, the tempo list or the master volume. The song-to-engine translation is
+// SongEngineMirror's, shared with the headless render; this class adds what the editor needs
+// around it (opening a work, waveforms, the tempo remap).
 //
 // User-interface thread only. Work done elsewhere (waveforms on the global thread pool, the
 // engine's sample-rate report on its message thread) hands its result back to this thread
@@ -91,14 +91,12 @@ class AudioBridge : public QObject {
   void StartInitWorks(const WorkRenderingResponseEvent& event);
 
  private:
-  void AddSingPattern(Work& work, const std::shared_ptr<SingPattern>& pattern, int track_id);
-  void AddAudioPattern(Work& work, const std::shared_ptr<AudioPattern>& pattern,
-                       const std::shared_ptr<Track>& track);
   void StartWaveformJob(const std::shared_ptr<AudioPattern>& pattern, int track_id,
                         long pattern_id);
   void RemapAudioPatternTicks(const Work& work, AudioPattern& pattern);
   void MarkSingPatternsDirty();
 
+  SongEngineMirror mirror_;
   UiTimer* params_request_timer_;
 };
 
