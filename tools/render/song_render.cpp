@@ -210,6 +210,11 @@ EngineRun::EngineRun() : started(ContextBridge::create() && ContextBridge::start
 
 EngineRun::~EngineRun() { ContextBridge::destroy(); }
 
+void PutSongIntoEngine(Work& work) {
+  SongEngineMirror().MirrorWork(work);
+  ContextBridge::setProjectDuration(work.GetDefaultExportRange().second);
+}
+
 QString CheckOutputFormat(const QString& output) {
   const std::string path = output.toStdString();
   const int bits = audio::exportTakesBitRate(path) ? kEncodedBitRate : kWavBits;
@@ -246,9 +251,7 @@ QString SongRender::Start(const RenderOptions& options) {
   CatalogueSongSingers(*work_);
   engine_ = std::make_unique<EngineRun>();
   if (!engine_->started) return QStringLiteral("AudioSDK加载失败！请检查是否接入音频输出设备");
-  // As the editor does on opening a work; the export then covers what the editor's covers.
-  SongEngineMirror().MirrorWork(*work_);
-  ContextBridge::setProjectDuration(work_->GetDefaultExportRange().second);
+  PutSongIntoEngine(*work_);
   provider_ = std::make_unique<ProviderThread>(endpoint);
   return QString();
 }
