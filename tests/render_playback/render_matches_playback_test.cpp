@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QObject>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -8,14 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "bridge_fixture.h"
 #include "engine_call_recorder.h"
-#include "models/telemetry/diagnosis_center.h"
 #include "program_run.h"
 #include "signal_measures.h"
 #include "song_builder.h"
 #include "song_render.h"
-#include "synthesis_environment.h"
+#include "sung_bridge_fixture.h"
 #include "util/command_line.h"
 #include "wav_reader.h"
 #include "works/project/project_file_manager.h"
@@ -32,8 +29,6 @@ const QList<NoteFields> kNotes = {{0, 480, 60, "我"}, {480, 480, 64, "爱"}, {9
 constexpr float kSingVolume = -2.0f;
 constexpr float kClipVolume = -6.0f;
 constexpr int kHallReverb = 0;
-// Waits are generous: the machine is shared and the sanitizers are slow.
-constexpr int kWaitMs = 120000;
 // One step of a 16-bit sample, and a little for the float sum the tap holds unrounded.
 constexpr float kSixteenBitStep = 1.0f / 32768.0f;
 constexpr float kTolerance = kSixteenBitStep * 1.01f;
@@ -87,19 +82,17 @@ float LargestDifference(const std::vector<float>& rendered, const std::vector<fl
   return largest;
 }
 
-// The song of a case in the bridge's open work, saved to a file; played by the bridge with the
-// real rendering pipeline singing through the local synthesis service, then rendered from the
-// file by cantiva-render against the same service.
-class RenderMatchesPlaybackTest : public BridgeTest, public ::testing::WithParamInterface<MixCase> {
+// The song of a case in the bridge's open work, saved to a file; played by the bridge while the
+// rendering pipeline sings it, then rendered from the file by cantiva-render against the same
+// synthesis service.
+class RenderMatchesPlaybackTest : public SungBridgeTest,
+                                  public ::testing::WithParamInterface<MixCase> {
  protected:
   static void SetUpTestSuite() {
     qputenv("TSAN_OPTIONS", "halt_on_error=1 suppressions=" CANTIVA_SANITIZER_DIR "/tsan.supp");
   }
 
   RenderMatchesPlaybackTest() {
-    QObject::connect(&hub_, &ModelProvider::SnRepRenderingByWorkRendering, &receiver_,
-                     [this](const WorkRenderingResponseEvent& event) { Answer(event); });
-    StartPipeline();
     work().set_duration(2 * kTicksPerBar);
     song_.singing = AddSingTrack(work(), kTestSingerId);
     song_.singing->set_volume(kSingVolume);
@@ -111,40 +104,6 @@ class RenderMatchesPlaybackTest : public BridgeTest, public ::testing::WithParam
     GetParam().apply(work(), song_);
     project_ = dir_.filePath("song.mela3");
     EXPECT_TRUE(ProjectFileManager().WriteWorkFile(work_, project_));
-  }
-
-  ~RenderMatchesPlaybackTest() override { hub_.SlRelease(); }
-
-  void StartPipeline() {
-    ASSERT_TRUE(synthesis_.server());
-    bool ready = false;
-    QObject::connect(&hub_, &ModelProvider::SnGrpcInitSuccess, &receiver_,
-                     [&ready] { ready = true; });
-    hub_.InitGrpc();
-    ASSERT_TRUE(ServeEventsUntil([&] { return ready; }, kWaitMs));
-    DiagnosisCenter diagnosis;
-    diagnosis.set_default_endpoint(QString::fromStdString(synthesis_.server()->address()));
-    diagnosis.RenderRestart(false);
-  }
-
-  // A delivered fragment is marked sung on its pattern, as the top tool bar does.
-  void Answer(const WorkRenderingResponseEvent& event) {
-    responses_.append(event.getType());
-    if (event.getType() != Response::SingingFragmentDone) return;
-    if (const auto sung =
-            std::dynamic_pointer_cast<SingPattern>(work().GetPattern(event.getPatternId()))) {
-      sung->SetFragmentInfoSuccess(event.getFraHash());
-    }
-  }
-
-  int Count(Response::WorkRenderingResponseEventType type) const {
-    return static_cast<int>(responses_.count(type));
-  }
-
-  bool AllFragmentsSung() const {
-    const auto& fragments = song_.sung->GetFragmentsInfo();
-    return !fragments.isEmpty() && std::all_of(fragments.begin(), fragments.end(),
-                                               [](const auto& info) { return info.success; });
   }
 
   // Opens the work as the editor window does; the song mirror's engine calls meanwhile.
@@ -165,7 +124,8 @@ class RenderMatchesPlaybackTest : public BridgeTest, public ::testing::WithParam
   std::vector<std::vector<float>> PlayExportRange() {
     control_.TryPlay();
     EXPECT_TRUE(ServeEventsUntil(
-        [&] { return Count(Response::AllSingingDone) > 0 && AllFragmentsSung(); }, kWaitMs));
+        [&] { return Count(Response::AllSingingDone) > 0 && AllFragmentsSung(*song_.sung); },
+        kWaitMs));
     const auto [start, end] = work().GetDefaultExportRange();
     EXPECT_EQ(start, 0.0);
     control_.Seek(0.0, false);
@@ -177,9 +137,6 @@ class RenderMatchesPlaybackTest : public BridgeTest, public ::testing::WithParam
     return {devices().tap(0), devices().tap(1)};
   }
 
-  SynthesisEnvironment synthesis_;
-  QObject receiver_;
-  QList<int> responses_;
   Song song_;
   QString project_;
 };
