@@ -12,14 +12,16 @@
 namespace cantiva {
 
 class AudioPattern;
+struct SongChange;
 class UiTimer;
 class Work;
 
 // Keeps the audio engine in step with the current song: creates and destroys the engine,
-// mirrors every track and pattern of an opened work into it and applies each later edit of a
-// track, a pattern, the tempo list or the master volume. The song-to-engine translation is
-// SongEngineMirror's, shared with the headless render; this class adds what the editor needs
-// around it (opening a work, waveforms, the tempo remap).
+// mirrors every track and pattern of an opened work into it and follows each later edit of a
+// track, a pattern, the tempo list or the master volume that the song's edits report
+// (SongEdits::Changed). The song-to-engine translation is SongEngineMirror's, shared with the
+// headless render; this class adds what the editor needs around it (opening a work, waveforms,
+// the follow-ups of a tempo change).
 //
 // User-interface thread only. Work done elsewhere (waveforms on the global thread pool, the
 // engine's sample-rate report on its message thread) hands its result back to this thread
@@ -71,8 +73,11 @@ class AudioBridge : public QObject {
   // Removes the pattern's engine counterpart and forgets its engine ids.
   void RemovePattern(const std::shared_ptr<Pattern>& pattern);
   // After a tempo edit: singing patterns keep their ticks (and are synthesized again), audio
-  // patterns keep their seconds and take new ticks.
+  // patterns keep their seconds and take new ticks; then ApplyTempoChange().
   void ModifyAllPatternForTempoChanged();
+  // After the song's patterns followed a tempo edit: the singing patterns' engine ranges, and
+  // SnModifyPatternToExpand for each audio pattern's new end.
+  void ApplyTempoChange();
 
   int master_track_id() const;
   // Seconds; 0 when the file cannot be opened.
@@ -93,8 +98,8 @@ class AudioBridge : public QObject {
  private:
   void StartWaveformJob(const std::shared_ptr<AudioPattern>& pattern, int track_id,
                         long pattern_id);
-  void RemapAudioPatternTicks(const Work& work, AudioPattern& pattern);
   void MarkSingPatternsDirty();
+  void FollowSongChange(const SongChange& change);
 
   SongEngineMirror mirror_;
   UiTimer* params_request_timer_;
