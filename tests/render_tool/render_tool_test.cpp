@@ -75,6 +75,7 @@ class RenderToolTest : public ::testing::Test {
     const auto run = Render(song, output);
     EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
     const test::WavContents wav = test::ReadWav(output.toStdString());
+    EXPECT_GT(wav.channels, 0) << output.toStdString() << ": " << run.err.toStdString();
     return {"wav", wav.sample_rate, wav.channels > 0 ? wav.channel(0) : std::vector<float>()};
   }
 
