@@ -47,9 +47,7 @@ void DiagnosisCenter::RetryConnect(int code) {
       WriteLogLocked("grpc error code: " + QString::number(code) + ";");
     }
     const auto now = clock_();
-    const auto since_restart =
-        std::chrono::duration_cast<std::chrono::seconds>(now - last_restart_);
-    if (restarts_ >= kMaxRestarts || since_restart < kRestartInterval) return;
+    if (restarts_ >= kMaxRestarts || now - last_restart_ < kRestartInterval) return;
     ++restarts_;
     last_restart_ = now;
   }

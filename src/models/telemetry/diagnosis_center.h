@@ -10,7 +10,7 @@ namespace cantiva {
 
 // The render diagnosis: collects the service errors met while rendering, restarts the
 // synthesis service channels when calls keep failing (at most 21 times in a run, at least 61
-// whole seconds apart, the first no sooner than 61 seconds after the centre was made), and on
+// seconds apart, the first no sooner than 61 seconds after the centre was made), and on
 // the user's request restarts them at once and reports what was collected together with a
 // ping of the synthesis host as the analytics log "render_diagnosis".
 //
