@@ -8,6 +8,8 @@ constexpr int kWordSize = 4;
 constexpr int kColumns = 4;
 constexpr uint8_t kReductionPolynomial = 0x1b;
 constexpr uint8_t kAffineConstant = 0x63;
+// A key of n words is used in n + 6 rounds.
+constexpr int kRoundsBeyondKeyWords = 6;
 
 constexpr uint8_t Times2(uint8_t value) {
   return static_cast<uint8_t>((value << 1) ^ ((value & 0x80) ? kReductionPolynomial : 0));
@@ -101,12 +103,10 @@ void MixColumns(Block& state, bool inverse) {
 
 int AesBlockCipher::RoundsFor(int key_size) {
   switch (key_size) {
-    case 16:
-      return 10;
-    case 24:
-      return 12;
-    case 32:
-      return 14;
+    case kKeySize128:
+    case kKeySize192:
+    case kKeySize256:
+      return key_size / kWordSize + kRoundsBeyondKeyWords;
     default:
       return 0;
   }

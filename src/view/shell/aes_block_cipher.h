@@ -10,6 +10,9 @@ namespace cantiva {
 class AesBlockCipher {
  public:
   static constexpr int kBlockSize = 16;
+  static constexpr int kKeySize128 = 16;
+  static constexpr int kKeySize192 = 24;
+  static constexpr int kKeySize256 = 32;
   using Block = std::array<uint8_t, kBlockSize>;
 
   // Rounds for a key of |key_size| bytes; 0 for any other size.

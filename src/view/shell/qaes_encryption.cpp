@@ -13,11 +13,11 @@ constexpr char kIsoMarker = static_cast<char>(0x80);
 int KeySizeOf(QAESEncryption::Aes level) {
   switch (level) {
     case QAESEncryption::AES_192:
-      return 24;
+      return AesBlockCipher::kKeySize192;
     case QAESEncryption::AES_256:
-      return 32;
+      return AesBlockCipher::kKeySize256;
     default:
-      return 16;
+      return AesBlockCipher::kKeySize128;
   }
 }
 
