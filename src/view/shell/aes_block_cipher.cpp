@@ -30,19 +30,28 @@ constexpr uint8_t RotateLeft(uint8_t value, int shift) {
   return static_cast<uint8_t>((value << shift) | (value >> (8 - shift)));
 }
 
-// The standard substitution box: the multiplicative inverse followed by the affine map.
+constexpr uint8_t Affine(uint8_t value) {
+  return value ^ RotateLeft(value, 1) ^ RotateLeft(value, 2) ^ RotateLeft(value, 3) ^
+         RotateLeft(value, 4) ^ kAffineConstant;
+}
+
+// The standard substitution box: the multiplicative inverse followed by the affine map. The
+// powers of 3 run through every non-zero element, and the inverse of 3^k is 3^(255 - k).
 constexpr std::array<uint8_t, 256> MakeSBox() {
+  constexpr int kNonZero = 255;
+  constexpr uint8_t kGenerator = 3;
+  std::array<uint8_t, 256> power{};
+  std::array<int, 256> logarithm{};
+  uint8_t element = 1;
+  for (int k = 0; k < kNonZero; ++k) {
+    power[k] = element;
+    logarithm[element] = k;
+    element = Multiply(element, kGenerator);
+  }
   std::array<uint8_t, 256> box{};
-  for (int value = 0; value < 256; ++value) {
-    uint8_t inverse = 0;
-    for (int candidate = 1; candidate < 256 && value != 0; ++candidate) {
-      if (Multiply(static_cast<uint8_t>(value), static_cast<uint8_t>(candidate)) == 1) {
-        inverse = static_cast<uint8_t>(candidate);
-        break;
-      }
-    }
-    box[value] = inverse ^ RotateLeft(inverse, 1) ^ RotateLeft(inverse, 2) ^
-                 RotateLeft(inverse, 3) ^ RotateLeft(inverse, 4) ^ kAffineConstant;
+  box[0] = Affine(0);
+  for (int value = 1; value < 256; ++value) {
+    box[value] = Affine(power[(kNonZero - logarithm[value]) % kNonZero]);
   }
   return box;
 }
