@@ -20,16 +20,13 @@ namespace {
 
 constexpr char kFullOption[] = "--full";
 
-int Usage() {
-  std::fputs(
-      "usage: cantiva-project print [--full] FILE\n       cantiva-project save FILE OUTPUT\n",
-      stderr);
-  return 2;
-}
+constexpr char kUsage[] =
+    "usage: cantiva-project print [--full] FILE\n       cantiva-project save FILE OUTPUT\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (cantiva::cli::AsksForHelp(argc, argv)) return cantiva::cli::PrintUsage(kUsage, true);
   cantiva::cli::InitLogging(argv[0], google::GLOG_WARNING);
   QCoreApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments().mid(1);
@@ -38,7 +35,7 @@ int main(int argc, char** argv) {
   if (full) args.removeAt(1);
   const bool print = args.size() == 2 && args[0] == QLatin1String("print");
   const bool save = args.size() == 3 && args[0] == QLatin1String("save");
-  if (!print && !save) return Usage();
+  if (!print && !save) return cantiva::cli::PrintUsage(kUsage, false);
 
   const auto work = cantiva::cli::OpenSongFile(args[1]);
   if (!work) return 1;
