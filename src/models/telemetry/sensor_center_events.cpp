@@ -109,7 +109,7 @@ void SensorCenter::SendExportFileEvent(const bool& is_successful, const QString&
   const int sing_tracks = work ? static_cast<int>(work->GetAllSingTrack().size()) : 0;
   PropertiesNode properties = OutcomeProperties(is_successful, reason);
   properties.SetBool("is_adjusted", is_adjusted);
-  properties.SetString("which_para", QStringList(params).join('-'));
+  properties.SetString("which_para", params.join('-'));
   properties.SetNumber("rendering_times", rendering_times);
   properties.SetNumber("rendering_failed_times", rendering_failed_times);
   properties.SetNumber("how_long_exporting", SecondsOfText(how_long));
