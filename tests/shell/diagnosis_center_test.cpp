@@ -29,8 +29,11 @@ constexpr char kUnionId[] = "union-9";
 constexpr char kEndpoint[] = "127.0.0.1:5020";
 constexpr char kPingStart[] = "------------ping start--------------\n";
 constexpr char kPingEnd[] = "\n------------ping end--------------";
-// Prints its arguments' count and first argument, then would sleep far beyond the limit.
-constexpr char kSleepingPing[] = "#!/bin/sh\necho pong\necho \"$#:$1\"\nexec sleep 30\n";
+// Prints its arguments' count and first argument, then waits far beyond the limit, in its
+// own process (no child left behind when killed), before a last line that a killed ping
+// never prints.
+constexpr char kSleepingPing[] =
+    "#!/bin/bash\necho pong\necho \"$#:$1\"\nread -r -t 30 _\necho late\n";
 constexpr char kSilentPing[] = "#!/bin/sh\nexit 0\n";
 constexpr auto kShortPingLimit = 300ms;
 
