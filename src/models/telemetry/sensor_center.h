@@ -111,6 +111,7 @@ class SensorCenter : public QObject {
   void FlushAs(Flush flush, const QString& event);
 
   std::atomic<int> later_flush_count_{0};
+  // User-interface thread only.
   int drawn_note_count_ = 0;
   const bool enabled_;
   mutable QMutex mutex_;
