@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "view/common/theme/theme.h"
 
@@ -23,6 +25,7 @@ constexpr QSize kIconSize{14, 14};
 constexpr QSize kArrowSize{12, 6};
 constexpr QSize kBpmFieldSize{50, 26};
 constexpr int kBeatFieldMinWidth = 48;
+constexpr int kBeatFieldWidth = 60;
 constexpr int kToneBoxMinWidth = 80;
 constexpr int kFormatRowMaxWidth = 180;
 constexpr int kFormatBoxMinWidth = 100;
@@ -32,6 +35,7 @@ constexpr QSize kDeviceBoxMinSize{280, 30};
 constexpr int kDeviceLabelMinWidth = 220;
 constexpr int kValueRowSpacing = 15;
 constexpr int kPageMargin = 20;
+constexpr int kPageTopMargin = 12;
 constexpr int kBottomRowHeight = 60;
 constexpr int kBottomRowSpacing = 20;
 constexpr QMargins kBottomRowMargins{200, 0, 20, 15};
@@ -127,15 +131,16 @@ void PreferencesSettingForm::Build(QDialog* dialog) {
 
   tab_widget = new QTabWidget(panel);
   tab_widget->setObjectName("tab_widget");
-  tab_widget->setDocumentMode(true);
+  tab_widget->setDocumentMode(false);
+  tab_widget->tabBar()->setDrawBase(false);
   column->addWidget(tab_widget, 1);
 
   // General page.
   tab1 = new QWidget();
   tab1->setObjectName("tab1");
   auto* general = new QVBoxLayout(tab1);
-  general->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, 0);
-  general->setSpacing(12);
+  general->setContentsMargins(kPageMargin, kPageTopMargin, kPageMargin, 0);
+  general->setSpacing(8);
   general->addWidget(MakeLabel(Tr("默认工程信息"), "heading_label", "white", tab1));
   auto* values_row = new QHBoxLayout();
   values_row->setSpacing(kValueRowSpacing);
@@ -161,7 +166,7 @@ void PreferencesSettingForm::Build(QDialog* dialog) {
   beat_layout = MakeBox("beat_layout", tab1);
   beat_layout->layout()->addWidget(MakePicture(":/img/dialog/music_set", kIconSize, beat_layout));
   beat_line_edit = MakeField("beat_line_edit", beat_layout);
-  beat_line_edit->setMinimumWidth(kBeatFieldMinWidth);
+  beat_line_edit->setFixedWidth(std::max(kBeatFieldMinWidth, kBeatFieldWidth));
   beat_line_edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   beat_layout->layout()->addWidget(beat_line_edit);
   beat_column->addWidget(beat_layout);
