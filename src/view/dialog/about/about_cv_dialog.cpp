@@ -27,6 +27,7 @@ constexpr QSize kNameSize{120, 12};
 constexpr int kNoticeWidth = 216;
 constexpr QMargins kButtonRowMargins{20, 0, 20, 0};
 constexpr int kRowSpacing = 16;
+constexpr int kHeadSpacing = 12;
 constexpr char kStyle[] = "about";
 constexpr char kLogo[] = ":/img/home/cantiva_logo";
 constexpr char kName[] = ":/img/home/app_name_logo_small";
@@ -64,7 +65,7 @@ AboutCvDialog::AboutCvDialog(QWidget* parent) : QDialog(parent) {
   column->setSpacing(kRowSpacing);
 
   auto* head = new QHBoxLayout();
-  head->setSpacing(12);
+  head->setSpacing(kHeadSpacing);
   head->addStretch();
   head->addWidget(Picture(kLogo, kLogoSize, body));
   auto* names = new QVBoxLayout();

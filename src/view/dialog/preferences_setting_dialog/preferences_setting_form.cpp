@@ -41,6 +41,11 @@ constexpr int kBottomRowSpacing = 20;
 constexpr QMargins kBottomRowMargins{200, 0, 20, 15};
 constexpr QSize kBottomButtonSize{86, 30};
 constexpr char kStyle[] = "preferences";
+constexpr int kBoxPadding = 6;
+constexpr int kBoxSpacing = 4;
+constexpr int kCaptionSpacing = 6;
+constexpr int kPageSpacing = 8;
+constexpr int kDevicesSpacing = 12;
 
 QString Tr(const char* text) {
   return QCoreApplication::translate("cantiva::PreferencesSettingDialog", text);
@@ -68,8 +73,8 @@ QFrame* MakeBox(const char* object_name, QWidget* parent) {
   box->setObjectName(QLatin1String(object_name));
   box->setProperty("preferencesBox", true);
   auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(6, 0, 6, 0);
-  row->setSpacing(4);
+  row->setContentsMargins(kBoxPadding, 0, kBoxPadding, 0);
+  row->setSpacing(kBoxSpacing);
   return box;
 }
 
@@ -91,7 +96,7 @@ QLineEdit* MakeField(const char* object_name, QWidget* parent) {
 
 QVBoxLayout* LabelledColumn(const QString& label, QWidget* parent) {
   auto* column = new QVBoxLayout();
-  column->setSpacing(6);
+  column->setSpacing(kCaptionSpacing);
   column->addWidget(MakeLabel(label, "", "grey", parent));
   return column;
 }
@@ -140,7 +145,7 @@ void PreferencesSettingForm::Build(QDialog* dialog) {
   tab1->setObjectName("tab1");
   auto* general = new QVBoxLayout(tab1);
   general->setContentsMargins(kPageMargin, kPageTopMargin, kPageMargin, 0);
-  general->setSpacing(8);
+  general->setSpacing(kPageSpacing);
   general->addWidget(MakeLabel(Tr("默认工程信息"), "heading_label", "white", tab1));
   auto* values_row = new QHBoxLayout();
   values_row->setSpacing(kValueRowSpacing);
@@ -190,7 +195,7 @@ void PreferencesSettingForm::Build(QDialog* dialog) {
   format_host->setMaximumWidth(kFormatRowMaxWidth);
   auto* format_column = new QVBoxLayout(format_host);
   format_column->setContentsMargins(0, 0, 0, 0);
-  format_column->setSpacing(6);
+  format_column->setSpacing(kCaptionSpacing);
   format_column->addWidget(MakeLabel(Tr("合成音频格式"), "", "grey", format_host));
   audio_fmt_layout = MakeBox("audio_fmt_layout", format_host);
   audio_fmt_layout->setMinimumWidth(kFormatBoxMinWidth);
@@ -220,7 +225,7 @@ void PreferencesSettingForm::Build(QDialog* dialog) {
   tab2->setObjectName("tab2");
   auto* devices = new QVBoxLayout(tab2);
   devices->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, 0);
-  devices->setSpacing(12);
+  devices->setSpacing(kDevicesSpacing);
   devices->addWidget(MakeLabel(Tr("请选择相应的输出设备"), "device_heading", "white", tab2));
   const auto device_row = [&](const QString& caption, const char* box_name, const char* label_name,
                               QLabel** label) {
