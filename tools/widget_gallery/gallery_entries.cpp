@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "import_export_entries.h"
 #include "view/common/loading/cv_loading.h"
 #include "view/common/loading/cv_loading1.h"
 #include "view/common/loading/cv_sm_loading.h"
@@ -31,9 +32,11 @@
 #include "view/dialog/edit/save_tips_dialog.h"
 #include "view/dialog/preferences_setting_dialog/preferences_setting_dialog.h"
 #include "view/dialog/shortcut/shortcut_key_show_dialog.h"
+#include "view/edit/session/song_session.h"
 #include "view/shell/log/app_log_monitor_widget.h"
 #include "view/singer/avatar_icon.h"
 #include "view/singer/singer_search_widget.h"
+#include "view/undo/undo_widget.h"
 #include "view/work_list/work_list_widget.h"
 
 namespace cantiva::gallery {
@@ -146,6 +149,24 @@ std::unique_ptr<QWidget> Avatar() {
   return avatar;
 }
 
+// The history dock at the height a dock usually has, with four entries of which the last is
+// undone, so the third is current. The entries are filled in before the dock is made: they stand
+// for edits only and change no song.
+std::unique_ptr<QWidget> UndoHistory() {
+  constexpr int kDockHeight = 260;
+  QUndoStack* stack = SongSession::instance()->stack();
+  stack->clear();
+  for (const char* text : {"编辑速度(120,96.5)", "添加音符", "编辑分割", "编辑拍号(4/4,3/4)"}) {
+    stack->push(new QUndoCommand(QString::fromUtf8(text)));
+  }
+  stack->setIndex(3);
+  auto history = std::make_unique<UndoWidget>();
+  history->InitView();
+  history->InitData();
+  history->resize(UndoWidget::kInitialWidth, kDockHeight);
+  return history;
+}
+
 template <typename Picker, typename... Args>
 std::function<std::unique_ptr<QWidget>()> Make(Args... args) {
   return [=] { return std::unique_ptr<QWidget>(new Picker(args...)); };
@@ -224,8 +245,14 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"dialog_shortcut_list", Make<ShortcutKeyShowDialog>(nullptr)},
       {"singer_search", Make<SingerSearchWidget>(nullptr)},
       {"singer_avatar", Avatar},
+      {"undo_history", UndoHistory},
   };
-  return entries;
+  static const std::vector<GalleryEntry> all = [] {
+    std::vector<GalleryEntry> joined = entries;
+    for (GalleryEntry& entry : ImportExportEntries()) joined.push_back(std::move(entry));
+    return joined;
+  }();
+  return all;
 }
 
 }  // namespace cantiva::gallery

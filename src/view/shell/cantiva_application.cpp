@@ -94,6 +94,8 @@ void CantivaApplication::InitBase() {
   CvToast::instance();
   SingerHandle::instance();
   SensorCenter::instance()->Init();
+  // The analytics centre never reads the application object: it is told the start time.
+  SensorCenter::instance()->setAppStartTime(start_time_);
   UserWorkCenter::instance()->OpenWork(UserWorkCenter::New, -1, QString());
 }
 
@@ -110,6 +112,7 @@ void CantivaApplication::InitFlow() {
   manager->SetModuleWidget(new HomeWidget(nullptr));
   emit HomeModuleService::instance()->SnShowHomePageByHomeService();
   start_time_ = QDateTime::currentDateTime();
+  SensorCenter::instance()->setAppStartTime(start_time_);
 }
 
 void CantivaApplication::Init3rdParty() { Pinyin::StartLoading(); }

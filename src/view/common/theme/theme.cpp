@@ -16,6 +16,8 @@ constexpr std::pair<const char*, const char*> kPalette[] = {
     {"dialog_confirm", kDialogConfirm},
     {"dialog_other", kDialogOtherButton},
     {"dialog_hint", kDialogHint},
+    {"dialog_note", kDialogNote},
+    {"dialog_separator", kDialogSeparator},
     {"preferences_strip", kPreferencesStrip},
     {"preferences_label", kPreferencesLabel},
     {"preferences_device_label", kPreferencesDeviceLabel},

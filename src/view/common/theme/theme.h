@@ -12,6 +12,9 @@ inline constexpr char kDialogBody[] = "#24282C";
 inline constexpr char kDialogConfirm[] = "#FF3A3A";
 inline constexpr char kDialogOtherButton[] = "#282C30";
 inline constexpr char kDialogHint[] = "#e9e9e9";
+// Grey notes and the thin separators of the import, export and tool dialogs.
+inline constexpr char kDialogNote[] = "#8C8F92";
+inline constexpr char kDialogSeparator[] = "#383C40";
 inline constexpr char kPreferencesStrip[] = "#101216";
 inline constexpr char kPreferencesLabel[] = "#979797";
 inline constexpr char kPreferencesDeviceLabel[] = "#BCBEBF";
