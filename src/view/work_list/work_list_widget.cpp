@@ -4,13 +4,15 @@
 #include <QMetaObject>
 #include <QVBoxLayout>
 
+#include "view/common/theme/style_sheet.h"
+
 namespace cantiva {
 
 WorkListWidget::WorkListWidget(QWidget* parent) : QWidget(parent) {
   if (objectName().isEmpty()) setObjectName("cantiva__WorkListWidget");
   resize(250, 2000);
   setMinimumSize(0, 0);
-  setStyleSheet("background-color:#282C30;\nborder:none;\n");
+  setStyleSheet(LoadStyleSheet("work_list/panel"));
   auto* layout = new QVBoxLayout(this);
   layout->setObjectName("verticalLayout");
   layout->setContentsMargins(0, 0, 0, 0);
