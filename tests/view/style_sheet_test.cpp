@@ -1,10 +1,8 @@
-#include "view/common/theme/style_sheet.h"
-
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QRegularExpression>
 
-#include "log_capture.h"
 #include "view/common/menu/cv_menu.h"
 #include "view/common/search/rename_line_edit.h"
 #include "view/common/theme/theme.h"
@@ -13,44 +11,36 @@
 namespace cantiva {
 namespace {
 
-constexpr char kUnknownValue[] = "names no known value";
-
-TEST(StyleSheetTest, TokensTakeTheCallersValuesThenTheThemes) {
-  // "color:@colour;": a value the caller gives.
-  EXPECT_EQ(LoadStyleSheet("tooltip/label", {{"colour", "#123456"}}), "color:#123456;");
-  // "QFrame#frame{background-color:@surface;border-radius:@radius;}": the theme's values.
-  EXPECT_EQ(LoadStyleSheet("toast/frame"),
+TEST(StyleSheetTest, TokensTakeTheCallersValuesThenThePalettes) {
+  // "color:@colour@;": a value the caller gives.
+  EXPECT_EQ(theme::StyleSheet("tooltip_label", {{"colour", "#123456"}}), "color:#123456;");
+  // "QFrame#frame{background-color:@surface@;border-radius:@radius@;}": the palette's.
+  EXPECT_EQ(theme::StyleSheet("toast_frame"),
             QStringLiteral("QFrame#frame{background-color:%1;border-radius:%2;}")
                 .arg(theme::kSurface, theme::kRadius));
-  // A caller's value goes before the theme's of the same name.
+  // A caller's value goes before the palette's of the same name.
   EXPECT_EQ(
-      LoadStyleSheet("toast/frame", {{"surface", "red"}}),
+      theme::StyleSheet("toast_frame", {{"surface", "red"}}),
       QStringLiteral("QFrame#frame{background-color:red;border-radius:%1;}").arg(theme::kRadius));
+  EXPECT_EQ(theme::StyleSheet("no_such_sheet"), QString());
 }
 
-TEST(StyleSheetTest, AMissingFileOrAnUnknownTokenIsLogged) {
-  test::LogCapture log;
-  EXPECT_EQ(LoadStyleSheet("no/such_sheet"), QString());
-  EXPECT_TRUE(log.QtContains(QtWarningMsg, "style sheet missing: no/such_sheet"));
-  EXPECT_EQ(LoadStyleSheet("tooltip/label"), "color:@colour;");
-  EXPECT_TRUE(log.QtContains(QtWarningMsg, kUnknownValue));
-}
-
-// Every style file names only the theme's values and those its callers give.
-TEST(StyleSheetTest, EveryStyleFileNamesKnownValues) {
+// Every style file names only the palette's tokens and those its callers give.
+TEST(StyleSheetTest, EveryStyleFileNamesKnownTokens) {
   const QHash<QString, QString> given{{"colour", "x"},   {"left", "x"}, {"font", "x"},
                                       {"selected", "x"}, {"end", "x"},  {"ground", "x"},
                                       {"icon", "x"}};
-  int files = 0;
-  QDirIterator it(":/qss", {"*.qss"}, QDir::Files, QDirIterator::Subdirectories);
+  const QRegularExpression token(QStringLiteral("@[a-z0-9_]+@"));
+  bool any = false;
+  QDirIterator it(":/style", QDir::Files);
   while (it.hasNext()) {
-    const QString name = it.next().mid(QStringLiteral(":/qss/").size()).chopped(4);
-    test::LogCapture log;
-    EXPECT_FALSE(LoadStyleSheet(name, given).isEmpty()) << name.toStdString();
-    EXPECT_FALSE(log.QtContains(QtWarningMsg, kUnknownValue)) << name.toStdString();
-    ++files;
+    const QString name = it.next().mid(QStringLiteral(":/style/").size());
+    const QString sheet = theme::StyleSheet(name, given);
+    EXPECT_FALSE(sheet.isEmpty()) << name.toStdString();
+    EXPECT_FALSE(token.match(sheet).hasMatch()) << name.toStdString();
+    any = true;
   }
-  EXPECT_GT(files, 0);
+  EXPECT_TRUE(any);
 }
 
 // Class constants are read from their files during static initialisation.

@@ -11,7 +11,7 @@
 
 #include "models/hub/model_provider.h"
 #include "models/telemetry/sensor_center.h"
-#include "view/common/theme/style_sheet.h"
+#include "view/common/theme/theme.h"
 #include "view/common/toast/cv_toast.h"
 #include "view/common/util/screen_util.h"
 #include "view/edit/audio/audio_bridge.h"
@@ -56,7 +56,7 @@ void HomeWidget::BuildForm() {
   home_frame_->setFixedSize(kWidth, kHeight);
   home_frame_->setFocusPolicy(Qt::ClickFocus);
   home_frame_->setFrameShape(QFrame::StyledPanel);
-  home_frame_->setStyleSheet(LoadStyleSheet("home/frame"));
+  home_frame_->setStyleSheet(theme::StyleSheet("home_frame"));
   grid->addWidget(home_frame_, 0, 0);
 
   auto* row = new QHBoxLayout(home_frame_);
@@ -69,11 +69,11 @@ void HomeWidget::BuildForm() {
   app_name_logo_lb_ = new QLabel(home_frame_);
   app_name_logo_lb_->setObjectName("app_name_logo_lb_");
   app_name_logo_lb_->setFixedHeight(40);
-  app_name_logo_lb_->setStyleSheet(LoadStyleSheet("home/app_name_logo"));
+  app_name_logo_lb_->setStyleSheet(theme::StyleSheet("home_app_name_logo"));
   logo_img_ = new QLabel(home_frame_);
   logo_img_->setObjectName("logo_img_");
   logo_img_->setFixedSize(40, 40);
-  logo_img_->setStyleSheet(LoadStyleSheet("home/logo"));
+  logo_img_->setStyleSheet(theme::StyleSheet("home_logo"));
   logo_img_->setScaledContents(true);
   logo_row->addWidget(app_name_logo_lb_);
   logo_row->addWidget(logo_img_);
@@ -91,7 +91,7 @@ void HomeWidget::BuildForm() {
   auto* login = new QPushButton(login_parent);
   login->setObjectName("login_btn_");
   login->setFixedHeight(50);
-  login->setStyleSheet(LoadStyleSheet("home/login"));
+  login->setStyleSheet(theme::StyleSheet("home_login"));
   login_layout->addWidget(login);
   left->addWidget(login_parent);
   row->addLayout(left);
@@ -102,7 +102,7 @@ void HomeWidget::BuildForm() {
   jump_cantiva_ = new QPushButton(QString::fromUtf8("开始创作"), home_frame_);
   jump_cantiva_->setObjectName("jump_cantiva_");
   jump_cantiva_->setFixedSize(550, 120);
-  jump_cantiva_->setStyleSheet(LoadStyleSheet("home/start"));
+  jump_cantiva_->setStyleSheet(theme::StyleSheet("home_start"));
   right->addWidget(jump_cantiva_, 0, 0);
   right->addItem(VerticalSpacer(), 1, 0);
   auto* content = new QWidget(home_frame_);

@@ -4,7 +4,7 @@
 #include <QMetaObject>
 #include <QVBoxLayout>
 
-#include "view/common/theme/style_sheet.h"
+#include "view/common/theme/theme.h"
 
 namespace cantiva {
 
@@ -12,7 +12,7 @@ WorkListWidget::WorkListWidget(QWidget* parent) : QWidget(parent) {
   if (objectName().isEmpty()) setObjectName("cantiva__WorkListWidget");
   resize(250, 2000);
   setMinimumSize(0, 0);
-  setStyleSheet(LoadStyleSheet("work_list/panel"));
+  setStyleSheet(theme::StyleSheet("work_list_panel"));
   auto* layout = new QVBoxLayout(this);
   layout->setObjectName("verticalLayout");
   layout->setContentsMargins(0, 0, 0, 0);

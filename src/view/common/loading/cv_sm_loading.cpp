@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 
-#include "view/common/theme/style_sheet.h"
+#include "view/common/theme/theme.h"
 
 namespace cantiva {
 
@@ -26,7 +26,7 @@ CvSmLoading::CvSmLoading(QWidget* parent) : QWidget(parent) {
   animation_->setEasingCurve(QEasingCurve::InOutQuad);
   animation_->setLoopCount(-1);
   connect(animation_, &QPropertyAnimation::valueChanged, this, &CvSmLoading::animValueChanged);
-  setStyleSheet(LoadStyleSheet("common/loading"));
+  setStyleSheet(theme::StyleSheet("common_loading"));
   setMouseTracking(true);
 }
 

@@ -1,13 +1,13 @@
 #include "view/common/log/logcat_rendering_widget.h"
 
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "models/module/tools_module_service.h"
-#include "view/common/theme/style_sheet.h"
+#include "view/common/theme/theme.h"
 
 namespace cantiva {
 
@@ -31,16 +31,20 @@ LogcatRenderingWidget::LogcatRenderingWidget(QWidget* parent) : QWidget(parent) 
   panel->setObjectName("widget");
   panel->setAttribute(Qt::WA_StyledBackground);
   // Without a selector, so that the text area inside shares the dark ground.
-  panel->setStyleSheet(LoadStyleSheet("log/panel"));
+  panel->setStyleSheet(theme::StyleSheet("log_panel"));
   outer->addWidget(panel);
   auto* inner = new QVBoxLayout(panel);
   inner->setObjectName("verticalLayout_2");
-  logcat_et_ = new QPlainTextEdit(panel);
+  logcat_et_ = new QTextEdit(panel);
   logcat_et_->setObjectName("logcat_et_");
   logcat_et_->setReadOnly(true);
-  logcat_et_->setStyleSheet(LoadStyleSheet("log/rendering_text"));
+  logcat_et_->setAcceptRichText(false);
+  logcat_et_->setStyleSheet(theme::StyleSheet("log_rendering_text"));
   inner->addWidget(logcat_et_);
+  ApplyLineSpacing();
+}
 
+void LogcatRenderingWidget::ApplyLineSpacing() {
   QTextBlockFormat format;
   format.setLineHeight(kLineHeightPx, QTextBlockFormat::FixedHeight);
   format.setBottomMargin(kLineBottomMarginPx);
@@ -55,7 +59,10 @@ void LogcatRenderingWidget::InitView() {
 }
 
 void LogcatRenderingWidget::SlReceiveRenderingLog(const QString& text) {
-  if (logcat_et_->toPlainText().size() > kMaxKeptCharacters) logcat_et_->clear();
+  if (logcat_et_->toPlainText().size() > kMaxKeptCharacters) {
+    logcat_et_->clear();
+    ApplyLineSpacing();
+  }
   logcat_et_->insertPlainText(text);
   logcat_et_->insertPlainText(QStringLiteral("\n"));
   logcat_et_->moveCursor(QTextCursor::End);

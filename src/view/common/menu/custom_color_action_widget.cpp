@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "view/common/theme/style_sheet.h"
+#include "view/common/theme/theme.h"
 #include "works/bean/temp_work_center.h"
 
 namespace cantiva {
@@ -18,14 +18,14 @@ constexpr QSize kFixedSize(120, 270);
 constexpr int kColumns = 4;
 constexpr int kButtonSide = 15;
 QString ColourButtonStyle(const QString& colour) {
-  return LoadStyleSheet("menu/colour_button", {{"colour", colour}});
+  return theme::StyleSheet("menu_colour_button", {{"colour", colour}});
 }
 
 QLabel* Caption(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setFixedHeight(22);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  label->setStyleSheet(LoadStyleSheet("menu/colour_caption"));
+  label->setStyleSheet(theme::StyleSheet("menu_colour_caption"));
   return label;
 }
 
@@ -55,7 +55,7 @@ CustomColorActionWidget::CustomColorActionWidget(const QString& currentColour, Q
   auto* more = new QPushButton(QStringLiteral("更多颜色"), this);
   more->setFlat(true);
   more->setFixedHeight(18);
-  more->setStyleSheet(LoadStyleSheet("menu/colour_more"));
+  more->setStyleSheet(theme::StyleSheet("menu_colour_more"));
   column->addWidget(more, 0, Qt::AlignRight);
   scheme_0_ = BuildScheme(0, grid_0, currentColour);
   scheme_1_ = BuildScheme(1, grid_1, currentColour);

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QSpacerItem>
 
-#include "view/common/theme/style_sheet.h"
 #include "view/common/theme/theme.h"
 
 namespace cantiva {
@@ -28,7 +27,7 @@ CantivaSearch::CantivaSearch(QWidget* parent) : QWidget(parent) {
   search_frame_ = new QFrame(this);
   search_frame_->setObjectName("search_frame_");
   search_frame_->setMaximumSize(190, 22);
-  search_frame_->setStyleSheet(LoadStyleSheet("search/frame"));
+  search_frame_->setStyleSheet(theme::StyleSheet("search_frame"));
   search_frame_->setFrameShape(QFrame::StyledPanel);
   search_frame_->setFrameShadow(QFrame::Raised);
   grid->addWidget(search_frame_, 0, 0);
@@ -40,7 +39,7 @@ CantivaSearch::CantivaSearch(QWidget* parent) : QWidget(parent) {
   search_icon_ = new QLabel(search_frame_);
   search_icon_->setObjectName("search_icon_");
   search_icon_->setFixedSize(18, 18);
-  search_icon_->setStyleSheet(LoadStyleSheet("search/icon"));
+  search_icon_->setStyleSheet(theme::StyleSheet("search_icon"));
   search_icon_->setScaledContents(true);
   search_icon_->setAlignment(Qt::AlignVCenter);
   row->addWidget(search_icon_, 0, Qt::AlignVCenter);
@@ -68,14 +67,15 @@ void CantivaSearch::OnTextChanged(const QString& text) {
   emit ChangeText();
 }
 
-QString CantivaSearch::BaseStyle() const { return LoadStyleSheet("search/line"); }
+QString CantivaSearch::BaseStyle() const { return theme::StyleSheet("search_line"); }
 
 QString CantivaSearch::PlaceHolderStyle() const {
-  return BaseStyle() + LoadStyleSheet("search/line_colour", {{"colour", theme::kPlaceholderText}});
+  return BaseStyle() +
+         theme::StyleSheet("search_line_colour", {{"colour", theme::kPlaceholderText}});
 }
 
 QString CantivaSearch::NormalStyle() const {
-  return BaseStyle() + LoadStyleSheet("search/line_colour", {{"colour", theme::kText}});
+  return BaseStyle() + theme::StyleSheet("search_line_colour", {{"colour", theme::kText}});
 }
 
 }  // namespace cantiva

@@ -2,11 +2,11 @@
 
 #include <QKeyEvent>
 
-#include "view/common/theme/style_sheet.h"
+#include "view/common/theme/theme.h"
 
 namespace cantiva {
 
-const QString RenameLineEdit::kRecentNameStyle = LoadStyleSheet("search/rename");
+const QString RenameLineEdit::kRecentNameStyle = theme::StyleSheet("search_rename");
 
 RenameLineEdit::RenameLineEdit(QWidget* parent) : QLineEdit(parent) {
   setContextMenuPolicy(Qt::NoContextMenu);

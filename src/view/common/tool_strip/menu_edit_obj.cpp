@@ -7,7 +7,6 @@
 
 #include "models/telemetry/sensor_center.h"
 #include "util/single_instance.h"
-#include "view/common/theme/style_sheet.h"
 #include "view/common/theme/theme.h"
 
 namespace cantiva {
@@ -123,8 +122,8 @@ bool InHitArea(const QWidget* button, const QPointF& point) {
 MenuEditObj* MenuEditObj::instance() { return SingleInstance<MenuEditObj>::Get(); }
 
 MenuEditObj::MenuEditObj()
-    : left_end_style_(LoadStyleSheet("tool_strip/left_end")),
-      right_end_style_(LoadStyleSheet("tool_strip/right_end")),
+    : left_end_style_(theme::StyleSheet("tool_strip_left_end")),
+      right_end_style_(theme::StyleSheet("tool_strip_right_end")),
       current_tools_({{TYPE_GENERAL, CONTROL_SELECT},
                       {TYPE_NOTES, CONTROL_SELECT},
                       {TYPE_PITCH, CONTROL_PEN},
@@ -176,10 +175,10 @@ void MenuEditObj::StyleButton(QWidget* button, int index, int count, bool highli
   const QString end_style = index == 0                  ? left_end_style_
                             : (index == n - 1 && n > 1) ? right_end_style_
                                                         : QString();
-  button->setStyleSheet(LoadStyleSheet("tool_strip/button",
-                                       {{"end", end_style},
-                                        {"ground", highlighted ? theme::kAccent : theme::kSurface},
-                                        {"icon", tools_.value(buttons_.value(button))}}));
+  button->setStyleSheet(theme::StyleSheet(
+      "tool_strip_button", {{"end", end_style},
+                            {"ground", highlighted ? theme::kAccent : theme::kSurface},
+                            {"icon", tools_.value(buttons_.value(button))}}));
 }
 
 bool MenuEditObj::MoveEvent(QPointF globalPos) {

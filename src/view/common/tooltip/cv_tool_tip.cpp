@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "view/common/clock/ui_clock.h"
-#include "view/common/theme/style_sheet.h"
 #include "view/common/theme/theme.h"
 
 namespace cantiva {
@@ -21,7 +20,7 @@ constexpr double kOpacityTolerance = 1e-12;
 constexpr double kFadeHoldUntil = 5.0 / 6.0;
 
 QString LabelStyle(const char* colour) {
-  return LoadStyleSheet("tooltip/label", {{"colour", colour}});
+  return theme::StyleSheet("tooltip_label", {{"colour", colour}});
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "view/common/theme/style_sheet.h"
+#include "view/common/theme/theme.h"
 
 namespace cantiva {
 
@@ -17,14 +17,14 @@ AppLogMonitorWidget::AppLogMonitorWidget(QWidget* parent) : QWidget(parent) {
   outer->setContentsMargins(0, 0, 0, 0);
   auto* child = new QWidget(this);
   child->setObjectName("widget");
-  child->setStyleSheet(LoadStyleSheet("log/panel"));
+  child->setStyleSheet(theme::StyleSheet("log_panel"));
   outer->addWidget(child);
   auto* inner = new QVBoxLayout(child);
   inner->setObjectName("verticalLayout_2");
   log_text_ = new QPlainTextEdit(child);
   log_text_->setObjectName("log_text");
   log_text_->setReadOnly(true);
-  log_text_->setStyleSheet(LoadStyleSheet("log/monitor_text"));
+  log_text_->setStyleSheet(theme::StyleSheet("log_monitor_text"));
   inner->addWidget(log_text_);
   setWindowTitle(
       QCoreApplication::translate("cantiva::AppLogMonitorWidget", "AppLogMonitorWidget"));
