@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 #include <QMutexLocker>
-#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <utility>
 
 #include "models/rendering/rendering_responses.h"
@@ -34,9 +34,11 @@ DiagnosisCenter::DiagnosisCenter(Clock clock)
       last_restart_(clock_()),
       default_endpoint_(kSynthServiceEndpoint) {}
 
+DiagnosisCenter::~DiagnosisCenter() { checks_.waitForFinished(); }
+
 void DiagnosisCenter::StartDiagnosis() {
   RenderRestart(true);
-  QThreadPool::globalInstance()->start([this] { RunNetworkCheck(); });
+  checks_.addFuture(QtConcurrent::run([this] { RunNetworkCheck(); }));
 }
 
 void DiagnosisCenter::RetryConnect(int code) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFutureSynchronizer>
 #include <QMutex>
 #include <QSet>
 #include <QString>
@@ -32,6 +33,10 @@ class DiagnosisCenter {
 
   // `clock` paces the restarts; tests pass their own.
   explicit DiagnosisCenter(Clock clock = std::chrono::steady_clock::now);
+  // Waits for a check still running on the pool: it works on this object.
+  ~DiagnosisCenter();
+  DiagnosisCenter(const DiagnosisCenter&) = delete;
+  DiagnosisCenter& operator=(const DiagnosisCenter&) = delete;
 
   // Restarts the channels with cache clearing (neither counted nor throttled), then pings the
   // synthesis host on the global pool and reports the text, which starts again empty.
@@ -73,6 +78,8 @@ class DiagnosisCenter {
   std::chrono::steady_clock::time_point last_restart_;
   QString default_endpoint_;
   std::chrono::milliseconds ping_timeout_ = kPingTimeout;
+  // Declared last, so that it waits for the running checks before any member goes.
+  QFutureSynchronizer<void> checks_;
 };
 
 }  // namespace cantiva
