@@ -18,6 +18,7 @@
 #include "view/edit/audio/pattern_times.h"
 #include "view/edit/audio/piano_sample_loader.h"
 #include "view/edit/audio/song_change_follower.h"
+#include "view/edit/audio/volume_curve_gains.h"
 #include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "works/bean/pattern/audio_pattern.h"
@@ -331,6 +332,16 @@ void AudioBridge::ModifyPattern(const std::shared_ptr<Pattern>& pattern) {
                                          times.real_end, times.play_start, times.play_end, true);
   ContextBridge::MuteRawAudioPattern(ids.audio_track_id, ids.audio_pattern_id, audio.mute());
   ContextBridge::SetRawAudioPatternPitch(ids.audio_track_id, ids.audio_pattern_id, audio.pitch());
+}
+
+void AudioBridge::ModifyVolumeCurve(const std::shared_ptr<SingPattern>& pattern, int first,
+                                    int count) {
+  const std::shared_ptr<Work> work = CurrentWork();
+  if (!work || !pattern) return;
+  VolumeCurveGains gains = BuildVolumeCurveGains(work->tempo_map(), *pattern, first, count);
+  const PatternID& ids = pattern->pattern_id();
+  ContextBridge::SetVolumeCurve(ids.audio_track_id, ids.audio_pattern_id, gains.start_index,
+                                std::move(gains.values));
 }
 
 void AudioBridge::RemovePattern(const std::shared_ptr<Pattern>& pattern) {
