@@ -74,7 +74,8 @@ TEST_F(ParamCommandsTest, UndoingAVolumeEditSendsTheRestoredCurveWithUnsetAndZer
   LogCapture undo_log;
   Undo();
   EXPECT_EQ(volume.at(0), 0.5f);
-  EXPECT_TRUE(undo_log.Contains(google::GLOG_INFO, "SetVolumeCurve, index 0, volume curve size 100"));
+  EXPECT_TRUE(
+      undo_log.Contains(google::GLOG_INFO, "SetVolumeCurve, index 0, volume curve size 100"));
 
   // What the undo sent: 1 s at one gain every 10 ms, the first tick's 0.5, then ticks at
   // 0 or unset played at 1.0.

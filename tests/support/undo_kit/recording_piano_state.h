@@ -55,8 +55,7 @@ class RecordingPianoState : public PianoStateInterface {
   void RemoveNoteItem(const std::shared_ptr<Note>& note) override;
   void SyncNoteGeometryToItem(const std::shared_ptr<Note>& note) override;
   QList<NoteItemInterface*> SelectedNoteItems() const override;
-  void CommitNotePreviews(bool carry_curves, bool label, QUndoCommand* parent,
-                          bool push) override;
+  void CommitNotePreviews(bool carry_curves, bool label, QUndoCommand* parent, bool push) override;
   // Items for these notes of the open pattern become the selection.
   void Select(const QList<std::shared_ptr<Note>>& notes);
   QGraphicsScene* scene() const override { return &scene_; }

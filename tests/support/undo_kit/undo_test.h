@@ -14,8 +14,8 @@ namespace cantiva::test {
 
 // The song's undo history on the real transport and song mirror (BridgeTest): the edit
 // session's stack with its presenter connected to the undo bus, the engine created, and a
-// recording piano-roll controller and track-view controller for the commands that need them. Commands go through the bus as the
-// editors send them.
+// recording piano-roll controller and track-view controller for the commands that need them.
+// Commands go through the bus as the editors send them.
 class UndoTest : public BridgeTest {
  protected:
   UndoTest();
