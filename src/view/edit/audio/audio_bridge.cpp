@@ -15,6 +15,7 @@
 #include "view/edit/audio/audio_control.h"
 #include "view/edit/audio/piano_sample_loader.h"
 #include "view/edit/audio/song_change_follower.h"
+#include "view/edit/audio/volume_curve_gains.h"
 #include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "works/bean/pattern/audio_pattern.h"
@@ -196,6 +197,16 @@ void AudioBridge::StartWaveformJob(const std::shared_ptr<AudioPattern>& pattern,
 
 void AudioBridge::ModifyPattern(const std::shared_ptr<Pattern>& pattern) {
   if (const std::shared_ptr<Work> work = CurrentWork()) mirror_.ModifyPattern(*work, pattern);
+}
+
+void AudioBridge::ModifyVolumeCurve(const std::shared_ptr<SingPattern>& pattern, int first,
+                                    int count) {
+  const std::shared_ptr<Work> work = CurrentWork();
+  if (!work || !pattern) return;
+  VolumeCurveGains gains = BuildVolumeCurveGains(work->tempo_map(), *pattern, first, count);
+  const PatternID& ids = pattern->pattern_id();
+  ContextBridge::SetVolumeCurve(ids.audio_track_id, ids.audio_pattern_id, gains.start_index,
+                                std::move(gains.values));
 }
 
 void AudioBridge::RemovePattern(const std::shared_ptr<Pattern>& pattern) {
