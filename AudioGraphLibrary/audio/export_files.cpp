@@ -24,6 +24,11 @@ ExportFiles::~ExportFiles() { discard(); }
 
 std::string ExportFiles::stage(const std::string& target) {
   const std::filesystem::path path(target);
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    return target;
+  }
   // Hidden, unique to this process and export, and ending in the target's own extension.
   const std::string name = "." + path.filename().string() + "." + std::to_string(getpid()) + "-" +
                            std::to_string(stagedCount.fetch_add(1)) + ".partial" +
