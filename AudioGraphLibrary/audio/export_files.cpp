@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "audio/interrupted_files.h"
+
 namespace audio {
 
 namespace {
@@ -34,6 +36,7 @@ std::string ExportFiles::stage(const std::string& target) {
                            std::to_string(stagedCount.fetch_add(1)) + ".partial" +
                            path.extension().string();
   std::string temporary = (path.parent_path() / name).string();
+  interrupted_files::add(temporary);
   staged_.emplace_back(temporary, target);
   return temporary;
 }
@@ -48,13 +51,17 @@ bool ExportFiles::commit() {
       removeQuietly(temporary);
       all = false;
     }
+    interrupted_files::remove(temporary);
   }
   staged_.clear();
   return all;
 }
 
 void ExportFiles::discard() {
-  for (const auto& file : staged_) removeQuietly(file.first);
+  for (const auto& file : staged_) {
+    removeQuietly(file.first);
+    interrupted_files::remove(file.first);
+  }
   staged_.clear();
 }
 
