@@ -20,6 +20,7 @@
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/singer_center.h"
+#include "works/bean/time_base.h"
 #include "works/bean/track/pattern_track.h"
 #include "works/bean/track/sing_track.h"
 #include "works/bean/work.h"
@@ -368,7 +369,7 @@ void AudioBridge::RemapAudioPatternTicks(const Work& work, AudioPattern& pattern
   pattern.set_play_pos(play_pos);
   pattern.set_play_dur(work.SecondsToTick(play_start + pattern.play_dur_time()) - real_pos -
                        play_pos);
-  emit SnModifyPatternToExpand(pattern.real_pos() + pattern.real_dur());
+  emit SnModifyPatternToExpand(ClampToInt(SaturatingAdd(pattern.real_pos(), pattern.real_dur())));
 }
 
 void AudioBridge::MarkSingPatternsDirty() {
