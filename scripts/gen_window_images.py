@@ -52,12 +52,47 @@ def start_creation() -> str:
                        f'stroke="{LIGHT}" stroke-width="1.5" stroke-linejoin="round"/>')
 
 
+def metronome() -> str:
+    """A metronome: a rounded trapezoid with its swinging arm, beside the tempo field."""
+    return svg(14, 14, f'<path d="M4 13 L5.5 2 L8.5 2 L10 13 Z" fill="none" stroke="{LIGHT}" '
+                       'stroke-width="1.2" stroke-linejoin="round"/>\n'
+                       f'<path d="M7 10 L10.5 4" stroke="{ACCENT_LIGHT}" stroke-width="1.2" '
+                       'stroke-linecap="round"/>')
+
+
+def note_pair() -> str:
+    """Two beamed notes, beside the time-signature field."""
+    return svg(14, 14, f'<ellipse cx="4" cy="11" rx="2.4" ry="1.8" fill="{LIGHT}"/>\n'
+                       f'<ellipse cx="10.5" cy="10" rx="2.4" ry="1.8" fill="{LIGHT}"/>\n'
+                       f'<path d="M6.2 11 L6.2 3 L12.7 2 L12.7 10" fill="none" stroke="{LIGHT}" '
+                       'stroke-width="1.2"/>')
+
+
+def down_arrow(colour: str) -> str:
+    """A 12 x 6 chevron pointing down, the sign of a box that opens a menu."""
+    return svg(12, 6, f'<path d="M1 1 L6 5 L11 1" fill="none" stroke="{colour}" '
+                      'stroke-width="1.4" stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+def check_box_checked() -> str:
+    """A 16 x 16 ticked box in the accent colour."""
+    return svg(16, 16, f'<rect x="0.5" y="0.5" width="15" height="15" rx="3" fill="{ACCENT}"/>\n'
+                       f'<path d="M4 8.2 L7 11 L12 5" fill="none" stroke="{LIGHT}" '
+                       'stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"/>')
+
+
 WINDOW_IMAGES = {
     # Home window.
     "home/cantiva_logo": logo_mark(),
     "home/app_name_logo_small": name_bars(150, 15),
     "home/app_name_logo_normal": name_bars(150, 40),
     "home/start_creation_default": start_creation(),
+    # Preferences dialog.
+    "dialog/bpm": metronome(),
+    "dialog/music_set": note_pair(),
+    "dialog/expand_arrow": down_arrow("#BCBEBF"),
+    "tool_bar/down_arrow": down_arrow(LIGHT),
+    "tips/cb_checked_tunevale": check_box_checked(),
 }
 
 

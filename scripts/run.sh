@@ -11,7 +11,9 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 cmake --preset dev
-cmake --build --preset dev -j "$(nproc)"
+# Only what this script starts: the editor and the two local services.
+cmake --build --preset dev -j "${CANTIVA_JOBS:-$(nproc)}" \
+  --target cantiva cantiva-synth-service cantiva-app-service
 
 build=build/dev
 started_pids=()
@@ -23,17 +25,18 @@ stop_services() {
 }
 trap stop_services EXIT
 
-# Starts a loopback service in the background and prints the port of its "listening on" line.
+# Starts a loopback service in the background and sets service_port from its "listening on"
+# line. It runs in this shell (never inside $(...)), so that its pid reaches the list the exit
+# trap stops.
+service_port=""
 start_service() {
   local log="$1"
   shift
   "$@" >"$log" 2>&1 &
   started_pids+=("$!")
   for _ in $(seq 1 100); do
-    if port="$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log")" && [ -n "$port" ]; then
-      echo "$port"
-      return 0
-    fi
+    service_port="$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log")"
+    [ -n "$service_port" ] && return 0
     sleep 0.1
   done
   echo "run.sh: $1 did not start; its output is in $log" >&2
@@ -45,16 +48,19 @@ if ! grep -qE '^ *[0-9]+ \[' /proc/asound/cards 2>/dev/null; then
 fi
 
 if [ -z "${CANTIVA_SYNTH_SERVICE_ENDPOINT:-}" ]; then
-  synth_port="$(start_service "$scratch/synth.log" "$build/tools/synth_service/cantiva-synth-service" --port=0)"
-  export CANTIVA_SYNTH_SERVICE_ENDPOINT="127.0.0.1:$synth_port"
+  start_service "$scratch/synth.log" "$build/tools/synth_service/cantiva-synth-service" --port=0
+  export CANTIVA_SYNTH_SERVICE_ENDPOINT="127.0.0.1:$service_port"
 fi
 
 if [ -z "${CANTIVA_APP_SERVICE_BASE_URL:-}" ]; then
   echo '{}' >"$scratch/app_service.json"
-  app_port="$(start_service "$scratch/app.log" "$build/tools/app_service/cantiva-app-service" \
-    --port=0 --config="$scratch/app_service.json" --analytics-record="$scratch/analytics.jsonl")"
-  export CANTIVA_APP_SERVICE_BASE_URL="http://127.0.0.1:$app_port"
-  export CANTIVA_ANALYTICS_HOST="${CANTIVA_ANALYTICS_HOST:-http://127.0.0.1:$app_port}"
+  start_service "$scratch/app.log" "$build/tools/app_service/cantiva-app-service" \
+    --port=0 --config="$scratch/app_service.json" --analytics-record="$scratch/analytics.jsonl"
+  export CANTIVA_APP_SERVICE_BASE_URL="http://127.0.0.1:$service_port"
+  export CANTIVA_ANALYTICS_HOST="${CANTIVA_ANALYTICS_HOST:-http://127.0.0.1:$service_port}"
+fi
+if [ ${#started_pids[@]} -ne 0 ]; then
+  echo "run.sh: the local services' logs are in $scratch (removed when the editor exits)" >&2
 fi
 
 status=0

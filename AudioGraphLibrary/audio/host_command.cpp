@@ -30,4 +30,18 @@ HostCommand parseHostCommand(std::string_view text) {
   return {};
 }
 
+const char* hostCommandName(HostCommand::Kind kind) {
+  switch (kind) {
+    case HostCommand::Kind::kStart:
+      return "START";
+    case HostCommand::Kind::kStop:
+      return "STOP";
+    case HostCommand::Kind::kSeek:
+      return "SEEK";
+    case HostCommand::Kind::kNone:
+      break;
+  }
+  return "none";
+}
+
 }  // namespace audio

@@ -19,4 +19,7 @@ struct HostCommand {
 
 HostCommand parseHostCommand(std::string_view text);
 
+// "START", "STOP", "SEEK" or "none", for the log.
+const char* hostCommandName(HostCommand::Kind kind);
+
 }  // namespace audio

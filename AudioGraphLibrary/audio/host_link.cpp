@@ -72,9 +72,10 @@ void HostLink::connectionLost() {
 }
 
 void HostLink::messageReceived(const std::string& text) {
-  LOG(INFO) << "messageReceived"
-            << ", " << text;
   const HostCommand command = parseHostCommand(text);
+  // A frame may be up to a mebibyte of anything: its kind and size say enough.
+  LOG(INFO) << "messageReceived, " << hostCommandName(command.kind) << ", " << text.size()
+            << " bytes";
   switch (command.kind) {
     case HostCommand::Kind::kStart:
       vst_start_.store(true);

@@ -16,8 +16,9 @@
 namespace audio {
 
 namespace {
-constexpr int kBacklog = 4;
-}
+// Room for a burst of connects (a workstation rescanning its plug-ins) without SYN retries.
+constexpr int kBacklog = 64;
+}  // namespace
 
 IpcServer::IpcServer(VstConnection& connection) : connection_(connection) {}
 

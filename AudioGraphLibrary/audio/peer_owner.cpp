@@ -1,24 +1,17 @@
 #include "audio/peer_owner.h"
 
-#include <arpa/inet.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 namespace audio {
 
 namespace {
-
-// An address as the table prints it: the 32-bit address as stored, then the port, in hex.
-std::string tableAddress(const sockaddr_in& address) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X:%04X", static_cast<unsigned>(address.sin_addr.s_addr),
-                static_cast<unsigned>(ntohs(address.sin_port)));
-  return std::string(text);
-}
 
 std::optional<sockaddr_in> endOf(int socket, bool peer) {
   sockaddr_in address{};
@@ -29,26 +22,67 @@ std::optional<sockaddr_in> endOf(int socket, bool peer) {
   return address;
 }
 
+// Closes the diagnostics socket on every way out.
+class DiagnosticsSocket {
+ public:
+  DiagnosticsSocket() : fd_(socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) {}
+  ~DiagnosticsSocket() {
+    if (fd_ >= 0) close(fd_);
+  }
+  DiagnosticsSocket(const DiagnosticsSocket&) = delete;
+  DiagnosticsSocket& operator=(const DiagnosticsSocket&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
-std::optional<uid_t> loopbackPeerOwner(int connectedSocket, const std::string& socketTable) {
+std::optional<uid_t> loopbackPeerOwner(int connectedSocket) {
   const auto peer = endOf(connectedSocket, true);
   const auto ours = endOf(connectedSocket, false);
   if (!peer || !ours) return std::nullopt;
-  const std::string peerText = tableAddress(*peer);
-  const std::string ourText = tableAddress(*ours);
-  std::ifstream table(socketTable);
-  std::string line;
-  std::getline(table, line);  // column titles
-  while (std::getline(table, line)) {
-    // sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid ...
-    std::istringstream fields(line);
-    std::string slot, local, remote, state, queues, timer, retransmits;
-    long long uid = -1;
-    if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid)) {
-      continue;
+  const DiagnosticsSocket diagnostics;
+  if (diagnostics.fd() < 0) return std::nullopt;
+
+  // The peer's own socket: its source is the peer's address, its destination ours.
+  struct {
+    nlmsghdr header;
+    inet_diag_req_v2 request;
+  } query{};
+  query.header.nlmsg_len = sizeof query;
+  query.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+  query.header.nlmsg_flags = NLM_F_REQUEST;
+  query.request.sdiag_family = AF_INET;
+  query.request.sdiag_protocol = IPPROTO_TCP;
+  query.request.idiag_states = ~0u;
+  query.request.id.idiag_sport = peer->sin_port;
+  query.request.id.idiag_dport = ours->sin_port;
+  query.request.id.idiag_src[0] = peer->sin_addr.s_addr;
+  query.request.id.idiag_dst[0] = ours->sin_addr.s_addr;
+  query.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+  query.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+  sockaddr_nl kernel{};
+  kernel.nl_family = AF_NETLINK;
+  if (sendto(diagnostics.fd(), &query, sizeof query, 0, reinterpret_cast<sockaddr*>(&kernel),
+             sizeof kernel) != static_cast<ssize_t>(sizeof query)) {
+    return std::nullopt;
+  }
+
+  alignas(nlmsghdr) char reply[8192];
+  const ssize_t received = recv(diagnostics.fd(), reply, sizeof reply, 0);
+  if (received < static_cast<ssize_t>(sizeof(nlmsghdr))) return std::nullopt;
+  int left = static_cast<int>(received);
+  for (auto* header = reinterpret_cast<nlmsghdr*>(reply); NLMSG_OK(header, left);
+       header = NLMSG_NEXT(header, left)) {
+    if (header->nlmsg_type != SOCK_DIAG_BY_FAMILY ||
+        header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) {
+      return std::nullopt;
     }
-    if (local == peerText && remote == ourText && uid >= 0) return static_cast<uid_t>(uid);
+    inet_diag_msg socketInfo;
+    std::memcpy(&socketInfo, NLMSG_DATA(header), sizeof socketInfo);
+    return static_cast<uid_t>(socketInfo.idiag_uid);
   }
   return std::nullopt;
 }

@@ -3,14 +3,13 @@
 #include <sys/types.h>
 
 #include <optional>
-#include <string>
 
 namespace audio {
 
-// The user that owns the other end of an accepted loopback TCP connection, found in the kernel's
-// table of IPv4 sockets (`/proc/net/tcp` by default): the entry whose local end is the peer's
-// address and whose remote end is ours. Empty when the socket is not IPv4 or the entry is gone.
-std::optional<uid_t> loopbackPeerOwner(int connectedSocket,
-                                       const std::string& socketTable = "/proc/net/tcp");
+// The user that owns the other end of an accepted loopback TCP connection. The kernel is asked
+// for that one socket (the socket-diagnostics interface, looked up by its four-tuple), so the
+// cost does not grow with the number of sockets on the machine. Empty when the socket is not
+// IPv4 or the kernel knows no such socket.
+std::optional<uid_t> loopbackPeerOwner(int connectedSocket);
 
 }  // namespace audio

@@ -16,6 +16,7 @@ ExportTest::ExportTest() {
   ContextBridge::mExportProgressHandler = [this](double fraction) {
     std::unique_lock lock(mutex_);
     progress_.push_back(fraction);
+    live_clock_.push_back(ContextBridge::getCurrentTime());
     changed_.notify_all();
     changed_.wait(lock, [this] { return !hold_; });
   };
@@ -67,6 +68,11 @@ std::vector<double> ExportTest::progress() {
   return progress_;
 }
 
+std::vector<double> ExportTest::liveClockAtProgress() {
+  std::lock_guard lock(mutex_);
+  return live_clock_;
+}
+
 void ExportTest::holdAtFirstProgress() {
   std::lock_guard lock(mutex_);
   hold_ = true;
@@ -76,6 +82,13 @@ void ExportTest::release() {
   std::lock_guard lock(mutex_);
   hold_ = false;
   changed_.notify_all();
+}
+
+void ExportTest::forgetReports() {
+  std::lock_guard lock(mutex_);
+  progress_.clear();
+  live_clock_.clear();
+  ends_ = 0;
 }
 
 bool ExportTest::waitForProgress() {

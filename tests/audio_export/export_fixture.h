@@ -32,9 +32,13 @@ class ExportTest : public EngineTest {
   bool waitForEnd();
   int ends();
   std::vector<double> progress();
+  // The live transport clock (ContextBridge::getCurrentTime) at each progress report.
+  std::vector<double> liveClockAtProgress();
   // From now on the render thread waits at its first progress report until `release()`.
   void holdAtFirstProgress();
   void release();
+  // Forgets the reports so far, so that the waits above see only the next export's.
+  void forgetReports();
   // Waits until the render thread has reported progress at least once.
   bool waitForProgress();
   // Names of the files in the folder.
@@ -46,6 +50,7 @@ class ExportTest : public EngineTest {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<double> progress_;
+  std::vector<double> live_clock_;
   int ends_ = 0;
   int awaitedEnds_ = 0;
   bool hold_ = false;

@@ -122,6 +122,29 @@ TEST_F(ExportTest, CancelEndsWithoutTheEndReportAndLeavesTheEarlierFileAlone) {
   EXPECT_EQ(ReadWav(target).frames(), 19u * kBlock);
 }
 
+// The export writer keeps the time while it renders: a transport start meanwhile must not start
+// the live clock, whose blocks would otherwise run on beside the render's.
+TEST_F(ExportTest, ATransportStartDuringAnExportLeavesTheLiveClockAndTheFileAlone) {
+  clipTrack(clip("tone.wav", Sine(440.0, kRate, kRate, 0.5f, 2), 2), 0.0, 1.0);
+  const auto plain = folder_ / "plain.wav";
+  ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {plain.string()}, 2, kRate, 16, 0.0, 1.0));
+  ASSERT_TRUE(waitForEnd());
+  forgetReports();
+
+  holdAtFirstProgress();
+  const auto started = folder_ / "started.wav";
+  ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {started.string()}, 2, kRate, 16, 0.0, 1.0));
+  ASSERT_TRUE(waitForProgress());
+  ContextBridge::startBeat();
+  release();
+  ASSERT_TRUE(waitForEnd());
+
+  const std::vector<double> live_clock = liveClockAtProgress();
+  ASSERT_GT(live_clock.size(), 100u);
+  EXPECT_EQ(live_clock.back(), live_clock.front());
+  EXPECT_EQ(ReadBytes(started), ReadBytes(plain));
+}
+
 TEST_F(ExportTest, DestroyingTheEngineDuringAnExportCancelsIt) {
   holdAtFirstProgress();
   ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {(folder_ / "gone.wav").string()}, 2, kRate,

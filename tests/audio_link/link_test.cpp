@@ -9,10 +9,12 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <span>
 
 #include "audio/audio_context.h"
 #include "audio/host_link.h"
+#include "audio/peer_owner.h"
 #include "audio_fixtures.h"
 #include "engine_fixture.h"
 #include "link_client.h"
@@ -175,6 +177,41 @@ TEST_F(LinkTest, AFrameOverTheLimitOrWithoutTheMagicClosesTheLink) {
     EXPECT_TRUE(client->waitForClose());
     EXPECT_TRUE(WaitUntil([&] { return lost_.load() == lostBefore + 1; }));
   }
+}
+
+// A frame is logged by its kind and size: a mebibyte of text would otherwise land in the log.
+TEST_F(LinkTest, ALargestFrameAddsOneShortLogLine) {
+  LogCapture log;
+  auto client = connectClient();
+  client->send(std::string(audio::VstConnection::kMaxPayloadBytes - 5, 'x') + " STOP");
+  ASSERT_TRUE(WaitUntil([&] { return stops_.load() == 1; }));
+  const std::string expected =
+      "messageReceived, STOP, " + std::to_string(audio::VstConnection::kMaxPayloadBytes) + " bytes";
+  EXPECT_TRUE(log.Contains(google::GLOG_INFO, expected));
+  for (const auto& record : log.records()) EXPECT_LT(record.text.size(), 200u) << record.text;
+}
+
+// The owner is asked of the kernel for the peer's socket alone, whatever else is open.
+TEST_F(LinkTest, ThePeersOwnerIsFoundForEachOfManyConnections) {
+  std::vector<std::unique_ptr<LinkClient>> others;
+  for (int i = 0; i < 50; ++i) others.push_back(connectClient());
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int accepted = accept(listener, nullptr, nullptr);
+  ASSERT_GE(accepted, 0);
+  EXPECT_EQ(audio::loopbackPeerOwner(accepted), std::optional<uid_t>(geteuid()));
+  close(client);
+  EXPECT_EQ(audio::loopbackPeerOwner(listener), std::nullopt);
+  close(accepted);
+  close(listener);
 }
 
 TEST_F(LinkTest, ANewcomerTakesTheConnectionOverWithoutANewNotification) {

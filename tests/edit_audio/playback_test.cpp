@@ -31,7 +31,12 @@ class PlaybackTest : public BridgeTest {
                      });
   }
 
+  // Each play asks for singing again; the engine gets the fragment once.
   void Sing() {
+    if (fragment_id_ > 0) {
+      Respond(1);
+      return;
+    }
     const auto wav =
         MakeWavBytes(Sine(440.0, kRate, static_cast<int>(kRate * kSungSeconds)), kRate);
     const auto fragment = std::make_shared<audio::Fragment>(wav.data(), wav.size(), 0.0,
@@ -41,6 +46,25 @@ class PlaybackTest : public BridgeTest {
         ContextBridge::AddAISingerFragment(ids.audio_track_id, ids.audio_pattern_id, fragment);
     pattern_->PushFragmentInfo(1, 0.0, kSungSeconds, true);
     Respond(1);
+  }
+
+  // Plays the song from its start and returns the RMS of the left channel over the middle of
+  // the sung half second.
+  double SungLevel() {
+    control_.Seek(0.0, false);
+    control_.TryPlay();
+    control_.Seek(0.0, false);
+    control_.Play();
+    constexpr int kFrames = kRate * 3 / 2;
+    devices().startTap(kFrames);
+    EXPECT_EQ(render(kFrames), kFrames);
+    control_.Pause();
+    const std::vector<float> left = devices().tap(0);
+    for (int w = 0; w < 30; ++w)
+      fprintf(stderr, "%.3f ",
+              Rms(std::span<const float>(left).subspan(w * kRate / 20, kRate / 20)));
+    fprintf(stderr, " first=%ld\n", (long)FirstNonZero(std::span<const float>(left)));
+    return Rms(std::span<const float>(left).subspan(kRate + kRate / 10, kRate / 4));
   }
 
   std::shared_ptr<SingPattern> pattern_;
@@ -70,6 +94,28 @@ TEST_F(PlaybackTest, TheSungFragmentIsHeardAtThePatternsPosition) {
   EXPECT_GT(Rms(all.subspan(kRate + kRate / 10, kRate / 4)), 0.05);
   EXPECT_EQ(Peak(all.subspan(kRate * 3 / 2 + kBlock, kRate / 2 - kBlock)), 0.0f);
   EXPECT_NEAR(FirstNonZero(all), kRate, kBlock);
+}
+
+// The song keeps volumes in decibels: -6.02 dB is half the amplitude, for a track and for the
+// master alike.
+TEST_F(PlaybackTest, MinusSixDecibelsPlaysAtHalfTheLevel) {
+  const auto track = work().GetTrackByIndex(0);
+  track->set_volume(0.0f);
+  bridge_.ModifyVolumeAndPan(track);
+  work().master().set_volume(0.0f);
+  bridge_.ModifyMasterVolume();
+  const double full = SungLevel();
+  ASSERT_GT(full, 0.05);
+
+  track->set_volume(-6.02f);
+  bridge_.ModifyVolumeAndPan(track);
+  EXPECT_NEAR(SungLevel() / full, 0.5, 0.005);
+
+  track->set_volume(0.0f);
+  bridge_.ModifyVolumeAndPan(track);
+  work().master().set_volume(-6.02f);
+  bridge_.ModifyMasterVolume();
+  EXPECT_NEAR(SungLevel() / full, 0.5, 0.005);
 }
 
 }  // namespace

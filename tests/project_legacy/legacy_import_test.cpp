@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "legacy_file.h"
+#include "log_capture.h"
 #include "util/pinyin/pinyin.h"
 #include "util/scoped_instance_override.h"
 #include "works/project/legacy_project_mapping.h"
@@ -246,7 +247,21 @@ TEST_F(LegacyImportTest, NotesWithAHeadTagAreLeftOut) {
   const auto pattern = PatternOf(*work, 0);
   ASSERT_TRUE(pattern);
   EXPECT_EQ(Lyrics(*pattern), QStringList({"你"}));
-  EXPECT_EQ(pattern->real_dur(), 480) << "the last note taken sets the length";
+  EXPECT_EQ(pattern->real_dur(), 960) << "the last note in the list sets the length";
+  EXPECT_EQ(work->duration(), 960 + 480);
+}
+
+TEST_F(LegacyImportTest, AHeadTaggedLastNoteBeyondTheSongLengthLeavesTheClipToTheNotesKept) {
+  test::LogCapture log;
+  auto track = LegacySingingTrack({{0, 480, 72, "你"}, {1 << 24, 480, 72, "好"}});
+  track->noteList[1].headTag = 2;
+  const auto work = WorkFromLegacyModel(LegacyModel({track}));
+  ASSERT_TRUE(work);
+  const auto pattern = PatternOf(*work, 0);
+  ASSERT_TRUE(pattern);
+  EXPECT_EQ(Lyrics(*pattern), QStringList({"你"}));
+  EXPECT_EQ(pattern->real_dur(), 480);
+  EXPECT_TRUE(log.Contains(google::GLOG_WARNING, "beyond the song length"));
 }
 
 // Values the legacy tool never writes still give a song, with what the song can hold.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThreadPool>
@@ -57,6 +60,58 @@ TEST_F(EnabledSensorCenterTest, TheDeviceIdIsMadeOnceAsABracedUuidAndKept) {
   EXPECT_EQ(ModelProvider::instance()->LocalReqGetQStrData(
                 settings::kGroupAppSetting, settings::kAppSettingUniqueCode, QString()),
             id);
+}
+
+// An enabled centre of its own posting to a loopback sink; the exit task runs on the pool.
+class SensorCenterExitTest : public EnabledSensorCenterTest {
+ protected:
+  void SetUp() override {
+    EnabledSensorCenterTest::SetUp();
+    sink_ = test::LocalAppService::Start(QJsonObject());
+    ASSERT_NE(sink_, nullptr);
+    qputenv("CANTIVA_ANALYTICS_HOST", sink_->base_url().toUtf8());
+    center_.Init();
+  }
+  void TearDown() override {
+    qunsetenv("CANTIVA_ANALYTICS_HOST");
+    EnabledSensorCenterTest::TearDown();
+  }
+
+  // The "exit_cantiva" records at the sink once the exit task has finished.
+  QList<QJsonObject> ExitEvents() {
+    center_.SendExitAppEvent();
+    QThreadPool::globalInstance()->waitForDone();
+    QList<QJsonObject> found;
+    for (const QByteArray& line : sink_->AnalyticsLines().split('\n')) {
+      const QJsonObject record = QJsonDocument::fromJson(line).object();
+      if (record.value("event").toString() == "exit_cantiva") found.append(record);
+    }
+    return found;
+  }
+
+  std::unique_ptr<test::LocalAppService> sink_;
+  SensorCenter center_;
+};
+
+TEST_F(SensorCenterExitTest, ReportsTheSecondsSinceTheStartTimeItWasHanded) {
+  constexpr int kRunSeconds = 90;
+  center_.setAppStartTime(QDateTime::currentDateTime().addSecs(-kRunSeconds));
+  const QList<QJsonObject> exits = ExitEvents();
+  ASSERT_EQ(exits.size(), 1);
+  const double using_time = exits[0].value("properties").toObject().value("using_time").toDouble();
+  EXPECT_GE(using_time, kRunSeconds);
+  EXPECT_LT(using_time, kRunSeconds + 60);
+}
+
+TEST_F(SensorCenterExitTest, ANullStartTimeReportsZeroSeconds) {
+  center_.setAppStartTime(QDateTime());
+  const QList<QJsonObject> exits = ExitEvents();
+  ASSERT_EQ(exits.size(), 1);
+  EXPECT_EQ(exits[0].value("properties").toObject().value("using_time").toDouble(-1), 0.0);
+}
+
+TEST_F(SensorCenterExitTest, ACentreHandedNoStartTimeSendsNoExitEvent) {
+  EXPECT_TRUE(ExitEvents().isEmpty());
 }
 
 TEST(SensorCenterTest, ServerUrlTakesTheHostFromTheEnvironment) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -28,6 +29,8 @@ class WithAnalyticsSink : public ::testing::Test {
     ASSERT_NE(sink_, nullptr);
     qputenv("CANTIVA_ANALYTICS_HOST", sink_->base_url().toUtf8());
     SensorCenter::instance()->Init();
+    // As the program's start-up does before the home page is shown.
+    SensorCenter::instance()->setAppStartTime(QDateTime());
   }
   void TearDown() override { qunsetenv("CANTIVA_ANALYTICS_HOST"); }
 

@@ -18,14 +18,15 @@
 #include "util/scoped_instance_override.h"
 #include "view/edit/audio/audio_bridge.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_session.h"
 #include "works/bean/work.h"
 
 namespace cantiva::test {
 
 // The engine on the virtual output device (manual pacing), a hub with its settings store in a
 // private folder whose rendering requests are recorded, an open work with no tracks at
-// 120 BPM in 4/4, the user-interface timers on a manual clock, and a transport and a song
-// mirror of the test's own in place of the process-wide ones.
+// 120 BPM in 4/4, the user-interface timers on a manual clock, and an edit session, a
+// transport and a song mirror of the test's own in place of the process-wide ones.
 class BridgeTest : public EngineTest {
  protected:
   static constexpr int kRate = 48000;
@@ -54,6 +55,8 @@ class BridgeTest : public EngineTest {
   UserWorkCenter works_;
   ScopedInstanceOverride<UserWorkCenter> scoped_works_{&works_};
   ManualUiClock clock_;
+  SongSession session_;
+  ScopedInstanceOverride<SongSession> scoped_session_{&session_};
   AudioControl control_;
   ScopedInstanceOverride<AudioControl> scoped_control_{&control_};
   AudioBridge bridge_;

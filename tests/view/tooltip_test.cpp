@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -112,6 +113,34 @@ TEST_F(TooltipTest, TypeOneFadesInAndTypeZeroShowsOpaqueAtOnce) {
   tiper_->setType(CvToolTip::kDark);
   Move({10, 10});
   EXPECT_EQ(tiper_->tip()->opacity(), 1.0);
+}
+
+// What the bubble draws with: the opacity effect, which only the opacity signal drives.
+double DrawnOpacity(const CvToolTip& tip) {
+  return static_cast<QGraphicsOpacityEffect*>(tip.graphicsEffect())->opacity();
+}
+
+// Out-sine easing over 1800 ms, transparent until the eased time reaches 5/6:
+// sin(t·π/2) = 5/6 at t ≈ 0.627 (1129 ms), then (sin(t·π/2) − 5/6) · 6.
+TEST_F(TooltipTest, FadeStepsFromTransparentToOpaqueAndHideLeavesItOpaque) {
+  const struct {
+    qint64 at_ms;
+    double drawn;
+  } steps[] = {{0, 0.0}, {1000, 0.0}, {1200, 0.19615}, {1500, 0.79555}, {1800, 1.0}};
+  Attach(CvToolTip::kPressHides);
+  Move({10, 10});
+  qint64 now = 0;
+  for (const auto& step : steps) {
+    clock_.Advance(step.at_ms - now);
+    now = step.at_ms;
+    EXPECT_NEAR(DrawnOpacity(*tiper_->tip()), step.drawn, 1e-3) << step.at_ms << " ms";
+  }
+  Leave();
+  clock_.Advance(600);
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(DrawnOpacity(*tiper_->tip()), 1.0);
+  Move({10, 10});
+  EXPECT_EQ(DrawnOpacity(*tiper_->tip()), 0.0);
 }
 
 TEST_F(TooltipTest, DisabledTiperShowsNothingAndLetsEveryEventThrough) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QPlainTextEdit>
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <thread>
 
 #include "models/module/tools_module_service.h"
@@ -28,10 +30,32 @@ TEST(LogViewTest, ClearsOnlyOnceThePastTextIsLongerThan4096) {
   }
 }
 
+// Lines are 40 px high with 20 px below each, also after the text was cleared.
+TEST(LogViewTest, EveryLineIsSetAtItsFixedHeightAndMargin) {
+  LogcatRenderingWidget view;
+  view.resize(800, 300);
+  view.show();
+  view.SlReceiveRenderingLog(QString(LogcatRenderingWidget::kMaxKeptCharacters, 'x'));
+  for (int i = 0; i < 3; ++i) view.SlReceiveRenderingLog(QStringLiteral("第%1行").arg(i));
+  QCoreApplication::processEvents();
+  QTextDocument* document = view.text_area()->document();
+  ASSERT_TRUE(view.text_area()->toPlainText().startsWith(QStringLiteral("第0行")));
+  const QAbstractTextDocumentLayout* layout = document->documentLayout();
+  const QTextBlock first = document->firstBlock();
+  const QTextBlock second = first.next();
+  const QTextBlock third = second.next();
+  EXPECT_EQ(layout->blockBoundingRect(second).top() - layout->blockBoundingRect(first).top(),
+            40 + 20);
+  EXPECT_EQ(layout->blockBoundingRect(third).top() - layout->blockBoundingRect(second).top(),
+            40 + 20);
+}
+
 TEST(LogViewTest, NewestLineStaysInSight) {
   LogcatRenderingWidget view;
   view.resize(800, 300);
+  view.show();
   for (int i = 0; i < 50; ++i) view.SlReceiveRenderingLog(QStringLiteral("第%1行").arg(i));
+  QCoreApplication::processEvents();
   const QScrollBar* bar = view.text_area()->verticalScrollBar();
   EXPECT_GT(bar->maximum(), 0);
   EXPECT_EQ(bar->value(), bar->maximum());

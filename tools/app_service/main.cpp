@@ -10,9 +10,14 @@
 int main(int argc, char** argv) {
   using namespace cantiva::app_service;
   QCoreApplication application(argc, argv);
+  const QStringList arguments = application.arguments().mid(1);
+  if (arguments == QStringList{"--help"} || arguments == QStringList{"-h"}) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   ServiceOptions options;
   QString error;
-  if (!ParseCommandLine(application.arguments().mid(1), &options, &error)) {
+  if (!ParseCommandLine(arguments, &options, &error)) {
     std::fprintf(stderr, "cantiva-app-service: %s\n%s", qPrintable(error), kUsage);
     return 2;
   }

@@ -4,13 +4,16 @@
 #include <iostream>
 #include <memory>
 
+#include "util/command_line.h"
 #include "util/pinyin/pdy_ch_dictionary.h"
 
+namespace {
+constexpr char kUsage[] = "usage: pinyin_dict_builder FOLDER\n";
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "Usage: pinyin_dict_builder FOLDER" << std::endl;
-    return 2;
-  }
+  if (cantiva::cli::AsksForHelp(argc, argv)) return cantiva::cli::PrintUsage(kUsage, true);
+  if (argc != 2) return cantiva::cli::PrintUsage(kUsage, false);
   const std::filesystem::path folder(argv[1]);
   if (std::filesystem::exists(folder / "ZhCNDictFile")) {
     std::cerr << "ZhCNDictFile already exists in " << folder << std::endl;

@@ -20,10 +20,7 @@
 
 namespace {
 
-int Usage() {
-  std::fputs("usage: cantiva-synth-prep FILE [TRACK [PATTERN]]\n", stderr);
-  return 2;
-}
+constexpr char kUsage[] = "usage: cantiva-synth-prep FILE [TRACK [PATTERN]]\n";
 
 bool ReadIndex(const QStringList& args, int position, int* index) {
   if (args.size() <= position) return true;
@@ -35,6 +32,7 @@ bool ReadIndex(const QStringList& args, int position, int* index) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (cantiva::cli::AsksForHelp(argc, argv)) return cantiva::cli::PrintUsage(kUsage, true);
   cantiva::cli::InitLogging(argv[0], google::GLOG_WARNING);
   QCoreApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments().mid(1);
@@ -42,7 +40,7 @@ int main(int argc, char** argv) {
   int pattern_index = 0;
   if (args.isEmpty() || args.size() > 3 || !ReadIndex(args, 1, &track_index) ||
       !ReadIndex(args, 2, &pattern_index)) {
-    return Usage();
+    return cantiva::cli::PrintUsage(kUsage, false);
   }
 
   const auto work = cantiva::cli::OpenSongFile(args[0]);

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "canvas_showcase.h"
+#include "import_export_entries.h"
 #include "view/common/loading/cv_loading.h"
 #include "view/common/loading/cv_loading1.h"
 #include "view/common/loading/cv_sm_loading.h"
@@ -18,7 +20,9 @@
 #include "view/common/tool_strip/menu_edit_obj.h"
 #include "view/common/tooltip/cv_tool_tip.h"
 #include "view/common/util/card_layout.h"
+#include "view/edit/session/song_session.h"
 #include "view/shell/log/app_log_monitor_widget.h"
+#include "view/undo/undo_widget.h"
 #include "view/work_list/work_list_widget.h"
 
 namespace cantiva::gallery {
@@ -97,6 +101,24 @@ std::unique_ptr<QWidget> WorkList() {
   return host;
 }
 
+// The history dock at the height a dock usually has, with four entries of which the last is
+// undone, so the third is current. The entries are filled in before the dock is made: they stand
+// for edits only and change no song.
+std::unique_ptr<QWidget> UndoHistory() {
+  constexpr int kDockHeight = 260;
+  QUndoStack* stack = SongSession::instance()->stack();
+  stack->clear();
+  for (const char* text : {"编辑速度(120,96.5)", "添加音符", "编辑分割", "编辑拍号(4/4,3/4)"}) {
+    stack->push(new QUndoCommand(QString::fromUtf8(text)));
+  }
+  stack->setIndex(3);
+  auto history = std::make_unique<UndoWidget>();
+  history->InitView();
+  history->InitData();
+  history->resize(UndoWidget::kInitialWidth, kDockHeight);
+  return history;
+}
+
 template <typename Picker, typename... Args>
 std::function<std::unique_ptr<QWidget>()> Make(Args... args) {
   return [=] { return std::unique_ptr<QWidget>(new Picker(args...)); };
@@ -158,8 +180,16 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"log_view", LogView},
       {"app_log_monitor", MonitorWindow},
       {"work_list", WorkList},
+      {"undo_history", UndoHistory},
+      {"canvas_beat_grid", [] { return MakeCanvasShowcase(true); }},
+      {"canvas_cell_grid", [] { return MakeCanvasShowcase(false); }},
   };
-  return entries;
+  static const std::vector<GalleryEntry> all = [] {
+    std::vector<GalleryEntry> joined = entries;
+    for (GalleryEntry& entry : ImportExportEntries()) joined.push_back(std::move(entry));
+    return joined;
+  }();
+  return all;
 }
 
 }  // namespace cantiva::gallery

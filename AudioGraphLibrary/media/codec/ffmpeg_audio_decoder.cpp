@@ -14,6 +14,8 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 
+#include "media/codec/ffmpeg_log.h"
+
 namespace media {
 
 namespace {
@@ -26,7 +28,7 @@ struct FrameUnref {
 
 }  // namespace
 
-FFmpegAudioDecoder::FFmpegAudioDecoder() = default;
+FFmpegAudioDecoder::FFmpegAudioDecoder() { RouteFfmpegLog(); }
 
 FFmpegAudioDecoder::~FFmpegAudioDecoder() { close(); }
 

@@ -15,6 +15,8 @@ extern "C" {
 
 #include <cstdio>
 
+#include "media/codec/ffmpeg_log.h"
+
 namespace media {
 
 namespace {
@@ -59,7 +61,7 @@ bool ListsFormat(const AVCodec* codec, int sampleFormat) {
 
 }  // namespace
 
-FFmpegAudioEncoder::FFmpegAudioEncoder() = default;
+FFmpegAudioEncoder::FFmpegAudioEncoder() { RouteFfmpegLog(); }
 
 FFmpegAudioEncoder::~FFmpegAudioEncoder() { close(); }
 

@@ -1,22 +1,20 @@
 #include "models/telemetry/sensor_center.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QMutexLocker>
-#include <QThreadPool>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUuid>
 #include <cmath>
 
 #include "analytics/sdk.h"
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
-#include "util/path_utils.h"
 #include "models/work/user_work_center.h"
+#include "util/path_utils.h"
 #include "util/single_instance.h"
-#include "view/shell/cantiva_application.h"
 #include "works/bean/singer_center.h"
 #include "works/bean/track/sing_track.h"
 
@@ -103,6 +101,11 @@ void SensorCenter::setDeviceId(const QString& id) {
   device_id_ = id;
 }
 
+void SensorCenter::setAppStartTime(const QDateTime& start) {
+  QMutexLocker lock(&mutex_);
+  app_start_time_ = start;
+}
+
 void SensorCenter::ImmFlush(const QString& name) {
   if (!enabled_) return;
   QThreadPool::globalInstance()->start([name] {
@@ -147,11 +150,15 @@ void SensorCenter::SendExitAppEvent() {
     emit ExitSensorSuccess();
     return;
   }
-  QThreadPool::globalInstance()->start([this] {
-    if (auto* application = qobject_cast<CantivaApplication*>(QCoreApplication::instance())) {
-      const QDateTime& start = application->get_app_start_time();
+  std::optional<QDateTime> start;
+  {
+    QMutexLocker lock(&mutex_);
+    start = app_start_time_;
+  }
+  QThreadPool::globalInstance()->start([this, start] {
+    if (start) {
       const double using_time =
-          start.isNull() ? 0.0 : start.msecsTo(QDateTime::currentDateTime()) / 1000.0;
+          start->isNull() ? 0.0 : start->msecsTo(QDateTime::currentDateTime()) / 1000.0;
       sensors_analytics::PropertiesNode properties;
       properties.SetNumber("using_time", using_time);
       sensors_analytics::Sdk::Track("exit_cantiva", properties);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <optional>
 
 namespace cantiva {
 
@@ -30,6 +32,11 @@ class SensorCenter : public QObject {
   bool enabled() const { return enabled_; }
 
   virtual void Init();
+  // The program's start-up hands over its start time here, on the user-interface thread: a
+  // null time once the application object exists, the moment the home page was shown once
+  // it was. The exit event reports the seconds since it, and only a program that handed one
+  // over reports that event at all.
+  void setAppStartTime(const QDateTime& start);
   QString getDeviceId() const;
   void setDeviceId(const QString& id);
 
@@ -57,6 +64,7 @@ class SensorCenter : public QObject {
   const bool enabled_;
   mutable QMutex mutex_;
   QString device_id_;
+  std::optional<QDateTime> app_start_time_;
 };
 
 }  // namespace cantiva

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "view/shell/contract/base_presenter_interface.h"
+#include "view/common/contract/base_presenter_interface.h"
 
 namespace cantiva {
 

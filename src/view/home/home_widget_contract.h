@@ -1,7 +1,7 @@
 #pragma once
 
-#include "view/shell/contract/base_presenter_interface.h"
-#include "view/shell/contract/base_view_interface.h"
+#include "view/common/contract/base_presenter_interface.h"
+#include "view/common/contract/base_view_interface.h"
 
 namespace cantiva {
 

@@ -17,7 +17,9 @@
 #include "util/pinyin/pinyin.h"
 #include "util/single_instance.h"
 #include "view/common/toast/cv_toast.h"
+#include "view/dialog/preferences_setting_dialog/preferences_setting_dialog.h"
 #include "view/edit/audio/audio_bridge.h"
+#include "view/edit/audio/audio_control.h"
 #include "view/home/home_manager.h"
 #include "view/home/home_widget.h"
 #include "view/shell/crash_marker.h"
@@ -92,11 +94,16 @@ void CantivaApplication::InitBase() {
   CvToast::instance();
   SingerHandle::instance();
   SensorCenter::instance()->Init();
+  // The analytics centre never reads the application object: it is told the start time.
+  SensorCenter::instance()->setAppStartTime(start_time_);
   UserWorkCenter::instance()->OpenWork(UserWorkCenter::New, -1, QString());
 }
 
 void CantivaApplication::InitFlow() {
   Init3rdParty();
+  // A change of the MIDI devices opens the preferences on their devices page.
+  AudioControl::instance()->set_device_dialog_factory(
+      [] { return new PreferencesSettingDialog(nullptr, true); });
   ModuleFactory::RegisterClass<HomeManager>();
   HomeModuleService::instance();
   CreateModuleService::instance();
@@ -107,6 +114,7 @@ void CantivaApplication::InitFlow() {
   manager->SetModuleWidget(new HomeWidget(nullptr));
   emit HomeModuleService::instance()->SnShowHomePageByHomeService();
   start_time_ = QDateTime::currentDateTime();
+  SensorCenter::instance()->setAppStartTime(start_time_);
 }
 
 void CantivaApplication::Init3rdParty() { Pinyin::StartLoading(); }

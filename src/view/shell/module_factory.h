@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "view/shell/contract/base_presenter_interface.h"
+#include "view/common/contract/base_presenter_interface.h"
 
 namespace cantiva {
 

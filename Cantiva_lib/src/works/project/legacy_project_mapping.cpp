@@ -71,6 +71,21 @@ QList<Brisk::CvNote> ImportedNotes(const Brisk::CvSingingTrack& track) {
   return notes;
 }
 
+// Where a track's clip must reach: the end of its last note in list order, head tag or not.
+// Only when that end lies beyond the longest pattern or outside the integers does the last note
+// the song takes decide, so that such a file still opens with its other notes.
+int64_t LastNoteEnd(const Brisk::CvSingingTrack& track, const QList<Brisk::CvNote>& imported) {
+  if (track.noteList.isEmpty()) return 0;
+  const Brisk::CvNote& last = track.noteList.last();
+  const int64_t end = int64_t{last.startPos} + last.widthPos;
+  if (end <= kMaxPatternTicks && FitsInt(end)) return end;
+  const int64_t kept_end =
+      imported.isEmpty() ? 0 : int64_t{imported.last().startPos} + imported.last().widthPos;
+  LOG(WARNING) << "Legacy track's last note ends beyond the song length, at " << end
+               << "; its clip ends with the last note kept, at " << kept_end;
+  return kept_end;
+}
+
 // A singing track of the legacy song with what the song takes of it.
 struct SingingTrackPlan {
   QSharedPointer<const Brisk::CvSingingTrack> track;
@@ -88,10 +103,7 @@ QList<SingingTrackPlan> PlanSingingTracks(const Brisk::CvAppModel& model) {
     const auto singing = AsSinging(track);
     if (singing.isNull()) continue;
     SingingTrackPlan plan{singing, ImportedNotes(*singing)};
-    if (!plan.notes.isEmpty()) {
-      const Brisk::CvNote& last = plan.notes.last();
-      furthest = std::max(furthest, int64_t{last.startPos} + last.widthPos);
-    }
+    furthest = std::max(furthest, LastNoteEnd(*singing, plan.notes));
     song_ticks += furthest;
     if (song_ticks > kMaxSongCurveTicks) Fail();
     plan.pattern_length = static_cast<int>(furthest);

@@ -1,9 +1,9 @@
 #include "view/common/log/logcat_rendering_widget.h"
 
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "models/module/tools_module_service.h"
@@ -34,12 +34,16 @@ LogcatRenderingWidget::LogcatRenderingWidget(QWidget* parent) : QWidget(parent) 
   outer->addWidget(panel);
   auto* inner = new QVBoxLayout(panel);
   inner->setObjectName("verticalLayout_2");
-  logcat_et_ = new QPlainTextEdit(panel);
+  logcat_et_ = new QTextEdit(panel);
   logcat_et_->setObjectName("logcat_et_");
   logcat_et_->setReadOnly(true);
+  logcat_et_->setAcceptRichText(false);
   logcat_et_->setStyleSheet("font-size:14px;color:white;");
   inner->addWidget(logcat_et_);
+  ApplyLineSpacing();
+}
 
+void LogcatRenderingWidget::ApplyLineSpacing() {
   QTextBlockFormat format;
   format.setLineHeight(kLineHeightPx, QTextBlockFormat::FixedHeight);
   format.setBottomMargin(kLineBottomMarginPx);
@@ -54,7 +58,10 @@ void LogcatRenderingWidget::InitView() {
 }
 
 void LogcatRenderingWidget::SlReceiveRenderingLog(const QString& text) {
-  if (logcat_et_->toPlainText().size() > kMaxKeptCharacters) logcat_et_->clear();
+  if (logcat_et_->toPlainText().size() > kMaxKeptCharacters) {
+    logcat_et_->clear();
+    ApplyLineSpacing();
+  }
   logcat_et_->insertPlainText(text);
   logcat_et_->insertPlainText(QStringLiteral("\n"));
   logcat_et_->moveCursor(QTextCursor::End);

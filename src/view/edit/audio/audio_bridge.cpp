@@ -17,9 +17,13 @@
 #include "view/edit/audio/decibels.h"
 #include "view/edit/audio/pattern_times.h"
 #include "view/edit/audio/piano_sample_loader.h"
+#include "view/edit/audio/song_change_follower.h"
+#include "view/edit/session/song_edits.h"
+#include "view/edit/session/song_session.h"
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/singer_center.h"
+#include "works/bean/tempo_retime.h"
 #include "works/bean/time_base.h"
 #include "works/bean/track/pattern_track.h"
 #include "works/bean/track/sing_track.h"
@@ -60,6 +64,8 @@ AudioBridge::AudioBridge() : params_request_timer_(UiClock::instance()->CreateTi
   ContextBridge::mSampleRateHandler = [this] {
     QMetaObject::invokeMethod(this, &AudioBridge::MarkSingPatternsDirty, Qt::QueuedConnection);
   };
+  connect(&SongSession::instance()->edits(), &SongEdits::Changed, this,
+          &AudioBridge::FollowSongChange);
 }
 
 AudioBridge::~AudioBridge() { Release(); }
@@ -345,37 +351,37 @@ void AudioBridge::RemovePattern(const std::shared_ptr<Pattern>& pattern) {
 void AudioBridge::ModifyAllPatternForTempoChanged() {
   const std::shared_ptr<Work> work = CurrentWork();
   if (!work) return;
+  RetimePatternsForTempo(*work);
+  ApplyTempoChange();
+}
+
+void AudioBridge::ApplyTempoChange() {
+  const std::shared_ptr<Work> work = CurrentWork();
+  if (!work) return;
   for (int index = 0; index < work->TrackSize(); ++index) {
     const auto track = std::dynamic_pointer_cast<PatternTrack>(work->GetTrackByIndex(index));
     if (!track) continue;
     for (const auto& pattern : track->patterns()) {
       if (IsSinging(*pattern)) {
-        pattern->set_dirty(true);
         ModifyPattern(pattern);
       } else {
-        RemapAudioPatternTicks(*work, static_cast<AudioPattern&>(*pattern));
+        emit SnModifyPatternToExpand(
+            ClampToInt(SaturatingAdd(pattern->real_pos(), pattern->real_dur())));
       }
     }
   }
-}
-
-void AudioBridge::RemapAudioPatternTicks(const Work& work, AudioPattern& pattern) {
-  const double start = pattern.start_time();
-  const double play_start = start + pattern.play_time();
-  const int real_pos = work.SecondsToTick(start);
-  const int play_pos = work.SecondsToTick(play_start) - real_pos;
-  pattern.set_real_pos(real_pos);
-  pattern.set_real_dur(work.SecondsToTick(start + pattern.dur_time()) - real_pos);
-  pattern.set_play_pos(play_pos);
-  pattern.set_play_dur(work.SecondsToTick(play_start + pattern.play_dur_time()) - real_pos -
-                       play_pos);
-  emit SnModifyPatternToExpand(ClampToInt(SaturatingAdd(pattern.real_pos(), pattern.real_dur())));
 }
 
 void AudioBridge::MarkSingPatternsDirty() {
   const std::shared_ptr<Work> work = CurrentWork();
   if (!work) return;
   for (const auto& pattern : work->GetAllSingPattern()) pattern->set_dirty(true);
+}
+
+void AudioBridge::FollowSongChange(const SongChange& change) {
+  if (const std::shared_ptr<Work> work = CurrentWork()) {
+    FollowSongInEngine(*this, *AudioControl::instance(), *work, change);
+  }
 }
 
 int AudioBridge::master_track_id() const { return ContextBridge::getMasterTrackID(); }

@@ -11,13 +11,15 @@
 namespace cantiva {
 
 class AudioPattern;
+struct SongChange;
 class SingPattern;
 class UiTimer;
 class Work;
 
 // Keeps the audio engine in step with the current song: creates and destroys the engine,
-// mirrors every track and pattern of an opened work into it and applies each later edit of a
-// track, a pattern, the tempo list or the master volume. Positions go to the engine in seconds
+// mirrors every track and pattern of an opened work into it and follows each later edit of a
+// track, a pattern, the tempo list or the master volume that the song's edits report
+// (SongEdits::Changed). Positions go to the engine in seconds
 // through the song's tempo map, volumes as gain factors; the engine's ids are kept in the model
 // objects (Track::audio_track_id, the pattern's PatternID).
 //
@@ -71,8 +73,11 @@ class AudioBridge : public QObject {
   // Removes the pattern's engine counterpart and forgets its engine ids.
   void RemovePattern(const std::shared_ptr<Pattern>& pattern);
   // After a tempo edit: singing patterns keep their ticks (and are synthesized again), audio
-  // patterns keep their seconds and take new ticks.
+  // patterns keep their seconds and take new ticks; then ApplyTempoChange().
   void ModifyAllPatternForTempoChanged();
+  // After the song's patterns followed a tempo edit: the singing patterns' engine ranges, and
+  // SnModifyPatternToExpand for each audio pattern's new end.
+  void ApplyTempoChange();
 
   int master_track_id() const;
   // Seconds; 0 when the file cannot be opened.
@@ -96,8 +101,8 @@ class AudioBridge : public QObject {
                        const std::shared_ptr<Track>& track);
   void StartWaveformJob(const std::shared_ptr<AudioPattern>& pattern, int track_id,
                         long pattern_id);
-  void RemapAudioPatternTicks(const Work& work, AudioPattern& pattern);
   void MarkSingPatternsDirty();
+  void FollowSongChange(const SongChange& change);
 
   UiTimer* params_request_timer_;
 };

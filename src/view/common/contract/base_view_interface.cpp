@@ -1,4 +1,4 @@
-#include "view/shell/contract/base_view_interface.h"
+#include "view/common/contract/base_view_interface.h"
 
 #include "view/common/loading/cv_loading.h"
 #include "view/common/toast/cv_toast.h"

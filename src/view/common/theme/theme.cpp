@@ -1,0 +1,50 @@
+#include "view/common/theme/theme.h"
+
+#include <QFile>
+#include <utility>
+
+namespace cantiva::theme {
+
+namespace {
+
+constexpr char kStylePrefix[] = ":/style/";
+
+// The tokens that style files may name, each bound to its colour above.
+constexpr std::pair<const char*, const char*> kPalette[] = {
+    {"dialog_title", kDialogTitleBackground},
+    {"dialog_body", kDialogBody},
+    {"dialog_confirm", kDialogConfirm},
+    {"dialog_other", kDialogOtherButton},
+    {"dialog_hint", kDialogHint},
+    {"dialog_note", kDialogNote},
+    {"dialog_separator", kDialogSeparator},
+    {"preferences_strip", kPreferencesStrip},
+    {"preferences_label", kPreferencesLabel},
+    {"preferences_device_label", kPreferencesDeviceLabel},
+    {"preferences_cancel_text", kPreferencesCancelText},
+    {"preferences_cancel_bg", kPreferencesCancelBackground},
+    {"preferences_separator", kPreferencesSeparator},
+    {"about_version", kAboutVersionText},
+    {"about_notice", kAboutNotice},
+    {"feedback_link", kFeedbackLink},
+    {"shortcut_text", kShortcutText},
+    {"shortcut_key_cap", kShortcutKeyCap},
+    {"shortcut_scroll_track", kShortcutScrollTrack},
+    {"shortcut_scroll_hover", kShortcutScrollHandleHover},
+    {"search_selection", kSearchSelection},
+};
+
+}  // namespace
+
+QString StyleSheet(const QString& name) {
+  QFile file(QString::fromLatin1(kStylePrefix) + name);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  QString sheet = QString::fromUtf8(file.readAll());
+  for (const auto& [token, colour] : kPalette) {
+    sheet.replace(QLatin1Char('@') + QLatin1String(token) + QLatin1Char('@'),
+                  QLatin1String(colour));
+  }
+  return sheet;
+}
+
+}  // namespace cantiva::theme

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QSize>
+#include <QString>
+
+namespace cantiva::theme {
+
+// Colours of the dialogs, declared once. Style files name them as @token@ (see StyleSheet).
+inline constexpr char kDialogTitleBackground[] = "#1C1F22";
+inline constexpr char kDialogBody[] = "#24282C";
+inline constexpr char kDialogConfirm[] = "#FF3A3A";
+inline constexpr char kDialogOtherButton[] = "#282C30";
+inline constexpr char kDialogHint[] = "#e9e9e9";
+// Grey notes and the thin separators of the import, export and tool dialogs.
+inline constexpr char kDialogNote[] = "#8C8F92";
+inline constexpr char kDialogSeparator[] = "#383C40";
+inline constexpr char kPreferencesStrip[] = "#101216";
+inline constexpr char kPreferencesLabel[] = "#979797";
+inline constexpr char kPreferencesDeviceLabel[] = "#BCBEBF";
+inline constexpr char kPreferencesCancelText[] = "#777777";
+inline constexpr char kPreferencesCancelBackground[] = "#35383D";
+inline constexpr char kPreferencesSeparator[] = "#0FFFFFFF";
+inline constexpr char kAboutVersionText[] = "#a3ffffff";
+inline constexpr char kAboutNotice[] = "#BCBEBF";
+inline constexpr char kFeedbackLink[] = "#55BEF0";
+inline constexpr char kShortcutText[] = "#EAEAEA";
+inline constexpr char kShortcutKeyCap[] = "#535659";
+inline constexpr char kShortcutScrollTrack[] = "#222629";
+inline constexpr char kShortcutScrollHandleHover[] = "#6F7274";
+inline constexpr char kSearchSelection[] = "#8dd3f5";
+inline constexpr char kDiagnosisRing[] = "#666666";
+
+// Sizes shared by the small dialogs.
+inline constexpr int kDialogTitleHeight = 30;
+inline constexpr int kDialogRadius = 4;
+inline constexpr QSize kDialogButtonSize{60, 22};
+
+// The style file ":/style/<name>" with every @token@ of the palette replaced by its colour;
+// an empty text when the file is missing.
+QString StyleSheet(const QString& name);
+
+}  // namespace cantiva::theme

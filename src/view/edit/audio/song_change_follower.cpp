@@ -1,0 +1,85 @@
+#include "view/edit/audio/song_change_follower.h"
+
+#include "view/edit/audio/audio_bridge.h"
+#include "view/edit/audio/audio_control.h"
+#include "works/bean/work.h"
+
+namespace cantiva {
+
+namespace {
+
+using What = SongChange::What;
+
+template <typename Apply>
+void ForEachTrack(const Work& work, const SongChange& change, Apply apply) {
+  for (const TrackID& id : change.tracks) {
+    if (const std::shared_ptr<Track> track = work.GetTrack(id)) apply(track);
+  }
+}
+
+}  // namespace
+
+void FollowSongInEngine(AudioBridge& bridge, AudioControl& control, const Work& work,
+                        const SongChange& change) {
+  switch (change.what) {
+    case What::kTempos:
+      bridge.ApplyTempoChange();
+      control.TempoChanged();
+      break;
+    case What::kBeats:
+      control.BeatChanged();
+      break;
+    case What::kTones:
+      control.ToneChanged();
+      break;
+    case What::kMarks:
+      control.MarkChanged();
+      break;
+    case What::kSnapGrid:
+      control.CellChanged();
+      break;
+    case What::kTriplets:
+      control.TripletsChanged();
+      break;
+    case What::kPatternRapType:
+      control.RapTypeChanged();
+      break;
+    case What::kTrackVolume:
+    case What::kTrackPan:
+    case What::kTrackSinger:
+      ForEachTrack(work, change, [&](const auto& track) { bridge.ModifyVolumeAndPan(track); });
+      break;
+    case What::kTrackMute:
+    case What::kTrackSolo:
+      bridge.ModifySoloOrMute();
+      break;
+    case What::kTrackReverb:
+      ForEachTrack(work, change, [&](const auto& track) {
+        bridge.ModifyReverbParams(track);
+        bridge.ModifyReverbOpen(track);
+      });
+      break;
+    case What::kPatternGeometry:
+    case What::kPatternMute:
+    case What::kPatternPitch:
+      for (const PatternID& id : change.patterns) {
+        if (const std::shared_ptr<Pattern> pattern = work.GetPattern(id)) {
+          bridge.ModifyPattern(pattern);
+        }
+      }
+      break;
+    case What::kMasterVolume:
+      bridge.ModifyMasterVolume();
+      break;
+    case What::kTrackColor:
+    case What::kTrackName:
+    case What::kPatternName:
+    case What::kPatternSingingMethod:
+    case What::kNotes:
+    case What::kCurve:
+    case What::kSnap:
+      break;
+  }
+}
+
+}  // namespace cantiva

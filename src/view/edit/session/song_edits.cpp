@@ -1,0 +1,313 @@
+#include "view/edit/session/song_edits.h"
+
+#include <algorithm>
+
+#include "view/edit/session/song_session.h"
+#include "works/bean/tempo_retime.h"
+#include "works/bean/work.h"
+
+namespace cantiva {
+
+namespace {
+
+using What = SongChange::What;
+
+SongChange WholeSong(What what) { return SongChange{what, {}, {}, {}, 0, SongChange::kSongEnd}; }
+
+SongChange OfTrack(What what, const Track& track) {
+  SongChange change = WholeSong(what);
+  change.tracks = {track.track_id()};
+  return change;
+}
+
+SongChange OfPattern(What what, const Pattern& pattern) {
+  return SongChange{what,
+                    {pattern.pattern_id().track_id},
+                    {pattern.pattern_id()},
+                    {},
+                    pattern.real_pos(),
+                    pattern.real_pos() + pattern.real_dur()};
+}
+
+SongChange OfNote(What what, const Pattern& pattern, const Note& note, int from, int to) {
+  SongChange change = OfPattern(what, pattern);
+  change.notes = {note.id()};
+  change.start_tick = pattern.real_pos() + from;
+  change.end_tick = pattern.real_pos() + to;
+  return change;
+}
+
+SongChange OfNote(What what, const Pattern& pattern, const Note& note) {
+  return OfNote(what, pattern, note, note.pos(), note.pos() + note.dur());
+}
+
+}  // namespace
+
+SongEdits::SongEdits(SongSession* session) : QObject(session), session_(session) {
+  qRegisterMetaType<SongChange>();
+}
+
+void SongEdits::SetTempos(const QList<std::shared_ptr<Tempo>>& tempos) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work) return;
+  work->ClearTempo();
+  for (const auto& tempo : tempos) work->AddTempo(tempo->pos(), tempo->tempo());
+  RetimePatternsForTempo(*work);
+  work->MarkAllNotes();
+  Report(WholeSong(What::kTempos));
+}
+
+void SongEdits::SetBeats(const QList<std::shared_ptr<Beat>>& beats) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work) return;
+  work->ClearBeat();
+  for (const auto& beat : beats) work->AddBeat(beat->bar_index(), beat->x(), beat->y());
+  Report(WholeSong(What::kBeats));
+}
+
+void SongEdits::SetTones(const QList<std::shared_ptr<Tone>>& tones) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work) return;
+  work->ClearTone();
+  for (const auto& tone : tones) work->AddTone(tone->bar_index(), tone->tone());
+  work->ComputeNoteRapPitch();
+  work->MarkRapPatternToDirty();
+  Report(WholeSong(What::kTones));
+}
+
+void SongEdits::SetMarks(const QList<std::shared_ptr<SongMark>>& marks) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work) return;
+  work->ClearMarks();
+  for (const auto& mark : marks) work->AddMark(mark->pos(), mark->mark());
+  Report(WholeSong(What::kMarks));
+}
+
+void SongEdits::SetTrackVolume(const std::shared_ptr<Track>& track, float volume) {
+  if (!session_->work() || !track) return;
+  track->set_volume(volume);
+  Report(OfTrack(What::kTrackVolume, *track));
+}
+
+void SongEdits::SetTrackPan(const std::shared_ptr<Track>& track, float pan) {
+  if (!session_->work() || !track) return;
+  track->set_pan(pan);
+  Report(OfTrack(What::kTrackPan, *track));
+}
+
+void SongEdits::SetTrackMute(const std::shared_ptr<Track>& track, bool mute) {
+  if (!session_->work() || !track) return;
+  track->set_mute(mute);
+  Report(OfTrack(What::kTrackMute, *track));
+}
+
+void SongEdits::SetTrackSolo(const std::shared_ptr<Track>& track, bool solo) {
+  if (!session_->work() || !track) return;
+  track->set_solo(solo);
+  Report(OfTrack(What::kTrackSolo, *track));
+}
+
+void SongEdits::SetTrackReverb(const std::shared_ptr<SingTrack>& track, bool open, int type,
+                               float db) {
+  if (!session_->work() || !track) return;
+  track->set_reverb_open(open);
+  track->set_reverb_type(type);
+  track->set_reverb_db(db);
+  Report(OfTrack(What::kTrackReverb, *track));
+}
+
+void SongEdits::SetTrackSinger(const std::shared_ptr<SingTrack>& track, const QString& singer_id) {
+  if (!session_->work() || !track) return;
+  track->set_singer_id(singer_id);
+  SongChange change = OfTrack(What::kTrackSinger, *track);
+  for (const auto& pattern : track->patterns()) change.patterns.append(pattern->pattern_id());
+  Report(change);
+}
+
+void SongEdits::SetTrackColor(const std::shared_ptr<Track>& track, const QString& color) {
+  if (!session_->work() || !track) return;
+  track->set_color(color);
+  Report(OfTrack(What::kTrackColor, *track));
+}
+
+void SongEdits::SetTrackName(const std::shared_ptr<Track>& track, const QString& name) {
+  if (!session_->work() || !track) return;
+  track->set_name(name);
+  Report(OfTrack(What::kTrackName, *track));
+}
+
+void SongEdits::SetPatternGeometry(const std::shared_ptr<Pattern>& pattern, int real_pos,
+                                   int real_dur, int play_pos, int play_dur) {
+  if (!session_->work() || !pattern) return;
+  const int old_start = pattern->real_pos();
+  const int old_end = old_start + pattern->real_dur();
+  pattern->set_real_pos(real_pos);
+  pattern->set_real_dur(real_dur);
+  pattern->set_play_pos(play_pos);
+  pattern->set_play_dur(play_dur);
+  SongChange change = OfPattern(What::kPatternGeometry, *pattern);
+  change.start_tick = std::min(change.start_tick, old_start);
+  change.end_tick = std::max(change.end_tick, old_end);
+  Report(change);
+}
+
+void SongEdits::SetPatternName(const std::shared_ptr<Pattern>& pattern, const QString& name) {
+  if (!session_->work() || !pattern) return;
+  pattern->set_name(name);
+  Report(OfPattern(What::kPatternName, *pattern));
+}
+
+void SongEdits::SetPatternMute(const std::shared_ptr<Pattern>& pattern, bool mute) {
+  if (!session_->work() || !pattern) return;
+  pattern->set_mute(mute);
+  Report(OfPattern(What::kPatternMute, *pattern));
+}
+
+void SongEdits::SetClipPitch(const std::shared_ptr<AudioPattern>& clip, float pitch) {
+  if (!session_->work() || !clip) return;
+  clip->set_pitch(pitch);
+  Report(OfPattern(What::kPatternPitch, *clip));
+}
+
+void SongEdits::SetRapType(const std::shared_ptr<SingPattern>& pattern, int rap_type) {
+  if (!session_->work() || !pattern) return;
+  pattern->set_rap_type(rap_type);
+  pattern->set_dirty(true);
+  Report(OfPattern(What::kPatternRapType, *pattern));
+}
+
+void SongEdits::SetSingingMethod(const std::shared_ptr<SingPattern>& pattern,
+                                 const QString& method_id) {
+  if (!session_->work() || !pattern) return;
+  pattern->set_sing_method_id(method_id);
+  pattern->set_dirty(true);
+  Report(OfPattern(What::kPatternSingingMethod, *pattern));
+}
+
+void SongEdits::AddNote(const std::shared_ptr<SingPattern>& pattern,
+                        const std::shared_ptr<Note>& note) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work || !pattern || !note) return;
+  LengthenToNote(*pattern, note->pos() + note->dur());
+  pattern->AddNote(note);
+  ReorderNotes(*work, pattern, note);
+  Report(OfNote(What::kNotes, *pattern, *note));
+}
+
+void SongEdits::RemoveNote(const std::shared_ptr<SingPattern>& pattern,
+                           const std::shared_ptr<Note>& note) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work || !pattern || !note) return;
+  pattern->RemoveNote(note);
+  ReorderNotes(*work, pattern, note);
+  Report(OfNote(What::kNotes, *pattern, *note));
+}
+
+void SongEdits::SetNoteGeometry(const std::shared_ptr<SingPattern>& pattern,
+                                const std::shared_ptr<Note>& note, int pos, int dur, int pitch) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work || !pattern || !note) return;
+  const int old_start = note->pos();
+  const int old_end = old_start + note->dur();
+  LengthenToNote(*pattern, pos + dur);
+  note->set_pos(pos);
+  note->set_dur(dur);
+  note->set_pitch(pitch);
+  pattern->set_dirty(true);
+  ReorderNotes(*work, pattern, note);
+  Report(OfNote(What::kNotes, *pattern, *note, std::min(old_start, pos),
+                std::max(old_end, pos + dur)));
+}
+
+void SongEdits::SetNoteLyric(const std::shared_ptr<SingPattern>& pattern,
+                             const std::shared_ptr<Note>& note, const QString& lyric,
+                             const QString& pronouncing) {
+  if (!session_->work() || !pattern || !note) return;
+  note->set_lyric(lyric);
+  note->set_pronouncing(pronouncing);
+  pattern->set_dirty(true);
+  Report(OfNote(What::kNotes, *pattern, *note));
+}
+
+void SongEdits::SetNoteConsonant(const std::shared_ptr<SingPattern>& pattern,
+                                 const std::shared_ptr<Note>& note, int length) {
+  if (!session_->work() || !pattern || !note) return;
+  note->set_user_consonant_len(length);
+  pattern->set_dirty(true);
+  Report(OfNote(What::kNotes, *pattern, *note));
+}
+
+void SongEdits::SetNoteBreath(const std::shared_ptr<SingPattern>& pattern,
+                              const std::shared_ptr<Note>& note, int length) {
+  if (!session_->work() || !pattern || !note) return;
+  note->set_user_sp_len(length);
+  pattern->set_dirty(true);
+  Report(OfNote(What::kNotes, *pattern, *note));
+}
+
+void SongEdits::SetNoteTone(const std::shared_ptr<SingPattern>& pattern,
+                            const std::shared_ptr<Note>& note, int tone) {
+  if (!session_->work() || !pattern || !note) return;
+  note->set_tone(tone);
+  pattern->set_dirty(true);
+  Report(OfNote(What::kNotes, *pattern, *note));
+}
+
+void SongEdits::SetCurveValues(const std::shared_ptr<SingPattern>& pattern, CurveType type,
+                               int first, const QList<float>& values) {
+  if (!session_->work() || !pattern) return;
+  for (qsizetype offset = 0; offset < values.size(); ++offset) {
+    pattern->SetCurveValue(type, first + static_cast<int>(offset), values.at(offset));
+  }
+  pattern->set_dirty(true);
+  SongChange change = OfPattern(What::kCurve, *pattern);
+  change.start_tick = pattern->real_pos() + first;
+  change.end_tick = change.start_tick + static_cast<int>(values.size());
+  Report(change);
+}
+
+void SongEdits::SetMasterVolume(float volume) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work) return;
+  work->master().set_volume(volume);
+  Report(WholeSong(What::kMasterVolume));
+}
+
+void SongEdits::SetPianoCells(int cells) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work) return;
+  work->set_piano_cells(cells);
+  Report(WholeSong(What::kSnapGrid));
+}
+
+void SongEdits::SetSnap(bool snap) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work) return;
+  work->set_is_adsorb(snap);
+  Report(WholeSong(What::kSnap));
+}
+
+void SongEdits::SetTriplets(bool triplets) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work) return;
+  work->set_triplets(triplets);
+  Report(WholeSong(What::kTriplets));
+}
+
+void SongEdits::Report(const SongChange& change) {
+  session_->MarkUnsaved();
+  emit Changed(change);
+}
+
+void SongEdits::ReorderNotes(Work& work, const std::shared_ptr<SingPattern>& pattern,
+                             const std::shared_ptr<Note>& note) const {
+  work.ComputeNoteRapPitchToNote(pattern, note);
+  pattern->SortNotes();
+  work.MarkNotes(pattern);
+}
+
+void SongEdits::LengthenToNote(SingPattern& pattern, int note_end) {
+  if (note_end > pattern.real_dur()) pattern.set_real_dur(note_end);
+}
+
+}  // namespace cantiva

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include "view/undo/command/cv_undo_cmd.h"
+#include "view/undo/command/piano_state_interface.h"
+#include "works/bean/note/note.h"
+#include "works/bean/pattern/sing_pattern.h"
+#include "works/bean/track/sing_track.h"
+
+namespace cantiva {
+
+class SongEdits;
+
+// Base of the note commands: an edit of one note of the pattern open in the piano roll when
+// the command was made. Applying or reverting it makes synthesis stale but lets playback run.
+// Both directions first bring the roll back to the command's track and pattern and have the
+// track view select that pattern, so an undo made while another pattern is open shows its
+// effect; the song is then written through SongEdits, which marks the pattern dirty.
+//
+// The command keeps its note, track and pattern alive while it is on the stack.
+class PianoUndoCmd : public CvUndoCmd {
+ public:
+  PianoUndoCmd(PianoStateInterface* state, std::shared_ptr<Note> note, QUndoCommand* parent);
+
+  PianoStateInterface* state() const { return state_; }
+  const std::shared_ptr<SingTrack>& track() const { return track_; }
+  const std::shared_ptr<SingPattern>& pattern() const { return pattern_; }
+  const std::shared_ptr<Note>& note() const { return note_; }
+
+  void undo() override;
+  void redo() override;
+
+ protected:
+  // The note command's own step, after the roll was brought back to its pattern.
+  virtual void Apply(SongEdits& edits, bool forward) = 0;
+  void RepaintScene() const;
+
+ private:
+  void Run(bool forward);
+
+  PianoStateInterface* state_;
+  std::shared_ptr<SingTrack> track_;
+  std::shared_ptr<SingPattern> pattern_;
+  std::shared_ptr<Note> note_;
+};
+
+}  // namespace cantiva

@@ -1,0 +1,242 @@
+#include "view/edit/session/song_edits.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <functional>
+
+#include "bridge_fixture.h"
+#include "song_builder.h"
+
+namespace cantiva::test {
+namespace {
+
+using What = SongChange::What;
+
+class SongEditsTest : public BridgeTest {
+ protected:
+  SongEditsTest() { bridge_.CreateAudioSdk(); }
+
+  void OpenCurrentWork() {
+    bridge_.InitCurWorks();
+    Respond(3);
+  }
+  SongEdits& edits() { return session_.edits(); }
+
+  static std::pair<double, double> SingRange(const Pattern& pattern) {
+    double start = 0, end = 0;
+    EXPECT_TRUE(ContextBridge::getAISingerPatternRealRange(
+        pattern.pattern_id().audio_track_id, pattern.pattern_id().audio_pattern_id, start, end));
+    return {start, end};
+  }
+  static std::pair<double, double> ClipRange(const Pattern& pattern) {
+    double start = 0, end = 0;
+    EXPECT_TRUE(ContextBridge::getRawAudioPatternRealRange(
+        pattern.pattern_id().audio_track_id, pattern.pattern_id().audio_pattern_id, start, end));
+    return {start, end};
+  }
+};
+
+TEST_F(SongEditsTest, ATempoEditRetimesTheSongAndTheEngineInOneChange) {
+  const auto singing = AddSingTrack(work());
+  // 40 ticks last 0.042 s at 120 BPM (too short to sing) and 0.083 s at 60 BPM.
+  const auto sung = AddSingPattern(*singing, 0, 1920, {{0, 40, 60}});
+  const auto clips = AddAudioTrack(work());
+  const auto clip = AddAudioPattern(*clips, 960, 960, QString::fromStdString(MakeToneWav("a.wav")));
+  OpenCurrentWork();
+  ASSERT_FALSE(sung->GetNote(0)->is_valid());
+  sung->set_dirty(false);
+  QSignalSpy changed(&edits(), &SongEdits::Changed);
+  QSignalSpy expand(&bridge_, &AudioBridge::SnModifyPatternToExpand);
+  LogCapture log;
+
+  edits().SetTempos({std::make_shared<Tempo>(0, 60.0f)});
+
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(0).value<SongChange>().what, What::kTempos);
+  ASSERT_EQ(work().TempoSize(), 1);
+  EXPECT_FLOAT_EQ(work().GetTempoByIndex(0)->tempo(), 60.0f);
+  EXPECT_EQ(clip->real_pos(), 480);
+  EXPECT_EQ(clip->real_dur(), 480);
+  EXPECT_DOUBLE_EQ(clip->start_time(), 1.0);
+  EXPECT_EQ(ClipRange(*clip), std::make_pair(1.0, 2.0));
+  ASSERT_EQ(expand.count(), 1);
+  EXPECT_EQ(expand.at(0).at(0).toInt(), 960);
+  EXPECT_TRUE(sung->dirty());
+  EXPECT_EQ(SingRange(*sung), std::make_pair(0.0, 4.0));
+  EXPECT_TRUE(sung->GetNote(0)->is_valid());
+  EXPECT_TRUE(log.Contains(google::GLOG_INFO, "SetSongTempos: [0.000000, 60.000000]"));
+  EXPECT_TRUE(session_.unsaved());
+  EXPECT_EQ(session_.stack()->count(), 0);
+}
+
+TEST_F(SongEditsTest, ASnapSwitchMarksTheWorkUnsavedWithoutAnUndoStep) {
+  OpenCurrentWork();
+  ASSERT_FALSE(session_.unsaved());
+  QSignalSpy changed(&edits(), &SongEdits::Changed);
+
+  edits().SetSnap(false);
+
+  EXPECT_FALSE(work().is_adsorb());
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(0).value<SongChange>().what, What::kSnap);
+  EXPECT_TRUE(session_.unsaved());
+  EXPECT_EQ(session_.stack()->count(), 0);
+}
+
+// Each operation writes its field and reports it once, naming the track or pattern it touched.
+TEST_F(SongEditsTest, EveryFieldEditIsReportedOnceWithWhatItTouched) {
+  const auto singing = AddSingTrack(work());
+  const auto pattern = AddSingPattern(*singing, 960, 1920, {{0, 480, 60}});
+  const auto clips = AddAudioTrack(work());
+  const auto clip = AddAudioPattern(*clips, 0, 960);
+  OpenCurrentWork();
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+    std::function<bool()> written;
+    What what;
+    bool names_track;
+    bool names_pattern;
+  } cases[] = {
+      {"volume", [&] { edits().SetTrackVolume(singing, -6.0f); },
+       [&] { return singing->volume() == -6.0f; }, What::kTrackVolume, true, false},
+      {"pan", [&] { edits().SetTrackPan(clips, 10.0f); }, [&] { return clips->pan() == 10.0f; },
+       What::kTrackPan, true, false},
+      {"mute", [&] { edits().SetTrackMute(clips, true); }, [&] { return clips->mute(); },
+       What::kTrackMute, true, false},
+      {"solo", [&] { edits().SetTrackSolo(singing, true); }, [&] { return singing->solo(); },
+       What::kTrackSolo, true, false},
+      {"reverb", [&] { edits().SetTrackReverb(singing, true, 2, -3.0f); },
+       [&] { return singing->reverb_is_open() && singing->reverb_type() == 2; }, What::kTrackReverb,
+       true, false},
+      {"singer", [&] { edits().SetTrackSinger(singing, "s2"); },
+       [&] { return pattern->singer_id() == "s2"; }, What::kTrackSinger, true, true},
+      {"colour", [&] { edits().SetTrackColor(singing, "#123456"); },
+       [&] { return singing->color() == "#123456"; }, What::kTrackColor, true, false},
+      {"name", [&] { edits().SetTrackName(singing, "lead"); },
+       [&] { return singing->name() == "lead"; }, What::kTrackName, true, false},
+      {"geometry", [&] { edits().SetPatternGeometry(pattern, 480, 1920, 0, 1920); },
+       [&] { return pattern->real_pos() == 480; }, What::kPatternGeometry, true, true},
+      {"pattern name", [&] { edits().SetPatternName(pattern, "verse"); },
+       [&] { return pattern->name() == "verse"; }, What::kPatternName, true, true},
+      {"pattern mute", [&] { edits().SetPatternMute(clip, true); }, [&] { return clip->mute(); },
+       What::kPatternMute, true, true},
+      {"clip pitch", [&] { edits().SetClipPitch(clip, 2.0f); },
+       [&] { return clip->pitch() == 2.0f; }, What::kPatternPitch, true, true},
+      {"rap type", [&] { edits().SetRapType(pattern, 1); },
+       [&] { return pattern->rap_type() == 1 && pattern->dirty(); }, What::kPatternRapType, true,
+       true},
+      {"singing method", [&] { edits().SetSingingMethod(pattern, "m1"); },
+       [&] { return pattern->sing_method_id() == "m1" && pattern->dirty(); },
+       What::kPatternSingingMethod, true, true},
+      {"curve",
+       [&] {
+         edits().SetCurveValues(pattern, CurveType::kPitch, 10, {61.0f, 62.0f});
+       },
+       [&] { return pattern->GetCurve(CurveType::kPitch).at(11) == 62.0f && pattern->dirty(); },
+       What::kCurve, true, true},
+      {"master", [&] { edits().SetMasterVolume(-20.0f); },
+       [&] { return work().master().volume() == -20.0f; }, What::kMasterVolume, false, false},
+      {"cells", [&] { edits().SetPianoCells(16); }, [&] { return work().piano_cells() == 16; },
+       What::kSnapGrid, false, false},
+      {"triplets", [&] { edits().SetTriplets(true); }, [&] { return work().is_triplets(); },
+       What::kTriplets, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    session_.MarkSaved();
+    pattern->set_dirty(false);
+    QSignalSpy changed(&edits(), &SongEdits::Changed);
+    c.edit();
+    EXPECT_TRUE(c.written());
+    EXPECT_TRUE(session_.unsaved());
+    ASSERT_EQ(changed.count(), 1);
+    const auto change = changed.at(0).at(0).value<SongChange>();
+    EXPECT_EQ(change.what, c.what);
+    EXPECT_EQ(!change.tracks.isEmpty(), c.names_track);
+    EXPECT_EQ(!change.patterns.isEmpty(), c.names_pattern);
+  }
+}
+
+TEST_F(SongEditsTest, TrackAndPatternEditsReachTheEngine) {
+  const auto first = AddSingTrack(work());
+  const auto second = AddAudioTrack(work());
+  const auto pattern = AddSingPattern(*first, 0, 1920);
+  OpenCurrentWork();
+  LogCapture log;
+
+  edits().SetTrackSolo(first, true);
+  edits().SetPatternGeometry(pattern, 960, 1920, 0, 1920);
+
+  EXPECT_EQ(LastMute(log, first->audio_track_id()), false);
+  EXPECT_EQ(LastMute(log, second->audio_track_id()), true);
+  EXPECT_EQ(SingRange(*pattern), std::make_pair(1.0, 3.0));
+}
+
+TEST_F(SongEditsTest, NoteEditsKeepTheNotesSortedAndCheckedAndLengthenThePattern) {
+  const auto track = AddSingTrack(work());
+  const auto pattern = AddSingPattern(*track, 0, 960, {{480, 480, 60}});
+  OpenCurrentWork();
+  const auto early = MakeNote({0, 240, 200});
+  QSignalSpy changed(&edits(), &SongEdits::Changed);
+
+  edits().AddNote(pattern, early);
+  EXPECT_EQ(pattern->GetNote(0), early);
+  EXPECT_EQ(early->invalid_type(), Note::kPitchOutOfRange);
+
+  const auto moved = pattern->GetNote(1);
+  edits().SetNoteGeometry(pattern, moved, 1200, 480, 62);
+  EXPECT_EQ(pattern->real_dur(), 1680);
+  EXPECT_EQ(moved->pitch(), 62);
+
+  edits().RemoveNote(pattern, early);
+  EXPECT_EQ(pattern->NoteCount(), 1);
+  ASSERT_EQ(changed.count(), 3);
+  const auto geometry = changed.at(1).at(0).value<SongChange>();
+  EXPECT_EQ(geometry.what, What::kNotes);
+  EXPECT_EQ(geometry.notes, QList<int64_t>{moved->id()});
+  EXPECT_EQ(geometry.start_tick, 480);
+  EXPECT_EQ(geometry.end_tick, 1680);
+}
+
+TEST_F(SongEditsTest, AKeyEditMovesRapNotesOnRapTracksOnly) {
+  const auto rap = AddSingTrack(work());
+  rap->set_rap_track(true);
+  const auto plain = AddSingTrack(work());
+  const auto rapped = AddSingPattern(*rap, 0, 1920, {{0, 480, 60}});
+  rapped->set_rap_type(1);
+  const auto sung = AddSingPattern(*plain, 0, 1920, {{0, 480, 60}});
+  OpenCurrentWork();
+  const int plain_pitch = sung->GetNote(0)->rap_pitch();
+  rapped->set_dirty(false);
+
+  edits().SetTones({std::make_shared<Tone>(0, QStringLiteral("G大调"))});
+
+  EXPECT_EQ(rapped->GetNote(0)->rap_pitch(), 55);
+  EXPECT_EQ(sung->GetNote(0)->rap_pitch(), plain_pitch);
+  EXPECT_TRUE(rapped->dirty());
+}
+
+TEST_F(SongEditsTest, AnUndoStepMarksTheWorkUnsavedUntilItIsSaved) {
+  OpenCurrentWork();
+  session_.stack()->push(new QUndoCommand(QStringLiteral("edit")));
+  EXPECT_TRUE(session_.unsaved());
+  session_.stack()->undo();
+  EXPECT_TRUE(session_.unsaved());
+  session_.MarkSaved();
+  EXPECT_FALSE(session_.unsaved());
+}
+
+TEST_F(SongEditsTest, NothingIsWrittenOrReportedWithoutAWork) {
+  works_.SlCloseWorkById(works_.GetFrontWorkId());
+  ASSERT_EQ(works_.GetCurWork(), nullptr);
+  QSignalSpy changed(&edits(), &SongEdits::Changed);
+  edits().SetSnap(false);
+  edits().SetTempos({std::make_shared<Tempo>(0, 60.0f)});
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_FALSE(session_.unsaved());
+}
+
+}  // namespace
+}  // namespace cantiva::test

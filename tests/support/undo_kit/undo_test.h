@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QSignalSpy>
+#include <QStringList>
+#include <QUndoCommand>
+#include <memory>
+
+#include "bridge_fixture.h"
+#include "recording_piano_state.h"
+#include "view/undo/undo_presenter.h"
+
+namespace cantiva::test {
+
+// The song's undo history on the real transport and song mirror (BridgeTest): the edit
+// session's stack with its presenter connected to the undo bus, the engine created, and a
+// recording piano-roll controller for note commands. Commands go through the bus as the
+// editors send them.
+class UndoTest : public BridgeTest {
+ protected:
+  UndoTest();
+
+  // Both halves of opening the current work (the pipeline answers "released").
+  void OpenCurrentWork();
+
+  // Through the undo bus.
+  static void Push(QUndoCommand* command);
+  static void Undo();
+  static void Redo();
+
+  // Transport reactions since the fixture was made: pauses (ForcePause) and interrupt
+  // requests sent to the rendering pipeline (type 4 with "wr_error_code" 1).
+  int pauses() const { return static_cast<int>(pauses_.count()); }
+  int interrupts() const;
+
+  // The history as the dock lists it.
+  QStringList HistoryTexts() const;
+  int index() const { return stack().index(); }
+  bool can_undo() const { return stack().canUndo(); }
+  bool can_redo() const { return stack().canRedo(); }
+  QUndoStack& stack() const { return *session_.stack(); }
+
+  // Leaves the bus to another presenter (a history dock's own).
+  void DetachPresenter() { presenter_.reset(); }
+
+  std::unique_ptr<UndoPresenter> presenter_ = std::make_unique<UndoPresenter>(nullptr, nullptr);
+  RecordingPianoState piano_;
+
+ private:
+  QSignalSpy pauses_{&control_, &AudioControl::ForcePause};
+};
+
+}  // namespace cantiva::test
