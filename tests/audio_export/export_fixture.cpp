@@ -89,6 +89,7 @@ void ExportTest::forgetReports() {
   progress_.clear();
   live_clock_.clear();
   ends_ = 0;
+  awaitedEnds_ = 0;
 }
 
 bool ExportTest::waitForProgress() {
