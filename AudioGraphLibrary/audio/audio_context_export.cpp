@@ -8,6 +8,7 @@
 #include "audio/export_format.h"
 #include "audio/panorama_node.h"
 #include "audio/peak_limiter_node.h"
+#include "audio/preset_reverb_node.h"
 
 namespace audio {
 
@@ -82,6 +83,12 @@ void AudioContext::beginExport() {
   if (beat.load()) stopBeat();
   wasRunning = stop();
   limiter->resetPeakLimiter();
+  // An export sounds the same whatever live output ran before it: no tail of it and no
+  // modulation phase it left.
+  for (auto& reverb :
+       tracks.all<PresetReverbNode>(kAISingerNodeType, PresetReverbNode::kChainPosition)) {
+    reverb->ClearState();
+  }
   // The plug-in link belongs to live playback: while exporting it neither hears nor silences
   // the master.
   limiter->setHostLink(nullptr);

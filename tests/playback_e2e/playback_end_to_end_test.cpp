@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QObject>
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -9,14 +8,12 @@
 #include "audio/ai/fragment.h"
 #include "audio_fixtures.h"
 #include "audio_probe.h"
-#include "bridge_fixture.h"
 #include "fastspeech_singing_v3.pb.h"
 #include "media/codec/ffmpeg_audio_encoder.h"
 #include "models/rendering/work_rendering_provider.h"
-#include "models/telemetry/diagnosis_center.h"
 #include "signal_measures.h"
 #include "song_builder.h"
-#include "synthesis_environment.h"
+#include "sung_bridge_fixture.h"
 #include "util/line_util.h"
 #include "view/edit/audio/decibels.h"
 
@@ -34,8 +31,6 @@ constexpr double kNoteSeconds = 0.5;
 const QList<NoteFields> kNotes = {{0, kNoteTicks, 60, "我"},
                                   {kNoteTicks, kNoteTicks, 64, "爱"},
                                   {2 * kNoteTicks, kNoteTicks, 67, "你"}};
-// Waits are generous: the machine is shared and the thread sanitizer is slow.
-constexpr int kWaitMs = 120000;
 constexpr double kPlayedSeconds = 4.0;
 // The steady middle of a note, away from its consonant and its release.
 constexpr double kSteadyFrom = 0.15;
@@ -55,57 +50,14 @@ struct ServiceClip {
   double song_start = 0;
 };
 
-// The playback bridge and the engine on the virtual device, with the rendering provider that
-// the application registers on the hub pointed at the local synthesis service; the work holds
-// one singing track with one sung pattern at bar 2.
-class PlaybackEndToEndTest : public BridgeTest {
+// The playback bridge and the engine on the virtual device, singing through the local synthesis
+// service; the work holds one singing track with one sung pattern at bar 2.
+class PlaybackEndToEndTest : public SungBridgeTest {
  protected:
   PlaybackEndToEndTest() {
-    QObject::connect(&hub_, &ModelProvider::SnRepRenderingByWorkRendering, &receiver_,
-                     [this](const WorkRenderingResponseEvent& event) { Answer(event); });
-    StartPipeline();
     work().set_duration(8 * kTicksPerBar);
     track_ = AddSingTrack(work(), kTestSingerId);
     pattern_ = AddSingPattern(*track_, kPatternTick, 2 * kTicksPerBar, kNotes);
-  }
-
-  ~PlaybackEndToEndTest() override {
-    // The pipeline stops before the engine that it hands fragments to goes.
-    hub_.SlRelease();
-  }
-
-  void StartPipeline() {
-    ASSERT_TRUE(synthesis_.server());
-    bool ready = false;
-    QObject::connect(&hub_, &ModelProvider::SnGrpcInitSuccess, &receiver_,
-                     [&ready] { ready = true; });
-    hub_.InitGrpc();
-    ASSERT_TRUE(ServeEventsUntil([&] { return ready; }, kWaitMs));
-    // As a program running its own service does: every call kind goes to that service.
-    DiagnosisCenter diagnosis;
-    diagnosis.set_default_endpoint(QString::fromStdString(synthesis_.server()->address()));
-    diagnosis.RenderRestart(false);
-  }
-
-  // Records the response; a delivered fragment is marked sung on its pattern, as the top tool
-  // bar does before it checks whether the engine may run.
-  void Answer(const WorkRenderingResponseEvent& event) {
-    responses_.append(event.getType());
-    if (event.getType() != Response::SingingFragmentDone) return;
-    if (const auto sung =
-            std::dynamic_pointer_cast<SingPattern>(work().GetPattern(event.getPatternId()))) {
-      sung->SetFragmentInfoSuccess(event.getFraHash());
-    }
-  }
-
-  int Count(Response::WorkRenderingResponseEventType type) const {
-    return static_cast<int>(responses_.count(type));
-  }
-
-  bool AllFragmentsSung() const {
-    const auto& fragments = pattern_->GetFragmentsInfo();
-    return !fragments.isEmpty() && std::all_of(fragments.begin(), fragments.end(),
-                                               [](const auto& info) { return info.success; });
   }
 
   // Opens the work as the editor window does, then waits until the parameters it asks for
@@ -129,7 +81,8 @@ class PlaybackEndToEndTest : public BridgeTest {
     control_.Seek(0.0, false);
     control_.TryPlay();
     EXPECT_TRUE(ServeEventsUntil(
-        [&] { return Count(Response::AllSingingDone) > 0 && AllFragmentsSung(); }, kWaitMs));
+        [&] { return Count(Response::AllSingingDone) > 0 && AllFragmentsSung(*pattern_); },
+        kWaitMs));
     control_.set_cur_play_time(kPatternSeconds + kNoteSeconds);
     EXPECT_TRUE(control_.CanPlay());
     control_.Seek(0.0, false);
@@ -153,9 +106,6 @@ class PlaybackEndToEndTest : public BridgeTest {
     return clips;
   }
 
-  SynthesisEnvironment synthesis_;
-  QObject receiver_;
-  QList<int> responses_;
   std::shared_ptr<SingTrack> track_;
   std::shared_ptr<SingPattern> pattern_;
 };
