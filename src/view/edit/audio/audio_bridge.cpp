@@ -20,6 +20,7 @@
 #include "view/edit/session/song_session.h"
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/tempo_retime.h"
+#include "works/bean/time_base.h"
 #include "works/bean/track/pattern_track.h"
 #include "works/bean/work.h"
 
@@ -230,7 +231,8 @@ void AudioBridge::ApplyTempoChange() {
       if (IsSinging(*pattern)) {
         ModifyPattern(pattern);
       } else {
-        emit SnModifyPatternToExpand(pattern->real_pos() + pattern->real_dur());
+        emit SnModifyPatternToExpand(
+            ClampToInt(SaturatingAdd(pattern->real_pos(), pattern->real_dur())));
       }
     }
   }
