@@ -23,7 +23,8 @@ T* FindShownDialog() {
 template <typename T = QDialog>
 T* WaitForShownDialog(int timeout_ms = 2000) {
   T* found = nullptr;
-  QTest::qWaitFor([&found] { return (found = FindShownDialog<T>()) != nullptr; }, timeout_ms);
+  static_cast<void>(
+      QTest::qWaitFor([&found] { return (found = FindShownDialog<T>()) != nullptr; }, timeout_ms));
   return found;
 }
 

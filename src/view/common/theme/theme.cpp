@@ -32,6 +32,15 @@ constexpr std::pair<const char*, const char*> kPalette[] = {
     {"shortcut_scroll_track", kShortcutScrollTrack},
     {"shortcut_scroll_hover", kShortcutScrollHandleHover},
     {"search_selection", kSearchSelection},
+    {"song_entry", kSongDialogEntry},
+    {"song_button_border", kSongDialogButtonBorder},
+    {"song_soft_text", kSongDialogSoftText},
+    {"song_grey_text", kSongDialogGreyText},
+    {"song_separator", kSongDialogSeparator},
+    {"song_hover", kSongDialogHover},
+    {"song_tap_button", kSongDialogTapButton},
+    {"song_held_text", kSongDialogHeldText},
+    {"song_unavailable", kSongDialogUnavailable},
 };
 
 }  // namespace
