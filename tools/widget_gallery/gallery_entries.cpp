@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "import_export_entries.h"
+#include "song_dialog_entries.h"
 #include "view/common/loading/cv_loading.h"
 #include "view/common/loading/cv_loading1.h"
 #include "view/common/loading/cv_sm_loading.h"
@@ -184,6 +185,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
   static const std::vector<GalleryEntry> all = [] {
     std::vector<GalleryEntry> joined = entries;
     for (GalleryEntry& entry : ImportExportEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : SongDialogEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;

@@ -41,6 +41,7 @@ constexpr int kEntryColumnSpacing = 8;
 constexpr int kStartButtonWidth = 150;
 constexpr int kStartButtonMaxHeight = 55;
 constexpr int kTargetLabelWidth = 60;
+constexpr int kTargetLabelToOptions = 8;
 constexpr int kProjectStartWidth = 120;
 constexpr int kSelectStartWidth = 150;
 constexpr char kInitialBeats[] = "4";
@@ -171,6 +172,7 @@ QWidget* ManualSpeedTestDialog::BuildTargets(QWidget* body) {
       song_dialog_parts::MakeText(tr("速度添加至"), TextKind::kGreyLabel, "target_label", section);
   label->setFixedWidth(kTargetLabelWidth);
   row->addWidget(label);
+  row->addSpacing(kTargetLabelToOptions);
   project_start_pos_ =
       MakeTarget(tr("工程开始位置"), "project_start_pos", kProjectStartWidth, section);
   project_start_pos_->setChecked(true);
