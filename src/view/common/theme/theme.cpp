@@ -59,6 +59,15 @@ constexpr std::pair<const char*, const char*> kPalette[] = {
     {"font_title", kFontTitle},
     {"radius", kRadius},
     {"radius_large", kRadiusLarge},
+    {"song_entry", kSongDialogEntry},
+    {"song_button_border", kSongDialogButtonBorder},
+    {"song_soft_text", kSongDialogSoftText},
+    {"song_grey_text", kSongDialogGreyText},
+    {"song_separator", kSongDialogSeparator},
+    {"song_hover", kSongDialogHover},
+    {"song_tap_button", kSongDialogTapButton},
+    {"song_held_text", kSongDialogHeldText},
+    {"song_unavailable", kSongDialogUnavailable},
 };
 
 QString Token(const QString& name) { return QLatin1Char('@') + name + QLatin1Char('@'); }
