@@ -29,4 +29,6 @@ UiClock* UiClock::instance() { return SingleInstance<UiClock>::Get(); }
 
 UiTimer* UiClock::CreateTimer(QObject* parent) { return new QtUiTimer(parent); }
 
+QDateTime UiClock::CurrentDateTime() const { return QDateTime::currentDateTime(); }
+
 }  // namespace cantiva

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 
 #include "view/common/clock/ui_timer.h"
@@ -8,7 +9,8 @@ namespace cantiva {
 
 // Where the widgets get their timers: the real clock gives Qt timers; a test installs its own
 // clock (ScopedInstanceOverride<UiClock>) before it builds a widget, and that widget's timers
-// then follow the test's clock. The intervals themselves stay the widgets' own constants.
+// and its reading of the time then follow the test's clock. The intervals themselves stay the
+// widgets' own constants.
 class UiClock {
  public:
   static UiClock* instance();
@@ -17,6 +19,8 @@ class UiClock {
 
   // A new, stopped, repeating timer owned by |parent|.
   virtual UiTimer* CreateTimer(QObject* parent);
+  // The wall-clock time that deadlines measured by these timers compare against.
+  virtual QDateTime CurrentDateTime() const;
 };
 
 }  // namespace cantiva

@@ -31,6 +31,16 @@ inline constexpr char kShortcutScrollTrack[] = "#222629";
 inline constexpr char kShortcutScrollHandleHover[] = "#6F7274";
 inline constexpr char kSearchSelection[] = "#8dd3f5";
 inline constexpr char kDiagnosisRing[] = "#666666";
+// The login dialogs, the notices and the account button.
+inline constexpr char kLoginHintText[] = "#BCBEBF";
+inline constexpr char kLoginCodeOverlay[] = "#99000000";
+inline constexpr char kLoginLink[] = "#468BF7";
+inline constexpr char kLoginIdleButton[] = "#535659";
+inline constexpr char kLoginCheckText[] = "#DBFFFFFF";
+inline constexpr char kLoginNoticeBorder[] = "#1FFFFFFF";
+inline constexpr char kBlackUserMessage[] = "#9C9EA0";
+inline constexpr char kBlackUserContact[] = "#6F7274";
+inline constexpr char kAccountNameText[] = "#A3FFFFFF";
 
 // Colours and sizes of the common widgets, the home page and the menus.
 inline constexpr char kPanel[] = "#24282C";
