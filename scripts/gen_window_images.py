@@ -84,6 +84,71 @@ def check_box_checked() -> str:
                        'stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"/>')
 
 
+def default_avatar() -> str:
+    """A head and shoulders on a grey disc, the avatar of nobody signed in."""
+    return svg(32, 32, '<circle cx="16" cy="16" r="16" fill="#3A3E42"/>\n'
+                       f'<circle cx="16" cy="12.5" r="5.5" fill="{LIGHT}" fill-opacity="0.7"/>\n'
+                       f'<path d="M6 27 Q16 15 26 27 Z" fill="{LIGHT}" fill-opacity="0.7"/>')
+
+
+def logout_arrow() -> str:
+    """An open door with an arrow leaving it, the logout icon beside the user's name."""
+    return svg(30, 30, f'<path d="M13 9 L9 9 L9 21 L13 21" fill="none" stroke="{LIGHT}" '
+                       'stroke-width="1.6" stroke-linecap="round" stroke-linejoin="round"/>\n'
+                       f'<path d="M13 15 L22 15 M19 12 L22 15 L19 18" fill="none" '
+                       f'stroke="{LIGHT}" stroke-width="1.6" stroke-linecap="round" '
+                       'stroke-linejoin="round"/>')
+
+
+def finder(x: int, y: int, unit: int, colour: str) -> str:
+    """One of the three corner squares of a two-dimensional code."""
+    return (f'<rect x="{x}" y="{y}" width="{7 * unit}" height="{7 * unit}" fill="{colour}"/>'
+            f'<rect x="{x + unit}" y="{y + unit}" width="{5 * unit}" height="{5 * unit}" '
+            'fill="white"/>'
+            f'<rect x="{x + 2 * unit}" y="{y + 2 * unit}" width="{3 * unit}" '
+            f'height="{3 * unit}" fill="{colour}"/>')
+
+
+def code_picture(side: int, colour: str, centre: str) -> str:
+    """A white square with the corner marks of a code and a sign in the middle: the picture
+    that stands where a code will be, or beside an address to get in touch."""
+    unit = side // 25
+    far = side - 7 * unit - unit
+    return svg(side, side, f'<rect width="{side}" height="{side}" fill="white"/>\n'
+                           + finder(unit, unit, unit, colour) + finder(far, unit, unit, colour)
+                           + finder(unit, far, unit, colour) + "\n" + centre)
+
+
+def waiting_code() -> str:
+    """The faded code shown until the login code arrives."""
+    return code_picture(108, "#C8CACC",
+                        '<circle cx="54" cy="54" r="12" fill="none" stroke="#C8CACC" '
+                        'stroke-width="4"/>')
+
+
+def contact_code() -> str:
+    """The picture beside the closed-account message: a speech bubble between code marks."""
+    return code_picture(90, "#24282C",
+                        f'<path d="M32 36 h26 a4 4 0 0 1 4 4 v12 a4 4 0 0 1 -4 4 h-14 l-8 6 '
+                        f'v-6 h-4 a4 4 0 0 1 -4 -4 v-12 a4 4 0 0 1 4 -4 z" fill="{ACCENT}"/>')
+
+
+def refresh_arrow() -> str:
+    """A round arrow, pressed to ask for a new code."""
+    return svg(40, 40, f'<path d="M30 14 A11 11 0 1 0 31 24" fill="none" stroke="{LIGHT}" '
+                       'stroke-width="3" stroke-linecap="round"/>\n'
+                       f'<path d="M31 7 L31 15 L23 15" fill="none" stroke="{LIGHT}" '
+                       'stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+def platform_mark() -> str:
+    """The music platform's small sign: a red disc with a white note."""
+    return svg(12, 12, '<circle cx="6" cy="6" r="6" fill="#FF3A3A"/>\n'
+                       '<path d="M5 8.5 L5 3 L8.5 2.5" fill="none" stroke="white" '
+                       'stroke-width="1.1" stroke-linecap="round"/>\n'
+                       '<circle cx="4" cy="8.5" r="1.4" fill="white"/>')
+
+
 WINDOW_IMAGES = {
     # Home window.
     "home/cantiva_logo": logo_mark(),
@@ -96,6 +161,13 @@ WINDOW_IMAGES = {
     "dialog/expand_arrow": down_arrow("#BCBEBF"),
     "tool_bar/down_arrow": down_arrow(LIGHT),
     "tips/cb_checked_tunevale": check_box_checked(),
+    # Account button and login dialogs.
+    "home/login_default": default_avatar(),
+    "home/login_out": logout_arrow(),
+    "home/tunevale_icon": platform_mark(),
+    "tips/fade_qr_code": waiting_code(),
+    "tips/refresh_static": refresh_arrow(),
+    "tips/contact_we_qr": contact_code(),
 }
 
 

@@ -15,6 +15,7 @@
 #include "view/common/toast/cv_toast.h"
 #include "view/common/util/screen_util.h"
 #include "view/edit/audio/audio_bridge.h"
+#include "view/home/login_button.h"
 
 namespace cantiva {
 
@@ -88,11 +89,8 @@ void HomeWidget::BuildForm() {
   login_parent->setFixedHeight(50);
   auto* login_layout = new QVBoxLayout(login_parent);
   login_layout->setContentsMargins(0, 0, 0, 0);
-  auto* login = new QPushButton(login_parent);
-  login->setObjectName("login_btn_");
-  login->setFixedHeight(50);
-  login->setStyleSheet(theme::StyleSheet("home_login"));
-  login_layout->addWidget(login);
+  login_btn_ = new LoginButton(login_parent);
+  login_layout->addWidget(login_btn_);
   left->addWidget(login_parent);
   row->addLayout(left);
   row->addItem(new QSpacerItem(51, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));

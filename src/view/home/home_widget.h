@@ -11,6 +11,8 @@
 
 namespace cantiva {
 
+class LoginButton;
+
 // The home window, the first window the user sees; closing it ends the program through the
 // analytics exit handshake.
 class HomeWidget : public QWidget, public HomeWidgetContract::ViewInterface {
@@ -45,6 +47,7 @@ class HomeWidget : public QWidget, public HomeWidgetContract::ViewInterface {
   QLabel* app_name_logo_lb_ = nullptr;
   QLabel* logo_img_ = nullptr;
   QPushButton* jump_cantiva_ = nullptr;
+  LoginButton* login_btn_ = nullptr;
   // Set while the window hands over to the editor window; a close then ends nothing.
   bool isJumping = false;
 };

@@ -21,6 +21,8 @@ class ManualUiClock : public UiClock {
 
   UiTimer* CreateTimer(QObject* parent) override;
   qint64 MonotonicMs() const override { return now_ms_; }
+  // The moment the clock was made, moved on by every Advance().
+  QDateTime CurrentDateTime() const override;
 
   void Advance(qint64 ms);
   qint64 now() const { return now_ms_; }
@@ -34,6 +36,7 @@ class ManualUiClock : public UiClock {
   void FireDueTimers();
 
   qint64 now_ms_ = 0;
+  const QDateTime start_ = QDateTime::currentDateTime();
   QList<QPointer<Timer>> timers_;
   AnimationDriver* driver_;
   ScopedInstanceOverride<UiClock> scoped_;

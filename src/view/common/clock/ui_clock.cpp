@@ -32,5 +32,6 @@ UiClock::UiClock() { monotonic_.start(); }
 UiTimer* UiClock::CreateTimer(QObject* parent) { return new QtUiTimer(parent); }
 
 qint64 UiClock::MonotonicMs() const { return monotonic_.elapsed(); }
+QDateTime UiClock::CurrentDateTime() const { return QDateTime::currentDateTime(); }
 
 }  // namespace cantiva

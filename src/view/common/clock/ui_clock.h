@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QtGlobal>
@@ -21,6 +22,8 @@ class UiClock {
 
   // A new, stopped, repeating timer owned by |parent|.
   virtual UiTimer* CreateTimer(QObject* parent);
+  // The wall-clock time that deadlines measured by these timers compare against.
+  virtual QDateTime CurrentDateTime() const;
 
   // Milliseconds on a monotonic clock (never set back, unlike the wall clock); only the
   // difference of two readings means something.

@@ -41,6 +41,16 @@ inline constexpr char kSongDialogHover[] = "#22FFFFFF";
 inline constexpr char kSongDialogTapButton[] = "#35383D";
 inline constexpr char kSongDialogHeldText[] = "#33FFFFFF";
 inline constexpr char kSongDialogUnavailable[] = "#5C5F62";
+// The login dialogs, the notices and the account button.
+inline constexpr char kLoginHintText[] = "#BCBEBF";
+inline constexpr char kLoginCodeOverlay[] = "#99000000";
+inline constexpr char kLoginLink[] = "#468BF7";
+inline constexpr char kLoginIdleButton[] = "#535659";
+inline constexpr char kLoginCheckText[] = "#DBFFFFFF";
+inline constexpr char kLoginNoticeBorder[] = "#1FFFFFFF";
+inline constexpr char kBlackUserMessage[] = "#9C9EA0";
+inline constexpr char kBlackUserContact[] = "#6F7274";
+inline constexpr char kAccountNameText[] = "#A3FFFFFF";
 
 // Colours and sizes of the common widgets, the home page and the menus.
 inline constexpr char kPanel[] = "#24282C";
