@@ -100,6 +100,7 @@ void TrackState::ConnectScene() {
   connect(scale_y_, &BaseScale::ScaleChanged, this, &TrackState::UpdateItems);
   connect(scale_y_, &TrackScaleYAxis::TrackHeightChanged, this, [this] {
     UpdateItems();
+    if (scene_ != nullptr) scene_->SyncSceneRect();
     if (widget_ == nullptr) return;
     widget_->resetCachedContent();
     widget_->viewport()->update();
