@@ -130,6 +130,30 @@ TEST_F(TrackStateTest, DeletingSelectedHeadsIsOneStepRemovingFromTheHighestIndex
   EXPECT_FALSE(state_->TrackIsSelected(3));
 }
 
+TEST_F(TrackStateTest, HeadsCopyHandsTheSelectedTracksInTrackOrder) {
+  QList<std::shared_ptr<AudioTrack>> tracks;
+  for (int index = 0; index < 4; ++index) tracks.append(AddAudioTrack(work()));
+  OpenView();
+  state_->AddSelectedTrack(3);
+  state_->AddSelectedTrack(1);
+  state_->ExecuteOperate(TrackClipboard::kFocusTrackHeads, TrackClipboard::kCopy);
+  EXPECT_EQ(clipboard_.tracks, (QList<std::shared_ptr<Track>>{tracks[1], tracks[3]}));
+  EXPECT_EQ(stack().count(), 0);
+}
+
+TEST_F(TrackStateTest, ViewSelectAllAndDeselectActOnTheBlocks) {
+  const auto track = AddSingTrack(work());
+  AddSingPattern(*track, 0, 960);
+  AddSingPattern(*track, 1920, 960);
+  OpenView();
+  state_->ExecuteOperate(TrackClipboard::kFocusTrackView, TrackClipboard::kSelectAll);
+  EXPECT_EQ(state_->SelectedPatternItemList().size(), 2);
+  EXPECT_TRUE(clipboard_.pattern_func());
+  state_->ExecuteOperate(TrackClipboard::kFocusTrackView, TrackClipboard::kDeSelect);
+  EXPECT_TRUE(state_->SelectedPatternItemList().isEmpty());
+  EXPECT_FALSE(clipboard_.pattern_func());
+}
+
 TEST_F(TrackStateTest, HeadsSelectAllListsEveryTrackInOrderAndDeselectEmpties) {
   for (int index = 0; index < 4; ++index) AddAudioTrack(work());
   OpenView();
