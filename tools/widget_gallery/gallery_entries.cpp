@@ -12,6 +12,7 @@
 #include "import_export_entries.h"
 #include "login_entries.h"
 #include "song_dialog_entries.h"
+#include "track_showcase.h"
 #include "view/common/loading/cv_loading.h"
 #include "view/common/loading/cv_loading1.h"
 #include "view/common/loading/cv_sm_loading.h"
@@ -251,6 +252,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"undo_history", UndoHistory},
       {"canvas_beat_grid", [] { return MakeCanvasShowcase(true); }},
       {"canvas_cell_grid", [] { return MakeCanvasShowcase(false); }},
+      {"track_view", [] { return MakeTrackShowcase(); }},
   };
   static const std::vector<GalleryEntry> all = [] {
     std::vector<GalleryEntry> joined = entries;
