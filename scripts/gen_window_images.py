@@ -79,12 +79,30 @@ def check_box_checked() -> str:
                        'stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"/>')
 
 
+def check_box_empty(opacity: float) -> str:
+    """A 16 x 16 empty box, the unticked state of a check box, in light grey at |opacity|."""
+    return svg(16, 16, f'<rect x="1" y="1" width="14" height="14" rx="3" fill="none" '
+                       f'stroke="{LIGHT}" stroke-opacity="{opacity}" stroke-width="1.2"/>')
+
+
+def templates_waiting() -> str:
+    """Three notes on a staff line: the template list before its templates arrive."""
+    notes = "".join(f'<ellipse cx="{x}" cy="14" rx="4" ry="3" fill="{ACCENT_LIGHT}"/>'
+                    f'<path d="M{x + 3.5} 14 L{x + 3.5} 3" stroke="{ACCENT_LIGHT}" '
+                    'stroke-width="1.4"/>' for x in (146, 166, 186))
+    return svg(340, 20, f'<path d="M40 17 L300 17" stroke="#6F7274" stroke-width="1" '
+                        f'stroke-linecap="round"/>\n{notes}')
+
+
 WINDOW_IMAGES = {
     # Home window.
     "home/cantiva_logo": logo_mark(),
     "home/app_name_logo_small": name_text(150, 15),
     "home/app_name_logo_normal": name_text(150, 40),
     "home/start_creation_default": start_creation(),
+    "home/init_tip": templates_waiting(),
+    "home/default_cbx": check_box_empty(1.0),
+    "tips/uncheck_fade1": check_box_empty(0.36),
     # Preferences dialog.
     "dialog/bpm": metronome(),
     "dialog/music_set": note_pair(),
