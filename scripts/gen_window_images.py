@@ -86,11 +86,13 @@ def check_box_empty(opacity: float) -> str:
 
 
 def templates_waiting() -> str:
-    """Three notes on a staff line: the template list before its templates arrive."""
-    notes = "".join(f'<ellipse cx="{x}" cy="14" rx="4" ry="3" fill="{ACCENT_LIGHT}"/>'
-                    f'<path d="M{x + 3.5} 14 L{x + 3.5} 3" stroke="{ACCENT_LIGHT}" '
-                    'stroke-width="1.4"/>' for x in (146, 166, 186))
-    return svg(340, 20, f'<path d="M40 17 L300 17" stroke="#6F7274" stroke-width="1" '
+    """Three notes on a staff line in a dark pill: the template list before its templates
+    arrive."""
+    notes = "".join(f'<ellipse cx="{x}" cy="13" rx="3.5" ry="2.6" fill="{ACCENT_LIGHT}"/>'
+                    f'<path d="M{x + 3} 13 L{x + 3} 4" stroke="{ACCENT_LIGHT}" '
+                    'stroke-width="1.3"/>' for x in (148, 168, 188))
+    return svg(340, 20, '<rect x="0" y="0" width="340" height="20" rx="10" fill="#1C1F22"/>\n'
+                        '<path d="M40 16 L300 16" stroke="#6F7274" stroke-width="1" '
                         f'stroke-linecap="round"/>\n{notes}')
 
 
