@@ -270,5 +270,15 @@ TEST_F(RecentWorksTest, AChangedWorkMovesToTheTop) {
   EXPECT_EQ(ShownNames(page.get()), QStringList({"B", "A"}));
 }
 
+TEST_F(RecentWorksTest, AWorkAddedByTheCentreJoinsAtTheTop) {
+  auto page = PageWith({{"A/A.mela3", now_.addSecs(-60), {}, 0}});
+  auto added = std::make_shared<UserWorkInfo>();
+  added->SetId(99);
+  added->SetPath(Path("New/New.mela3"));
+  added->SetOperateTime(now_);
+  emit center_->SnAddNewWorkInfoByWorkCenter(99, added);
+  EXPECT_EQ(ShownNames(page.get()), QStringList({"New", "A"}));
+}
+
 }  // namespace
 }  // namespace cantiva::test
