@@ -147,6 +147,21 @@ def platform_mark() -> str:
                        '<path d="M5 8.5 L5 3 L8.5 2.5" fill="none" stroke="white" '
                        'stroke-width="1.1" stroke-linecap="round"/>\n'
                        '<circle cx="4" cy="8.5" r="1.4" fill="white"/>')
+def check_box_empty(opacity: float) -> str:
+    """A 16 x 16 empty box, the unticked state of a check box, in light grey at |opacity|."""
+    return svg(16, 16, f'<rect x="1" y="1" width="14" height="14" rx="3" fill="none" '
+                       f'stroke="{LIGHT}" stroke-opacity="{opacity}" stroke-width="1.2"/>')
+
+
+def templates_waiting() -> str:
+    """Three notes on a staff line in a dark pill: the template list before its templates
+    arrive."""
+    notes = "".join(f'<ellipse cx="{x}" cy="13" rx="3.5" ry="2.6" fill="{ACCENT_LIGHT}"/>'
+                    f'<path d="M{x + 3} 13 L{x + 3} 4" stroke="{ACCENT_LIGHT}" '
+                    'stroke-width="1.3"/>' for x in (148, 168, 188))
+    return svg(340, 20, '<rect x="0" y="0" width="340" height="20" rx="10" fill="#1C1F22"/>\n'
+                        '<path d="M40 16 L300 16" stroke="#6F7274" stroke-width="1" '
+                        f'stroke-linecap="round"/>\n{notes}')
 
 
 WINDOW_IMAGES = {
@@ -155,6 +170,9 @@ WINDOW_IMAGES = {
     "home/app_name_logo_small": name_text(150, 15),
     "home/app_name_logo_normal": name_text(150, 40),
     "home/start_creation_default": start_creation(),
+    "home/init_tip": templates_waiting(),
+    "home/default_cbx": check_box_empty(1.0),
+    "tips/uncheck_fade1": check_box_empty(0.36),
     # Preferences dialog.
     "dialog/bpm": metronome(),
     "dialog/music_set": note_pair(),

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "canvas_showcase.h"
+#include "home_works_entries.h"
 #include "import_export_entries.h"
 #include "login_entries.h"
 #include "song_dialog_entries.h"
@@ -259,6 +260,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : ImportExportEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : SongDialogEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : LoginEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : HomeWorksEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;

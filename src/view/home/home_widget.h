@@ -12,6 +12,7 @@
 namespace cantiva {
 
 class LoginButton;
+class HomeWorksWidget;
 
 // The home window, the first window the user sees; closing it ends the program through the
 // analytics exit handshake.
@@ -40,6 +41,8 @@ class HomeWidget : public QWidget, public HomeWidgetContract::ViewInterface {
 
  private:
   void BuildForm();
+  // Puts the recent and template works lists into the content area.
+  void InitWorksView();
   void StartExit();
 
   std::unique_ptr<HomeWidgetPresenter> presenter_;
@@ -48,6 +51,8 @@ class HomeWidget : public QWidget, public HomeWidgetContract::ViewInterface {
   QLabel* logo_img_ = nullptr;
   QPushButton* jump_cantiva_ = nullptr;
   LoginButton* login_btn_ = nullptr;
+  QWidget* home_content_parent_layout_ = nullptr;
+  HomeWorksWidget* works_widget_ = nullptr;
   // Set while the window hands over to the editor window; a close then ends nothing.
   bool isJumping = false;
 };

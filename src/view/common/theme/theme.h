@@ -68,6 +68,12 @@ inline constexpr char kText[] = "white";
 inline constexpr char kTransparent[] = "#00000000";
 inline constexpr char kSwitchCheckedText[] = "#dbffffff";
 inline constexpr char kSwitchUncheckedText[] = "#5Cffffff";
+// The home page's work lists: column headings, row texts, the rules around the headings and
+// the welcome text of an empty list.
+inline constexpr char kWorkHeadingText[] = "#a3ffffff";
+inline constexpr char kWorkRowText[] = "#dbffffff";
+inline constexpr char kWorkRule[] = "#1fffffff";
+inline constexpr char kWorkWelcomeText[] = "#6F7274";
 inline constexpr char kTooltipDarkMain[] = "#000013";
 inline constexpr char kTooltipDarkSub[] = "#39363f";
 inline constexpr char kTooltipLightMain[] = "#9087F6";
