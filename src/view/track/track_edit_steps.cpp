@@ -34,8 +34,7 @@ SongEdits& Edits() { return SongSession::instance()->edits(); }
 void InsertTrack(TrackStateInterface* state, const std::shared_ptr<Track>& track, int index) {
   const std::shared_ptr<Work> work = OpenSong();
   if (!work) return;
-  work->InsertTrack(index, track);
-  SongSession::instance()->MarkUnsaved();
+  Edits().InsertTrack(index, track);
   emit state->AddSingerToList(index, track);
   state->SyncTrackToScene(track, false);
 }
@@ -46,8 +45,7 @@ void RemoveTrack(TrackStateInterface* state, const std::shared_ptr<Track>& track
   const int index = work->TrackIndex(track);
   if (index < 0) return;
   state->SyncTrackToScene(track, true);
-  work->RemoveTrack(track);
-  SongSession::instance()->MarkUnsaved();
+  Edits().RemoveTrack(track);
   emit state->RemoveSingerToList(index, track);
 }
 
@@ -55,8 +53,7 @@ void AddPattern(TrackStateInterface* state, const std::shared_ptr<Track>& track,
                 const std::shared_ptr<Pattern>& pattern) {
   const auto holder = std::dynamic_pointer_cast<PatternTrack>(track);
   if (!holder) return;
-  holder->AddPattern(pattern);
-  SongSession::instance()->MarkUnsaved();
+  Edits().AddPattern(holder, pattern);
   state->SyncPatternToScene(track, pattern, false, true);
 }
 
@@ -65,8 +62,7 @@ void RemovePattern(TrackStateInterface* state, const std::shared_ptr<Track>& tra
   const auto holder = std::dynamic_pointer_cast<PatternTrack>(track);
   if (!holder) return;
   state->SyncPatternToScene(track, pattern, true, false);
-  holder->RemovePattern(pattern);
-  SongSession::instance()->MarkUnsaved();
+  Edits().RemovePattern(holder, pattern);
 }
 
 void WriteGeometry(TrackStateInterface* state, const std::shared_ptr<Pattern>& pattern,
@@ -128,11 +124,6 @@ QUndoCommand* PatternMute(TrackStateInterface* state, const std::shared_ptr<Patt
       parent, [write, after] { write(after); }, [write, before] { write(before); });
 }
 
-void SetSongDuration(int duration) {
-  const std::shared_ptr<Work> work = OpenSong();
-  if (!work) return;
-  work->set_duration(duration);
-  SongSession::instance()->MarkUnsaved();
-}
+void SetSongDuration(int duration) { Edits().SetDuration(duration); }
 
 }  // namespace cantiva::track_steps

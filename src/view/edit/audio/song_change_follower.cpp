@@ -103,6 +103,7 @@ void FollowSongInEngine(AudioBridge& bridge, AudioControl& control, const Work& 
     case What::kNotes:
     case What::kSnap:
     case What::kTrackMoved:
+    case What::kDuration:
       break;
   }
 }

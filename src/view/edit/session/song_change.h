@@ -43,6 +43,7 @@ struct SongChange {
     kSnapGrid,
     kSnap,
     kTriplets,
+    kDuration,
     kTrackAdded,
     kTrackRemoved,
     kTrackMoved,

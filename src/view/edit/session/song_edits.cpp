@@ -399,6 +399,13 @@ void SongEdits::SetTriplets(bool triplets) {
   Report(WholeSong(What::kTriplets));
 }
 
+void SongEdits::SetDuration(int duration) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work) return;
+  work->set_duration(duration);
+  Report(WholeSong(What::kDuration));
+}
+
 void SongEdits::Report(const SongChange& change) {
   session_->MarkUnsaved();
   emit Changed(change);

@@ -130,6 +130,8 @@ class SongEdits : public QObject {
   void SetPianoCells(int cells);
   void SetSnap(bool snap);
   void SetTriplets(bool triplets);
+  // The song's length in ticks; the engine takes it when playback or an export asks for it.
+  void SetDuration(int duration);
 
  signals:
   void Changed(const SongChange& change);
