@@ -170,6 +170,8 @@ void SensorCenter::SendExitAppEvent() {
   });
 }
 
+void SensorCenter::SendDrawNote() {}
+
 void SensorCenter::SendChangeTool(const QString& paramsType, const QString& useTool) {
   if (!enabled_) return;
   const QString event = "change_params_tool";

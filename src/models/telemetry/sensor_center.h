@@ -48,6 +48,8 @@ class SensorCenter : public QObject {
   // Tracks "exit_cantiva", flushes and shuts the kit down on the global pool, then emits
   // ExitSensorSuccess; disabled, emits it at once on the caller's thread.
   virtual void SendExitAppEvent();
+  // A note was drawn with the pen in the piano roll.
+  virtual void SendDrawNote();
   virtual void SendChangeTool(const QString& paramsType, const QString& useTool);
   // "finish_rendering": whether the rendering succeeded, why it failed, the model ids of the
   // current work's catalogued singers joined by "-" and the time in seconds (two decimals).
