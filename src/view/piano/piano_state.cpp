@@ -45,7 +45,10 @@ PianoState::PianoState(QObject* parent) : QObject(parent) {
           });
 }
 
-PianoState::~PianoState() = default;
+PianoState::~PianoState() {
+  note_items_.clear();
+  if (scene_) scene_->ClearItems();
+}
 
 void PianoState::BindWidget(PianoWidget* widget) { widget_ = widget; }
 

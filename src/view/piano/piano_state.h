@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 #include "view/piano/roll/piano_scene.h"
@@ -40,8 +41,8 @@ class PianoState : public QObject, public PianoStateInterface {
 
   ScaledXAxis* scale_x() const { return scale_x_; }
   PianoScaleYAxis* scale_y() const { return scale_y_; }
-  PianoScene* scene() const override { return scene_; }
-  PianoWidget* widget() const override { return widget_; }
+  PianoScene* scene() const override { return scene_.data(); }
+  PianoWidget* widget() const override { return widget_.data(); }
   std::shared_ptr<SingTrack> track() const override { return track_; }
   std::shared_ptr<SingPattern> pattern() const override { return pattern_; }
   const std::shared_ptr<Note>& sp_note() const { return sp_note_; }
@@ -104,8 +105,10 @@ class PianoState : public QObject, public PianoStateInterface {
   void OnRenderingResponse(const WorkRenderingResponseEvent& event);
   void RepaintScene() const;
 
-  PianoWidget* widget_ = nullptr;
-  PianoScene* scene_ = nullptr;
+  // The page deletes the controller before the view; the items, which use the controller, go
+  // with it.
+  QPointer<PianoWidget> widget_;
+  QPointer<PianoScene> scene_;
   ScaledXAxis* scale_x_ = nullptr;
   PianoScaleYAxis* scale_y_ = nullptr;
   std::shared_ptr<SingTrack> track_;

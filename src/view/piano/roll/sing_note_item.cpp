@@ -73,6 +73,13 @@ SingNoteItem::SingNoteItem(PianoState* state, const std::shared_ptr<Note>& note,
   InitLyricEdit();
 }
 
+SingNoteItem::~SingNoteItem() {
+  // The lyric editor lets go of its line edit while this item is still whole: the line edit's
+  // proxy asks its ancestors about themselves as it goes.
+  EditWordManager::instance()->ForgetItem(edit_lyric_);
+  EditWordManager::instance()->ForgetItem(edit_pronunciation_);
+}
+
 bool SingNoteItem::IsRapMode() const {
   return state_->track() && state_->track()->is_rap_track() && state_->pattern() &&
          state_->pattern()->rap_type() != roll::kRapTypeNone;

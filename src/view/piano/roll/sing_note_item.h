@@ -31,6 +31,7 @@ class SingNoteItem : public QGraphicsItem {
   static constexpr double kToneGap = 25;
 
   SingNoteItem(PianoState* state, const std::shared_ptr<Note>& note, QGraphicsItem* parent);
+  ~SingNoteItem() override;
 
   const std::shared_ptr<Note>& note() const { return note_; }
   PianoState* state() const { return state_; }
