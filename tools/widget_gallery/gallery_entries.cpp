@@ -6,6 +6,7 @@
 
 #include "canvas_showcase.h"
 #include "import_export_entries.h"
+#include "piano_roll_showcase.h"
 #include "view/common/loading/cv_loading.h"
 #include "view/common/loading/cv_loading1.h"
 #include "view/common/loading/cv_sm_loading.h"
@@ -183,6 +184,8 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"undo_history", UndoHistory},
       {"canvas_beat_grid", [] { return MakeCanvasShowcase(true); }},
       {"canvas_cell_grid", [] { return MakeCanvasShowcase(false); }},
+      {"piano_roll_notes", [] { return MakePianoRollShowcase(false); }},
+      {"piano_roll_lyric_edit", [] { return MakePianoRollShowcase(true); }},
   };
   static const std::vector<GalleryEntry> all = [] {
     std::vector<GalleryEntry> joined = entries;
