@@ -78,9 +78,8 @@ class PianoRollShowcase : public QWidget {
       state_->scale_y()->set_scale_factor(1.6);
       view->AlignTickToX(0, 0);
       view->AlignPitchToY(64, 0);
-      EditWordManager::instance()->setIsEditMode(true);
-      EditWordManager::instance()->SetEditItem(
-          state_->NoteItemOf(rap->notes().at(1))->edit_lyric());
+      editor_.setIsEditMode(true);
+      editor_.SetEditItem(state_->NoteItemOf(rap->notes().at(1))->edit_lyric());
     } else {
       for (const auto& note : open->notes()) note->set_user_consonant_len(60);
       open->notes().at(3)->set_user_sp_len(120);
@@ -95,10 +94,13 @@ class PianoRollShowcase : public QWidget {
     }
   }
 
-  ~PianoRollShowcase() override { EditWordManager::instance()->setIsEditMode(false); }
+  ~PianoRollShowcase() override { editor_.setIsEditMode(false); }
 
  private:
   stage::CanvasStage stage_;
+  // A lyric editor of the picture's own, gone with it.
+  EditWordManager editor_;
+  ScopedInstanceOverride<EditWordManager> scoped_editor_{&editor_};
   PianoState* state_;
 };
 
