@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "view/canvas/control_modifier.h"
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/time_scale_widget.h"
+#include "view/piano/roll/piano_roll_widget.h"
 #include "view/piano/roll/sing_note_item.h"
 #include "view/piano/roll/text_edit_item.h"
 #include "works/bean/work.h"
@@ -161,6 +163,23 @@ TEST_F(PenTest, ARightClickOnEmptyCanvasOpensTheToolStrip) {
   QTest::mouseRelease(viewport(), Qt::RightButton, Qt::NoModifier, ViewPoint(2100, 64));
   EXPECT_FALSE(tools_.isVisible());
   EXPECT_TRUE(pattern_->notes().isEmpty());
+}
+
+}  // namespace
+}  // namespace cantiva::test
+
+namespace cantiva::test {
+namespace {
+
+using KeyStripTest = RollTest;
+
+TEST_F(KeyStripTest, TheHoveredKeyFollowsThePointerAndGoesWhenItLeaves) {
+  Open(track_, pattern_);
+  QTest::mouseMove(viewport(), ViewPoint(2100, 66));
+  EXPECT_EQ(view_->piano_roll()->hover_pitch(), 66);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(view_, &leave);
+  EXPECT_EQ(view_->piano_roll()->hover_pitch(), PianoRollWidget::kNoHover);
 }
 
 }  // namespace
