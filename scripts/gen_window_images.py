@@ -31,25 +31,28 @@ def logo_mark() -> str:
                        'stroke-width="3" stroke-linecap="round"/>')
 
 
-def name_bars(width: int, height: int) -> str:
-    """The product name as a row of rounded letter blocks of the accent colours."""
-    blocks = []
-    x = 0.0
-    step = width / 8
-    for index in range(7):
-        colour = ACCENT if index % 2 == 0 else ACCENT_LIGHT
-        blocks.append(f'<rect x="{x:.1f}" y="{height * 0.15:.1f}" width="{step * 0.8:.1f}" '
-                      f'height="{height * 0.7:.1f}" rx="{height * 0.2:.1f}" fill="{colour}"/>')
-        x += step
-    return svg(width, height, "\n".join(blocks))
+def name_text(width: int, height: int) -> str:
+    """The product name written out, in the accent colours."""
+    # About nine font sizes of width for the sixteen letters; never taller than the box.
+    size = min(height * 0.9, width / 9)
+    return svg(width, height,
+               f'<text x="0" y="{(height + size * 0.7) / 2:.1f}" font-family="Noto Sans CJK SC, sans-serif" '
+               f'font-size="{size:.1f}" font-weight="bold" fill="{ACCENT_LIGHT}">'
+               f'Tunevale<tspan fill="{LIGHT}">·</tspan><tspan fill="{ACCENT}">Cantiva</tspan>'
+               '</text>')
 
 
 def start_creation() -> str:
-    """A pen over a staff line, on the start-creation button."""
-    return svg(48, 48, f'<path d="M6 38 L42 38" stroke="{LIGHT}" stroke-width="2" '
-                       'stroke-linecap="round"/>\n'
-                       f'<path d="M14 32 L34 12 L38 16 L18 36 L12 37 Z" fill="{ACCENT}" '
-                       f'stroke="{LIGHT}" stroke-width="1.5" stroke-linejoin="round"/>')
+    """A pen over a staff line, on the start-creation button.
+
+    The button's style sheet scales its image to fit the 150 px content box that the text
+    shares, keeping the aspect ratio. The picture is as wide as that box with the pen in its
+    left 48 px, so the pen keeps its size and the text, aligned right, never lies over it.
+    """
+    return svg(150, 48, f'<path d="M6 38 L42 38" stroke="{LIGHT}" stroke-width="2" '
+                        'stroke-linecap="round"/>\n'
+                        f'<path d="M14 32 L34 12 L38 16 L18 36 L12 37 Z" fill="{ACCENT}" '
+                        f'stroke="{LIGHT}" stroke-width="1.5" stroke-linejoin="round"/>')
 
 
 def metronome() -> str:
@@ -84,8 +87,8 @@ def check_box_checked() -> str:
 WINDOW_IMAGES = {
     # Home window.
     "home/cantiva_logo": logo_mark(),
-    "home/app_name_logo_small": name_bars(150, 15),
-    "home/app_name_logo_normal": name_bars(150, 40),
+    "home/app_name_logo_small": name_text(150, 15),
+    "home/app_name_logo_normal": name_text(150, 40),
     "home/start_creation_default": start_creation(),
     # Preferences dialog.
     "dialog/bpm": metronome(),

@@ -65,12 +65,14 @@ bool AudioContext::openTrackFiles(int channels, int sampleRate, int bits) {
   return true;
 }
 
-void AudioContext::endTrackExports() {
+bool AudioContext::endTrackExports() {
+  bool written = true;
   for (NodeType type : {kAISingerNodeType, kRawAudioNodeType}) {
     for (auto& panorama : tracks.all<PanoramaNode>(type, panoramaIndexOf(type))) {
-      panorama->ExportEnd();
+      written = panorama->ExportEnd() && written;
     }
   }
+  return written;
 }
 
 void AudioContext::beginExport() {
@@ -104,6 +106,7 @@ bool AudioContext::exportAudio(const std::string& path, int channels, int sample
     LOG(ERROR) << "Export audio failed";
     return false;
   }
+  lastExportWritten.store(false);
   beginExport();
   writer->set_export_master(exportMaster);
   if (exportMaster) {
@@ -147,11 +150,14 @@ void AudioContext::exportEnd() {
   if (!exporting.exchange(false)) return;
   stopBeat();
   writer->stop();
-  endTrackExports();
-  if (writer->completed()) {
-    exportFiles.commit();
+  const bool tracksWritten = endTrackExports();
+  // A file whose writes failed is incomplete: nothing of the export replaces a target then.
+  if (writer->completed() && writer->masterWritten() && tracksWritten) {
+    lastExportWritten.store(exportFiles.commit());
   } else {
+    if (writer->completed()) LOG(ERROR) << "Export audio failed: a file could not be written";
     exportFiles.discard();
+    lastExportWritten.store(false);
   }
   resumeAfterExport();
 }

@@ -14,9 +14,11 @@
 #include <QThreadPool>
 
 #include "bridge_fixture.h"
+#include "dialog_finder.h"
 #include "models/config/app_config_center.h"
 #include "models/local/setting_keys.h"
 #include "view/common/toast/cv_toast.h"
+#include "view/dialog/preferences_setting_dialog/device_dialog_registration.h"
 #include "virtual_midi/virtual_midi_system.h"
 
 namespace cantiva {
@@ -320,6 +322,24 @@ TEST_F(PreferencesDialogTest, DeviceModeShowsTheDefaultAndCancelSwitchesToIt) {
   EXPECT_EQ(Text("out_dev_text_label"), "Virtual Output 2");
   Child<QPushButton>("cancel_bt")->click();
   EXPECT_TRUE(test::WaitUntil([] { return Running() == "Virtual Output 2"; }));
+}
+
+TEST_F(PreferencesDialogTest, AMidiDeviceChangeOpensTheDevicesPageOnce) {
+  RegisterDeviceDialog(control_);
+  ContextBridge::mMidiDeviceHandler();
+  ContextBridge::mMidiDeviceHandler();
+  auto* shown = test::WaitForShownDialog<PreferencesSettingDialog>();
+  ASSERT_NE(shown, nullptr);
+  dialog_ = shown;
+  EXPECT_EQ(Child<QTabWidget>("tab_widget")->currentWidget()->objectName(), "tab2");
+  EXPECT_EQ(shown->parent(), nullptr);
+  EXPECT_FALSE(shown->isModal());
+  ProcessEvents();
+  int open = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (qobject_cast<PreferencesSettingDialog*>(widget) && widget->isVisible()) ++open;
+  }
+  EXPECT_EQ(open, 1);
 }
 
 struct NoSwitchCase {

@@ -185,3 +185,34 @@ TEST_F(ToneItemTest, InEditModeAClickPicksTheToneOfTheButtonUnderIt) {
 
 }  // namespace
 }  // namespace cantiva::test
+
+namespace cantiva::test {
+namespace {
+
+using CommitNotePreviewsTest = NoteItemTest;
+
+TEST_F(CommitNotePreviewsTest, AllPreviewsBecomeOneHistoryStepAndNoneBecomeNothing) {
+  pattern_->AddNote(MakeNote({0, 480, 60}));
+  pattern_->AddNote(MakeNote({480, 480, 62}));
+  Open(track_, pattern_);
+  state_->CommitNotePreviews(false, true, nullptr, true);
+  EXPECT_TRUE(HistoryTexts().isEmpty());
+
+  for (SingNoteItem* item : state_->NoteItems()) {
+    item->BeginPreview();
+    item->set_preview_dur(240);
+  }
+  // Moves carry their curves only for a selection in preview: none is selected here.
+  state_->CommitNotePreviews(true, true, nullptr, true);
+  EXPECT_TRUE(HistoryTexts().isEmpty());
+
+  state_->CommitNotePreviews(false, true, nullptr, true);
+  EXPECT_EQ(HistoryTexts(), QStringList{"音符位置、长度改变"});
+  EXPECT_EQ(pattern_->notes().at(0)->dur(), 240);
+  EXPECT_EQ(pattern_->notes().at(1)->dur(), 240);
+  Undo();
+  EXPECT_EQ(pattern_->notes().at(1)->dur(), 480);
+}
+
+}  // namespace
+}  // namespace cantiva::test

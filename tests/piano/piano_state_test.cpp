@@ -145,9 +145,9 @@ TEST_F(PianoStateTest, FocusMovingToTheTrackViewLeavesEditingButKeepsTheSelectio
   editor_.setIsEditMode(true);
   QSignalSpy cleared(state_, &PianoState::SnClearState);
 
-  clipboard_.set_focus_type(PianoClipboardLink::kFocusPiano);
+  clipboard_.set_focus_type(CvClipBoard::kFocusPiano);
   EXPECT_TRUE(editor_.isEditMode());
-  clipboard_.set_focus_type(PianoClipboardLink::kFocusTrack);
+  clipboard_.set_focus_type(CvClipBoard::kFocusTrackView);
   EXPECT_EQ(state_->sp_note(), nullptr);
   EXPECT_FALSE(editor_.isEditMode());
   EXPECT_TRUE(item->isSelected());

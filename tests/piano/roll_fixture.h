@@ -7,9 +7,9 @@
 #include "models/telemetry/sensor_center.h"
 #include "undo_test.h"
 #include "view/common/tool_strip/menu_edit_obj.h"
-#include "view/piano/piano_clipboard_link.h"
 #include "view/piano/piano_state.h"
 #include "view/piano/roll/edit_word_manager.h"
+#include "view/undo/clipboard/cv_clip_board.h"
 
 namespace cantiva::test {
 
@@ -19,13 +19,6 @@ class RecordingSensor : public SensorCenter {
   void SendDrawNote() override { ++draw_notes; }
   void SendChangeTool(const QString&, const QString&) override {}
   int draw_notes = 0;
-};
-
-// Records the roll's clipboard calls.
-class RecordingClipboard : public PianoClipboardLink {
- public:
-  void Paste() override { ++pastes; }
-  int pastes = 0;
 };
 
 // The piano roll on the undo history and the real transport: a page holding the controller
@@ -51,8 +44,8 @@ class RollTest : public UndoTest {
 
   RecordingSensor sensor_;
   ScopedInstanceOverride<SensorCenter> scoped_sensor_{&sensor_};
-  RecordingClipboard clipboard_;
-  ScopedInstanceOverride<PianoClipboardLink> scoped_clipboard_{&clipboard_};
+  CvClipBoard clipboard_;
+  ScopedInstanceOverride<CvClipBoard> scoped_clipboard_{&clipboard_};
   EditWordManager editor_;
   ScopedInstanceOverride<EditWordManager> scoped_editor_{&editor_};
   MenuEditObj tools_;

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "audio/ai/fragment.h"
+#include "audio_fixtures.h"
 #include "audio_probe.h"
+#include "fastspeech_singing_v3.pb.h"
+#include "media/codec/ffmpeg_audio_encoder.h"
 #include "models/rendering/work_rendering_provider.h"
 #include "signal_measures.h"
 #include "song_builder.h"
@@ -148,6 +151,54 @@ TEST_F(PlaybackEndToEndTest, TheSungPatternIsHeardAtItsPositionAsTheServiceSangI
     EXPECT_LT(std::abs(Cents(pitch, service_pitch)), 5.0) << i << " " << service_pitch;
   }
   EXPECT_LT(Peak(all), 1.0f);
+}
+
+// An MP3 stream whose channel count changes halfway: a second of stereo tone and a second of
+// mono tone, each written by our own encoder, joined byte for byte.
+std::string StereoThenMonoMp3(const FixtureFolder& folder) {
+  constexpr int kToneRate = 44100;
+  std::string joined;
+  for (const int channels : {2, 1}) {
+    const auto path = folder / ("half" + std::to_string(channels) + ".mp3");
+    const audio::AudioProperties format{channels, kToneRate, audio::sample_format::kFloatPlanar};
+    media::FFmpegAudioEncoder encoder;
+    if (!encoder.open(path.string(), format, format)) return {};
+    juce::AudioBuffer<float> block(channels, kToneRate);
+    for (int c = 0; c < channels; ++c) {
+      for (int f = 0; f < block.getNumSamples(); ++f) {
+        block.setSample(c, f, 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * f / kToneRate));
+      }
+    }
+    if (!encoder.WriteAudioSampleBuffer(block, true) || !encoder.close()) return {};
+    const auto bytes = ReadBytes(path);
+    joined.append(bytes.begin(), bytes.end());
+  }
+  return joined;
+}
+
+// The service's audio for the fragment turns from stereo to mono in its middle: the engine
+// decodes both halves and both are heard.
+TEST_F(PlaybackEndToEndTest, AFragmentWhoseChannelCountChangesMidStreamIsHeard) {
+  const FixtureFolder folder;
+  const std::string joined = StereoThenMonoMp3(folder);
+  ASSERT_FALSE(joined.empty());
+  synthesis_.server()->control().EditReplies(
+      synth::SynthMethod::kFetchWave, [joined](google::protobuf::Message& reply) {
+        static_cast<Nesko::Singing::WaveReply&>(reply).set_wavedata(joined);
+      });
+  OpenWork();
+  const std::vector<float> left = PlayFromStart();
+  auto* provider =
+      static_cast<WorkRenderingProvider*>(hub_.provider(ModelProvider::WORK_RENDERING));
+  const auto fragments = PatternFragments(provider->shared_state(), pattern_->pattern_id());
+  ASSERT_EQ(fragments.size(), 1);
+  const double start = kPatternSeconds + fragments.front()->GetStartInSec();
+  const DecodedAudio heard{"tap", kRate, left};
+  // Only what lies inside the pattern is heard; the fragment starts in its lead-in.
+  const double stereo_from = std::max(start, kPatternSeconds) + 0.05;
+  ASSERT_LT(stereo_from + 0.05, start + 1.0);
+  EXPECT_GT(Loudness(heard, stereo_from, start + 0.95), kAudibleRms) << start;
+  EXPECT_GT(Loudness(heard, start + 1.1, start + 1.9), kAudibleRms) << start;
 }
 
 }  // namespace

@@ -223,5 +223,34 @@ TEST_F(RenderToolTest, FailuresExitNonZeroWithAReason) {
   EXPECT_FALSE(QFile::exists(out));
 }
 
+// A write that fails (a file-size limit, a device that takes nothing) exits 1 with the write
+// failure; the earlier output stays byte for byte and no temporary file is left beside it.
+TEST_F(RenderToolTest, AFailedWriteExitsOneAndKeepsTheEarlierOutput) {
+  const QString output = folder_.filePath("out.wav");
+  {
+    QFile earlier(output);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+  }
+  const QStringList before = QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden);
+  const QString device = folder_.filePath("full.wav");
+  ASSERT_TRUE(QFile::link("/dev/full", device));
+  const test::ProgramRun runs[] = {
+      test::RunProgram("bash", {"-c", "ulimit -f 64 && exec \"$0\" \"$1\" \"$2\"",
+                                CANTIVA_RENDER_PATH, song_, output}),
+      Render(song_, device),
+  };
+  for (const auto& run : runs) {
+    EXPECT_EQ(run.exit_code, 1) << run.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains("导出失败：无法写入")) << run.err.toStdString();
+  }
+  QFile kept(output);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "earlier");
+  QStringList after = QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  after.removeAll("full.wav");
+  EXPECT_EQ(after, before);
+}
+
 }  // namespace
 }  // namespace cantiva

@@ -23,8 +23,9 @@ T* FindShownDialog() {
 template <typename T = QDialog>
 T* WaitForShownDialog(int timeout_ms = 2000) {
   T* found = nullptr;
-  QTest::qWaitFor([&found] { return (found = FindShownDialog<T>()) != nullptr; }, timeout_ms);
-  return found;
+  const bool shown =
+      QTest::qWaitFor([&found] { return (found = FindShownDialog<T>()) != nullptr; }, timeout_ms);
+  return shown ? found : nullptr;
 }
 
 }  // namespace cantiva::test

@@ -198,7 +198,9 @@ QString ExportMix(const QString& output, std::pair<double, double> range) {
   if (started) Serve([&] { return ended.load(); });
   ContextBridge::mExportProgressHandler = nullptr;
   ContextBridge::mExportEndHandler = nullptr;
-  if (!started || !QFileInfo::exists(output)) return "导出失败：无法写入 " + output;
+  if (!started || !ContextBridge::ExportWritten() || !QFileInfo::exists(output)) {
+    return "导出失败：无法写入 " + output;
+  }
   ShowProgress(1.0);
   std::fputc('\n', stderr);
   return QString();

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QScrollBar>
+#include <QUndoCommand>
 #include <algorithm>
 #include <cmath>
 
@@ -10,13 +11,14 @@
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/edit/audio/audio_control.h"
-#include "view/piano/piano_clipboard_link.h"
 #include "view/piano/roll/edit_word_manager.h"
 #include "view/piano/roll/roll_units.h"
 #include "view/piano/roll/sing_note_item.h"
 #include "view/piano/roll/text_edit_item.h"
 #include "view/piano/roll/tone_edit_item.h"
 #include "view/shell/log/shell_log.h"
+#include "view/undo/clipboard/cv_clip_board.h"
+#include "view/undo/command/push_composite.h"
 
 namespace cantiva {
 
@@ -39,10 +41,9 @@ PianoState::PianoState(QObject* parent) : QObject(parent) {
   AudioControl* control = AudioControl::instance();
   connect(control, &AudioControl::PlayStateChanged, this, [this] { ClearEditState(true); });
   connect(control, &AudioControl::StateChanged, this, [this] { ClearEditState(true); });
-  connect(PianoClipboardLink::instance(), &PianoClipboardLink::FocusChanged, this,
-          [this](int focus) {
-            if (focus != PianoClipboardLink::kFocusPiano) ClearEditState(false);
-          });
+  connect(CvClipBoard::instance(), &CvClipBoard::FocusChanged, this, [this](int focus) {
+    if (focus != CvClipBoard::kFocusPiano) ClearEditState(false);
+  });
 }
 
 PianoState::~PianoState() {
@@ -148,6 +149,32 @@ QList<SingNoteItem*> PianoState::OrderSelectedNoteItems() const {
   QList<SingNoteItem*> items = OrderNoteItems();
   items.removeIf([](const SingNoteItem* item) { return !item->isSelected(); });
   return items;
+}
+
+QList<NoteItemInterface*> PianoState::SelectedNoteItems() const {
+  QList<NoteItemInterface*> items;
+  if (scene_ == nullptr) return items;
+  for (QGraphicsItem* item : scene_->selectedItems()) {
+    if (auto* note_item = dynamic_cast<SingNoteItem*>(item)) items.append(note_item);
+  }
+  return items;
+}
+
+void PianoState::CommitNotePreviews(bool carry_curves, bool label, QUndoCommand* parent,
+                                    bool push) {
+  if (carry_curves) {
+    const QList<SingNoteItem*> selected = OrderSelectedNoteItems();
+    const bool any_preview =
+        std::any_of(selected.begin(), selected.end(),
+                    [](const SingNoteItem* item) { return item->is_preview(); });
+    if (!any_preview) {
+      if (parent && push) delete parent;
+      return;
+    }
+  }
+  if (parent == nullptr) parent = new QUndoCommand;
+  for (SingNoteItem* item : std::as_const(note_items_)) item->CommitPreview(label, parent);
+  if (push) PushComposite(parent);
 }
 
 void PianoState::set_draw_pitch(bool draw_pitch) {

@@ -55,11 +55,11 @@ class PianoState : public QObject, public PianoStateInterface {
   bool is_draw_pitch() const { return draw_pitch_; }
   bool is_draw_phone() const { return draw_phone_; }
 
-  bool HasPattern() const { return pattern_ && track_; }
+  bool HasPattern() const override { return pattern_ && track_; }
   // Pattern-relative tick to song tick and back; without a pattern the first is the identity
   // and the second 0.
   int NoteTickToScene(int tick) const;
-  int SceneTickToNote(int tick) const;
+  int SceneTickToNote(int tick) const override;
 
   void SwitchPattern(const std::shared_ptr<SingTrack>& track,
                      const std::shared_ptr<SingPattern>& pattern) override;
@@ -74,6 +74,10 @@ class PianoState : public QObject, public PianoStateInterface {
   QList<SingNoteItem*> OrderNoteItems() const;
   QList<SingNoteItem*> OrderSelectedNoteItems() const;
   SingNoteItem* NoteItemOf(const std::shared_ptr<Note>& note) const;
+  QList<NoteItemInterface*> SelectedNoteItems() const override;
+  // Turns the previews of all items into one parent of note commands; with |carry_curves|
+  // only when a selected item is in preview.
+  void CommitNotePreviews(bool carry_curves, bool label, QUndoCommand* parent, bool push) override;
 
   void set_draw_pitch(bool draw_pitch);
   void set_draw_phone(bool draw_phone);

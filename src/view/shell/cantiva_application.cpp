@@ -17,7 +17,7 @@
 #include "util/pinyin/pinyin.h"
 #include "util/single_instance.h"
 #include "view/common/toast/cv_toast.h"
-#include "view/dialog/preferences_setting_dialog/preferences_setting_dialog.h"
+#include "view/dialog/preferences_setting_dialog/device_dialog_registration.h"
 #include "view/edit/audio/audio_bridge.h"
 #include "view/edit/audio/audio_control.h"
 #include "view/home/home_manager.h"
@@ -101,9 +101,7 @@ void CantivaApplication::InitBase() {
 
 void CantivaApplication::InitFlow() {
   Init3rdParty();
-  // A change of the MIDI devices opens the preferences on their devices page.
-  AudioControl::instance()->set_device_dialog_factory(
-      [] { return new PreferencesSettingDialog(nullptr, true); });
+  RegisterDeviceDialog(*AudioControl::instance());
   ModuleFactory::RegisterClass<HomeManager>();
   HomeModuleService::instance();
   CreateModuleService::instance();

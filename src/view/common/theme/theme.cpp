@@ -3,6 +3,16 @@
 #include <QFile>
 #include <utility>
 
+// Registers the style files before their first read: class constants read them during
+// static initialisation, which may come before the resource's own registration.
+static void RegisterStyleFiles() {
+  static const bool registered = [] {
+    Q_INIT_RESOURCE(cantiva_styles);
+    return true;
+  }();
+  (void)registered;
+}
+
 namespace cantiva::theme {
 
 namespace {
@@ -32,14 +42,46 @@ constexpr std::pair<const char*, const char*> kPalette[] = {
     {"shortcut_scroll_track", kShortcutScrollTrack},
     {"shortcut_scroll_hover", kShortcutScrollHandleHover},
     {"search_selection", kSearchSelection},
+    {"panel", kPanel},
+    {"surface", kSurface},
+    {"home_ground", kHomeGround},
+    {"login_ground", kLoginGround},
+    {"accent", kAccent},
+    {"accent_blue", kAccentBlue},
+    {"separator", kSeparator},
+    {"menu_separator", kMenuSeparator},
+    {"caption_text", kCaptionText},
+    {"text", kText},
+    {"font_small", kFontSmall},
+    {"font_log", kFontLog},
+    {"font_body", kFontBody},
+    {"font_message", kFontMessage},
+    {"font_title", kFontTitle},
+    {"radius", kRadius},
+    {"radius_large", kRadiusLarge},
+    {"song_entry", kSongDialogEntry},
+    {"song_button_border", kSongDialogButtonBorder},
+    {"song_soft_text", kSongDialogSoftText},
+    {"song_grey_text", kSongDialogGreyText},
+    {"song_separator", kSongDialogSeparator},
+    {"song_hover", kSongDialogHover},
+    {"song_tap_button", kSongDialogTapButton},
+    {"song_held_text", kSongDialogHeldText},
+    {"song_unavailable", kSongDialogUnavailable},
 };
+
+QString Token(const QString& name) { return QLatin1Char('@') + name + QLatin1Char('@'); }
 
 }  // namespace
 
-QString StyleSheet(const QString& name) {
+QString StyleSheet(const QString& name, const QHash<QString, QString>& values) {
+  RegisterStyleFiles();
   QFile file(QString::fromLatin1(kStylePrefix) + name);
   if (!file.open(QIODevice::ReadOnly)) return QString();
   QString sheet = QString::fromUtf8(file.readAll());
+  for (auto value = values.cbegin(); value != values.cend(); ++value) {
+    sheet.replace(Token(value.key()), value.value());
+  }
   for (const auto& [token, colour] : kPalette) {
     sheet.replace(QLatin1Char('@') + QLatin1String(token) + QLatin1Char('@'),
                   QLatin1String(colour));

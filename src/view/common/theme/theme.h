@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QSize>
 #include <QString>
 
@@ -30,14 +31,56 @@ inline constexpr char kShortcutScrollTrack[] = "#222629";
 inline constexpr char kShortcutScrollHandleHover[] = "#6F7274";
 inline constexpr char kSearchSelection[] = "#8dd3f5";
 inline constexpr char kDiagnosisRing[] = "#666666";
+// The song dialogs (tempo, time signature, tempo tapping, transposition, singing method).
+inline constexpr char kSongDialogEntry[] = "#101216";
+inline constexpr char kSongDialogButtonBorder[] = "#1FFFFFFF";
+inline constexpr char kSongDialogSoftText[] = "#CCFFFFFF";
+inline constexpr char kSongDialogGreyText[] = "#979797";
+inline constexpr char kSongDialogSeparator[] = "#33979797";
+inline constexpr char kSongDialogHover[] = "#22FFFFFF";
+inline constexpr char kSongDialogTapButton[] = "#35383D";
+inline constexpr char kSongDialogHeldText[] = "#33FFFFFF";
+inline constexpr char kSongDialogUnavailable[] = "#5C5F62";
+
+// Colours and sizes of the common widgets, the home page and the menus.
+inline constexpr char kPanel[] = "#24282C";
+inline constexpr char kSurface[] = "#282C30";
+inline constexpr char kHomeGround[] = "#101216";
+inline constexpr char kLoginGround[] = "#1C1F22";
+inline constexpr char kAccent[] = "#FF3A3A";
+inline constexpr char kAccentBlue[] = "#4DADDA";
+inline constexpr char kReverbBlue[] = "#55BEF0";
+inline constexpr char kSeparator[] = "#191919";
+inline constexpr char kMenuSeparator[] = "#5B5D60";
+inline constexpr char kCaptionText[] = "#EAEAEA";
+inline constexpr char kPlaceholderText[] = "#9C9EA0";
+inline constexpr char kText[] = "white";
+inline constexpr char kTransparent[] = "#00000000";
+inline constexpr char kSwitchCheckedText[] = "#dbffffff";
+inline constexpr char kSwitchUncheckedText[] = "#5Cffffff";
+inline constexpr char kTooltipDarkMain[] = "#000013";
+inline constexpr char kTooltipDarkSub[] = "#39363f";
+inline constexpr char kTooltipLightMain[] = "#9087F6";
+inline constexpr char kTooltipLightSub[] = "#808080";
+inline constexpr char kFontSmall[] = "10px";
+inline constexpr char kFontCompact[] = "11px";
+inline constexpr char kFontLog[] = "12px";
+inline constexpr char kFontBody[] = "13px";
+inline constexpr char kFontMessage[] = "14px";
+inline constexpr char kFontTitle[] = "20px";
+inline constexpr char kRadius[] = "4px";
+inline constexpr char kRadiusLarge[] = "10px";
 
 // Sizes shared by the small dialogs.
 inline constexpr int kDialogTitleHeight = 30;
 inline constexpr int kDialogRadius = 4;
 inline constexpr QSize kDialogButtonSize{60, 22};
+// The bordered buttons of the tempo, time-signature and transposition dialogs.
+inline constexpr QSize kSongDialogSmallButtonSize{60, 20};
 
-// The style file ":/style/<name>" with every @token@ of the palette replaced by its colour;
-// an empty text when the file is missing.
-QString StyleSheet(const QString& name);
+// The style file ":/style/<name>" with every @token@ replaced: by |values| first, for what
+// the caller decides at run time, then by the palette's colours and sizes; an empty text when
+// the file is missing. Class constants may call it during static initialisation.
+QString StyleSheet(const QString& name, const QHash<QString, QString>& values = {});
 
 }  // namespace cantiva::theme

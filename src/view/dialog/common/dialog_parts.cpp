@@ -13,6 +13,7 @@ namespace {
 // Properties by which the dialogs' style file addresses the parts.
 constexpr char kButtonProperty[] = "dialogButton";
 constexpr char kPanelProperty[] = "dialogPanel";
+constexpr char kTextProperty[] = "dialogText";
 constexpr char kDialogStyle[] = "dialogs";
 
 }  // namespace
@@ -42,6 +43,14 @@ QLabel* MakeTitleLabel(const QString& text, const char* object_name, QWidget* pa
   label->setObjectName(QLatin1String(object_name));
   label->setProperty(kPanelProperty, "title_text");
   label->setAlignment(Qt::AlignCenter);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QLabel* MakeTextLabel(const QString& text, const char* object_name, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(object_name));
+  label->setProperty(kTextProperty, true);
   label->setTextFormat(Qt::PlainText);
   return label;
 }

@@ -25,6 +25,9 @@ QWidget* MakePanel(PanelKind kind, const char* object_name, QWidget* parent);
 // A white 12 px title label, centred.
 QLabel* MakeTitleLabel(const QString& text, const char* object_name, QWidget* parent);
 
+// A white 12 px message label, plain text.
+QLabel* MakeTextLabel(const QString& text, const char* object_name, QWidget* parent);
+
 // Frameless with a translucent background, so only the rounded panels are painted; deleted
 // when closed; styled by the dialogs' style file.
 void MakeFramelessTranslucent(QDialog* dialog);

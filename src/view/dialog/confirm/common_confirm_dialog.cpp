@@ -36,10 +36,7 @@ CommonConfirmDialog::CommonConfirmDialog(QWidget* parent) : QDialog(parent) {
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  label_2_ = new QLabel(tr("已存在同名文件，是否进行覆盖？"), panel);
-  label_2_->setObjectName("label_2");
-  label_2_->setProperty("dialogText", true);
-  label_2_->setTextFormat(Qt::PlainText);
+  label_2_ = dialog_parts::MakeTextLabel(tr("已存在同名文件，是否进行覆盖？"), "label_2", panel);
   label_2_->setAlignment(Qt::AlignCenter);
   label_2_->setFixedHeight(kTextAreaHeight);
   column->addWidget(label_2_);

@@ -47,10 +47,7 @@ OpSelDialog::OpSelDialog(const QString& title, const QString& content, QWidget* 
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto* op_content = new QLabel(content, body);
-  op_content->setObjectName("op_content");
-  op_content->setProperty("dialogText", true);
-  op_content->setTextFormat(Qt::PlainText);
+  QLabel* op_content = dialog_parts::MakeTextLabel(content, "op_content", body);
   op_content->setMinimumHeight(kContentMinHeight);
   op_content->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   op_content->setWordWrap(true);

@@ -38,11 +38,9 @@ SaveTipsDialog::SaveTipsDialog(QWidget* parent) : QDialog(parent) {
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto* text =
-      new QLabel(tr("工程尚未保存，您可以保存，或选择不保存直接退出，此操作无法撤销。"), body);
-  text->setObjectName("content_label");
-  text->setProperty("dialogText", true);
-  text->setTextFormat(Qt::PlainText);
+  QLabel* text = dialog_parts::MakeTextLabel(
+      tr("工程尚未保存，您可以保存，或选择不保存直接退出，此操作无法撤销。"), "content_label",
+      body);
   text->setFixedHeight(kTextHeight);
   text->setContentsMargins(kTextMargin, 0, kTextMargin, 0);
   text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

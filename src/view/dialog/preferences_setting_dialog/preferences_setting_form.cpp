@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "view/common/theme/theme.h"
 
@@ -23,6 +25,7 @@ constexpr QSize kIconSize{14, 14};
 constexpr QSize kArrowSize{12, 6};
 constexpr QSize kBpmFieldSize{50, 26};
 constexpr int kBeatFieldMinWidth = 48;
+constexpr int kBeatFieldWidth = 60;
 constexpr int kToneBoxMinWidth = 80;
 constexpr int kFormatRowMaxWidth = 180;
 constexpr int kFormatBoxMinWidth = 100;
@@ -32,11 +35,17 @@ constexpr QSize kDeviceBoxMinSize{280, 30};
 constexpr int kDeviceLabelMinWidth = 220;
 constexpr int kValueRowSpacing = 15;
 constexpr int kPageMargin = 20;
+constexpr int kPageTopMargin = 12;
 constexpr int kBottomRowHeight = 60;
 constexpr int kBottomRowSpacing = 20;
 constexpr QMargins kBottomRowMargins{200, 0, 20, 15};
 constexpr QSize kBottomButtonSize{86, 30};
 constexpr char kStyle[] = "preferences";
+constexpr int kBoxPadding = 6;
+constexpr int kBoxSpacing = 4;
+constexpr int kCaptionSpacing = 6;
+constexpr int kPageSpacing = 8;
+constexpr int kDevicesSpacing = 12;
 
 QString Tr(const char* text) {
   return QCoreApplication::translate("cantiva::PreferencesSettingDialog", text);
@@ -64,8 +73,8 @@ QFrame* MakeBox(const char* object_name, QWidget* parent) {
   box->setObjectName(QLatin1String(object_name));
   box->setProperty("preferencesBox", true);
   auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(6, 0, 6, 0);
-  row->setSpacing(4);
+  row->setContentsMargins(kBoxPadding, 0, kBoxPadding, 0);
+  row->setSpacing(kBoxSpacing);
   return box;
 }
 
@@ -87,7 +96,7 @@ QLineEdit* MakeField(const char* object_name, QWidget* parent) {
 
 QVBoxLayout* LabelledColumn(const QString& label, QWidget* parent) {
   auto* column = new QVBoxLayout();
-  column->setSpacing(6);
+  column->setSpacing(kCaptionSpacing);
   column->addWidget(MakeLabel(label, "", "grey", parent));
   return column;
 }
@@ -127,15 +136,16 @@ void PreferencesSettingForm::Build(QDialog* dialog) {
 
   tab_widget = new QTabWidget(panel);
   tab_widget->setObjectName("tab_widget");
-  tab_widget->setDocumentMode(true);
+  tab_widget->setDocumentMode(false);
+  tab_widget->tabBar()->setDrawBase(false);
   column->addWidget(tab_widget, 1);
 
   // General page.
   tab1 = new QWidget();
   tab1->setObjectName("tab1");
   auto* general = new QVBoxLayout(tab1);
-  general->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, 0);
-  general->setSpacing(12);
+  general->setContentsMargins(kPageMargin, kPageTopMargin, kPageMargin, 0);
+  general->setSpacing(kPageSpacing);
   general->addWidget(MakeLabel(Tr("默认工程信息"), "heading_label", "white", tab1));
   auto* values_row = new QHBoxLayout();
   values_row->setSpacing(kValueRowSpacing);
@@ -161,7 +171,7 @@ void PreferencesSettingForm::Build(QDialog* dialog) {
   beat_layout = MakeBox("beat_layout", tab1);
   beat_layout->layout()->addWidget(MakePicture(":/img/dialog/music_set", kIconSize, beat_layout));
   beat_line_edit = MakeField("beat_line_edit", beat_layout);
-  beat_line_edit->setMinimumWidth(kBeatFieldMinWidth);
+  beat_line_edit->setFixedWidth(std::max(kBeatFieldMinWidth, kBeatFieldWidth));
   beat_line_edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   beat_layout->layout()->addWidget(beat_line_edit);
   beat_column->addWidget(beat_layout);
@@ -185,7 +195,7 @@ void PreferencesSettingForm::Build(QDialog* dialog) {
   format_host->setMaximumWidth(kFormatRowMaxWidth);
   auto* format_column = new QVBoxLayout(format_host);
   format_column->setContentsMargins(0, 0, 0, 0);
-  format_column->setSpacing(6);
+  format_column->setSpacing(kCaptionSpacing);
   format_column->addWidget(MakeLabel(Tr("合成音频格式"), "", "grey", format_host));
   audio_fmt_layout = MakeBox("audio_fmt_layout", format_host);
   audio_fmt_layout->setMinimumWidth(kFormatBoxMinWidth);
@@ -215,7 +225,7 @@ void PreferencesSettingForm::Build(QDialog* dialog) {
   tab2->setObjectName("tab2");
   auto* devices = new QVBoxLayout(tab2);
   devices->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, 0);
-  devices->setSpacing(12);
+  devices->setSpacing(kDevicesSpacing);
   devices->addWidget(MakeLabel(Tr("请选择相应的输出设备"), "device_heading", "white", tab2));
   const auto device_row = [&](const QString& caption, const char* box_name, const char* label_name,
                               QLabel** label) {

@@ -15,10 +15,12 @@
 #include "view/edit/audio/audio_control.h"
 #include "view/edit/audio/piano_sample_loader.h"
 #include "view/edit/audio/song_change_follower.h"
+#include "view/edit/audio/volume_curve_gains.h"
 #include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/tempo_retime.h"
+#include "works/bean/time_base.h"
 #include "works/bean/track/pattern_track.h"
 #include "works/bean/work.h"
 
@@ -198,6 +200,16 @@ void AudioBridge::ModifyPattern(const std::shared_ptr<Pattern>& pattern) {
   if (const std::shared_ptr<Work> work = CurrentWork()) mirror_.ModifyPattern(*work, pattern);
 }
 
+void AudioBridge::ModifyVolumeCurve(const std::shared_ptr<SingPattern>& pattern, int first,
+                                    int count) {
+  const std::shared_ptr<Work> work = CurrentWork();
+  if (!work || !pattern) return;
+  VolumeCurveGains gains = BuildVolumeCurveGains(work->tempo_map(), *pattern, first, count);
+  const PatternID& ids = pattern->pattern_id();
+  ContextBridge::SetVolumeCurve(ids.audio_track_id, ids.audio_pattern_id, gains.start_index,
+                                std::move(gains.values));
+}
+
 void AudioBridge::RemovePattern(const std::shared_ptr<Pattern>& pattern) {
   mirror_.RemovePattern(pattern);
 }
@@ -219,7 +231,8 @@ void AudioBridge::ApplyTempoChange() {
       if (IsSinging(*pattern)) {
         ModifyPattern(pattern);
       } else {
-        emit SnModifyPatternToExpand(pattern->real_pos() + pattern->real_dur());
+        emit SnModifyPatternToExpand(
+            ClampToInt(SaturatingAdd(pattern->real_pos(), pattern->real_dur())));
       }
     }
   }

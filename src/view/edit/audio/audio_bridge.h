@@ -70,6 +70,9 @@ class AudioBridge : public QObject {
 
   void AddPattern(const std::shared_ptr<Pattern>& pattern);
   void ModifyPattern(const std::shared_ptr<Pattern>& pattern);
+  // Sends the volume curve's ticks first .. first + count (BuildVolumeCurveGains) to the
+  // engine's counterpart of the singing pattern.
+  void ModifyVolumeCurve(const std::shared_ptr<SingPattern>& pattern, int first, int count);
   // Removes the pattern's engine counterpart and forgets its engine ids.
   void RemovePattern(const std::shared_ptr<Pattern>& pattern);
   // After a tempo edit: singing patterns keep their ticks (and are synthesized again), audio

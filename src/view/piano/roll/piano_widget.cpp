@@ -14,12 +14,12 @@
 #include "view/common/theme/theme.h"
 #include "view/common/tool_strip/menu_edit_obj.h"
 #include "view/edit/audio/audio_control.h"
-#include "view/piano/piano_clipboard_link.h"
 #include "view/piano/piano_state.h"
 #include "view/piano/roll/piano_roll_widget.h"
 #include "view/piano/roll/piano_scene.h"
 #include "view/piano/roll/roll_units.h"
 #include "view/piano/roll/scale_scrollbar.h"
+#include "view/undo/clipboard/cv_clip_board.h"
 
 namespace cantiva {
 
@@ -184,7 +184,7 @@ void PianoWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (result == MenuEditObj::CONTROL_COPY) {
     const double scene_x = mapToScene(press_point_.toPoint()).x();
     AudioControl::instance()->Seek(SceneXToSeconds(scale_x(), scene_x), false);
-    PianoClipboardLink::instance()->Paste();
+    CvClipBoard::instance()->Paste();
   } else {
     emit state_->SnPianoToolChanged();
   }
@@ -192,12 +192,12 @@ void PianoWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 void PianoWidget::focusInEvent(QFocusEvent* event) {
   CvGraphicsWidget::focusInEvent(event);
-  PianoClipboardLink::instance()->set_focus_type(PianoClipboardLink::kFocusPiano);
+  CvClipBoard::instance()->set_focus_type(CvClipBoard::kFocusPiano);
 }
 
 void PianoWidget::focusOutEvent(QFocusEvent* event) {
   CvGraphicsWidget::focusOutEvent(event);
-  PianoClipboardLink::instance()->set_focus_type(PianoClipboardLink::kFocusNone);
+  CvClipBoard::instance()->set_focus_type(CvClipBoard::kFocusNone);
 }
 
 void PianoWidget::leaveEvent(QEvent* event) {

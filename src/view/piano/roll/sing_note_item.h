@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+#include "view/undo/command/piano_state_interface.h"
 #include "works/bean/note/note.h"
 
 class QUndoCommand;
@@ -22,7 +23,7 @@ class ToneEditItem;
 // item's preview values, which CommitPreview turns into undo commands when it ends.
 //
 // Item-local coordinates: x = 0 is the note start, y = 0 the top of its row.
-class SingNoteItem : public QGraphicsItem {
+class SingNoteItem : public QGraphicsItem, public NoteItemInterface {
  public:
   // Handles of the consonant and breath regions, and the lyric's narrowest note.
   static constexpr double kEdgeZone = 4;
@@ -33,7 +34,7 @@ class SingNoteItem : public QGraphicsItem {
   SingNoteItem(PianoState* state, const std::shared_ptr<Note>& note, QGraphicsItem* parent);
   ~SingNoteItem() override;
 
-  const std::shared_ptr<Note>& note() const { return note_; }
+  std::shared_ptr<Note> note() const override { return note_; }
   PianoState* state() const { return state_; }
   TextEditItem* edit_lyric() const { return edit_lyric_; }
   TextEditItem* edit_pronunciation() const { return edit_pronunciation_; }
@@ -73,10 +74,10 @@ class SingNoteItem : public QGraphicsItem {
 
   bool is_preview() const { return preview_; }
   void set_preview(bool preview) { preview_ = preview; }
-  int preview_pos() const { return preview_pos_; }
+  int preview_pos() const override { return preview_pos_; }
   void set_preview_pos(int pos);
   int preview_dur() const { return preview_dur_; }
-  void set_preview_dur(int dur) { preview_dur_ = dur; }
+  void set_preview_dur(int dur) override { preview_dur_ = dur; }
   int preview_pitch() const { return preview_pitch_; }
   void set_preview_pitch(int pitch) { preview_pitch_ = pitch; }
   const QString& preview_lyric() const { return preview_lyric_; }
@@ -95,7 +96,7 @@ class SingNoteItem : public QGraphicsItem {
   void set_drag_begin_pos(QPointF pos) { drag_begin_pos_ = pos; }
 
   // Copies the note into the previews, unless a preview is already under way.
-  void BeginPreview();
+  void BeginPreview() override;
   // Adds a child command to |parent| for every value the preview changed; with |set_text| the
   // parent takes the text of the last one. Ends the preview.
   void CommitPreview(bool set_text, QUndoCommand* parent);
