@@ -25,6 +25,12 @@ def badge(colour: str, mark: str) -> str:
     return svg(f'<circle cx="12" cy="12" r="11" fill="{colour}"/>\n{mark}')
 
 
+def cursor(path: str) -> str:
+    return svg(f'<path d="{path}" fill="none" stroke="#101216" stroke-width="3.6" '
+               'stroke-linecap="round" stroke-linejoin="round"/>\n'
+               f'<path d="{path}" {STROKE}/>')
+
+
 WHITE_MARK = 'fill="none" stroke="#FFFFFF" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"'
 
 ICONS = {
@@ -40,6 +46,11 @@ ICONS = {
                               'stroke-width="2"/>\n<path d="M15 15 L20 20" fill="none" '
                               'stroke="#9C9EA0" stroke-width="2.2" stroke-linecap="round"/>'),
     "singer/item_checked": svg(f'<path d="M5 12.5 L10 17.5 L19 7.5" {STROKE}/>'),
+    # Tool cursors of the piano roll: a light shape over a dark outline so that it shows on the
+    # dark rows and on the light notes; the tip sits at (6, 20).
+    "cursor/cursor_pen": cursor('M6 20 L7 15.5 L17 5.5 L20.5 9 L10.5 19 Z M14.5 8 L18 11.5'),
+    "cursor/cursor_eraser": cursor('M10 20 L6 16 L15 7 L20 12 L12 20 Z M10 20 L19 20'),
+    "cursor/cursor_cut": cursor('M6 20 L6 4 M6 20 L10 16 M8.5 3.5 L8.5 12 L12 12'),
     # Tools of the piano-roll tool strip.
     "menu/mouse": svg(f'<path d="M7 3.5 L7 19 L11 15 L14 21 L16.5 19.8 L13.5 14 L19 14 Z" {STROKE}/>'),
     "menu/pen": svg(f'<path d="M4 20 L5 15.5 L16 4.5 L19.5 8 L8.5 19 Z M13.5 7 L17 10.5" {STROKE}/>'),

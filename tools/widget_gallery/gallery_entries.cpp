@@ -12,6 +12,7 @@
 #include "home_works_entries.h"
 #include "import_export_entries.h"
 #include "login_entries.h"
+#include "piano_roll_showcase.h"
 #include "song_dialog_entries.h"
 #include "track_showcase.h"
 #include "view/common/loading/cv_loading.h"
@@ -254,6 +255,8 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"canvas_beat_grid", [] { return MakeCanvasShowcase(true); }},
       {"canvas_cell_grid", [] { return MakeCanvasShowcase(false); }},
       {"track_view", [] { return MakeTrackShowcase(); }},
+      {"piano_roll_notes", [] { return MakePianoRollShowcase(false); }},
+      {"piano_roll_lyric_edit", [] { return MakePianoRollShowcase(true); }},
   };
   static const std::vector<GalleryEntry> all = [] {
     std::vector<GalleryEntry> joined = entries;

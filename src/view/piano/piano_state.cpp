@@ -1,0 +1,280 @@
+#include "view/piano/piano_state.h"
+
+#include <QDebug>
+#include <QScrollBar>
+#include <QUndoCommand>
+#include <algorithm>
+#include <cmath>
+
+#include "models/hub/model_provider.h"
+#include "models/rendering/work_rendering_event.h"
+#include "view/canvas/scale_y_axes.h"
+#include "view/canvas/scaled_x_axis.h"
+#include "view/edit/audio/audio_control.h"
+#include "view/piano/roll/edit_word_manager.h"
+#include "view/piano/roll/roll_units.h"
+#include "view/piano/roll/sing_note_item.h"
+#include "view/piano/roll/text_edit_item.h"
+#include "view/piano/roll/tone_edit_item.h"
+#include "view/shell/log/shell_log.h"
+#include "view/undo/clipboard/cv_clip_board.h"
+#include "view/undo/command/push_composite.h"
+
+namespace cantiva {
+
+namespace {
+
+// The pitch shown at the viewport's middle when a pattern without notes opens.
+constexpr double kEmptyPatternCentrePitch = 63.5;
+
+bool Usable(const ViewPort& port) {
+  return port.left_tick >= 0 && port.right_tick >= 0 && port.low_key >= 0 && port.high_key >= 0 &&
+         port.low_key < port.high_key && port.left_tick < port.right_tick &&
+         port.low_key <= roll::kHighestPitch && port.high_key <= roll::kHighestPitch;
+}
+
+}  // namespace
+
+PianoState::PianoState(QObject* parent) : QObject(parent) {
+  connect(ModelProvider::instance(), &ModelProvider::SnRepRenderingByWorkRendering, this,
+          &PianoState::OnRenderingResponse);
+  AudioControl* control = AudioControl::instance();
+  connect(control, &AudioControl::PlayStateChanged, this, [this] { ClearEditState(true); });
+  connect(control, &AudioControl::StateChanged, this, [this] { ClearEditState(true); });
+  connect(CvClipBoard::instance(), &CvClipBoard::FocusChanged, this, [this](int focus) {
+    if (focus != CvClipBoard::kFocusPiano) ClearEditState(false);
+  });
+}
+
+PianoState::~PianoState() {
+  note_items_.clear();
+  if (scene_) scene_->ClearItems();
+}
+
+void PianoState::BindWidget(PianoWidget* widget) { widget_ = widget; }
+
+void PianoState::BindScale(ScaledXAxis* scale_x, PianoScaleYAxis* scale_y) {
+  scale_x_ = scale_x;
+  scale_y_ = scale_y;
+}
+
+void PianoState::BindScene(PianoScene* scene) {
+  scene_ = scene;
+  connect(EditWordManager::instance(), &EditWordManager::EditModeChanged, this, [this] {
+    const bool edit_mode = EditWordManager::instance()->isEditMode();
+    for (SingNoteItem* item : std::as_const(note_items_)) {
+      item->edit_pronunciation()->setVisible(edit_mode);
+      if (item->edit_tone()) item->edit_tone()->setVisible(edit_mode);
+      item->RefreshLyric();
+    }
+  });
+  connect(scale_x_, &ScaledXAxis::ScaleChanged, this, &PianoState::UpdateItems);
+  connect(scale_y_, &PianoScaleYAxis::ScaleChanged, this, &PianoState::UpdateItems);
+  connect(AudioControl::instance(), &AudioControl::StateChanged, this, &PianoState::UpdateItems);
+}
+
+int PianoState::NoteTickToScene(int tick) const {
+  return HasPattern() ? tick + pattern_->real_pos() : tick;
+}
+
+int PianoState::SceneTickToNote(int tick) const {
+  return HasPattern() ? tick - pattern_->real_pos() : 0;
+}
+
+void PianoState::SwitchPattern(const std::shared_ptr<SingTrack>& track,
+                               const std::shared_ptr<SingPattern>& pattern) {
+  const bool same = track == track_ && pattern == pattern_;
+  track_ = track;
+  pattern_ = pattern;
+  if (same || scene_ == nullptr) return;
+  scene_->clearSelection();
+  qDebug().noquote().nospace() << CV_LOG_PREFIX("LOG_CAT_CREATE")
+                               << "piano state switch pattern track: " << track.get()
+                               << " pattern: " << pattern.get();
+  note_items_.clear();
+  scene_->ClearItems();
+  if (pattern_) {
+    for (const std::shared_ptr<Note>& note : pattern_->notes()) AddNoteItem(note, false);
+    LoadViewport();
+  }
+  RepaintScene();
+}
+
+void PianoState::UpdatePattern(const std::shared_ptr<SingPattern>& pattern) {
+  if (pattern == nullptr || pattern != pattern_) return;
+  UpdateItems();
+  RepaintScene();
+}
+
+void PianoState::AddNoteItem(const std::shared_ptr<Note>& note, bool select) {
+  if (scene_ == nullptr || note_items_.contains(note)) return;
+  auto* item = new SingNoteItem(this, note, nullptr);
+  note_items_.insert(note, item);
+  scene_->addItem(item);
+  item->SyncGeometry();
+  if (select) item->setSelected(true);
+}
+
+void PianoState::RemoveNoteItem(const std::shared_ptr<Note>& note) {
+  SingNoteItem* item = note_items_.take(note);
+  if (item == nullptr) return;
+  scene_->removeItem(item);
+  delete item;
+}
+
+void PianoState::SyncNoteGeometryToItem(const std::shared_ptr<Note>& note) {
+  SingNoteItem* item = NoteItemOf(note);
+  if (item == nullptr) return;
+  item->SyncGeometry();
+  item->RefreshLyric();
+}
+
+SingNoteItem* PianoState::NoteItemOf(const std::shared_ptr<Note>& note) const {
+  return note_items_.value(note, nullptr);
+}
+
+void PianoState::UpdateItems() const {
+  for (SingNoteItem* item : note_items_) item->SyncGeometry();
+}
+
+QList<SingNoteItem*> PianoState::OrderNoteItems() const {
+  QList<SingNoteItem*> items = note_items_.values();
+  std::sort(items.begin(), items.end(), [](const SingNoteItem* a, const SingNoteItem* b) {
+    return a->note()->pos() < b->note()->pos();
+  });
+  return items;
+}
+
+QList<SingNoteItem*> PianoState::OrderSelectedNoteItems() const {
+  QList<SingNoteItem*> items = OrderNoteItems();
+  items.removeIf([](const SingNoteItem* item) { return !item->isSelected(); });
+  return items;
+}
+
+QList<NoteItemInterface*> PianoState::SelectedNoteItems() const {
+  QList<NoteItemInterface*> items;
+  if (scene_ == nullptr) return items;
+  for (QGraphicsItem* item : scene_->selectedItems()) {
+    if (auto* note_item = dynamic_cast<SingNoteItem*>(item)) items.append(note_item);
+  }
+  return items;
+}
+
+void PianoState::CommitNotePreviews(bool carry_curves, bool label, QUndoCommand* parent,
+                                    bool push) {
+  if (carry_curves) {
+    const QList<SingNoteItem*> selected = OrderSelectedNoteItems();
+    const bool any_preview =
+        std::any_of(selected.begin(), selected.end(),
+                    [](const SingNoteItem* item) { return item->is_preview(); });
+    if (!any_preview) {
+      if (parent && push) delete parent;
+      return;
+    }
+  }
+  if (parent == nullptr) parent = new QUndoCommand;
+  for (SingNoteItem* item : std::as_const(note_items_)) item->CommitPreview(label, parent);
+  if (push) PushComposite(parent);
+}
+
+void PianoState::set_draw_pitch(bool draw_pitch) {
+  draw_pitch_ = draw_pitch;
+  emit SnPianoToolChanged();
+}
+
+void PianoState::set_draw_phone(bool draw_phone) {
+  draw_phone_ = draw_phone;
+  emit SnPianoToolChanged();
+}
+
+void PianoState::set_overly_vibrato(bool overly_vibrato) {
+  overly_vibrato_ = overly_vibrato;
+  RepaintScene();
+}
+
+void PianoState::AddParams() {
+  ++params_widget_count_;
+  emit SnAddNewParamsWidget();
+  emit SnParamsWidgetChanged();
+}
+
+void PianoState::RemoveParams(QWidget* widget) {
+  --params_widget_count_;
+  emit SnRemoveParamsWidget(widget);
+  emit SnParamsWidgetChanged();
+}
+
+void PianoState::ShowOrHideParamsArwa(bool show) {
+  params_area_is_show_ = show;
+  if (show && params_widget_count_ == 0) {
+    params_widget_count_ = 1;
+    emit SnAddNewParamsWidget();
+    emit SnParamsWidgetChanged();
+  }
+  emit SnOpenParamsArea(show);
+  emit SnParamsWidgetChanged();
+}
+
+void PianoState::LoadViewport() {
+  if (!HasPattern() || widget_ == nullptr) return;
+  // Aligning scrolls the view, which saves the view port again: read it whole first.
+  const ViewPort port = pattern_->view_port();
+  const QSize size = widget_->viewport()->size();
+  if (Usable(port)) {
+    // An empty viewport gives no factor; the current ones stay.
+    if (size.isEmpty()) return;
+    scale_x_->set_scale_factor(size.width() / double(std::abs(port.right_tick - port.left_tick)) /
+                               scale_x_->base());
+    widget_->AlignTickToX(port.left_tick, 0);
+    scale_y_->set_scale_factor(size.height() / scale_y_->base() / (port.high_key - port.low_key));
+    widget_->AlignPitchToY(port.high_key, 0);
+    return;
+  }
+  scale_x_->set_scale_factor(1.0);
+  scale_y_->set_scale_factor(1.0);
+  widget_->AlignTickToX(pattern_->real_pos() + pattern_->play_pos(), 0);
+  double centre = kEmptyPatternCentrePitch;
+  const auto& notes = pattern_->notes();
+  if (!notes.isEmpty()) {
+    const auto [low, high] =
+        std::minmax_element(notes.begin(), notes.end(),
+                            [](const auto& a, const auto& b) { return a->pitch() < b->pitch(); });
+    const int l = (*low)->pitch();
+    const int h = (*high)->pitch();
+    centre = std::trunc(l + (h - l) * 0.5);
+  }
+  widget_->AlignPitchToY(centre, size.height() * 0.5);
+}
+
+void PianoState::SaveViewport() {
+  if (!HasPattern() || widget_ == nullptr) return;
+  const QSize size = widget_->viewport()->size();
+  // An empty viewport shows nothing worth remembering; the stored view stays.
+  if (size.isEmpty()) return;
+  const double tick_width = scale_x_->base() * scale_x_->scale_factor();
+  const double row_height = roll::RowHeight(*scale_y_);
+  const double start = widget_->mapToSceneForX(0) / tick_width;
+  const double end = widget_->mapToSceneForX(size.width() - 1) / tick_width;
+  const double low = roll::kPitchCount - widget_->mapToSceneForY(size.height() - 1) / row_height;
+  const double high = roll::kPitchCount - widget_->mapToSceneForY(0) / row_height;
+  pattern_->set_view_port(static_cast<int>(start), static_cast<int>(end), low, high);
+}
+
+void PianoState::ClearEditState(bool clear_selection) {
+  EditWordManager* editor = EditWordManager::instance();
+  if (editor->isEditMode()) editor->setIsEditMode(false);
+  sp_note_.reset();
+  if (clear_selection && scene_) scene_->clearSelection();
+  emit SnClearState();
+}
+
+void PianoState::OnRenderingResponse(const WorkRenderingResponseEvent& event) {
+  if (event.getType() != WorkRenderingResponseEvent::ParameterFragmentDone) return;
+  if (widget_) widget_->viewport()->update();
+}
+
+void PianoState::RepaintScene() const {
+  if (scene_) scene_->update();
+}
+
+}  // namespace cantiva

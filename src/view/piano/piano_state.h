@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+#include "view/piano/roll/piano_scene.h"
+#include "view/piano/roll/piano_widget.h"
+#include "view/undo/command/piano_state_interface.h"
+#include "works/bean/note/note.h"
+#include "works/bean/pattern/sing_pattern.h"
+#include "works/bean/track/sing_track.h"
+
+namespace cantiva {
+
+class PianoScaleYAxis;
+class ScaledXAxis;
+class SingNoteItem;
+class Track;
+struct WorkRenderingResponseEvent;
+
+// The piano roll's controller: the open singing track and pattern, the items of its notes,
+// the roll's view, scene and axes, the editing modes and the parameter-area bookkeeping. The
+// parameter editors, the note commands and the clipboard reach the roll through it.
+//
+// Set-up order: the page creates it, the view binds itself and its axes (BindWidget,
+// BindScale), the scene binds itself last (BindScene).
+class PianoState : public QObject, public PianoStateInterface {
+  Q_OBJECT
+
+ public:
+  explicit PianoState(QObject* parent);
+  ~PianoState() override;
+
+  void BindWidget(PianoWidget* widget);
+  void BindScale(ScaledXAxis* scale_x, PianoScaleYAxis* scale_y);
+  // Must come after BindWidget and BindScale.
+  void BindScene(PianoScene* scene);
+
+  ScaledXAxis* scale_x() const { return scale_x_; }
+  PianoScaleYAxis* scale_y() const { return scale_y_; }
+  PianoScene* scene() const override { return scene_.data(); }
+  PianoWidget* widget() const override { return widget_.data(); }
+  std::shared_ptr<SingTrack> track() const override { return track_; }
+  std::shared_ptr<SingPattern> pattern() const override { return pattern_; }
+  const std::shared_ptr<Note>& sp_note() const { return sp_note_; }
+  void set_sp_note(const std::shared_ptr<Note>& note) { sp_note_ = note; }
+  double move_y() const { return move_y_; }
+  void set_move_y(double y) { move_y_ = y; }
+  int params_widget_count() const { return params_widget_count_; }
+  bool params_area_is_show() const { return params_area_is_show_; }
+  bool is_overly_vibrato() const { return overly_vibrato_; }
+  bool is_draw_pitch() const { return draw_pitch_; }
+  bool is_draw_phone() const { return draw_phone_; }
+
+  bool HasPattern() const override { return pattern_ && track_; }
+  // Pattern-relative tick to song tick and back; without a pattern the first is the identity
+  // and the second 0.
+  int NoteTickToScene(int tick) const;
+  int SceneTickToNote(int tick) const override;
+
+  void SwitchPattern(const std::shared_ptr<SingTrack>& track,
+                     const std::shared_ptr<SingPattern>& pattern) override;
+  // Re-syncs every item and repaints when the pattern is the open one.
+  void UpdatePattern(const std::shared_ptr<SingPattern>& pattern);
+  void AddNoteItem(const std::shared_ptr<Note>& note, bool select) override;
+  void RemoveNoteItem(const std::shared_ptr<Note>& note) override;
+  void SyncNoteGeometryToItem(const std::shared_ptr<Note>& note) override;
+  void UpdateItems() const;
+  QList<SingNoteItem*> NoteItems() const { return note_items_.values(); }
+  // By note position, ascending.
+  QList<SingNoteItem*> OrderNoteItems() const;
+  QList<SingNoteItem*> OrderSelectedNoteItems() const;
+  SingNoteItem* NoteItemOf(const std::shared_ptr<Note>& note) const;
+  QList<NoteItemInterface*> SelectedNoteItems() const override;
+  // Turns the previews of all items into one parent of note commands; with |carry_curves|
+  // only when a selected item is in preview.
+  void CommitNotePreviews(bool carry_curves, bool label, QUndoCommand* parent, bool push) override;
+
+  void set_draw_pitch(bool draw_pitch);
+  void set_draw_phone(bool draw_phone);
+  void set_overly_vibrato(bool overly_vibrato);
+
+  void AddParams();
+  void RemoveParams(QWidget* widget);
+  void ShowOrHideParamsArwa(bool show);
+
+  // The open pattern's remembered view: restored when it opens, saved on every scroll or zoom.
+  void LoadViewport();
+  void SaveViewport();
+
+  // Leaves lyric editing and breath editing; with |clear_selection| also deselects the notes.
+  void ClearEditState(bool clear_selection);
+
+ signals:
+  void SnOpenParamsArea(bool open);
+  void SnAddNewParamsWidget();
+  void SnRemoveParamsWidget(QWidget* widget);
+  void SnParamsWidgetChanged();
+  void SnPianoToolChanged();
+  void SnParamsDrawChanged();
+  void TrackSoloChanged(std::shared_ptr<Track> track);
+  void SnClearState();
+  void SnSwitchPattern();
+
+ private:
+  void OnRenderingResponse(const WorkRenderingResponseEvent& event);
+  void RepaintScene() const;
+
+  // The page deletes the controller before the view; the items, which use the controller, go
+  // with it.
+  QPointer<PianoWidget> widget_;
+  QPointer<PianoScene> scene_;
+  ScaledXAxis* scale_x_ = nullptr;
+  PianoScaleYAxis* scale_y_ = nullptr;
+  std::shared_ptr<SingTrack> track_;
+  std::shared_ptr<SingPattern> pattern_;
+  int params_widget_count_ = 0;
+  bool params_area_is_show_ = false;
+  bool overly_vibrato_ = false;
+  bool draw_pitch_ = false;
+  bool draw_phone_ = false;
+  QMap<std::shared_ptr<Note>, SingNoteItem*> note_items_;
+  std::shared_ptr<Note> sp_note_;
+  double move_y_ = -1.0;
+};
+
+}  // namespace cantiva

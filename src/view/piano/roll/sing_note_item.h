@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QGraphicsItem>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <memory>
+
+#include "view/undo/command/piano_state_interface.h"
+#include "works/bean/note/note.h"
+
+class QUndoCommand;
+
+namespace cantiva {
+
+class PianoState;
+class TextEditItem;
+class ToneEditItem;
+
+// The item of one note of the pattern open in the piano roll: a bar in its pitch row with the
+// consonant and breath regions in front of it, and the lyric, pronunciation and (on rap notes)
+// tone items as children. A gesture never writes the note while it lasts: it writes the
+// item's preview values, which CommitPreview turns into undo commands when it ends.
+//
+// Item-local coordinates: x = 0 is the note start, y = 0 the top of its row.
+class SingNoteItem : public QGraphicsItem, public NoteItemInterface {
+ public:
+  // Handles of the consonant and breath regions, and the lyric's narrowest note.
+  static constexpr double kEdgeZone = 4;
+  static constexpr double kMinLyricWidth = 18;
+  static constexpr double kPronunciationGap = 10;
+  static constexpr double kToneGap = 25;
+
+  SingNoteItem(PianoState* state, const std::shared_ptr<Note>& note, QGraphicsItem* parent);
+  ~SingNoteItem() override;
+
+  std::shared_ptr<Note> note() const override { return note_; }
+  PianoState* state() const { return state_; }
+  TextEditItem* edit_lyric() const { return edit_lyric_; }
+  TextEditItem* edit_pronunciation() const { return edit_pronunciation_; }
+  ToneEditItem* edit_tone() const { return edit_tone_; }
+  const QString& invalid_hint() const { return invalid_hint_; }
+  void set_invalid_hint(const QString& hint) { invalid_hint_ = hint; }
+
+  // Creates the missing text items (and the tone item on rap notes) with the shown values.
+  void InitLyricEdit();
+  // A rap track with a pattern whose rap type is set.
+  bool IsRapMode() const;
+  // Texts and tone from the shown values, then a repaint.
+  void RefreshLyric();
+  void SyncGeometry();
+  // Places the item and its children from the shown values.
+  void UpdatePosition();
+
+  // The shown values: the previews while previewing, the note's values otherwise.
+  int view_pos() const;
+  int view_dur() const;
+  int view_end() const { return view_pos() + view_dur(); }
+  // The note's rap pitch in a pattern that takes the key's rap pitch.
+  int view_pitch() const;
+  int view_consonant() const;
+  int view_sp() const;
+  QString view_lyric() const;
+  QString view_pronunciation() const;
+  int view_tone() const;
+
+  QRectF note_rect() const;
+  QRectF consonant_rect() const;
+  QRectF consonant_line_rect() const;
+  QRectF consonant_btn_rect() const;
+  QRectF sp_rect() const;
+  QRectF sp_line_rect() const;
+  QRectF sp_btn_rect() const;
+
+  bool is_preview() const { return preview_; }
+  void set_preview(bool preview) { preview_ = preview; }
+  int preview_pos() const override { return preview_pos_; }
+  void set_preview_pos(int pos);
+  int preview_dur() const { return preview_dur_; }
+  void set_preview_dur(int dur) override { preview_dur_ = dur; }
+  int preview_pitch() const { return preview_pitch_; }
+  void set_preview_pitch(int pitch) { preview_pitch_ = pitch; }
+  const QString& preview_lyric() const { return preview_lyric_; }
+  void set_preview_lyric(const QString& lyric) { preview_lyric_ = lyric; }
+  const QString& preview_pronunciation() const { return preview_pronunciation_; }
+  void set_preview_pronunciation(const QString& text) { preview_pronunciation_ = text; }
+  int preview_consonant() const { return preview_consonant_; }
+  void set_preview_consonant(int len) { preview_consonant_ = len; }
+  int preview_sp() const { return preview_sp_; }
+  void set_preview_sp(int len) { preview_sp_ = len; }
+  int preview_tone() const { return preview_tone_; }
+  void set_preview_tone(int tone) { preview_tone_ = tone; }
+  int drag_begin_tick() const { return drag_begin_tick_; }
+  void set_drag_begin_tick(int tick) { drag_begin_tick_ = tick; }
+  QPointF drag_begin_pos() const { return drag_begin_pos_; }
+  void set_drag_begin_pos(QPointF pos) { drag_begin_pos_ = pos; }
+
+  // Copies the note into the previews, unless a preview is already under way.
+  void BeginPreview() override;
+  // Adds a child command to |parent| for every value the preview changed; with |set_text| the
+  // parent takes the text of the last one. Ends the preview.
+  void CommitPreview(bool set_text, QUndoCommand* parent);
+
+  QRectF boundingRect() const override;
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+ protected:
+  void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+  void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+  void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
+ private:
+  double TickWidth() const;
+  double RowHeight() const;
+  bool IsBreathEditNote() const;
+  bool PhoneShown() const;
+  void RepaintViewport() const;
+  void PaintBreathEdit(QPainter& painter) const;
+  void PaintPhones(QPainter& painter) const;
+  void PaintBreathBadge(QPainter& painter) const;
+
+  bool preview_ = false;
+  int preview_pos_ = 0;
+  int preview_dur_ = 0;
+  int preview_pitch_ = 0;
+  QString preview_lyric_;
+  QString preview_pronunciation_;
+  int preview_consonant_ = 0;
+  int preview_sp_ = 0;
+  int preview_tone_ = 1;
+  int drag_begin_tick_ = 0;
+  QPointF drag_begin_pos_;
+  QString invalid_hint_;
+  PianoState* state_;
+  std::shared_ptr<Note> note_;
+  TextEditItem* edit_lyric_ = nullptr;
+  TextEditItem* edit_pronunciation_ = nullptr;
+  ToneEditItem* edit_tone_ = nullptr;
+};
+
+}  // namespace cantiva
