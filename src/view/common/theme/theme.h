@@ -31,6 +31,10 @@ inline constexpr char kShortcutScrollTrack[] = "#222629";
 inline constexpr char kShortcutScrollHandleHover[] = "#6F7274";
 inline constexpr char kSearchSelection[] = "#8dd3f5";
 inline constexpr char kDiagnosisRing[] = "#666666";
+inline constexpr char kCrashCheckText[] = "#DBFFFFFF";
+inline constexpr char kUpdateSeparator[] = "#1affffff";
+inline constexpr char kUpdateProgressTrack[] = "#1FFFFFFF";
+inline constexpr char kUpdateProgressChunk[] = "#6F22A8";
 
 // Colours and sizes of the common widgets, the home page and the menus.
 inline constexpr char kPanel[] = "#24282C";
