@@ -235,7 +235,7 @@ TEST_F(UpdateVersionDialogTest, BadPackagesFailAndLeaveNothingOutsideTheUpdateFo
       {"wrong sha256", valid, {}, QString(64, 'a')},
       {"no bundle", {{"Other.app/Contents/Info.plist", "plist"}}, {}, {}},
       {"parent step", valid + QList<ZipEntry>{{"../evil", "evil"}}, {}, {}},
-      {"absolute", valid + QList<ZipEntry>{{"/tmp/cantiva-evil", "evil"}}, {}, {}},
+      {"absolute", valid + QList<ZipEntry>{{dir_.path() + "/evil", "evil"}}, {}, {}},
       {"link", valid + QList<ZipEntry>{{QString(kBundle) + "/link", "/etc", true}}, {}, {}},
       {"missing", valid, {{"status", 404}}, {}},
       {"cut off", valid, {{"cut_unranged_after_bytes", 100}}, {}},
@@ -253,7 +253,7 @@ TEST_F(UpdateVersionDialogTest, BadPackagesFailAndLeaveNothingOutsideTheUpdateFo
     EXPECT_TRUE(WaitFor([&] { return FailedToast(); }));
     EXPECT_TRUE(Offering());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(UpdateFolder()).path() + "/evil"));
-    EXPECT_FALSE(QFileInfo::exists("/tmp/cantiva-evil"));
+    EXPECT_FALSE(QFileInfo::exists(dir_.path() + "/evil"));
     EXPECT_FALSE(QFileInfo::exists(UpdateFolder() + "/" + kBundle + "/link"));
     delete dialog_.data();
   }
