@@ -29,8 +29,8 @@ class UploadCrashDialogTest : public CrashUpdateFixture {
     ASSERT_TRUE(WriteFile(DumpFolder() + "/d1.dmp", "dump"));
     ASSERT_TRUE(WriteFile(PathUtils::GetAutoBackupRoot() + "/3.mela3", "backup"));
     dialog_ = new UploadCrashDialog("d1", kWorkId);
-    connect_result_ = QObject::connect(dialog_, &QDialog::finished, &receiver_,
-                                       [this](int result) { result_ = result; });
+    QObject::connect(dialog_, &QDialog::finished, &receiver_,
+                     [this](int result) { result_ = result; });
     dialog_->show();
   }
   void TearDown() override { delete dialog_.data(); }
@@ -43,7 +43,6 @@ class UploadCrashDialogTest : public CrashUpdateFixture {
   QString Crash(const char* key) { return Setting(settings::kGroupCrashWithLog, key); }
 
   QPointer<UploadCrashDialog> dialog_;
-  QMetaObject::Connection connect_result_;
   int result_ = -1;
 };
 
