@@ -5,9 +5,6 @@
 
 namespace cantiva {
 
-template <typename T>
-class SingleInstance;
-
 // Sends the report of an earlier crash: packs its dump, and on request the crashed work's
 // automatic backup, into one archive beside the dump, uploads it to the application service
 // and removes the archive when the service has answered. The outcome is only logged.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "models/update/update_package.h"
 #include "view/dialog/update/update_install_context.h"
