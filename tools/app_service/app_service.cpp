@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include "multipart_form.h"
 #include "open_api_verifier.h"
 
 namespace cantiva::app_service {
@@ -61,8 +62,7 @@ AppService::AppService(const ServiceOptions& options)
       {"GET", "/utils/", [this](R r, S, QJsonObject*) { return TaskStatus(r); }},
       {"POST", "/utils/",
        [](R, S, QJsonObject*) { return HttpReplyMessage::Json(R"({"status":202})"); }},
-      {"POST", "/diag/upload",
-       [](R, S, QJsonObject*) { return HttpReplyMessage::Json(R"({"status":"ok"})"); }},
+      {"POST", "/diag/upload", [this](R r, S, QJsonObject* note) { return DiagUpload(r, note); }},
       {"POST", "/openapi/",
        [this](R r, S rest, QJsonObject* note) { return OpenApi(r, rest, note); }},
       {"GET", "/files/", [this](R r, S rest, QJsonObject*) { return ServeFile(r, rest); }},
@@ -224,6 +224,24 @@ HttpReplyMessage AppService::ServeFile(const HttpRequestMessage& request, const 
                                        QByteArray::number(content.size()));
   reply.body = content.mid(from);
   return reply;
+}
+
+HttpReplyMessage AppService::DiagUpload(const HttpRequestMessage& request, QJsonObject* note) {
+  const QString folder = config_.Resolve(config_.Current().value("uploads_dir").toString());
+  if (!folder.isEmpty()) {
+    QDir().mkpath(folder);
+    QJsonArray stored;
+    for (const FormDataPart& part : ParseMultipart(request.header("content-type"), request.body)) {
+      if (!IsPlainName(part.filename)) continue;
+      QFile file(QDir(folder).filePath(part.filename));
+      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+          file.write(part.body) == part.body.size()) {
+        stored.append(file.fileName());
+      }
+    }
+    note->insert("stored", stored);
+  }
+  return HttpReplyMessage::Json(R"({"status":"ok"})");
 }
 
 HttpReplyMessage AppService::Analytics(const HttpRequestMessage& request) {

@@ -50,6 +50,8 @@ class AppService {
                            QJsonObject* note);
   HttpReplyMessage ServeFile(const HttpRequestMessage& request, const QString& name);
   HttpReplyMessage Analytics(const HttpRequestMessage& request);
+  // Keeps each uploaded file in the configured "uploads_dir" under its own plain name.
+  HttpReplyMessage DiagUpload(const HttpRequestMessage& request, QJsonObject* note);
   // The configured reply |section|, or |fallback| when the configuration has none.
   HttpReplyMessage Section(const QString& section, const QJsonObject& fallback);
   // The configured user whose |key| equals |value|; empty when none.

@@ -32,6 +32,7 @@ struct PathScript {
 //   "open_api": {"public_key_file", "anonymous_access_token", "qr_code_url", "uni_key",
 //                "qr_results": {key: "data" object}}
 //   "files_dir": the folder served under /files/
+//   "uploads_dir": the folder where /diag/upload keeps each uploaded file by its file name
 // Relative file and folder paths are taken from the configuration file's folder.
 //   "script":  {path prefix: {"status", "body", "delay_ms", "cut_unranged_after_bytes"}}
 class ServiceConfig {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "canvas_showcase.h"
+#include "crash_update_entries.h"
 #include "home_works_entries.h"
 #include "import_export_entries.h"
 #include "login_entries.h"
@@ -261,6 +262,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
   static const std::vector<GalleryEntry> all = [] {
     std::vector<GalleryEntry> joined = entries;
     for (GalleryEntry& entry : ImportExportEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : CrashUpdateEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : SongDialogEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : LoginEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : HomeWorksEntries()) joined.push_back(std::move(entry));

@@ -51,6 +51,11 @@ inline constexpr char kLoginNoticeBorder[] = "#1FFFFFFF";
 inline constexpr char kBlackUserMessage[] = "#9C9EA0";
 inline constexpr char kBlackUserContact[] = "#6F7274";
 inline constexpr char kAccountNameText[] = "#A3FFFFFF";
+// The crash-report consent and update dialogs.
+inline constexpr char kCrashCheckText[] = "#DBFFFFFF";
+inline constexpr char kUpdateSeparator[] = "#1affffff";
+inline constexpr char kUpdateProgressTrack[] = "#1FFFFFFF";
+inline constexpr char kUpdateProgressChunk[] = "#6F22A8";
 
 // Colours and sizes of the common widgets, the home page and the menus.
 inline constexpr char kPanel[] = "#24282C";

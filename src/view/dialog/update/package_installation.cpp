@@ -1,0 +1,54 @@
+#include "view/dialog/update/package_installation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "models/update/update_package.h"
+#include "view/dialog/update/update_install_context.h"
+
+namespace cantiva {
+
+namespace {
+
+using Kind = self_update::InstallOutcome::Kind;
+
+bool HoldsBundle(const QStringList& files, const QString& bundle_folder) {
+  if (!QFileInfo(bundle_folder).isDir()) return false;
+  const QString prefix = bundle_folder + '/';
+  return std::any_of(files.begin(), files.end(),
+                     [&prefix](const QString& file) { return file.startsWith(prefix); });
+}
+
+}  // namespace
+
+QString InstallFolderOf(const QString& program_folder) {
+  const qsizetype cut = program_folder.lastIndexOf(QLatin1Char('/') + QString(kAppBundleName));
+  return cut < 0 ? QString() : program_folder.left(cut);
+}
+
+self_update::InstallOutcome InstallPackage(const QString& package, const QString& update_folder) {
+  const update_package::Unpacked unpacked = update_package::Unpack(package, update_folder);
+  if (!unpacked.ok()) {
+    QFile::remove(package);
+    return {Kind::kFailed, unpacked.error};
+  }
+  const QString folder = QDir(update_folder).absolutePath();
+  if (!HoldsBundle(unpacked.files, QDir(folder).filePath(kAppBundleName))) {
+    return {Kind::kFailed,
+            QStringLiteral("the package holds no %1 at its top").arg(kAppBundleName)};
+  }
+  UpdateInstallContext* context = UpdateInstallContext::instance();
+  const QString program_folder = context->program_folder();
+  const QString install_folder = InstallFolderOf(program_folder);
+  if (install_folder.isEmpty()) {
+    return {
+        Kind::kFailed,
+        QStringLiteral("the program does not run from %1: %2").arg(kAppBundleName, program_folder)};
+  }
+  return context->make_installer()->Install(
+      {install_folder, kAppBundleName, folder, kAppBundleName});
+}
+
+}  // namespace cantiva

@@ -1,0 +1,19 @@
+#include "view/dialog/update/update_install_context.h"
+
+#include <QCoreApplication>
+
+#include "util/single_instance.h"
+#include "view/shell/cantiva_application.h"
+
+namespace cantiva {
+
+UpdateInstallContext* UpdateInstallContext::instance() {
+  return SingleInstance<UpdateInstallContext>::Get();
+}
+
+UpdateInstallContext::UpdateInstallContext()
+    : make_installer(&self_update::MakePlatformInstaller),
+      exit_app(&CantivaApplication::ExitApp),
+      program_folder(&QCoreApplication::applicationDirPath) {}
+
+}  // namespace cantiva
