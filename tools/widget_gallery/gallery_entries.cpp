@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "top_bar_entries.h"
 #include "view/common/loading/cv_loading.h"
 #include "view/common/loading/cv_loading1.h"
 #include "view/common/loading/cv_sm_loading.h"
@@ -179,6 +180,10 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"app_log_monitor", MonitorWindow},
       {"work_list", WorkList},
       {"undo_history", UndoHistory},
+      {"top_bar_stopped", TopBarStopped},
+      {"top_bar_playing", TopBarPlaying},
+      {"top_bar_several_tempos", TopBarSeveralTempos},
+      {"top_bar_count_in", TopBarCountIn},
   };
   return entries;
 }

@@ -24,7 +24,8 @@ inline constexpr int kIcon = 14;
 inline constexpr int kTimeBoxWidth = 106;
 inline constexpr int kTimeEditMaxWidth = 77;
 inline constexpr int kBarBoxWidth = 90;
-inline constexpr int kBarEditMaxWidth = 56;
+// Wide enough for "000 | 00" at 14 px in the CJK sans font the program ships with.
+inline constexpr int kBarEditMaxWidth = 62;
 inline constexpr int kBpmBoxWidth = 75;
 inline constexpr int kBpmEditMaxWidth = 45;
 inline constexpr int kBeatBoxWidth = 79;

@@ -67,6 +67,9 @@ QTimeEdit* TimeEdit(const char* name, int max_width) {
   edit->setMaximumWidth(max_width);
   edit->setFixedHeight(m::kRowHeight);
   edit->setAlignment(Qt::AlignCenter);
+  edit->setFrame(false);
+  // Only a click starts editing, so Space and 0 reach the transport until then.
+  edit->setFocusPolicy(Qt::ClickFocus);
   return edit;
 }
 
@@ -134,6 +137,7 @@ void TopToolBarForm::Setup(QWidget* bar) {
   pushButton = Button("pushButton", false, m::kIcon, m::kIcon);
   bpm_edit = Named(new QLineEdit, "bpm_edit");
   bpm_edit->setMaximumWidth(m::kBpmEditMaxWidth);
+  bpm_edit->setFocusPolicy(Qt::ClickFocus);
   bpm_edit->setAlignment(Qt::AlignCenter);
   bpm_container->layout()->addWidget(pushButton);
   bpm_container->layout()->addWidget(bpm_edit);
@@ -142,6 +146,7 @@ void TopToolBarForm::Setup(QWidget* bar) {
   metronome_btn = Button("metronome_btn", true, m::kMetronomeWidth, m::kMetronomeHeight);
   beat_edit = Named(new QLineEdit, "beat_edit");
   beat_edit->setFixedWidth(m::kBeatEditWidth);
+  beat_edit->setFocusPolicy(Qt::ClickFocus);
   beat_edit->setAlignment(Qt::AlignCenter);
   beat_container->layout()->addWidget(metronome_btn);
   beat_container->layout()->addWidget(beat_edit);
