@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "modal_answerer.h"
 #include "models/module/create_module_service.h"
 #include "models/module/shell_module_services.h"
 #include "song_builder.h"
@@ -141,6 +142,25 @@ TEST_F(TopBarWidgetTest, TheAudioExportStandInOpensWindowModalAndGoesWhenClosed)
   dialog->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(TopBarWidgetTest, TheTempoIconShowsTheMeasuringDialogWithoutBlocking) {
+  MakeBar();
+  Click(form().pushButton);
+  const auto* dialog = bar_->findChild<QDialog*>("ManualSpeedTestDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(dialog->isModal());
+}
+
+TEST_F(TopBarWidgetTest, TheMidiExportDialogRunsModally) {
+  AddSingPattern(*AddSingTrack(work()), 0, 1920, {{0, 480, 60}});
+  MakeBar();
+  ModalAnswerer answerer(QDialogButtonBox::RejectRole);
+  emit control_.ExportMidi();
+  ASSERT_EQ(answerer.seen().size(), 1);
+  EXPECT_EQ(answerer.seen().at(0).title, "ExportMidiDialog");
+  EXPECT_TRUE(tips().isEmpty());
 }
 
 class MidiExportTest : public TopBarWidgetTest {
