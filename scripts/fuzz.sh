@@ -8,6 +8,9 @@ seconds=${FUZZ_SECONDS:-60}
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$(nproc)"
 
+# Undefined behaviour ends the run like a crash, so a target finds it.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+
 status=0
 shopt -s nullglob
 for corpus_file in build/fuzz/fuzzers/*.corpus; do
@@ -17,6 +20,7 @@ for corpus_file in build/fuzz/fuzzers/*.corpus; do
   work=$(mktemp -d)
   seeds=$(cat "$corpus_file")
   if [ -d "$seeds" ]; then cp -r "$seeds/." "$work/"; fi
+  if [ -f "$binary.seeder" ]; then bash "$(cat "$binary.seeder")" "$work"; fi
   echo "== fuzzing $name for ${seconds}s"
   if ! "$binary" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
        -print_final_stats=1 -artifact_prefix="build/fuzz/$name-" "$work" 2>"build/fuzz/$name.log"; then

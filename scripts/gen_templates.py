@@ -13,6 +13,7 @@ usage: scripts/gen_templates.py BUILD_DIR
 import hashlib
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -22,6 +23,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TOP = "template_projects_v2"
 OUTPUT = os.path.join(ROOT, "resources", "templates", TOP + ".zip")
 SECONDS = 4
+TICKS_PER_QUARTER = 480
+# What the song lasts past its last pattern, as the project reader gives an imported score.
+SONG_END_MARGIN = TICKS_PER_QUARTER
 # A fixed date for every archive entry, so that the archive is reproducible.
 ENTRY_DATE = (2024, 1, 1, 0, 0, 0)
 
@@ -105,6 +109,24 @@ def score_of(bpm, notes):
             "n_measure": max(1, (position + 15) // 16), "utterances": [sung]}
 
 
+def cover_pattern(text, end):
+    """The project text with a song duration that reaches past a pattern ending at `end`."""
+    duration = re.compile(r"^duration: (\d+)$", re.MULTILINE)
+    found = duration.search(text)
+    if not found:
+        sys.exit("the project writer gave no song duration")
+    longest = max(int(found.group(1)), end + SONG_END_MARGIN)
+    return text[:found.start()] + f"duration: {longest}" + text[found.end():]
+
+
+def check_duration(name, printed):
+    """Exits when a pattern of the printed project ends after the song."""
+    for track in printed["tracks"]:
+        for pattern in track.get("patterns", []):
+            if pattern["real_pos"] + pattern["real_dur"] > printed["duration"]:
+                sys.exit(f"{name}: a pattern ends after the song")
+
+
 def write_project(tool, work, name, bpm, chord, notes, folder):
     score = os.path.join(work, "score.json")
     with open(score, "w", encoding="utf-8") as out:
@@ -117,7 +139,8 @@ def write_project(tool, work, name, bpm, chord, notes, folder):
         text = run(["protoc", "-I", proto_dir, "--decode=cantiva.proto.AppModel", schema],
                    stdin=data, capture_output=True).stdout.decode("utf-8")
     audio = write_accompaniment(chord, folder)
-    ticks = int(bpm / 60 * 480 * SECONDS)
+    ticks = int(bpm / 60 * TICKS_PER_QUARTER * SECONDS)
+    text = cover_pattern(text, ticks)
     text += AUDIO_TRACK.format(name="伴奏", ticks=ticks, file=audio)
     project = os.path.join(folder, name + ".mela3")
     with open(project, "wb") as out:
@@ -126,6 +149,7 @@ def write_project(tool, work, name, bpm, chord, notes, folder):
     printed = json.loads(run([tool, "print", project], capture_output=True).stdout)
     if len(printed.get("tracks", [])) < 2:
         sys.exit(f"{name}: the accompaniment did not reach the project")
+    check_duration(name, printed)
 
 
 class PlainUtf8Entry(zipfile.ZipInfo):

@@ -57,12 +57,39 @@ ICONS = {
                       f'<rect x="4" y="12" width="6" height="3.5" rx="1" fill="{LIGHT}"/>\n'
                       f'<rect x="14" y="7" width="6" height="3.5" rx="1" fill="{LIGHT}"/>'),
     "menu/brush": svg(f'<path d="M14 4 L20 10 L12 18 L6 12 Z M6 12 Q3 15 4 20 Q9 21 12 18" {STROKE}/>'),
+    # The folder buttons of the export and tool dialogs.
+    "tips/open_file": svg(f'<path d="M3 18.5 L3 6 Q3 5 4 5 L9.5 5 L11.5 7.5 L20 7.5 Q21 7.5 21 8.5 '
+                          f'L21 18.5 Q21 19.5 20 19.5 L4 19.5 Q3 19.5 3 18.5 Z M3 10.5 L21 10.5" {STROKE}/>'),
+    # The rap-mode drop-down and the option boxes of the import and tool dialogs.
+    "dialog/arrow_up_down": svg(f'<path d="M7 9.5 L12 4.5 L17 9.5 M7 14.5 L12 19.5 L17 14.5" {STROKE}/>'),
+    "dialog/check_box_off": svg('<rect x="3" y="3" width="18" height="18" rx="3" fill="none" '
+                                'stroke="#8C8F92" stroke-width="1.8"/>'),
+    "dialog/check_box_on": svg('<rect x="2" y="2" width="20" height="20" rx="3" fill="#FF3A3A"/>\n'
+                               f'<path d="M6.5 12.5 L10.5 16.5 L17.5 8.5" {WHITE_MARK}/>'),
     "menu/copy": svg(f'<rect x="8" y="8" width="12" height="12" rx="2" {STROKE}/>\n'
                      f'<path d="M16 8 L16 5 Q16 4 15 4 L5 4 Q4 4 4 5 L4 15 Q4 16 5 16 L8 16" {STROKE}/>'),
 }
 
 
+def vocal_to_midi() -> str:
+    """The vocal-to-MIDI illustration: a sung waveform, an arrow, and the notes it becomes."""
+    wave = " ".join(f"L{20 + i * 6} {70 + (18 if i % 2 else -18) * (1 - abs(i - 10) / 11):.1f}"
+                    for i in range(21))
+    notes = "\n".join(f'<rect x="{x}" y="{y}" width="{w}" height="10" rx="2" fill="#FF3A3A"/>'
+                      for x, y, w in ((224, 80, 30), (256, 62, 24), (282, 70, 36), (320, 50, 22)))
+    lines = "\n".join(f'<path d="M220 {y} L348 {y}" stroke="#383C40" stroke-width="1"/>'
+                      for y in range(40, 110, 12))
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="360" height="140" viewBox="0 0 360 140">\n'
+            '<rect x="0" y="0" width="360" height="140" rx="6" fill="#1C1F22"/>\n'
+            f'<path d="M20 70 {wave}" fill="none" stroke="#55BEF0" stroke-width="2.4" '
+            'stroke-linecap="round" stroke-linejoin="round"/>\n'
+            f'<path d="M162 70 L196 70 M186 60 L196 70 L186 80" {STROKE}/>\n'
+            f"{lines}\n{notes}\n</svg>\n")
+
+
 def main() -> None:
+    ICONS["dialog/vocal_to_midi"] = vocal_to_midi()
     for name, text in ICONS.items():
         path = OUT / f"{name}.svg"
         path.parent.mkdir(parents=True, exist_ok=True)

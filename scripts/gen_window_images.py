@@ -31,17 +31,15 @@ def logo_mark() -> str:
                        'stroke-width="3" stroke-linecap="round"/>')
 
 
-def name_bars(width: int, height: int) -> str:
-    """The product name as a row of rounded letter blocks of the accent colours."""
-    blocks = []
-    x = 0.0
-    step = width / 8
-    for index in range(7):
-        colour = ACCENT if index % 2 == 0 else ACCENT_LIGHT
-        blocks.append(f'<rect x="{x:.1f}" y="{height * 0.15:.1f}" width="{step * 0.8:.1f}" '
-                      f'height="{height * 0.7:.1f}" rx="{height * 0.2:.1f}" fill="{colour}"/>')
-        x += step
-    return svg(width, height, "\n".join(blocks))
+def name_text(width: int, height: int) -> str:
+    """The product name written out, in the accent colours."""
+    # About nine font sizes of width for the sixteen letters; never taller than the box.
+    size = min(height * 0.9, width / 9)
+    return svg(width, height,
+               f'<text x="0" y="{(height + size * 0.7) / 2:.1f}" font-family="Noto Sans CJK SC, sans-serif" '
+               f'font-size="{size:.1f}" font-weight="bold" fill="{ACCENT_LIGHT}">'
+               f'Tunevale<tspan fill="{LIGHT}">·</tspan><tspan fill="{ACCENT}">Cantiva</tspan>'
+               '</text>')
 
 
 def start_creation() -> str:
@@ -52,12 +50,47 @@ def start_creation() -> str:
                        f'stroke="{LIGHT}" stroke-width="1.5" stroke-linejoin="round"/>')
 
 
+def metronome() -> str:
+    """A metronome: a rounded trapezoid with its swinging arm, beside the tempo field."""
+    return svg(14, 14, f'<path d="M4 13 L5.5 2 L8.5 2 L10 13 Z" fill="none" stroke="{LIGHT}" '
+                       'stroke-width="1.2" stroke-linejoin="round"/>\n'
+                       f'<path d="M7 10 L10.5 4" stroke="{ACCENT_LIGHT}" stroke-width="1.2" '
+                       'stroke-linecap="round"/>')
+
+
+def note_pair() -> str:
+    """Two beamed notes, beside the time-signature field."""
+    return svg(14, 14, f'<ellipse cx="4" cy="11" rx="2.4" ry="1.8" fill="{LIGHT}"/>\n'
+                       f'<ellipse cx="10.5" cy="10" rx="2.4" ry="1.8" fill="{LIGHT}"/>\n'
+                       f'<path d="M6.2 11 L6.2 3 L12.7 2 L12.7 10" fill="none" stroke="{LIGHT}" '
+                       'stroke-width="1.2"/>')
+
+
+def down_arrow(colour: str) -> str:
+    """A 12 x 6 chevron pointing down, the sign of a box that opens a menu."""
+    return svg(12, 6, f'<path d="M1 1 L6 5 L11 1" fill="none" stroke="{colour}" '
+                      'stroke-width="1.4" stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+def check_box_checked() -> str:
+    """A 16 x 16 ticked box in the accent colour."""
+    return svg(16, 16, f'<rect x="0.5" y="0.5" width="15" height="15" rx="3" fill="{ACCENT}"/>\n'
+                       f'<path d="M4 8.2 L7 11 L12 5" fill="none" stroke="{LIGHT}" '
+                       'stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"/>')
+
+
 WINDOW_IMAGES = {
     # Home window.
     "home/cantiva_logo": logo_mark(),
-    "home/app_name_logo_small": name_bars(150, 15),
-    "home/app_name_logo_normal": name_bars(150, 40),
+    "home/app_name_logo_small": name_text(150, 15),
+    "home/app_name_logo_normal": name_text(150, 40),
     "home/start_creation_default": start_creation(),
+    # Preferences dialog.
+    "dialog/bpm": metronome(),
+    "dialog/music_set": note_pair(),
+    "dialog/expand_arrow": down_arrow("#BCBEBF"),
+    "tool_bar/down_arrow": down_arrow(LIGHT),
+    "tips/cb_checked_tunevale": check_box_checked(),
 }
 
 

@@ -18,6 +18,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-noto-cjk openssl ca-certificates
   # The export benchmark measures sox mixing the same clips as its reference.
   sox
+  # Reads the MIDI files we write back, independently of our own reader.
+  python3-mido
   # Sources of the character dictionary, read by its generator and by the test that checks
   # the built table against them.
   unicode-data rime-data-luna-pinyin elpa-pyim-basedict bzip2

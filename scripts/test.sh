@@ -64,7 +64,8 @@ print_failed_tests() {
 
 run_stage "ci suite" ci_suite
 run_stage "tsan suites" tsan_suites
-run_stage "fuzz targets" scripts/fuzz.sh
+# Each target runs briefly here; scripts/fuzz.sh alone runs them a minute each by default.
+run_stage "fuzz targets" env FUZZ_SECONDS="${FUZZ_SECONDS:-30}" scripts/fuzz.sh
 
 if [ ${#failed[@]} -ne 0 ]; then
   print_failed_tests

@@ -100,9 +100,13 @@ void FileWriterNode::renderLoop() {
     }
     processor_->processBlock(block_, midi_);
     const double index = mFrameIndex.load();
-    const bool final = index >= static_cast<double>(end_);
-    if (block_.getNumSamples() > 0 && exportMaster_) {
-      masterEncoder_->WriteAudioSampleBuffer(block_, final);
+    bool final = index >= static_cast<double>(end_);
+    // A master file that cannot be written ends the render at once: the export has failed and
+    // its end is reported now rather than after the rest of the range.
+    if (block_.getNumSamples() > 0 && exportMaster_ &&
+        !masterEncoder_->WriteAudioSampleBuffer(block_, final)) {
+      LOG(ERROR) << "Export audio failed: the master file cannot be written";
+      final = true;
     }
     if (final) {
       {
@@ -129,7 +133,7 @@ void FileWriterNode::stop() {
     renderThread_.join();
   }
   releaseGraph();
-  if (exportMaster_) masterEncoder_->close();
+  masterWritten_ = !exportMaster_ || masterEncoder_->close();
   mFrameIndex.store(0.0);
   end_ = 0;
   state_.store(State::kStopped);

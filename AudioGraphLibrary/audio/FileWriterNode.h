@@ -25,7 +25,8 @@ namespace audio {
 // the tracks' own nodes while the graph runs. Progress is reported after every block as the
 // fraction of the range rendered (counted from the range's start, so it begins near 0 for a
 // range that starts later in the song and ends a little above 1); the end of a completed
-// render through the engine's export-end event, on the render thread.
+// render through the engine's export-end event, on the render thread. A master file whose write
+// fails ends the render early with the same event; masterWritten() then tells the failure.
 class FileWriterNode {
  public:
   enum class State { kIdle, kStarting, kRunning, kStopping, kStopped };
@@ -68,6 +69,8 @@ class FileWriterNode {
   void waitForRenderThread();
   // Whether the last render reached its end rather than being stopped early.
   bool completed() const { return completed_.load(); }
+  // After stop(): false when the master file was exported and one of its writes failed.
+  bool masterWritten() const { return masterWritten_; }
 
  private:
   void renderLoop();
@@ -92,6 +95,7 @@ class FileWriterNode {
   // Decides between a cancel and a render reaching its end at the same moment.
   std::mutex finishMutex_;
   bool finishing_ = false;
+  bool masterWritten_ = true;
   GraphThread graphThread_;
 };
 

@@ -84,9 +84,7 @@ bool RawAudioNode::removePattern(std::int64_t id) {
   return true;
 }
 
-void RawAudioNode::MutePattern(std::int64_t id, bool mute) {
-  SetPatternMuted(mutes_, id, mute);
-}
+void RawAudioNode::MutePattern(std::int64_t id, bool mute) { SetPatternMuted(mutes_, id, mute); }
 
 void RawAudioNode::SetPitch(std::int64_t id, float semitones) {
   const auto clip = find(id);

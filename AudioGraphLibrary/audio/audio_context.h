@@ -201,6 +201,9 @@ class AudioContext : public juce::ChangeListener,
   // Planar stereo samples of the range, allocated with the C allocator.
   float* ExportAudio(int& frames, double start, double duration);
   bool IsExporting() const { return exporting.load(); }
+  // Whether the last file export ended with every file complete and moved over its target; a
+  // cancelled export or one whose writes failed leaves the targets as they were and gives false.
+  bool LastExportWritten() const { return lastExportWritten.load(); }
 
   // The port the plug-in link listens on, -1 when it is off.
   int hostLinkPort() const;
@@ -227,7 +230,8 @@ class AudioContext : public juce::ChangeListener,
   void followSampleRate(int rate);
   void tearDown();
   bool openTrackFiles(int channels, int sampleRate, int bits);
-  void endTrackExports();
+  // Closes every stem file; false when one of them could not be written.
+  bool endTrackExports();
   void beginExport();
   void resumeAfterExport();
   HostLinkHook* hostLinkHook() const;
@@ -268,6 +272,7 @@ class AudioContext : public juce::ChangeListener,
   // (track id, path) of the track files the next render writes.
   std::vector<std::pair<int, std::string>> trackFiles;
   std::mutex exportEndMutex;
+  std::atomic<bool> lastExportWritten{false};
   bool wasPlaying = false;
   bool wasRunning = false;
   double resumeTime = 0.0;

@@ -124,7 +124,8 @@ void AudioContext::followSampleRate(int rate) {
   audioProperties.sampleRate = rate;
   writer->setSampleRate(rate);
   for (auto& source : tracks.all<AISingerNode>(kAISingerNodeType)) source->SampleRateChange(rate);
-  for (auto& reverb : tracks.all<PresetReverbNode>(kAISingerNodeType, 1)) {
+  for (auto& reverb :
+       tracks.all<PresetReverbNode>(kAISingerNodeType, PresetReverbNode::kChainPosition)) {
     reverb->SampleRateChange(rate);
   }
   for (auto& source : tracks.all<RawAudioNode>(kRawAudioNodeType)) source->SampleRateChange(rate);

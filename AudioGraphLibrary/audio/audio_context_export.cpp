@@ -8,6 +8,7 @@
 #include "audio/export_format.h"
 #include "audio/panorama_node.h"
 #include "audio/peak_limiter_node.h"
+#include "audio/preset_reverb_node.h"
 
 namespace audio {
 
@@ -64,12 +65,14 @@ bool AudioContext::openTrackFiles(int channels, int sampleRate, int bits) {
   return true;
 }
 
-void AudioContext::endTrackExports() {
+bool AudioContext::endTrackExports() {
+  bool written = true;
   for (NodeType type : {kAISingerNodeType, kRawAudioNodeType}) {
     for (auto& panorama : tracks.all<PanoramaNode>(type, panoramaIndexOf(type))) {
-      panorama->ExportEnd();
+      written = panorama->ExportEnd() && written;
     }
   }
+  return written;
 }
 
 void AudioContext::beginExport() {
@@ -80,6 +83,12 @@ void AudioContext::beginExport() {
   if (beat.load()) stopBeat();
   wasRunning = stop();
   limiter->resetPeakLimiter();
+  // An export sounds the same whatever live output ran before it: no tail of it and no
+  // modulation phase it left.
+  for (auto& reverb :
+       tracks.all<PresetReverbNode>(kAISingerNodeType, PresetReverbNode::kChainPosition)) {
+    reverb->ClearState();
+  }
   // The plug-in link belongs to live playback: while exporting it neither hears nor silences
   // the master.
   limiter->setHostLink(nullptr);
@@ -97,6 +106,7 @@ bool AudioContext::exportAudio(const std::string& path, int channels, int sample
     LOG(ERROR) << "Export audio failed";
     return false;
   }
+  lastExportWritten.store(false);
   beginExport();
   writer->set_export_master(exportMaster);
   if (exportMaster) {
@@ -140,11 +150,14 @@ void AudioContext::exportEnd() {
   if (!exporting.exchange(false)) return;
   stopBeat();
   writer->stop();
-  endTrackExports();
-  if (writer->completed()) {
-    exportFiles.commit();
+  const bool tracksWritten = endTrackExports();
+  // A file whose writes failed is incomplete: nothing of the export replaces a target then.
+  if (writer->completed() && writer->masterWritten() && tracksWritten) {
+    lastExportWritten.store(exportFiles.commit());
   } else {
+    if (writer->completed()) LOG(ERROR) << "Export audio failed: a file could not be written";
     exportFiles.discard();
+    lastExportWritten.store(false);
   }
   resumeAfterExport();
 }

@@ -18,7 +18,6 @@ namespace {
 
 // Positions of the nodes in the track chains: singing [source, reverb, panorama], audio
 // [source, panorama].
-constexpr size_t kSingingReverb = 1;
 constexpr size_t kSingingPanorama = 2;
 constexpr size_t kAudioPanorama = 1;
 
@@ -94,7 +93,8 @@ void AudioContext::SetPresetReverbSwitch(int id, bool on) {
   LOG(INFO) << "SetPresetReverbSwitch"
             << ", track " << id << ", on " << on;
   if (id < 0) return;
-  if (auto reverb = tracks.find<PresetReverbNode>(kAISingerNodeType, id, kSingingReverb)) {
+  if (auto reverb =
+          tracks.find<PresetReverbNode>(kAISingerNodeType, id, PresetReverbNode::kChainPosition)) {
     reverb->SetSwitch(on);
   } else {
     LOG(INFO) << "Could not found node " << id;
@@ -104,7 +104,8 @@ void AudioContext::SetPresetReverbSwitch(int id, bool on) {
 void AudioContext::InitPresetReverbParams(int id, int type, float db) {
   LOG(INFO) << "track_id " << id << ", type " << type << ", db " << db;
   if (id < 0) return;
-  if (auto reverb = tracks.find<PresetReverbNode>(kAISingerNodeType, id, kSingingReverb)) {
+  if (auto reverb =
+          tracks.find<PresetReverbNode>(kAISingerNodeType, id, PresetReverbNode::kChainPosition)) {
     reverb->InitParams(type, db);
   } else {
     LOG(INFO) << "Could not found node " << id;
@@ -114,7 +115,8 @@ void AudioContext::InitPresetReverbParams(int id, int type, float db) {
 void AudioContext::SetPresetReverbRatio(int id, float db) {
   LOG(INFO) << "track_id " << id << ", db " << db;
   if (id < 0) return;
-  if (auto reverb = tracks.find<PresetReverbNode>(kAISingerNodeType, id, kSingingReverb)) {
+  if (auto reverb =
+          tracks.find<PresetReverbNode>(kAISingerNodeType, id, PresetReverbNode::kChainPosition)) {
     reverb->SetRatio(db);
   } else {
     LOG(INFO) << "Could not found node " << id;

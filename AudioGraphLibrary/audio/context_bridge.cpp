@@ -486,6 +486,11 @@ float* ContextBridge::ExportAudio(int& frames, double start, double duration) {
   return engine ? engine->ExportAudio(frames, start, duration) : nullptr;
 }
 
+bool ContextBridge::ExportWritten() {
+  Access engine;
+  return engine ? engine->LastExportWritten() : false;
+}
+
 void ContextBridge::cancelExport() {
   Access engine;
   if (engine) engine->cancelExport();

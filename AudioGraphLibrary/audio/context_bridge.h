@@ -149,6 +149,9 @@ class ContextBridge : public audio::EngineCallbacks {
   // Planar stereo samples of the range; the caller frees them with free().
   static float* ExportAudio(int& frames, double start, double duration);
   static void cancelExport();
+  // After the export-end event: whether every file of the last export was written whole and
+  // moved over its target (false: the targets were left as they were).
+  static bool ExportWritten();
 
   // Media player (kept for callers; does nothing).
   static bool StartMediaPlayer(std::string path);

@@ -17,7 +17,8 @@ class ExportFiles {
   ExportFiles(const ExportFiles&) = delete;
   ExportFiles& operator=(const ExportFiles&) = delete;
 
-  // The temporary path to write instead of `target`.
+  // The temporary path to write instead of `target`. A target that exists and is no regular
+  // file (a device, a pipe) is written in place: a rename would replace the node itself.
   std::string stage(const std::string& target);
   // Moves every staged file over its target; false (with an error log) when one cannot be.
   bool commit();

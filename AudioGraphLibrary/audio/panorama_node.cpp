@@ -62,10 +62,10 @@ void PanoramaNode::UserBreak() {
   if (trackEncoder_) trackEncoder_->setUserBreak(true);
 }
 
-void PanoramaNode::ExportEnd() {
-  if (!exporting_.exchange(false, std::memory_order_acq_rel)) return;
-  trackEncoder_->flush();
-  trackEncoder_->close();
+bool PanoramaNode::ExportEnd() {
+  if (!exporting_.exchange(false, std::memory_order_acq_rel)) return true;
+  const bool flushed = trackEncoder_->flush();
+  return trackEncoder_->close() && flushed;
 }
 
 void PanoramaNode::SetBitRate(int bitRate) {

@@ -38,7 +38,8 @@ class PanoramaNode : public GainNode {
   // and ExportEnd from the thread that renders the graph, between blocks.
   bool ExportAudio(const std::string& path, int channels, int sampleRate, int bits);
   void UserBreak();
-  void ExportEnd();
+  // Closes the stem file; false when any write of it failed (a node that exports nothing: true).
+  bool ExportEnd();
   void SetBitRate(int bitRate);
   bool exporting() const { return exporting_.load(std::memory_order_acquire); }
 

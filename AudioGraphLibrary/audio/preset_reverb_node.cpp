@@ -50,6 +50,11 @@ void PresetReverbNode::takePendingChanges() {
     plate_->sampleRateChanged(rate);
     room_->sampleRateChanged(rate);
   }
+  if (clearPending_.exchange(false, std::memory_order_acq_rel)) {
+    hall_->mute();
+    plate_->mute();
+    room_->mute();
+  }
   if (!presetPending_.exchange(false, std::memory_order_acq_rel)) return;
   const int type = presetType();
   if (type < 0 || type >= kPresetTypes) return;

@@ -24,6 +24,8 @@ class RoomDSP;
 class PresetReverbNode : public ProcessorBase {
  public:
   static constexpr int kPresetTypes = 6;
+  // Where the reverb sits in a singing track's chain of nodes.
+  static constexpr size_t kChainPosition = 1;
 
   explicit PresetReverbNode(float sampleRate);
   ~PresetReverbNode() override;
@@ -43,6 +45,9 @@ class PresetReverbNode : public ProcessorBase {
   void SetRatio(float db);
   // Hands the new rate to the processing thread, which applies it before its next block.
   void SampleRateChange(int rate);
+  // Clears every engine's reverberation and modulation before the next processed block, so
+  // that what follows sounds as from a new node whatever was processed before.
+  void ClearState() { clearPending_.store(true, std::memory_order_release); }
 
   bool reverbOn() const { return reverbOn_.load(std::memory_order_relaxed); }
   int presetType() const { return presetType_.load(std::memory_order_relaxed); }
@@ -61,6 +66,7 @@ class PresetReverbNode : public ProcessorBase {
   std::atomic<float> wetGain_{0.0f};
   std::atomic<bool> presetPending_{false};
   std::atomic<int> pendingRate_{0};
+  std::atomic<bool> clearPending_{false};
   std::shared_ptr<hall::HallDSP> hall_;
   std::shared_ptr<plate::PlateDSP> plate_;
   std::shared_ptr<room::RoomDSP> room_;

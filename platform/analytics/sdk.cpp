@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "analytics/http_post.h"
+#include "analytics/sdk_recorder.h"
 #include "analytics/staging_file.h"
 
 namespace sensors_analytics {
@@ -56,6 +57,13 @@ void Stage(const char* type, const QString& event, const QJsonObject& properties
 
 bool Sdk::Init(const QString& staging_file_path, const QString& server_url,
                const QString& distinct_id, bool is_login_id, int max_staging_record_size) {
+  if (const auto answer = SdkRecorder::Intercept(
+          {"Init",
+           {staging_file_path, server_url, distinct_id, is_login_id ? "true" : "false",
+            QString::number(max_staging_record_size)},
+           {}})) {
+    return *answer;
+  }
   KitState& state = State();
   std::lock_guard lock(state.mutex);
   state.staging.emplace(staging_file_path, max_staging_record_size);
@@ -68,30 +76,39 @@ bool Sdk::Init(const QString& staging_file_path, const QString& server_url,
 }
 
 void Sdk::SetCertificateBundle(const QByteArray& pem) {
+  if (SdkRecorder::Intercept({"SetCertificateBundle", {QString::fromUtf8(pem)}, {}})) return;
   KitState& state = State();
   std::lock_guard lock(state.mutex);
   state.ca_pem = pem;
 }
 
 void Sdk::RegisterSuperProperties(const PropertiesNode& properties) {
+  if (SdkRecorder::Intercept({"RegisterSuperProperties", {}, properties.properties()})) return;
   KitState& state = State();
   std::lock_guard lock(state.mutex);
-  for (auto it = properties.values().begin(); it != properties.values().end(); ++it) {
+  const QJsonObject values = properties.ToJson();
+  for (auto it = values.begin(); it != values.end(); ++it) {
     state.super_properties.insert(it.key(), it.value());
   }
 }
 
-void Sdk::Track(const QString& event) { Stage("track", event, {}); }
+void Sdk::Track(const QString& event) {
+  if (SdkRecorder::Intercept({"Track", {event}, {}})) return;
+  Stage("track", event, {});
+}
 
 void Sdk::Track(const QString& event, const PropertiesNode& properties) {
-  Stage("track", event, properties.values());
+  if (SdkRecorder::Intercept({"Track", {event}, properties.properties()})) return;
+  Stage("track", event, properties.ToJson());
 }
 
 void Sdk::TrackInstallation(const QString& event, const PropertiesNode& properties) {
-  Stage("track_installation", event, properties.values());
+  if (SdkRecorder::Intercept({"TrackInstallation", {event}, properties.properties()})) return;
+  Stage("track_installation", event, properties.ToJson());
 }
 
 void Sdk::Login(const QString& login_id) {
+  if (SdkRecorder::Intercept({"Login", {login_id}, {}})) return;
   KitState& state = State();
   std::lock_guard lock(state.mutex);
   if (!state.staging) return;
@@ -100,10 +117,12 @@ void Sdk::Login(const QString& login_id) {
 }
 
 void Sdk::ProfileSetOnce(const PropertiesNode& properties) {
-  Stage("profile_set_once", QString(), properties.values());
+  if (SdkRecorder::Intercept({"ProfileSetOnce", {}, properties.properties()})) return;
+  Stage("profile_set_once", QString(), properties.ToJson());
 }
 
 bool Sdk::Flush() {
+  if (const auto answer = SdkRecorder::Intercept({"Flush", {}, {}})) return *answer;
   KitState& state = State();
   std::lock_guard flushing(state.flush_mutex);
   QByteArrayList lines;
@@ -125,6 +144,7 @@ bool Sdk::Flush() {
 }
 
 void Sdk::Shutdown() {
+  if (SdkRecorder::Intercept({"Shutdown", {}, {}})) return;
   KitState& state = State();
   std::lock_guard lock(state.mutex);
   state.staging.reset();

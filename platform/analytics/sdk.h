@@ -12,6 +12,7 @@ namespace sensors_analytics {
 // |max_staging_record_size| lines; Flush() posts the staged lines to the server and empties
 // the file when the server accepts them. Every operation may be called from any thread.
 // Before Init() and after Shutdown() records are dropped and Flush() sends nothing.
+// While an SdkRecorder lives, every call goes to it instead (see sdk_recorder.h).
 class Sdk {
  public:
   Sdk() = delete;

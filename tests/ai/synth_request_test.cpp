@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "ai/data/fragment_feature.h"
+#include "ai/engine/synth_reply_check.h"
 #include "ai/engine/synth_util.h"
 #include "fastspeech_singing_v3.pb.h"
 #include "log_capture.h"
@@ -86,6 +88,30 @@ TEST(ConsonantMerge, ShortReplyIsNeverReadPast) {
   ParameterForMetadata param;
   EXPECT_EQ(SynthUtil::ConsonantMerge(fragment, &param, nullptr), 0);
   EXPECT_EQ(param.phones_size(), 4);
+}
+
+// A reply read back from elsewhere than the service (a cache) is held to the fragment's range:
+// no time converts to an int out of range and a huge consonant does not overflow the arithmetic.
+TEST(ConsonantMerge, TimesOutOfRangeAreHeldToTheFragment) {
+  struct Case {
+    float start;
+    int frame;
+  };
+  const int last = static_cast<int>(kMaxReplySeconds * SynthUtil::kFramesPerSecond);
+  for (const Case& c :
+       {Case{std::nanf(""), 0}, Case{-HUGE_VALF, 0}, Case{1e9f, last}, Case{HUGE_VALF, last}}) {
+    auto fragment = ConsonantFragment(std::numeric_limits<int>::max(), false);
+    fragment->base_reply_->mutable_predictedphones(5)->set_starttimeinsec(c.start);
+    ParameterForMetadata param;
+    ASSERT_EQ(SynthUtil::ConsonantMerge(fragment, &param, nullptr), 0);
+    ASSERT_EQ(param.phones_size(), 8);
+    EXPECT_EQ(param.phones(5).startframeindex(), c.frame) << c.start;
+    const std::int64_t consonant_start =
+        static_cast<std::int64_t>(c.frame) - std::numeric_limits<int>::max();
+    EXPECT_EQ(param.phones(4).startframeindex(), consonant_start) << c.start;
+    // The previous tail ends halfway between the previous vowel (frame 40) and the consonant.
+    EXPECT_EQ(param.phones(3).startframeindex(), (40 + consonant_start) / 2) << c.start;
+  }
 }
 
 std::shared_ptr<FragmentFeature> PitchFragment(int reply_values) {

@@ -54,7 +54,8 @@ int ExportTest::clipTrack(const std::string& file, double start, double seconds)
 
 bool ExportTest::waitForEnd() {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, kGenerous, [this] { return ends_ > 0; });
+  const int wanted = ++awaitedEnds_;
+  return changed_.wait_for(lock, kGenerous, [this, wanted] { return ends_ >= wanted; });
 }
 
 int ExportTest::ends() {
@@ -88,6 +89,7 @@ void ExportTest::forgetReports() {
   progress_.clear();
   live_clock_.clear();
   ends_ = 0;
+  awaitedEnds_ = 0;
 }
 
 bool ExportTest::waitForProgress() {

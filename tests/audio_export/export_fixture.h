@@ -27,7 +27,8 @@ class ExportTest : public EngineTest {
   int clipTrack(const std::string& file, double start, double seconds) const;
   int master() const { return ContextBridge::getMasterTrackID(); }
 
-  // Waits for the export-end slot; false when it does not come.
+  // Waits for the export-end slot of the next export not yet waited for; false when it does not
+  // come.
   bool waitForEnd();
   int ends();
   std::vector<double> progress();
@@ -51,6 +52,7 @@ class ExportTest : public EngineTest {
   std::vector<double> progress_;
   std::vector<double> live_clock_;
   int ends_ = 0;
+  int awaitedEnds_ = 0;
   bool hold_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <span>
@@ -165,6 +167,59 @@ TEST_F(ExportTest, AMasterFileThatCannotBeOpenedFailsAndPlaybackResumesWhereItWa
   EXPECT_DOUBLE_EQ(ContextBridge::getCurrentTime(), 1.5);
   EXPECT_EQ(ends(), 0);
   EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
+}
+
+// Makes writes beyond `bytes` fail with EFBIG (rather than stop the process) while it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limited{bytes, before_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    signal(SIGXFSZ, SIG_DFL);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+};
+
+// A render that reaches its end with a file that could not be written is a failed export: the
+// end is reported, the bridge says the export was not written, nothing replaces the target and
+// no temporary file stays.
+TEST_F(ExportTest, AFailedWriteIsNotCommittedAndIsReportedAsFailed) {
+  const auto target = folder_ / "keep.wav";
+  const std::vector<unsigned char> earlier = MakeWavBytes({0.25f, -0.25f}, kRate);
+  std::ofstream(target, std::ios::binary)
+      .write(reinterpret_cast<const char*>(earlier.data()),
+             static_cast<std::streamsize>(earlier.size()));
+  {
+    const FileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {target.string()}, 2, kRate, 16, 0.0, 2.0));
+    ASSERT_TRUE(waitForEnd());
+  }
+  EXPECT_FALSE(ContextBridge::ExportWritten());
+  EXPECT_EQ(ReadBytes(target), earlier);
+  EXPECT_EQ(folderFiles(), std::vector<std::string>{"keep.wav"});
+
+  // A device is written in place (never replaced by a rename) and fails the same way.
+  const auto device = folder_ / "full.wav";
+  std::filesystem::create_symlink("/dev/full", device);
+  ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {device.string()}, 2, kRate, 16, 0.0, 1.0));
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_FALSE(ContextBridge::ExportWritten());
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  EXPECT_EQ(folderFiles(), (std::vector<std::string>{"full.wav", "keep.wav"}));
+
+  ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {target.string()}, 2, kRate, 16, 0.0, 0.1));
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_TRUE(ContextBridge::ExportWritten());
+  EXPECT_EQ(ReadWav(target).frames(), 19u * kBlock);
 }
 
 TEST_F(ExportTest, StemsWriteOneFilePerTrackHoldingOnlyThatTrack) {

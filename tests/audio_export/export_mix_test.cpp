@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "audio/ai/fragment.h"
 #include "audio/peak_limiter.h"
 #include "audio/peak_limiter_node.h"
 #include "export_fixture.h"
@@ -12,6 +15,8 @@ namespace cantiva::test {
 namespace {
 
 constexpr double kLsb = 1.0 / 32768.0;
+constexpr int kHallReverb = 0;
+constexpr float kWetDb = -6.0f;
 
 // A clip of one second, its left and right gains on the way to the master.
 struct ClipMix {
@@ -65,6 +70,44 @@ TEST_F(ExportTest, WavOfAClipSongIsThePannedLimitedSumOfItsClips) {
     }
     EXPECT_LE(worstError, kLsb) << "channel " << channel << " frame " << worst;
   }
+}
+
+// Live output that ran through a singing track's reverb leaves no tail and no modulation phase
+// in a later export: the same song exports to the same samples.
+TEST_F(ExportTest, AReverbExportsTheSameAfterLiveOutputRanThroughIt) {
+  const std::vector<unsigned char> tone =
+      MakeWavBytes(Sine(440.0, kRate, kRate, 0.5f, 2), kRate, 2);
+  const int singing = ContextBridge::addTrack(audio::kAISingerNodeType);
+  const long pattern = ContextBridge::addAISingerPattern(singing, 0.0, 1.0, 0.0, 1.0);
+  ASSERT_GE(ContextBridge::AddAISingerFragment(
+                singing, pattern,
+                std::make_shared<audio::Fragment>(tone.data(), tone.size(), 0.0, 1.0, 0.0, 0.0, 1.0,
+                                                  1.0, kRate)),
+            0);
+  ContextBridge::InitPresetReverbParams(singing, kHallReverb, kWetDb);
+  ContextBridge::SetPresetReverbSwitch(singing, true);
+
+  std::vector<WavContents> exports;
+  for (const char* name : {"first.wav", "after_live.wav"}) {
+    const auto target = folder_ / name;
+    ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {target.string()}, 2, kRate, 16, 0.0, 1.0));
+    const int ended = static_cast<int>(exports.size()) + 1;
+    ASSERT_TRUE(WaitUntil([&] { return ends() == ended; }));
+    exports.push_back(ReadWav(target));
+    // Half a second of the sung tone through the reverb, live.
+    ContextBridge::seek(0.0);
+    ContextBridge::startBeat();
+    render(kRate / 2);
+    ContextBridge::stopBeat();
+  }
+  ASSERT_EQ(exports[0].frames(), exports[1].frames());
+  ASSERT_GT(exports[0].frames(), 0u);
+  double largest = 0.0;
+  for (size_t i = 0; i < exports[0].interleaved.size(); ++i) {
+    largest =
+        std::max<double>(largest, std::abs(exports[0].interleaved[i] - exports[1].interleaved[i]));
+  }
+  EXPECT_EQ(largest, 0.0);
 }
 
 }  // namespace

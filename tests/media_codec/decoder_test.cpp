@@ -14,6 +14,10 @@
 
 namespace {
 
+// How far a lossy codec's decoded length may stray from the tone it was made from: its priming
+// and its last partial frame.
+constexpr double kCodecFramesOfSlack = 2048;
+
 using cantiva::test::FixtureFolder;
 using cantiva::test::MakeToneFile;
 using cantiva::test::ToneFile;
@@ -40,9 +44,9 @@ class DecoderFormatTest : public ::testing::TestWithParam<ToneFile> {
   FixtureFolder folder_;
 };
 
-// Every format decodes to the source's channel count at 44100 Hz, sized from the reported
-// duration, with the first channel's tone intact.
-TEST_P(DecoderFormatTest, ReadAllFrameGivesTheReportedLengthAtTheDefaultRate) {
+// Every format decodes to the source's channel count at 44100 Hz, as long as the audio it holds
+// (within a codec frame or two), with the first channel's tone intact.
+TEST_P(DecoderFormatTest, ReadAllFrameGivesTheDecodedLengthAtTheDefaultRate) {
   const auto path = MakeToneFile(folder_.path(), GetParam());
   ASSERT_FALSE(path.empty());
   media::FFmpegAudioDecoder decoder;
@@ -53,8 +57,9 @@ TEST_P(DecoderFormatTest, ReadAllFrameGivesTheReportedLengthAtTheDefaultRate) {
   Decoded decoded;
   decoded.count = decoder.readAllFrame(&decoded.data);
   const int channels = GetParam().channels;
-  EXPECT_EQ(decoded.count,
-            static_cast<std::uint64_t>(channels) * static_cast<std::uint64_t>(44100 * seconds));
+  EXPECT_EQ(decoded.count % channels, 0u);
+  EXPECT_NEAR(static_cast<double>(decoded.count / channels), 44100 * GetParam().seconds,
+              kCodecFramesOfSlack);
   const auto first = Channel(decoded, channels, 0);
   const std::span<const float> middle(first.data() + 4410, 22050);
   EXPECT_NEAR(cantiva::test::EstimateFrequency(middle, 44100), GetParam().frequencies[0], 1.0);
@@ -125,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, MemoryDecodeTest,
                                            LengthCase{2.0, 96000, true},
                                            LengthCase{0.1, 4800, false}));
 
-TEST(Decoder, AStreamWithoutAKnownDurationIsRefused) {
+// A memory stream whose container knows no duration still decodes: the length is what decoded.
+TEST(Decoder, AStreamWithoutAKnownDurationDecodesWhatItHolds) {
   FixtureFolder folder;
   const auto path = MakeToneFile(folder.path(), {"tone.ogg", 1, 44100, 1.0, {440.0}, "libvorbis"});
   const auto bytes = cantiva::test::ReadBytes(path);
@@ -133,12 +139,123 @@ TEST(Decoder, AStreamWithoutAKnownDurationIsRefused) {
   const audio::AudioProperties mono{1, 44100, audio::sample_format::kFloat};
   ASSERT_TRUE(decoder.OpenFromMemory(bytes.data(), bytes.size(), &mono));
   ASSERT_LE(decoder.getDuration(), 0);
-  cantiva::test::LogCapture capture;
   Decoded decoded;
   decoded.count = decoder.readAllFrame(&decoded.data);
+  EXPECT_NEAR(static_cast<double>(decoded.count), 44100.0, kCodecFramesOfSlack);
+  EXPECT_NEAR(cantiva::test::EstimateFrequency(decoded.values().subspan(4410, 22050), 44100), 440.0,
+              1.0);
+}
+
+// Two streams of one codec joined with `cat`, the first stereo and the second mono: the channel
+// count changes in the middle of the stream.
+std::vector<unsigned char> StereoThenMono(const FixtureFolder& folder, const std::string& suffix,
+                                          const std::string& codec) {
+  auto joined = cantiva::test::ReadBytes(
+      MakeToneFile(folder.path(), {"stereo." + suffix, 2, 44100, 0.5, {440.0, 660.0}, codec}));
+  const auto mono = cantiva::test::ReadBytes(
+      MakeToneFile(folder.path(), {"mono." + suffix, 1, 44100, 0.5, {880.0}, codec}));
+  joined.insert(joined.end(), mono.begin(), mono.end());
+  return joined;
+}
+
+struct JoinedCase {
+  std::string suffix;
+  std::string codec;
+};
+
+class ChannelChangeTest : public ::testing::TestWithParam<JoinedCase> {};
+
+// Both halves decode, each converted to the output's channel count, so the mono half's tone
+// follows the stereo half's.
+TEST_P(ChannelChangeTest, TheConverterFollowsTheStream) {
+  FixtureFolder folder;
+  const auto bytes = StereoThenMono(folder, GetParam().suffix, GetParam().codec);
+  ASSERT_FALSE(bytes.empty());
+  for (const int channels : {1, 2}) {
+    media::FFmpegAudioDecoder decoder;
+    const audio::AudioProperties output{channels, 44100, audio::sample_format::kFloat};
+    ASSERT_TRUE(decoder.OpenFromMemory(bytes.data(), bytes.size(), &output));
+    Decoded decoded;
+    decoded.count = decoder.readAllFrame(&decoded.data);
+    const auto first = Channel(decoded, channels, 0);
+    EXPECT_NEAR(static_cast<double>(first.size()), 44100.0, 2 * kCodecFramesOfSlack);
+    ASSERT_GT(first.size(), 40000u);
+    const std::span<const float> all(first);
+    EXPECT_NEAR(cantiva::test::EstimateFrequency(all.subspan(30000, 8000), 44100), 880.0, 2.0)
+        << channels << " channels";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, ChannelChangeTest,
+                         ::testing::Values(JoinedCase{"mp3", "libmp3lame"},
+                                           JoinedCase{"aac", "aac"}),
+                         [](const auto& info) { return info.param.suffix; });
+
+void PutBigEndian(std::string& bytes, std::uint64_t value, int size) {
+  for (int shift = 8 * (size - 1); shift >= 0; shift -= 8) {
+    bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+  }
+}
+
+// A mono 16-bit AIFF at 44100 Hz whose header claims 1.34e9 frames (8.45 hours) over 20 bytes.
+std::string AiffClaimingHours() {
+  std::string bytes = "FORM";
+  PutBigEndian(bytes, 66, 4);
+  bytes += "AIFFCOMM";
+  PutBigEndian(bytes, 18, 4);
+  PutBigEndian(bytes, 1, 2);
+  PutBigEndian(bytes, 1341000000, 4);
+  PutBigEndian(bytes, 16, 2);
+  PutBigEndian(bytes, 0x400EAC44, 4);  // 44100 as an 80-bit extended float
+  PutBigEndian(bytes, 0, 6);
+  bytes += "SSND";
+  PutBigEndian(bytes, 28, 4);
+  PutBigEndian(bytes, 0, 8);
+  bytes.append(20, '\x10');
+  return bytes;
+}
+
+struct ClaimCase {
+  std::string name;
+  std::string bytes;
+  int channels;
+};
+
+class LengthClaimTest : public ::testing::TestWithParam<ClaimCase> {};
+
+// A header claiming hours over a few bytes decodes to the few frames those bytes hold.
+TEST_P(LengthClaimTest, TheDecodedLengthFollowsTheBytesNotTheClaim) {
+  const auto& bytes = GetParam().bytes;
+  FixtureFolder folder;
+  const auto path = folder / ("claim." + GetParam().name);
+  std::ofstream(path, std::ios::binary) << bytes;
+  media::FFmpegAudioDecoder decoder;
+  ASSERT_TRUE(decoder.open(path.string(), nullptr));
+  EXPECT_GT(decoder.getDuration(), 3600LL * 1000000);
+  Decoded decoded;
+  decoded.count = decoder.readAllFrame(&decoded.data);
+  const std::uint64_t sampleBytes = 2;
+  EXPECT_GT(decoded.count, 0u);
+  EXPECT_LE(decoded.count, bytes.size() / sampleBytes);
+  EXPECT_EQ(decoded.count % GetParam().channels, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, LengthClaimTest,
+                         ::testing::Values(ClaimCase{"aiff", AiffClaimingHours(), 1}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Decoder, AFullReadLongerThanTheBoundIsRefused) {
+  FixtureFolder folder;
+  const auto path = MakeToneFile(folder.path(), {"tone.wav", 1, 44100, 0.1, {440.0}, ""});
+  media::FFmpegAudioDecoder decoder;
+  ASSERT_TRUE(decoder.open(path.string(), nullptr));
+  cantiva::test::LogCapture capture;
+  Decoded decoded;
+  decoded.count = decoder.ReadAllFrameWithDuration(
+      &decoded.data, media::FFmpegAudioDecoder::kMaxDecodedSeconds + 1.0);
   EXPECT_EQ(decoded.count, 0u);
   EXPECT_EQ(decoded.data, nullptr);
-  EXPECT_TRUE(capture.Contains(google::GLOG_ERROR, "Unknown stream duration"));
+  EXPECT_TRUE(capture.Contains(google::GLOG_ERROR, "Cannot read"));
 }
 
 struct OpenFailure {
@@ -188,7 +305,7 @@ TEST(FileDataSource, CarriesThePropertiesItDecodedTo) {
   ASSERT_NE(at_rate, nullptr);
   EXPECT_EQ(at_rate->getProperties(),
             (audio::AudioProperties{2, 22050, audio::sample_format::kFloat}));
-  EXPECT_EQ(at_rate->getSize(), 2u * 5512u);
+  EXPECT_NEAR(static_cast<double>(at_rate->frames()), 5512.0, 2.0);
   const auto by_default = audio::FileDataSource::newFromCompressedAsset(path, nullptr);
   ASSERT_NE(by_default, nullptr);
   EXPECT_EQ(by_default->getProperties(),
@@ -198,7 +315,7 @@ TEST(FileDataSource, CarriesThePropertiesItDecodedTo) {
   const audio::AudioProperties mono{1, 8000, audio::sample_format::kFloat};
   const auto memory = audio::FileDataSource::newFromMemory(bytes.data(), bytes.size(), &mono);
   ASSERT_NE(memory, nullptr);
-  EXPECT_EQ(memory->frames(), 2000u);
+  EXPECT_NEAR(static_cast<double>(memory->frames()), 2000.0, 2.0);
   EXPECT_EQ(audio::FileDataSource::newFromCompressedAssetUsingDefault("/nonexistent.wav"), nullptr);
 }
 

@@ -185,3 +185,34 @@ TEST(Encoder, WriteFrameEncodesWholeFramesAndANullFrameDrains) {
 }
 
 }  // namespace
+
+class EncoderFullDiskTest : public ::testing::TestWithParam<std::string> {};
+
+// Every format reports a device that takes no byte: the open, a write, the flush or the close
+// fails, and
+// close() never calls the file complete. The same export into a folder succeeds.
+TEST_P(EncoderFullDiskTest, AFailedWriteIsReportedUpToTheClose) {
+  FixtureFolder folder;
+  const AudioProperties input{2, 44100, fmt::kFloatPlanar};
+  const AudioProperties output{2, 44100, GetParam() == "wav" ? fmt::kS16 : fmt::kFloatPlanar};
+  const auto block = ToneBlock(2, 44100, 0);
+  for (const bool full : {true, false}) {
+    // The device is named by a link whose suffix picks the format.
+    const auto link = folder / ("full." + GetParam());
+    const auto path = full ? link : folder / ("ok." + GetParam());
+    if (full) std::filesystem::create_symlink("/dev/full", link);
+    media::FFmpegAudioEncoder encoder;
+    // A format that writes more than its header first may fail already here.
+    if (!encoder.open(path.string(), input, output)) {
+      EXPECT_TRUE(full) << path;
+      continue;
+    }
+    bool written = true;
+    for (int i = 0; i < 4; ++i) written = encoder.WriteAudioSampleBuffer(block, i == 3) && written;
+    written = encoder.close() && written;
+    EXPECT_EQ(written, !full) << path;
+    EXPECT_FALSE(encoder.failed());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EncoderFullDiskTest, ::testing::Values("wav", "mp3", "m4a"));

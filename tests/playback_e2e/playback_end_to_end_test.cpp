@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QObject>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -10,13 +9,14 @@
 #include <vector>
 
 #include "audio/ai/fragment.h"
+#include "audio_fixtures.h"
 #include "audio_probe.h"
-#include "bridge_fixture.h"
+#include "fastspeech_singing_v3.pb.h"
+#include "media/codec/ffmpeg_audio_encoder.h"
 #include "models/rendering/work_rendering_provider.h"
-#include "models/telemetry/diagnosis_center.h"
 #include "signal_measures.h"
 #include "song_builder.h"
-#include "synthesis_environment.h"
+#include "sung_bridge_fixture.h"
 #include "util/line_util.h"
 #include "view/create/top_bar/top_tool_bar.h"
 #include "view/edit/audio/decibels.h"
@@ -35,8 +35,6 @@ constexpr double kNoteSeconds = 0.5;
 const QList<NoteFields> kNotes = {{0, kNoteTicks, 60, "我"},
                                   {kNoteTicks, kNoteTicks, 64, "爱"},
                                   {2 * kNoteTicks, kNoteTicks, 67, "你"}};
-// Waits are generous: the machine is shared and the thread sanitizer is slow.
-constexpr int kWaitMs = 120000;
 constexpr double kPlayedSeconds = 4.0;
 // The steady middle of a note, away from its consonant and its release.
 constexpr double kSteadyFrom = 0.15;
@@ -56,50 +54,16 @@ struct ServiceClip {
   double song_start = 0;
 };
 
-// The playback bridge and the engine on the virtual device, with the rendering provider that
-// the application registers on the hub pointed at the local synthesis service, played from the
-// top tool bar; the work holds one singing track with one sung pattern at bar 2.
-class PlaybackEndToEndTest : public BridgeTest {
+// The playback bridge and the engine on the virtual device, singing through the local synthesis
+// service and played from the top tool bar, whose presenter marks the delivered fragments sung;
+// the work holds one singing track with one sung pattern at bar 2.
+class PlaybackEndToEndTest : public SungBridgeTest {
  protected:
-  PlaybackEndToEndTest() {
-    QObject::connect(&hub_, &ModelProvider::SnRepRenderingByWorkRendering, &receiver_,
-                     [this](const WorkRenderingResponseEvent& event) { Answer(event); });
-    StartPipeline();
+  PlaybackEndToEndTest() : SungBridgeTest(FragmentMarks::kByTheApplication) {
     work().set_duration(8 * kTicksPerBar);
     track_ = AddSingTrack(work(), kTestSingerId);
     pattern_ = AddSingPattern(*track_, kPatternTick, 2 * kTicksPerBar, kNotes);
     MakeBar();
-  }
-
-  ~PlaybackEndToEndTest() override {
-    // The pipeline stops before the engine that it hands fragments to goes.
-    hub_.SlRelease();
-    bar_.reset();
-  }
-
-  void StartPipeline() {
-    ASSERT_TRUE(synthesis_.server());
-    bool ready = false;
-    QObject::connect(&hub_, &ModelProvider::SnGrpcInitSuccess, &receiver_,
-                     [&ready] { ready = true; });
-    hub_.InitGrpc();
-    ASSERT_TRUE(ServeEventsUntil([&] { return ready; }, kWaitMs));
-    // As a program running its own service does: every call kind goes to that service.
-    DiagnosisCenter diagnosis;
-    diagnosis.set_default_endpoint(QString::fromStdString(synthesis_.server()->address()));
-    diagnosis.RenderRestart(false);
-  }
-
-  void Answer(const WorkRenderingResponseEvent& event) { responses_.append(event.getType()); }
-
-  int Count(Response::WorkRenderingResponseEventType type) const {
-    return static_cast<int>(responses_.count(type));
-  }
-
-  bool AllFragmentsSung() const {
-    const auto& fragments = pattern_->GetFragmentsInfo();
-    return !fragments.isEmpty() && std::all_of(fragments.begin(), fragments.end(),
-                                               [](const auto& info) { return info.success; });
   }
 
   // Opens the work as the editor window does, then waits until the parameters it asks for
@@ -114,8 +78,7 @@ class PlaybackEndToEndTest : public BridgeTest {
         [&] { return Count(Response::AllParametersDone) > 0 && control_.can_operate(); }, kWaitMs));
   }
 
-  // The top tool bar as the editor window builds it; its presenter marks the delivered
-  // fragments sung and runs the engine only while the fragments under the playhead are.
+  // The top tool bar as the editor window builds it.
   void MakeBar() {
     bar_ = std::make_unique<TopToolBar>();
     bar_->InitView();
@@ -128,7 +91,7 @@ class PlaybackEndToEndTest : public BridgeTest {
   bool Hint() const { return !hints_.isEmpty() && hints_.last().at(0).toBool(); }
 
   // Space with the playhead inside the pattern: the engine waits, with the hint shown, until
-  // the fragment there is sung; then playback is stopped again.
+  // the fragment there is sung; then the stop button returns the playhead to the start.
   void PlayIntoThePattern() {
     control_.Seek(kPatternSeconds + kNoteSeconds, false);
     PressSpace();
@@ -136,17 +99,18 @@ class PlaybackEndToEndTest : public BridgeTest {
     EXPECT_TRUE(ServeEventsUntil([&] { return Hint() || control_.IsSdkPlayIng(); }, kWaitMs));
     EXPECT_TRUE(Hint());
     EXPECT_FALSE(control_.IsSdkPlayIng());
-    EXPECT_FALSE(AllFragmentsSung());
+    EXPECT_FALSE(AllFragmentsSung(*pattern_));
     EXPECT_TRUE(ServeEventsUntil([&] { return control_.IsSdkPlayIng(); }, kWaitMs));
-    EXPECT_TRUE(AllFragmentsSung());
+    EXPECT_TRUE(AllFragmentsSung(*pattern_));
     EXPECT_FALSE(Hint());
     QTest::mouseClick(bar_->form().stop_btn_, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(control_.cur_play_time(), 0.0);
   }
 
-  // Space from the start with every fragment sung: the engine starts at the pipeline's first
-  // answer without a hint, and the device is rendered block by block.
+  // Space from the start once every fragment is sung: the engine starts at the pipeline's
+  // first answer without a hint, and the device is rendered block by block.
   std::vector<float> PlayFromStart() {
+    PlayIntoThePattern();
     const qsizetype hints_before = hints_.count();
     const int answers_before = Count(Response::UnBlocking);
     PressSpace();
@@ -175,20 +139,16 @@ class PlaybackEndToEndTest : public BridgeTest {
     return clips;
   }
 
-  SynthesisEnvironment synthesis_;
-  QObject receiver_;
-  std::unique_ptr<TopToolBar> bar_;
-  QSignalSpy hints_{&control_, &AudioControl::SetRenderStatus};
-  QList<int> responses_;
   std::shared_ptr<SingTrack> track_;
   std::shared_ptr<SingPattern> pattern_;
+  std::unique_ptr<TopToolBar> bar_;
+  QSignalSpy hints_{&control_, &AudioControl::SetRenderStatus};
 };
 
 TEST_F(PlaybackEndToEndTest, TheSungPatternIsHeardAtItsPositionAsTheServiceSangIt) {
   OpenWork();
   // The parameters the pipeline delivered gave the notes the service's consonant lengths.
   EXPECT_GT(pattern_->GetNote(0)->server_consonant_len(), 0);
-  PlayIntoThePattern();
   const std::vector<float> left = PlayFromStart();
   ASSERT_EQ(left.size(), static_cast<size_t>(kPlayedSeconds * kRate));
   const std::span<const float> all(left);
@@ -228,6 +188,54 @@ TEST_F(PlaybackEndToEndTest, TheSungPatternIsHeardAtItsPositionAsTheServiceSangI
     EXPECT_LT(std::abs(Cents(pitch, service_pitch)), 5.0) << i << " " << service_pitch;
   }
   EXPECT_LT(Peak(all), 1.0f);
+}
+
+// An MP3 stream whose channel count changes halfway: a second of stereo tone and a second of
+// mono tone, each written by our own encoder, joined byte for byte.
+std::string StereoThenMonoMp3(const FixtureFolder& folder) {
+  constexpr int kToneRate = 44100;
+  std::string joined;
+  for (const int channels : {2, 1}) {
+    const auto path = folder / ("half" + std::to_string(channels) + ".mp3");
+    const audio::AudioProperties format{channels, kToneRate, audio::sample_format::kFloatPlanar};
+    media::FFmpegAudioEncoder encoder;
+    if (!encoder.open(path.string(), format, format)) return {};
+    juce::AudioBuffer<float> block(channels, kToneRate);
+    for (int c = 0; c < channels; ++c) {
+      for (int f = 0; f < block.getNumSamples(); ++f) {
+        block.setSample(c, f, 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * f / kToneRate));
+      }
+    }
+    if (!encoder.WriteAudioSampleBuffer(block, true) || !encoder.close()) return {};
+    const auto bytes = ReadBytes(path);
+    joined.append(bytes.begin(), bytes.end());
+  }
+  return joined;
+}
+
+// The service's audio for the fragment turns from stereo to mono in its middle: the engine
+// decodes both halves and both are heard.
+TEST_F(PlaybackEndToEndTest, AFragmentWhoseChannelCountChangesMidStreamIsHeard) {
+  const FixtureFolder folder;
+  const std::string joined = StereoThenMonoMp3(folder);
+  ASSERT_FALSE(joined.empty());
+  synthesis_.server()->control().EditReplies(
+      synth::SynthMethod::kFetchWave, [joined](google::protobuf::Message& reply) {
+        static_cast<Nesko::Singing::WaveReply&>(reply).set_wavedata(joined);
+      });
+  OpenWork();
+  const std::vector<float> left = PlayFromStart();
+  auto* provider =
+      static_cast<WorkRenderingProvider*>(hub_.provider(ModelProvider::WORK_RENDERING));
+  const auto fragments = PatternFragments(provider->shared_state(), pattern_->pattern_id());
+  ASSERT_EQ(fragments.size(), 1);
+  const double start = kPatternSeconds + fragments.front()->GetStartInSec();
+  const DecodedAudio heard{"tap", kRate, left};
+  // Only what lies inside the pattern is heard; the fragment starts in its lead-in.
+  const double stereo_from = std::max(start, kPatternSeconds) + 0.05;
+  ASSERT_LT(stereo_from + 0.05, start + 1.0);
+  EXPECT_GT(Loudness(heard, stereo_from, start + 0.95), kAudibleRms) << start;
+  EXPECT_GT(Loudness(heard, start + 1.1, start + 1.9), kAudibleRms) << start;
 }
 
 }  // namespace

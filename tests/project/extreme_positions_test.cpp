@@ -7,6 +7,8 @@
 #include <climits>
 #include <functional>
 
+#include "ai/engine/score_util.h"
+#include "ai/engine/split_util.h"
 #include "song_fixture.h"
 #include "works/bean/note/note.h"
 #include "works/project/project_file_manager.h"
@@ -51,6 +53,11 @@ void RunSongPasses(const std::shared_ptr<Work>& work) {
   for (int i = 0; i < work->BeatSize(); ++i) {
     work->GetBeatTick(work->GetBeatByIndex(i));
     work->GetPerBarTicks(work->GetBeatByIndex(i));
+  }
+  // Preparation for synthesis, as the rendering pipeline runs it on every singing pattern.
+  for (const auto& pattern : work->GetAllSingPattern()) {
+    const auto score = ScoreUtil::ParseScore(work, pattern);
+    if (score) SplitUtil::TransferFragment(score, SplitUtil::SplitFragment(score));
   }
 }
 

@@ -192,7 +192,7 @@ TEST_F(FailureTipsTest, AnUnavailableServiceIsRestartedAtMostOncePerMinute) {
   now_ += std::chrono::seconds(2);
   Report(24, StatusCode::INTERNAL);
   EXPECT_EQ(Restarts(), 2);
-  EXPECT_EQ(diagnosis_.diagnosis(), "grpc error code: 14;grpc error code: 13;");
+  EXPECT_TRUE(diagnosis_.diagnosis().endsWith("\ngrpc error code: 14;\ngrpc error code: 13;\n"));
 }
 
 TEST_F(FailureTipsTest, TheDiagnosisStopsRestartingAfterTwentyOne) {
@@ -200,9 +200,9 @@ TEST_F(FailureTipsTest, TheDiagnosisStopsRestartingAfterTwentyOne) {
     now_ += DiagnosisCenter::kRestartInterval + std::chrono::seconds(1);
     diagnosis_.RetryConnect(StatusCode::UNAVAILABLE);
   }
-  EXPECT_EQ(Restarts(), DiagnosisCenter::kMaxRestarts + 1);
-  EXPECT_EQ(diagnosis_.restarts(), DiagnosisCenter::kMaxRestarts + 1);
-  EXPECT_EQ(diagnosis_.diagnosis(), "grpc error code: 14;");
+  EXPECT_EQ(Restarts(), DiagnosisCenter::kMaxRestarts);
+  EXPECT_EQ(diagnosis_.restarts(), DiagnosisCenter::kMaxRestarts);
+  EXPECT_TRUE(diagnosis_.diagnosis().endsWith("\ngrpc error code: 14;\n"));
 }
 
 TEST_F(FailureTipsTest, ABurstOfFailuresGivesOneFailMessage) {

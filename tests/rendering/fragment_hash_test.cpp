@@ -36,12 +36,39 @@ class FragmentHashTest : public ::testing::Test {
   ScopedInstanceOverride<RenderingEngine> scoped_engine_{&engine_};
 };
 
-TEST_F(FragmentHashTest, StepAndEmptyBaseHash) {
-  EXPECT_EQ(HashStep(31, 0), 1004385012851651695ULL);
-  engine_.sample_rate = 0;
-  uint64_t hash = 0;
-  ComputeBaseHash(std::make_shared<FragmentFeature>(), hash);
-  EXPECT_EQ(hash, 4352705793736597215ULL);
+// Worked by hand from the combine step: k = v * M, k ^= k >> 47, k *= M, h ^= k, h *= M,
+// h += 0xe6546b64. A nonzero value is needed to see the mixing and the shift at all.
+TEST_F(FragmentHashTest, StepMixesTheValueIntoTheRunningHash) {
+  struct Case {
+    uint64_t h, v, expected;
+  };
+  const Case cases[] = {
+      {31, 0, 1004385012851651695ULL},
+      {31, 1, 3052983576233406835ULL},
+      {31, 0xffffffffffffffffULL, 10320846271042098426ULL},
+      {0, 44100, 17404286306653959999ULL},
+      {0xffffffffffffffffULL, 0x3f000000, 5499206075029340006ULL},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HashStep(c.h, c.v), c.expected) << c.h << ", " << c.v;
+}
+
+// An empty fragment: 31, then the sample rate, the two empty model ids and the flag.
+TEST_F(FragmentHashTest, EmptyBaseHashAtEachSampleRate) {
+  struct Case {
+    int sample_rate;
+    uint64_t expected;
+  };
+  const Case cases[] = {
+      {0, 4352705793736597215ULL},
+      {44100, 3134873992104700704ULL},
+      {48000, 16415574382098635399ULL},
+  };
+  for (const Case& c : cases) {
+    engine_.sample_rate = c.sample_rate;
+    uint64_t hash = 0;
+    ComputeBaseHash(std::make_shared<FragmentFeature>(), hash);
+    EXPECT_EQ(hash, c.expected) << c.sample_rate;
+  }
 }
 
 TEST_F(FragmentHashTest, EachEditChangesItsStageAndTheLaterOnes) {

@@ -1,7 +1,9 @@
 #include <QTest>
+#include <limits>
 
 #include "ai/engine/score_util.h"
 #include "ai/engine/split_util.h"
+#include "fastspeech_singing_v3.pb.h"
 #include "models/rendering/fragment_hash.h"
 #include "models/rendering/work_rendering_keys.h"
 #include "provider_fixture.h"
@@ -72,6 +74,36 @@ TEST_F(PipelineTest, AFailedCallBecomesAnInterruptRequestWithItsCodes) {
             0UL);
   EXPECT_EQ(CountResponses(Response::ParameterFragmentDone), 0);
 }
+
+class ReplyValueTest : public PipelineTest, public ::testing::WithParamInterface<float> {};
+
+// A reply whose phone time nothing can sing fails its fragment the way a failed call does (the
+// call's failure code, no transport code), and nothing is asked of the next stage.
+TEST_P(ReplyValueTest, APhoneTimeOutOfRangeFailsTheFragmentAsAFailedCallDoes) {
+  AddPattern({{0, 480, 60, "我"}}, 0, 7);
+  const float start = GetParam();
+  server_->control().EditReplies(
+      SynthMethod::kFetchBaseMetadataInput, [start](google::protobuf::Message& reply) {
+        auto& metadata = static_cast<Nesko::Singing::MetadataReply&>(reply);
+        ASSERT_GT(metadata.predictedphones_size(), 1);
+        metadata.mutable_predictedphones(1)->set_starttimeinsec(start);
+      });
+  StartProvider();
+  Send(Request::Parameter);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !InterruptRequests().isEmpty(); }));
+  const auto parameters = InterruptRequests().front().getParameter();
+  EXPECT_EQ(parameters.value(rendering_keys::kErrorCode).toInt(), 22);
+  EXPECT_FALSE(parameters.contains(rendering_keys::kGrpcCode));
+  EXPECT_TRUE(
+      parameters.value(rendering_keys::kSysErrorInfo).toString().startsWith("invalid reply"))
+      << parameters.value(rendering_keys::kSysErrorInfo).toString().toStdString();
+  EXPECT_EQ(CountResponses(Response::ParameterFragmentDone), 0);
+  EXPECT_EQ(CallsOf(SynthMethod::kFetchAdditionMetadata), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, ReplyValueTest,
+                         ::testing::Values(std::numeric_limits<float>::quiet_NaN(),
+                                           std::numeric_limits<float>::infinity(), 1e9f, -1.0f));
 
 TEST_F(PipelineTest, AFailureOfAFragmentNoLongerRunningIsNotReported) {
   AddPattern({{0, 480, 60, "我"}}, 0, 7);

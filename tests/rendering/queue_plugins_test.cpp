@@ -33,6 +33,16 @@ TEST(SortPluginTest, UnderThePositionThenAheadThenPassed) {
   EXPECT_EQ(Hashes(queues[SingingTask]), (QList<uint64_t>{9, 12, 20, 2}));
 }
 
+TEST(SortPluginTest, PassedFragmentsGoLastByTheirStartNotByTheirDistance) {
+  WaitQueues queues;
+  queues[SingingTask] = {Span(12, 12), Span(40, 40), Span(2, 2),
+                         Span(29, 29), Span(20, 20), Span(9, 9)};
+  WRSortPlugin sort;
+  sort.SetCurPos(30.0);
+  sort.Sort(queues);
+  EXPECT_EQ(Hashes(queues[SingingTask]), (QList<uint64_t>{29, 40, 2, 9, 12, 20}));
+}
+
 TEST(SortPluginTest, FragmentsUnderThePositionGoByTheirStartInTheirPattern) {
   WaitQueues queues;
   // Song time 9 .. 11.3 (pattern at 8 s, start 1) and 8 .. 10.3 (pattern at 3 s, start 5).

@@ -35,7 +35,7 @@ TEST(WorkListWidgetTest, AnEmptyDarkPanel) {
   WorkListWidget panel;
   EXPECT_EQ(panel.objectName(), "cantiva__WorkListWidget");
   EXPECT_EQ(panel.size(), QSize(250, 2000));
-  EXPECT_EQ(panel.styleSheet(), "background-color:#282C30;\nborder:none;\n");
+  EXPECT_EQ(panel.styleSheet(), "background-color:#282C30;\nborder:none;");
   const auto* child = panel.findChild<QWidget*>("widget");
   ASSERT_NE(child, nullptr);
   EXPECT_TRUE(child->children().isEmpty());

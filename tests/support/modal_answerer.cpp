@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QTest>
 
 namespace cantiva::test {
 
@@ -11,9 +12,32 @@ namespace {
 
 constexpr int kPollMs = 20;
 
+ModalAnswerer::Seen SeenOf(QWidget* modal) {
+  auto* box = qobject_cast<QMessageBox*>(modal);
+  return {modal->windowTitle(), box != nullptr ? box->text() : QString()};
+}
+
+QAbstractButton* FindButton(QWidget* modal, const QString& name) {
+  for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+    if (button->isVisible() && (button->objectName() == name || button->text() == name)) {
+      return button;
+    }
+  }
+  return nullptr;
+}
+
+void Reject(QWidget* modal) {
+  if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+}
+
 }  // namespace
 
-ModalAnswerer::ModalAnswerer(QDialogButtonBox::ButtonRole answer) : answer_(answer) {
+ModalAnswerer::ModalAnswerer(QDialogButtonBox::ButtonRole answer) : role_(answer) {
+  connect(&timer_, &QTimer::timeout, this, &ModalAnswerer::AnswerActiveModal);
+  timer_.start(kPollMs);
+}
+
+ModalAnswerer::ModalAnswerer(QList<Answer> answers) : answers_(std::move(answers)) {
   connect(&timer_, &QTimer::timeout, this, &ModalAnswerer::AnswerActiveModal);
   timer_.start(kPollMs);
 }
@@ -21,10 +45,18 @@ ModalAnswerer::ModalAnswerer(QDialogButtonBox::ButtonRole answer) : answer_(answ
 void ModalAnswerer::AnswerActiveModal() {
   QWidget* modal = QApplication::activeModalWidget();
   if (modal == nullptr || !modal->isVisible()) return;
+  if (role_.has_value()) {
+    AnswerByRole(modal);
+  } else if (modal != last_answered_) {
+    AnswerFromQueue(modal);
+  }
+}
+
+void ModalAnswerer::AnswerByRole(QWidget* modal) {
+  seen_.append(SeenOf(modal));
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-    seen_.append({box->windowTitle(), box->text()});
     for (QAbstractButton* button : box->buttons()) {
-      if (box->buttonRole(button) == static_cast<QMessageBox::ButtonRole>(answer_)) {
+      if (box->buttonRole(button) == static_cast<QMessageBox::ButtonRole>(*role_)) {
         button->click();
         return;
       }
@@ -33,13 +65,34 @@ void ModalAnswerer::AnswerActiveModal() {
     return;
   }
   if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-    seen_.append({dialog->windowTitle(), QString()});
-    if (answer_ == QDialogButtonBox::AcceptRole) {
+    if (*role_ == QDialogButtonBox::AcceptRole) {
       dialog->accept();
     } else {
       dialog->reject();
     }
   }
+}
+
+void ModalAnswerer::AnswerFromQueue(QWidget* modal) {
+  seen_.append(SeenOf(modal));
+  last_answered_ = modal;
+  if (answers_.isEmpty()) {
+    unanswered_.append(seen_.last());
+    Reject(modal);
+    return;
+  }
+  const Answer answer = answers_.takeFirst();
+  if (answer.button.isEmpty()) {
+    QTest::keyClick(modal, Qt::Key_Escape);
+    return;
+  }
+  QAbstractButton* button = FindButton(modal, answer.button);
+  if (button == nullptr) {
+    unanswered_.append(seen_.last());
+    Reject(modal);
+    return;
+  }
+  QTest::mouseClick(button, Qt::LeftButton);
 }
 
 }  // namespace cantiva::test

@@ -3,14 +3,25 @@
 #include <QDialogButtonBox>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <optional>
+
+class QWidget;
 
 namespace cantiva::test {
 
 // Answers the modal boxes and dialogs that code under test opens: while alive, it polls
-// for the active modal widget, notes its window title and text, and presses the button with
-// the given role (a box without one is rejected). Lives on the user-interface thread.
+// for the active modal widget and notes its window title and text. Lives on the
+// user-interface thread.
+//
+// Built with a button role, it presses the button with that role of every message box (a box
+// without one is rejected) and accepts or rejects any other dialog. Built with a queue of
+// answers, it answers each new modal dialog with the next one the way a user would: a mouse
+// click on the named button (object name or visible text) or the Escape key; a dialog that
+// comes when the queue is empty, or lacks the named button, is noted in unanswered() and
+// rejected so that the test cannot hang.
 class ModalAnswerer : public QObject {
   Q_OBJECT
 
@@ -20,16 +31,33 @@ class ModalAnswerer : public QObject {
     QString text;
   };
 
+  struct Answer {
+    // Empty: press Escape.
+    QString button;
+  };
+  static Answer Press(const QString& button) { return {button}; }
+  static Answer Escape() { return {QString()}; }
+
   explicit ModalAnswerer(QDialogButtonBox::ButtonRole answer = QDialogButtonBox::AcceptRole);
+  explicit ModalAnswerer(QList<Answer> answers);
 
   const QList<Seen>& seen() const { return seen_; }
+  // Dialogs met without a fitting answer.
+  const QList<Seen>& unanswered() const { return unanswered_; }
+  // Answers still queued.
+  qsizetype pending() const { return answers_.size(); }
 
  private:
   void AnswerActiveModal();
+  void AnswerByRole(QWidget* modal);
+  void AnswerFromQueue(QWidget* modal);
 
-  QDialogButtonBox::ButtonRole answer_;
+  std::optional<QDialogButtonBox::ButtonRole> role_;
+  QList<Answer> answers_;
+  QPointer<QWidget> last_answered_;
   QTimer timer_;
   QList<Seen> seen_;
+  QList<Seen> unanswered_;
 };
 
 }  // namespace cantiva::test

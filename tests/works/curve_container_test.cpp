@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "log_capture.h"
 
 namespace cantiva {
@@ -108,12 +111,44 @@ TEST(CurveContainerTest, ResizePadsWithZeroAndCuts) {
   EXPECT_EQ(curves->Curve(2).size(), 3);
 }
 
-TEST(CurveContainerTest, CopyConstructorIsDeep) {
-  auto source = Numbered(4);
-  CurveContainer copy(source);
-  copy.Curve(0)[0] = 42;
-  EXPECT_EQ(source->Curve(0)[0], 0.0f);
-  EXPECT_EQ(copy.Curve(2), source->Curve(2));
+TEST(CurveContainerTest, ACopySharesTheValuesUntilEitherSideWritesThem) {
+  const auto source = Numbered(4);
+  const CurveContainer copy(source);
+  const CurveContainer& shared = copy;
+  for (int type = 0; type < kCurveTypeCount; ++type) {
+    EXPECT_EQ(shared.Curve(type).constData(), std::as_const(*source).Curve(type).constData());
+  }
+  EXPECT_EQ(CurveContainer(std::shared_ptr<CurveContainer>()).Size(), 0);
+}
+
+TEST(CurveContainerTest, EveryWriteLeavesTheOtherSideOfACopyAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(CurveContainer&)> write;
+  };
+  const Case cases[] = {
+      {"index", [](CurveContainer& c) { c.Curve(1)[2] = 42; }},
+      {"fill", [](CurveContainer& c) { c.Curve(2).fill(7); }},
+      {"copy", [](CurveContainer& c) { c.Copy(std::make_shared<CurveContainer>(4)); }},
+      {"copy from", [](CurveContainer& c) { c.Copy(std::make_shared<CurveContainer>(1), 3); }},
+      {"set", [](CurveContainer& c) { c.Set(std::make_shared<CurveContainer>(2), 1); }},
+      {"resize", [](CurveContainer& c) { c.Resize(2); }},
+  };
+  const auto untouched = Numbered(4);
+  for (const Case& c : cases) {
+    const auto source = Numbered(4);
+    CurveContainer copy(source);
+    c.write(copy);
+    for (int type = 0; type < kCurveTypeCount; ++type) {
+      EXPECT_EQ(source->Curve(type), untouched->Curve(type)) << c.name;
+    }
+    const auto original = Numbered(4);
+    CurveContainer other(original);
+    c.write(*original);
+    for (int type = 0; type < kCurveTypeCount; ++type) {
+      EXPECT_EQ(other.Curve(type), untouched->Curve(type)) << c.name;
+    }
+  }
 }
 
 TEST(CurveContainerTest, CopyWritesOverThisLength) {

@@ -20,10 +20,14 @@ QByteArray ReasonOf(int status) {
       return "Forbidden";
     case 404:
       return "Not Found";
+    case 413:
+      return "Content Too Large";
     case 416:
       return "Range Not Satisfiable";
     case 429:
       return "Too Many Requests";
+    case 431:
+      return "Request Header Fields Too Large";
     case 500:
       return "Internal Server Error";
     default:
@@ -53,8 +57,11 @@ RequestParser::State RequestParser::Feed(const QByteArray& bytes) {
   buffer_ += bytes;
   if (!body_start_) {
     const qsizetype head_end = buffer_.indexOf("\r\n\r\n");
+    if (head_end > kMaxHeadBytes || (head_end < 0 && buffer_.size() > kMaxHeadBytes)) {
+      return State::kHeadTooLarge;
+    }
     if (head_end < 0) return State::kIncomplete;
-    if (ParseHead(head_end) == State::kMalformed) return State::kMalformed;
+    if (const State head = ParseHead(head_end); head != State::kIncomplete) return head;
   }
   if (buffer_.size() - *body_start_ < content_length_) return State::kIncomplete;
   request_.body = buffer_.mid(*body_start_, content_length_);
@@ -87,6 +94,7 @@ RequestParser::State RequestParser::ParseHead(qsizetype head_end) {
                         ? 0
                         : request_.header("content-length").toLongLong(&length_ok);
   if (!length_ok || content_length_ < 0) return State::kMalformed;
+  if (content_length_ > kMaxBodyBytes) return State::kBodyTooLarge;
   body_start_ = head_end + 4;
   return State::kIncomplete;
 }

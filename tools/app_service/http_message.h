@@ -41,10 +41,14 @@ struct HttpReplyMessage {
   QByteArray Head() const;
 };
 
-// Collects the bytes of one connection until a whole request has arrived.
+// Collects the bytes of one connection until a whole request has arrived. A head longer than
+// kMaxHeadBytes, or a body announced longer than kMaxBodyBytes, is refused before it is held.
 class RequestParser {
  public:
-  enum class State { kIncomplete, kComplete, kMalformed };
+  static constexpr qsizetype kMaxHeadBytes = 64 * 1024;
+  static constexpr qint64 kMaxBodyBytes = 64 * 1024 * 1024;
+
+  enum class State { kIncomplete, kComplete, kMalformed, kHeadTooLarge, kBodyTooLarge };
 
   State Feed(const QByteArray& bytes);
   // The request once Feed() has answered kComplete.

@@ -23,6 +23,19 @@ void Write(QTcpSocket* socket, const HttpReplyMessage& reply) {
 
 }  // namespace
 
+HttpReplyMessage HttpServer::ReplyTo(RequestParser::State state, const RequestParser& parser) {
+  switch (state) {
+    case RequestParser::State::kComplete:
+      return handler_(parser.request());
+    case RequestParser::State::kHeadTooLarge:
+      return HttpReplyMessage::Json(R"({"error":"request header too large"})", 431);
+    case RequestParser::State::kBodyTooLarge:
+      return HttpReplyMessage::Json(R"({"error":"request body too large"})", 413);
+    default:
+      return HttpReplyMessage::Json(R"({"error":"bad request"})", 400);
+  }
+}
+
 HttpServer::HttpServer(Handler handler, QObject* parent)
     : QObject(parent), handler_(std::move(handler)) {
   connect(&server_, &QTcpServer::newConnection, this, &HttpServer::Accept);
@@ -39,10 +52,7 @@ void HttpServer::Accept() {
       if (state == RequestParser::State::kIncomplete) return;
       socket->disconnect(socket);
       connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-      const HttpReplyMessage reply =
-          state == RequestParser::State::kComplete
-              ? handler_(parser->request())
-              : HttpReplyMessage::Json(R"({"error":"bad request"})", 400);
+      const HttpReplyMessage reply = ReplyTo(state, *parser);
       QPointer<QTcpSocket> guarded(socket);
       QTimer::singleShot(reply.delay_ms, socket, [guarded, reply] {
         if (guarded && guarded->state() == QAbstractSocket::ConnectedState) Write(guarded, reply);

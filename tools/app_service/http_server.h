@@ -9,7 +9,8 @@
 namespace cantiva::app_service {
 
 // A small HTTP/1.1 server on one loopback port: one request per connection, answered by the
-// handler and then closed. Runs on the thread that owns it.
+// handler and then closed; a request too large to hold is answered 431 (head) or 413 (body).
+// Runs on the thread that owns it.
 class HttpServer : public QObject {
   Q_OBJECT
 
@@ -25,6 +26,8 @@ class HttpServer : public QObject {
 
  private:
   void Accept();
+  // The handler's reply to a complete request, else the refusal of what arrived.
+  HttpReplyMessage ReplyTo(RequestParser::State state, const RequestParser& parser);
 
   Handler handler_;
   QTcpServer server_;

@@ -1,6 +1,7 @@
 #include "multipart_form.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace cantiva::app_service {
 
@@ -26,8 +27,10 @@ QList<FormDataPart> ParseMultipart(const QByteArray& content_type, const QByteAr
     if (body.mid(cursor, 2) == "--") break;
     const qsizetype head_start = cursor + 2;  // past the line break after the delimiter
     const qsizetype head_end = body.indexOf("\r\n\r\n", head_start);
-    const qsizetype next = body.indexOf("\r\n" + delimiter, head_end);
-    if (head_end < 0 || next < 0) break;
+    if (head_end < 0) break;
+    // The blank line's own line break may be the one before the delimiter: an empty part.
+    const qsizetype next = body.indexOf("\r\n" + delimiter, head_end + 2);
+    if (next < 0) break;
     FormDataPart part;
     for (const QByteArray& line : body.mid(head_start, head_end - head_start).split('\n')) {
       const QByteArray trimmed = line.trimmed();
@@ -39,7 +42,7 @@ QList<FormDataPart> ParseMultipart(const QByteArray& content_type, const QByteAr
     }
     part.name = Quoted(part.disposition, "name");
     part.filename = Quoted(part.disposition, "filename");
-    part.body = body.mid(head_end + 4, next - head_end - 4);
+    part.body = body.mid(head_end + 4, std::max<qsizetype>(next - head_end - 4, 0));
     parts.append(part);
     cursor = next + 2;
   }

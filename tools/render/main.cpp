@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "audio/interrupted_files.h"
 #include "models/hub/services_shut_down.h"
 #include "song_render.h"
 #include "util/command_line.h"
@@ -26,6 +27,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
   cantiva::cli::InitLogging(argv[0], google::GLOG_WARNING);
+  // An interrupted export leaves no temporary file; a write beyond a size limit is a failure.
+  audio::interrupted_files::installHandlers();
   // The engine opens the virtual output device: an export needs no sound card.
   setenv(virtual_audio::kSelectEnvironmentVariable, "1", 0);
   QCoreApplication app(argc, argv);

@@ -10,7 +10,6 @@
 
 #include "audio/context_bridge.h"
 #include "audio/export_format.h"
-#include "engine_mirror.h"
 #include "models/hub/model_provider.h"
 #include "models/rendering/rendering_engine.h"
 #include "models/rendering/work_rendering_keys.h"
@@ -19,8 +18,13 @@
 #include "models/work/user_work_center.h"
 #include "synth_server.h"
 #include "util/pinyin/pinyin.h"
+#include "view/edit/audio/song_engine_mirror.h"
+#include "works/bean/pattern/audio_pattern.h"
+#include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/singer_center.h"
+#include "works/bean/track/pattern_track.h"
 #include "works/bean/track/sing_track.h"
+#include "works/project/song_file_opener.h"
 
 namespace cantiva::render {
 
@@ -49,6 +53,28 @@ void ShowProgress(double fraction) {
 // Waits on this thread's event loop until `done` holds.
 void Serve(const std::function<bool()>& done) {
   while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// The reader's own code and text when the song file cannot be read, as the command-line tools
+// print them; an empty text when it can.
+QString CheckSongReadable(const QString& path) {
+  WorksParseError error(WorksParseError::kNoError);
+  if (OpenSongFile(path, &error)) return QString();
+  return QStringLiteral("error %1: %2 (%3)").arg(error.code()).arg(error.errorString(), path);
+}
+
+// True when some pattern holds a note to sing or a clip to play.
+bool HasSomethingToHear(const Work& work) {
+  for (int index = 0; index < work.TrackSize(); ++index) {
+    const auto track = std::dynamic_pointer_cast<PatternTrack>(work.GetTrackByIndex(index));
+    if (!track) continue;
+    for (const auto& pattern : track->patterns()) {
+      if (std::dynamic_pointer_cast<AudioPattern>(pattern)) return true;
+      const auto sung = std::dynamic_pointer_cast<SingPattern>(pattern);
+      if (sung && !sung->notes().isEmpty()) return true;
+    }
+  }
+  return false;
 }
 
 // The song as the current work; null with `error` set when it cannot be read.
@@ -157,8 +183,8 @@ QString SingForExport(ProviderThread& provider) {
   return failure;
 }
 
-// Exports the engine's mix of 0 .. `seconds` into `output`; an empty text on success.
-QString ExportMix(const QString& output, double seconds) {
+// Exports the engine's mix of `range` (seconds) into `output`; an empty text on success.
+QString ExportMix(const QString& output, std::pair<double, double> range) {
   std::atomic<bool> ended{false};
   ContextBridge::mExportProgressHandler = [](double fraction) {
     ShowProgress(kSynthesisShare + (1 - kSynthesisShare) * fraction);
@@ -166,13 +192,15 @@ QString ExportMix(const QString& output, double seconds) {
   ContextBridge::mExportEndHandler = [&ended] { ended = true; };
   const std::string path = output.toStdString();
   const int bits = audio::exportTakesBitRate(path) ? kEncodedBitRate : kWavBits;
-  const bool started =
-      ContextBridge::ExportAudio({ContextBridge::getMasterTrackID()}, {path}, kChannels,
-                                 ContextBridge::GetSampleRate(), bits, 0.0, seconds);
+  const bool started = ContextBridge::ExportAudio({ContextBridge::getMasterTrackID()}, {path},
+                                                  kChannels, ContextBridge::GetSampleRate(), bits,
+                                                  range.first, range.second - range.first);
   if (started) Serve([&] { return ended.load(); });
   ContextBridge::mExportProgressHandler = nullptr;
   ContextBridge::mExportEndHandler = nullptr;
-  if (!started || !QFileInfo::exists(output)) return "导出失败：无法写入 " + output;
+  if (!started || !ContextBridge::ExportWritten() || !QFileInfo::exists(output)) {
+    return "导出失败：无法写入 " + output;
+  }
   ShowProgress(1.0);
   std::fputc('\n', stderr);
   return QString();
@@ -183,6 +211,11 @@ QString ExportMix(const QString& output, double seconds) {
 EngineRun::EngineRun() : started(ContextBridge::create() && ContextBridge::start()) {}
 
 EngineRun::~EngineRun() { ContextBridge::destroy(); }
+
+void PutSongIntoEngine(Work& work) {
+  SongEngineMirror().MirrorWork(work);
+  ContextBridge::setProjectDuration(work.GetDefaultExportRange().second);
+}
 
 QString CheckOutputFormat(const QString& output) {
   const std::string path = output.toStdString();
@@ -211,13 +244,16 @@ QString SongRender::Start(const RenderOptions& options) {
     endpoint = local_service_->address();
   }
   DiagnosisCenter::instance()->set_default_endpoint(QString::fromStdString(endpoint));
+  if (QString error = CheckSongReadable(options.project); !error.isEmpty()) return error;
   QString error;
   work_ = OpenCurrentWork(options.project, error);
   if (!work_) return error;
+  if (!HasSomethingToHear(*work_))
+    return "导出失败：歌曲中没有可演唱或播放的内容：" + options.project;
   CatalogueSongSingers(*work_);
   engine_ = std::make_unique<EngineRun>();
   if (!engine_->started) return QStringLiteral("AudioSDK加载失败！请检查是否接入音频输出设备");
-  MirrorWorkIntoEngine(*work_);
+  PutSongIntoEngine(*work_);
   provider_ = std::make_unique<ProviderThread>(endpoint);
   return QString();
 }
@@ -230,7 +266,7 @@ QString SongRender::Synthesise() {
 }
 
 QString SongRender::Export(const QString& output) {
-  return ExportMix(output, SongEndSeconds(*work_));
+  return ExportMix(output, work_->GetDefaultExportRange());
 }
 
 QString RenderSong(const RenderOptions& options) {

@@ -70,6 +70,10 @@ class SongRender {
   std::unique_ptr<ProviderThread> provider_;
 };
 
+// Puts the song into the started engine by the editor's own translation (SongEngineMirror), as
+// the editor does on opening a work, and makes the engine's song end where the export ends.
+void PutSongIntoEngine(Work& work);
+
 // An empty text when the suffix of `output` names a format the export writes.
 QString CheckOutputFormat(const QString& output);
 

@@ -71,6 +71,7 @@ grpc::Status SynthService::FetchRapMetadata(grpc::ServerContext* context,
   timeline->PredictPhones(reply->mutable_predictedphones());
   Assign(timeline->PitchPerFrame(timeline->frame_count()), reply->mutable_f0s());
   timeline->PitchTrends(reply->mutable_ctrlinfos());
+  call.EditReply(*reply);
   return grpc::Status::OK;
 }
 
@@ -84,6 +85,7 @@ grpc::Status SynthService::FetchBaseMetadataInput(
   if (!timeline) return Invalid(error);
   timeline->PredictPhones(reply->mutable_predictedphones());
   Assign(timeline->PitchPerFrame(timeline->frame_count()), reply->mutable_f0s());
+  call.EditReply(*reply);
   return grpc::Status::OK;
 }
 
@@ -106,6 +108,7 @@ grpc::Status SynthService::FetchAdditionMetadata(
   }
   Assign(energy, reply->mutable_energy());
   Assign(timeline->BreathPerFrame(frames), reply->mutable_breath());
+  call.EditReply(*reply);
   return grpc::Status::OK;
 }
 
@@ -127,8 +130,10 @@ grpc::Status SynthService::FetchWave(grpc::ServerContext* context,
   curves.energy = OrScore(param.energyvalue(), timeline->EnergyPerFrame(frames));
   curves.breath = OrScore(param.apvalue(), timeline->BreathPerFrame(frames));
   curves.gate = timeline->NoteGatePerFrame(frames);
-  return EncodeAudio(RenderTone(curves), kToneSampleRate, param.mediaformat().format(),
-                     reply->mutable_wavedata());
+  const grpc::Status encoded = EncodeAudio(RenderTone(curves), kToneSampleRate,
+                                           param.mediaformat().format(), reply->mutable_wavedata());
+  if (encoded.ok()) call.EditReply(*reply);
+  return encoded;
 }
 
 }  // namespace cantiva::synth

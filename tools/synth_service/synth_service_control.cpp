@@ -48,6 +48,11 @@ void SynthServiceControl::SetDelay(SynthMethod method, std::chrono::milliseconds
   ScriptOf(method).delay = delay;
 }
 
+void SynthServiceControl::EditReplies(SynthMethod method, ReplyEdit edit) {
+  std::lock_guard lock(mutex_);
+  ScriptOf(method).reply_edit = std::move(edit);
+}
+
 void SynthServiceControl::ClearScript() {
   std::lock_guard lock(mutex_);
   scripts_ = {};
@@ -71,7 +76,8 @@ void SynthServiceControl::ClearRecords() {
 
 std::chrono::milliseconds SynthServiceControl::Enter(SynthMethod method,
                                                      const grpc::ServerContext& context,
-                                                     std::optional<grpc::Status>* failure) {
+                                                     std::optional<grpc::Status>* failure,
+                                                     ReplyEdit* edit) {
   RecordedCall call{method, {}};
   for (const auto& [key, value] : context.client_metadata()) {
     const std::string_view name(key.data(), key.size());
@@ -86,6 +92,7 @@ std::chrono::milliseconds SynthServiceControl::Enter(SynthMethod method,
   if (script.failure && ++script.calls_since_rule % script.failure->every_nth == 0) {
     *failure = grpc::Status(script.failure->code, script.failure->message);
   }
+  *edit = script.reply_edit;
   return script.delay;
 }
 
@@ -97,7 +104,7 @@ void SynthServiceControl::Leave() {
 SynthServiceControl::Call::Call(SynthServiceControl& control, SynthMethod method,
                                 grpc::ServerContext& context)
     : control_(control) {
-  WaitOut(control_.Enter(method, context, &failure_), context);
+  WaitOut(control_.Enter(method, context, &failure_, &edit_), context);
 }
 
 SynthServiceControl::Call::~Call() { control_.Leave(); }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <google/protobuf/message.h>
 #include <grpcpp/server_context.h>
 #include <grpcpp/support/status.h>
 
 #include <array>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -23,6 +25,10 @@ struct FailureRule {
   std::string message;
 };
 
+// Changes a reply after the service has made it, so that tests can send what a real service
+// never should (values out of range, audio of another shape).
+using ReplyEdit = std::function<void(google::protobuf::Message& reply)>;
+
 // One call as the service saw it. The value of "authorization" keeps only its scheme
 // ("Bearer <redacted>"), so no token stays in the service's memory.
 struct RecordedCall {
@@ -39,6 +45,8 @@ class SynthServiceControl {
  public:
   void FailMethod(SynthMethod method, FailureRule rule);
   void SetDelay(SynthMethod method, std::chrono::milliseconds delay);
+  // Every successful reply of `method` passes through `edit` before it is sent.
+  void EditReplies(SynthMethod method, ReplyEdit edit);
   // Drops every failure and delay.
   void ClearScript();
 
@@ -58,10 +66,15 @@ class SynthServiceControl {
 
     // The scripted failure of this call, if any.
     const std::optional<grpc::Status>& failure() const { return failure_; }
+    // Applies the scripted edit, if any, to this call's successful reply.
+    void EditReply(google::protobuf::Message& reply) const {
+      if (edit_) edit_(reply);
+    }
 
    private:
     SynthServiceControl& control_;
     std::optional<grpc::Status> failure_;
+    ReplyEdit edit_;
   };
 
  private:
@@ -69,10 +82,11 @@ class SynthServiceControl {
     std::optional<FailureRule> failure;
     int calls_since_rule = 0;
     std::chrono::milliseconds delay{0};
+    ReplyEdit reply_edit;
   };
 
   std::chrono::milliseconds Enter(SynthMethod method, const grpc::ServerContext& context,
-                                  std::optional<grpc::Status>* failure);
+                                  std::optional<grpc::Status>* failure, ReplyEdit* edit);
   void Leave();
   MethodScript& ScriptOf(SynthMethod method);
 

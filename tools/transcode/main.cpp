@@ -1,13 +1,17 @@
-// cantiva-transcode: decodes an audio file and writes it as WAV, MP3 or M4A.
+// cantiva-transcode: decodes an audio file and writes it as WAV, MP3 or M4A. The output is
+// complete or left as it was: a failed write exits 1, an interrupt exits by its signal, and
+// neither leaves a temporary file.
 #include <glog/logging.h>
 
 #include <cstdio>
 
+#include "audio/interrupted_files.h"
 #include "transcode.h"
 
 int main(int argc, char** argv) {
   FLAGS_logtostderr = true;
   google::InitGoogleLogging(argv[0]);
+  audio::interrupted_files::installHandlers();
   cantiva::transcode::Options options;
   std::string error;
   if (!cantiva::transcode::ParseArguments(argc, argv, options, error)) {

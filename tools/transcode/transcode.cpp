@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "audio/export_files.h"
 #include "audio/file_data_source.h"
 #include "media/codec/ffmpeg_audio_encoder.h"
 
@@ -79,15 +80,19 @@ std::string Transcode(const Options& options) {
                                      audio::sample_format::kFloatPlanar};
   const audio::AudioProperties output{channels, options.sample_rate,
                                       OutputSampleFormat(options.output, options.bits)};
+  // Written under a temporary name beside the output and moved over it only when complete, so
+  // a failed or interrupted run leaves an earlier output as it was.
+  audio::ExportFiles files;
   media::FFmpegAudioEncoder encoder;
   encoder.setBitRate(options.bit_rate);
-  if (!encoder.open(options.output, input, output)) {
+  if (!encoder.open(files.stage(options.output), input, output)) {
     return "cannot write " + options.output;
   }
   const auto frames = static_cast<int>(source->frames());
   const float* values = source->getData();
   juce::AudioBuffer<float> block(channels, kBlockFrames);
-  for (int first = 0; first < frames; first += kBlockFrames) {
+  bool written = true;
+  for (int first = 0; written && first < frames; first += kBlockFrames) {
     const int count = std::min(kBlockFrames, frames - first);
     block.setSize(channels, count, false, false, true);
     for (int c = 0; c < channels; ++c) {
@@ -96,9 +101,12 @@ std::string Transcode(const Options& options) {
         plane[f] = values[static_cast<std::size_t>(first + f) * channels + c];
       }
     }
-    encoder.WriteAudioSampleBuffer(block, first + count >= frames);
+    written = encoder.WriteAudioSampleBuffer(block, first + count >= frames);
   }
-  encoder.close();
+  written = encoder.close() && written;
+  if (!written || !files.commit()) {
+    return "cannot write " + options.output;
+  }
   return {};
 }
 

@@ -1,9 +1,15 @@
 #include "gallery_entries.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "canvas_showcase.h"
+#include "import_export_entries.h"
 #include "top_bar_entries.h"
 #include "view/common/loading/cv_loading.h"
 #include "view/common/loading/cv_loading1.h"
@@ -19,8 +25,19 @@
 #include "view/common/tool_strip/menu_edit_obj.h"
 #include "view/common/tooltip/cv_tool_tip.h"
 #include "view/common/util/card_layout.h"
+#include "view/dialog/about/about_cv_dialog.h"
+#include "view/dialog/about/feedback_dialog.h"
+#include "view/dialog/confirm/common_confirm_dialog.h"
+#include "view/dialog/confirm/op_sel_dialog.h"
+#include "view/dialog/diagnosis/diagnosis_dialog.h"
+#include "view/dialog/edit/op_edit_dialog.h"
+#include "view/dialog/edit/save_tips_dialog.h"
+#include "view/dialog/preferences_setting_dialog/preferences_setting_dialog.h"
+#include "view/dialog/shortcut/shortcut_key_show_dialog.h"
 #include "view/edit/session/song_session.h"
 #include "view/shell/log/app_log_monitor_widget.h"
+#include "view/singer/avatar_icon.h"
+#include "view/singer/singer_search_widget.h"
 #include "view/undo/undo_widget.h"
 #include "view/work_list/work_list_widget.h"
 
@@ -98,6 +115,40 @@ std::unique_ptr<QWidget> WorkList() {
   layout->addWidget(new WorkListWidget(host.get()));
   host->resize(274, 400);
   return host;
+}
+
+std::unique_ptr<QWidget> EditDialog() {
+  auto dialog = std::make_unique<OpEditDialog>();
+  dialog->setTitle(QStringLiteral("修改名称"));
+  dialog->setHint(QStringLiteral("注：“-”表示延音"));
+  dialog->setContent(QStringLiteral("啦啦啦-啦"));
+  return dialog;
+}
+
+std::unique_ptr<QWidget> Preferences(bool device_tab) {
+  return std::make_unique<PreferencesSettingDialog>(nullptr, device_tab);
+}
+
+// The diagnosis after a release on its start button and |frames| painted spinner frames.
+std::unique_ptr<QWidget> Diagnosis(bool started, int frames) {
+  auto dialog = std::make_unique<DiagnosisDialog>();
+  if (started) {
+    const QPointF start(270, 140);
+    QMouseEvent release(QEvent::MouseButtonRelease, start, dialog->mapToGlobal(start),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.get(), &release);
+    for (int i = 0; i < frames; ++i) dialog->grab();
+  }
+  return dialog;
+}
+
+std::unique_ptr<QWidget> Avatar() {
+  auto avatar = std::make_unique<AvatarIcon>();
+  avatar->resize(40, 40);
+  avatar->setMargin(2);
+  avatar->set_ring_color(QColor(188, 190, 191));
+  avatar->setPixmap(QIcon(QStringLiteral(":/img/home/cantiva_logo")).pixmap(QSize(40, 40)));
+  return avatar;
 }
 
 // The history dock at the height a dock usually has, with four entries of which the last is
@@ -179,13 +230,37 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"log_view", LogView},
       {"app_log_monitor", MonitorWindow},
       {"work_list", WorkList},
+      {"dialog_common_confirm", Make<CommonConfirmDialog>(nullptr)},
+      {"dialog_op_sel",
+       Make<OpSelDialog>(QStringLiteral("恢复工程文件"),
+                         QStringLiteral("检测到程序意外退出，是否打开并恢复上次编辑的工程文件？"),
+                         nullptr)},
+      {"dialog_op_edit", EditDialog},
+      {"dialog_save_tips", Make<SaveTipsDialog>(nullptr)},
+      {"dialog_preferences_general", [] { return Preferences(false); }},
+      {"dialog_preferences_devices", [] { return Preferences(true); }},
+      {"dialog_diagnosis_start", [] { return Diagnosis(false, 0); }},
+      {"dialog_diagnosis_progress", [] { return Diagnosis(true, 7); }},
+      {"dialog_diagnosis_result", [] { return Diagnosis(true, DiagnosisDialog::kSpinnerFrames); }},
+      {"dialog_about", Make<AboutCvDialog>(nullptr)},
+      {"dialog_feedback", Make<FeedbackDialog>(nullptr)},
+      {"dialog_shortcut_list", Make<ShortcutKeyShowDialog>(nullptr)},
+      {"singer_search", Make<SingerSearchWidget>(nullptr)},
+      {"singer_avatar", Avatar},
       {"undo_history", UndoHistory},
+      {"canvas_beat_grid", [] { return MakeCanvasShowcase(true); }},
+      {"canvas_cell_grid", [] { return MakeCanvasShowcase(false); }},
       {"top_bar_stopped", TopBarStopped},
       {"top_bar_playing", TopBarPlaying},
       {"top_bar_several_tempos", TopBarSeveralTempos},
       {"top_bar_count_in", TopBarCountIn},
   };
-  return entries;
+  static const std::vector<GalleryEntry> all = [] {
+    std::vector<GalleryEntry> joined = entries;
+    for (GalleryEntry& entry : ImportExportEntries()) joined.push_back(std::move(entry));
+    return joined;
+  }();
+  return all;
 }
 
 }  // namespace cantiva::gallery

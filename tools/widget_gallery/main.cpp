@@ -17,6 +17,7 @@
 #include "gallery_entries.h"
 #include "gallery_render.h"
 #include "view/common/common_widgets.h"
+#include "view/shell/cantiva_application.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "%s\n", qPrintable(error));
   }
   QApplication app(argc, argv);
+  QCoreApplication::setApplicationVersion(cantiva::kAppVersion);
   QCommandLineParser parser;
   parser.setApplicationDescription("Shows the common widgets in their states.");
   parser.addHelpOption();

@@ -20,8 +20,6 @@ namespace media {
 
 namespace {
 
-constexpr double kMicrosecondsPerSecond = 1000000.0;
-
 // Releases what one decoded frame holds, whichever way the read loop leaves.
 struct FrameUnref {
   AVFrame* frame;
@@ -50,7 +48,7 @@ bool FFmpegAudioDecoder::open(const std::string& path, int sampleRate) {
   channels_ = codecContext_->ch_layout.nb_channels;
   sampleRate_ = sampleRate;
   sampleFormat_ = audio::sample_format::kFloat;
-  return prepareOutput(false);
+  return prepareOutput();
 }
 
 bool FFmpegAudioDecoder::OpenFromMemory(const std::uint8_t* bytes, std::size_t length,
@@ -74,7 +72,7 @@ bool FFmpegAudioDecoder::prepareOutputAs(const audio::AudioProperties* propertie
     sampleRate_ = audio::kDefaultSampleRate;
     sampleFormat_ = audio::sample_format::kFloat;
   }
-  return prepareOutput(true);
+  return prepareOutput();
 }
 
 bool FFmpegAudioDecoder::openMemoryInput() {
@@ -166,30 +164,42 @@ bool FFmpegAudioDecoder::openDecoder(SourceKind kind, const std::string& path) {
   return opened;
 }
 
-bool FFmpegAudioDecoder::prepareOutput(bool compareChannels) {
+bool FFmpegAudioDecoder::makeResampler(int channels, int sampleRate, int sampleFormat) {
+  swr_free(&resampler_);
+  inputChannels_ = channels;
+  inputSampleRate_ = sampleRate;
+  inputSampleFormat_ = sampleFormat;
+  const bool differs =
+      channels_ != channels || sampleRate_ != sampleRate || sampleFormat_ != sampleFormat;
+  if (!differs) {
+    return true;
+  }
+  AVChannelLayout in;
+  AVChannelLayout out;
+  av_channel_layout_default(&in, channels);
+  av_channel_layout_default(&out, channels_);
+  const int result = swr_alloc_set_opts2(
+      &resampler_, &out, static_cast<AVSampleFormat>(sampleFormat_), sampleRate_, &in,
+      static_cast<AVSampleFormat>(sampleFormat), sampleRate, 0, nullptr);
+  av_channel_layout_uninit(&in);
+  av_channel_layout_uninit(&out);
+  if (result < 0 || resampler_ == nullptr) {
+    LOG(ERROR) << "Could not allocate resample context";
+    return false;
+  }
+  if (swr_init(resampler_) < 0) {
+    LOG(ERROR) << "Could not init SwrContext";
+    swr_free(&resampler_);
+    return false;
+  }
+  return true;
+}
+
+bool FFmpegAudioDecoder::prepareOutput() {
   const bool prepared = [&] {
-    const int sourceChannels = codecContext_->ch_layout.nb_channels;
-    const bool differs = (compareChannels && channels_ != sourceChannels) ||
-                         sampleRate_ != codecContext_->sample_rate ||
-                         sampleFormat_ != codecContext_->sample_fmt;
-    if (differs) {
-      AVChannelLayout in;
-      AVChannelLayout out;
-      av_channel_layout_default(&in, sourceChannels);
-      av_channel_layout_default(&out, channels_);
-      const int result = swr_alloc_set_opts2(
-          &resampler_, &out, static_cast<AVSampleFormat>(sampleFormat_), sampleRate_, &in,
-          codecContext_->sample_fmt, codecContext_->sample_rate, 0, nullptr);
-      av_channel_layout_uninit(&in);
-      av_channel_layout_uninit(&out);
-      if (result < 0 || resampler_ == nullptr) {
-        LOG(ERROR) << "Could not allocate resample context";
-        return false;
-      }
-      if (swr_init(resampler_) < 0) {
-        LOG(ERROR) << "Could not init SwrContext";
-        return false;
-      }
+    if (!makeResampler(codecContext_->ch_layout.nb_channels, codecContext_->sample_rate,
+                       codecContext_->sample_fmt)) {
+      return false;
     }
     frame_ = av_frame_alloc();
     if (frame_ == nullptr) {
@@ -221,49 +231,154 @@ audio::AudioProperties FFmpegAudioDecoder::outputProperties() const {
   return {channels_, sampleRate_, sampleFormat_};
 }
 
-std::uint64_t FFmpegAudioDecoder::readAllFrame(float** out) {
-  const std::int64_t duration = getDuration();
-  if (duration == AV_NOPTS_VALUE || duration <= 0) {
-    LOG(ERROR) << "Unknown stream duration " << duration << ", nothing read";
-    return 0;
-  }
-  return ReadAllFrameWithDuration(out, static_cast<double>(duration) / kMicrosecondsPerSecond);
+std::uint64_t FFmpegAudioDecoder::maxDecodedValues() const {
+  return static_cast<std::uint64_t>(static_cast<double>(channels_) * sampleRate_ *
+                                    kMaxDecodedSeconds);
 }
 
-bool FFmpegAudioDecoder::takeFrame(float* outBuffer, std::uint64_t count, std::uint64_t& written,
-                                   float* scratch, int scratchFrames) {
-  if (written >= count) {
+bool FFmpegAudioDecoder::readable() const {
+  if (codecContext_ == nullptr || packet_ == nullptr) {
+    LOG(ERROR) << "Decoder is not open";
     return false;
   }
-  const float* values = nullptr;
-  std::uint64_t taken = 0;
-  if (resampler_ != nullptr) {
-    const std::int64_t delay = swr_get_delay(resampler_, codecContext_->sample_rate);
-    const std::int64_t wanted = av_rescale_rnd(delay + frame_->nb_samples, sampleRate_,
-                                               codecContext_->sample_rate, AV_ROUND_UP);
-    const int capacity = static_cast<int>(std::min<std::int64_t>(wanted, scratchFrames));
-    auto* target = reinterpret_cast<std::uint8_t*>(scratch);
-    const int converted =
-        swr_convert(resampler_, &target, capacity,
-                    const_cast<const std::uint8_t**>(frame_->extended_data), frame_->nb_samples);
-    if (converted < 0) {
-      return true;
-    }
-    values = scratch;
-    taken = static_cast<std::uint64_t>(converted) * static_cast<std::uint64_t>(channels_);
-  } else {
-    values = reinterpret_cast<const float*>(frame_->data[0]);
-    taken = static_cast<std::uint64_t>(frame_->nb_samples) * static_cast<std::uint64_t>(channels_);
+  if (sampleFormat_ != audio::sample_format::kFloat) {
+    LOG(ERROR) << "Full read supports interleaved float output only, not " << sampleFormat_;
+    return false;
   }
-  const std::uint64_t copied = std::min(taken, count - written);
-  std::memcpy(outBuffer + written, values, copied * sizeof(float));
-  written += copied;
   return true;
 }
 
-bool FFmpegAudioDecoder::receiveFrames(float* outBuffer, std::uint64_t count,
-                                       std::uint64_t& written, float* scratch, int scratchFrames,
-                                       bool& full) {
+std::uint64_t FFmpegAudioDecoder::readAllFrame(float** out) {
+  *out = nullptr;
+  if (!readable()) {
+    return 0;
+  }
+  DecodeTarget target = DecodeTarget::Growing(maxDecodedValues());
+  decodeInto(target);
+  if (target.overflowed()) {
+    LOG(ERROR) << "Audio longer than " << kMaxDecodedSeconds << " seconds is refused";
+    return 0;
+  }
+  if (target.written() == 0) {
+    LOG(ERROR) << "No audio decoded";
+    return 0;
+  }
+  const std::uint64_t count = target.length();
+  *out = target.release();
+  return count;
+}
+
+std::uint64_t FFmpegAudioDecoder::ReadAllFrameWithDuration(float** out, double seconds) {
+  *out = nullptr;
+  if (!readable()) {
+    return 0;
+  }
+  if (!(seconds > 0.0) || seconds > kMaxDecodedSeconds) {
+    LOG(ERROR) << "Cannot read " << seconds << " seconds";
+    return 0;
+  }
+  const auto count = static_cast<std::uint64_t>(static_cast<double>(channels_) *
+                                                static_cast<std::uint64_t>(sampleRate_ * seconds));
+  DecodeTarget target = DecodeTarget::Fixed(count);
+  if (!target.valid()) {
+    LOG(ERROR) << "Calloc " << count << " size buffer failed";
+    return 0;
+  }
+  decodeInto(target);
+  *out = target.release();
+  return count;
+}
+
+bool FFmpegAudioDecoder::decodeInto(DecodeTarget& target) {
+  scratch_.assign(static_cast<std::size_t>(channels_) * static_cast<std::size_t>(sampleRate_), 0.f);
+  streamFailed_ = false;
+  bool reading = true;
+  while (reading && av_read_frame(format_, packet_) >= 0) {
+    if (packet_->stream_index == streamIndex_) {
+      if (avcodec_send_packet(codecContext_, packet_) < 0) {
+        LOG(INFO) << "Error submitting a packet for decoding";
+      } else {
+        reading = receiveFrames(target);
+      }
+    }
+    av_packet_unref(packet_);
+  }
+  if (reading) {
+    if (avcodec_send_packet(codecContext_, nullptr) < 0) {
+      LOG(ERROR) << "Error submitting a packet for decoding";
+    } else if (receiveFrames(target) && resampler_ != nullptr) {
+      resampleInto(target, nullptr, 0);
+    }
+  }
+  scratch_ = {};
+  return !streamFailed_;
+}
+
+bool FFmpegAudioDecoder::followFrameFormat(DecodeTarget& target) {
+  const int channels = frame_->ch_layout.nb_channels;
+  if (channels == inputChannels_ && frame_->sample_rate == inputSampleRate_ &&
+      frame_->format == inputSampleFormat_) {
+    return true;
+  }
+  if (channels <= 0 || frame_->sample_rate <= 0 || frame_->format < 0) {
+    LOG(ERROR) << "Error during decoding: a frame of " << channels << " channels at "
+               << frame_->sample_rate << " Hz";
+    return false;
+  }
+  if (resampler_ != nullptr && !resampleInto(target, nullptr, 0)) {
+    return false;
+  }
+  if (!makeResampler(channels, frame_->sample_rate, frame_->format)) {
+    LOG(ERROR) << "Error during decoding: cannot convert " << channels << " channels at "
+               << frame_->sample_rate << " Hz";
+    return false;
+  }
+  return true;
+}
+
+bool FFmpegAudioDecoder::resampleInto(DecodeTarget& target, const std::uint8_t** input,
+                                      int inputFrames) {
+  const int scratchFrames = sampleRate_;
+  auto* output = reinterpret_cast<std::uint8_t*>(scratch_.data());
+  for (;;) {
+    const std::int64_t delay = swr_get_delay(resampler_, inputSampleRate_);
+    const std::int64_t wanted =
+        av_rescale_rnd(delay + inputFrames, sampleRate_, inputSampleRate_, AV_ROUND_UP);
+    const int capacity = static_cast<int>(std::min<std::int64_t>(wanted, scratchFrames));
+    const int converted = swr_convert(resampler_, &output, capacity, input, inputFrames);
+    if (converted < 0) {
+      // A frame the resampler refuses is skipped, as a packet the decoder refuses is.
+      return true;
+    }
+    if (!target.append(scratch_.data(), static_cast<std::uint64_t>(converted) *
+                                            static_cast<std::uint64_t>(channels_))) {
+      return false;
+    }
+    // Input is taken whole on the first call; only a drain loops until the resampler is empty.
+    if (input != nullptr || converted == 0) {
+      return true;
+    }
+  }
+}
+
+bool FFmpegAudioDecoder::takeFrame(DecodeTarget& target) {
+  if (target.full()) {
+    return false;
+  }
+  if (!followFrameFormat(target)) {
+    streamFailed_ = true;
+    return false;
+  }
+  if (resampler_ != nullptr) {
+    return resampleInto(target, const_cast<const std::uint8_t**>(frame_->extended_data),
+                        frame_->nb_samples);
+  }
+  return target.append(
+      reinterpret_cast<const float*>(frame_->data[0]),
+      static_cast<std::uint64_t>(frame_->nb_samples) * static_cast<std::uint64_t>(channels_));
+}
+
+bool FFmpegAudioDecoder::receiveFrames(DecodeTarget& target) {
   for (;;) {
     const int result = avcodec_receive_frame(codecContext_, frame_);
     if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) {
@@ -274,63 +389,10 @@ bool FFmpegAudioDecoder::receiveFrames(float* outBuffer, std::uint64_t count,
       return false;
     }
     FrameUnref release{frame_};
-    if (!takeFrame(outBuffer, count, written, scratch, scratchFrames)) {
-      full = true;
+    if (!takeFrame(target)) {
       return false;
     }
   }
-}
-
-std::uint64_t FFmpegAudioDecoder::ReadAllFrameWithDuration(float** out, double seconds) {
-  *out = nullptr;
-  if (codecContext_ == nullptr || packet_ == nullptr) {
-    LOG(ERROR) << "Decoder is not open";
-    return 0;
-  }
-  if (sampleFormat_ != audio::sample_format::kFloat) {
-    LOG(ERROR) << "Full read supports interleaved float output only, not " << sampleFormat_;
-    return 0;
-  }
-  if (!(seconds > 0.0)) {
-    LOG(ERROR) << "Cannot read " << seconds << " seconds";
-    return 0;
-  }
-  const auto count = static_cast<std::uint64_t>(static_cast<double>(channels_) *
-                                                static_cast<std::uint64_t>(sampleRate_ * seconds));
-  *out = static_cast<float*>(std::calloc(count, sizeof(float)));
-  if (*out == nullptr) {
-    LOG(ERROR) << "Calloc " << count << " size buffer failed";
-    return 0;
-  }
-  const int scratchFrames = sampleRate_;
-  float* scratch = static_cast<float*>(
-      std::malloc(static_cast<std::size_t>(channels_) * scratchFrames * sizeof(float)));
-  if (scratch == nullptr) {
-    LOG(ERROR) << "Malloc temp buffer failed";
-    return 0;
-  }
-  std::uint64_t written = 0;
-  bool full = false;
-  bool reading = true;
-  while (reading && av_read_frame(format_, packet_) >= 0) {
-    if (packet_->stream_index == streamIndex_) {
-      if (avcodec_send_packet(codecContext_, packet_) < 0) {
-        LOG(INFO) << "Error submitting a packet for decoding";
-      } else {
-        reading = receiveFrames(*out, count, written, scratch, scratchFrames, full);
-      }
-    }
-    av_packet_unref(packet_);
-  }
-  if (reading) {
-    if (avcodec_send_packet(codecContext_, nullptr) < 0) {
-      LOG(ERROR) << "Error submitting a packet for decoding";
-    } else {
-      receiveFrames(*out, count, written, scratch, scratchFrames, full);
-    }
-  }
-  std::free(scratch);
-  return count;
 }
 
 void FFmpegAudioDecoder::close() {
@@ -346,6 +408,9 @@ void FFmpegAudioDecoder::close() {
   }
   av_freep(&inputBuffer_);
   codec_ = nullptr;
+  inputChannels_ = 0;
+  inputSampleRate_ = 0;
+  inputSampleFormat_ = -1;
   memoryCursor_ = nullptr;
   memoryLeft_ = 0;
   streamIndex_ = -1;

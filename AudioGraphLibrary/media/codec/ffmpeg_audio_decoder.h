@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "audio/audio_properties.h"
+#include "media/codec/decode_target.h"
 
 struct AVCodec;
 struct AVCodecContext;
@@ -20,8 +22,16 @@ namespace media {
 // float samples in a requested channel count and rate. Used for one open, one full read and one
 // close; each decoder is used by one thread at a time. Failures are logged and reported by the
 // result (false, or a count of 0).
+//
+// The stream is followed frame by frame: a frame whose channel count, rate or sample format
+// differs from the one before gets a converter set up for it. No read holds more than
+// kMaxDecodedSeconds of output.
 class FFmpegAudioDecoder {
  public:
+  // The longest audio one full read yields, in seconds of output: the bound for one sung fragment
+  // or one clip.
+  static constexpr double kMaxDecodedSeconds = 3600.0;
+
   FFmpegAudioDecoder();
   ~FFmpegAudioDecoder();
 
@@ -44,9 +54,12 @@ class FFmpegAudioDecoder {
 
   // Decodes the whole stream into a new zero-filled buffer of exactly channels × trunc(rate ×
   // seconds) values, stored in `*out` (free it with std::free), and returns that count: shorter
-  // audio leaves zeros at the end, longer audio is cut. 0 on failure.
+  // audio leaves zeros at the end, longer audio is cut. 0 on failure, and for a length beyond
+  // kMaxDecodedSeconds.
   std::uint64_t ReadAllFrameWithDuration(float** out, double seconds);
-  // The same, sized from the container's duration; refuses a stream without a known duration.
+  // Decodes the whole stream into a new buffer holding exactly the audio decoded (whatever
+  // length the container claims) and returns its count. 0 when nothing decodes or the audio is
+  // longer than kMaxDecodedSeconds.
   std::uint64_t readAllFrame(float** out);
 
   // Releases everything the open made; safe on a closed decoder.
@@ -57,19 +70,29 @@ class FFmpegAudioDecoder {
 
   bool openInput(SourceKind kind, const std::string& path);
   bool openDecoder(SourceKind kind, const std::string& path);
-  bool prepareOutput(bool compareChannels);
+  bool prepareOutput();
   // Takes the output format asked for, or the stream's channels as float at the engine rate when
   // none is given, and prepares the resampler for it.
   bool prepareOutputAs(const audio::AudioProperties* properties);
   bool openMemoryInput();
   static int ReadMemory(void* opaque, std::uint8_t* buffer, int size);
 
-  // Appends the values of one decoded frame to the output; false when the buffer is full.
-  bool takeFrame(float* outBuffer, std::uint64_t count, std::uint64_t& written, float* scratch,
-                 int scratchFrames);
+  // Logs and returns false unless the decoder is open for interleaved float output.
+  bool readable() const;
+  // The most values one full read may hold at the output's channel count and rate.
+  std::uint64_t maxDecodedValues() const;
+  // Decodes every packet into `target`; false when the stream could not be followed.
+  bool decodeInto(DecodeTarget& target);
+  // Sets the conversion up for the current frame when its channels, rate or format differ from
+  // what the conversion was made for; what the old resampler still holds goes to `target` first.
+  bool followFrameFormat(DecodeTarget& target);
+  bool makeResampler(int channels, int sampleRate, int sampleFormat);
+  // Converts `inputFrames` samples of `input` (null drains the resampler) into `target`.
+  bool resampleInto(DecodeTarget& target, const std::uint8_t** input, int inputFrames);
+  // Appends the values of the current frame; false when the read must end.
+  bool takeFrame(DecodeTarget& target);
   // Receives every frame the decoder has ready; false when the read must end.
-  bool receiveFrames(float* outBuffer, std::uint64_t count, std::uint64_t& written, float* scratch,
-                     int scratchFrames, bool& full);
+  bool receiveFrames(DecodeTarget& target);
 
   static constexpr int kInputBufferSize = 4096;
 
@@ -88,6 +111,13 @@ class FFmpegAudioDecoder {
   int sampleRate_ = audio::kDefaultSampleRate;
   int sampleFormat_ = audio::sample_format::kFloat;
   int streamIndex_ = -1;
+  // The input the conversion was made for: the resampler's, or the frames copied as they are.
+  int inputChannels_ = 0;
+  int inputSampleRate_ = 0;
+  int inputSampleFormat_ = -1;
+  // One second of converted output, reused for every frame of a full read.
+  std::vector<float> scratch_;
+  bool streamFailed_ = false;
 };
 
 }  // namespace media

@@ -248,10 +248,19 @@ void FFmpegAudioEncoder::freeConversionBuffer() {
   conversionCapacity_ = 0;
 }
 
-void FFmpegAudioEncoder::WriteAudioSampleBuffer(const juce::AudioBuffer<float>& buffer,
+bool FFmpegAudioEncoder::fail() {
+  failed_ = true;
+  return false;
+}
+
+bool FFmpegAudioEncoder::WriteAudioSampleBuffer(const juce::AudioBuffer<float>& buffer,
                                                 bool final) {
   if (codecContext_ == nullptr || fifo_ == nullptr) {
-    return;
+    return fail();
+  }
+  // The file is already incomplete: no more work goes into it.
+  if (failed_) {
+    return false;
   }
   const int samples = buffer.getNumSamples();
   if (samples > 0) {
@@ -259,28 +268,29 @@ void FFmpegAudioEncoder::WriteAudioSampleBuffer(const juce::AudioBuffer<float>& 
     const auto wanted = static_cast<int>(av_rescale_rnd(delay + samples, codecContext_->sample_rate,
                                                         input_.sampleRate, AV_ROUND_UP));
     if (!ensureConversionCapacity(wanted)) {
-      return;
+      return fail();
     }
     const auto** planes = const_cast<const std::uint8_t**>(
         reinterpret_cast<const std::uint8_t* const*>(buffer.getArrayOfReadPointers()));
     const int converted = swr_convert(resampler_, conversion_, wanted, planes, samples);
     if (converted < 0) {
       LOG(ERROR) << "Error while converting, ret " << converted;
-      return;
+      return fail();
     }
     if (av_audio_fifo_realloc(fifo_, av_audio_fifo_size(fifo_) + converted) < 0) {
       std::fprintf(stderr, "Could not reallocate FIFO\n");
-      return;
+      return fail();
     }
     if (av_audio_fifo_write(fifo_, reinterpret_cast<void**>(conversion_), converted) < converted) {
       std::fprintf(stderr, "Could not write data to FIFO\n");
-      return;
+      return fail();
     }
   }
   encodeFifo(final);
   if (final) {
     flush();
   }
+  return !failed_;
 }
 
 void FFmpegAudioEncoder::encodeFifo(bool final) {
@@ -291,6 +301,7 @@ void FFmpegAudioEncoder::encodeFifo(bool final) {
     AVFrame* frame = av_frame_alloc();
     if (frame == nullptr) {
       std::fprintf(stderr, "Could not allocate output frame\n");
+      fail();
       return;
     }
     frame->nb_samples = count;
@@ -321,6 +332,7 @@ void FFmpegAudioEncoder::encodeFifo(bool final) {
     }
     av_frame_free(&frame);
     if (!ok) {
+      fail();
       return;
     }
   }
@@ -333,7 +345,7 @@ bool FFmpegAudioEncoder::writePacket(AVPacket* packet) {
   av_packet_unref(packet);
   if (result < 0) {
     LOG(ERROR) << "Error while writing output packet";
-    return false;
+    return fail();
   }
   return true;
 }
@@ -342,6 +354,7 @@ void FFmpegAudioEncoder::sendAndWrite(AVFrame* frame) {
   const int sent = avcodec_send_frame(codecContext_, frame);
   if (sent < 0) {
     LOG(ERROR) << "Error sending a frame to the encoder " << ErrorText(sent);
+    fail();
     return;
   }
   for (;;) {
@@ -351,6 +364,7 @@ void FFmpegAudioEncoder::sendAndWrite(AVFrame* frame) {
     }
     if (result < 0) {
       LOG(ERROR) << "Error encoding a frame";
+      fail();
       return;
     }
     if (!writePacket(packet_)) {
@@ -359,22 +373,24 @@ void FFmpegAudioEncoder::sendAndWrite(AVFrame* frame) {
   }
 }
 
-void FFmpegAudioEncoder::flush() {
-  if (codecContext_ != nullptr && packet_ != nullptr) {
-    sendAndWrite(nullptr);
+bool FFmpegAudioEncoder::flush() {
+  if (codecContext_ == nullptr || packet_ == nullptr) {
+    return fail();
   }
+  sendAndWrite(nullptr);
+  return !failed_;
 }
 
-void FFmpegAudioEncoder::writeFrame(AVFrame* frame) {
+bool FFmpegAudioEncoder::writeFrame(AVFrame* frame) {
   if (codecContext_ == nullptr || packet_ == nullptr) {
-    return;
+    return fail();
   }
   if (frame == nullptr) {
     sendAndWrite(nullptr);
-    return;
+    return !failed_;
   }
   if (av_frame_make_writable(frame) < 0) {
-    return;
+    return fail();
   }
   AVFrame* toSend = frame;
   int counted = frame->nb_samples;
@@ -386,14 +402,14 @@ void FFmpegAudioEncoder::writeFrame(AVFrame* frame) {
                                               input_.sampleRate, AV_ROUND_UP),
                                getFrameSamples()));
     if (av_frame_make_writable(frame_) < 0) {
-      return;
+      return fail();
     }
     const int converted =
         swr_convert(resampler_, frame_->data, counted,
                     const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
     if (converted < 0) {
       LOG(ERROR) << "Error which converting";
-      return;
+      return fail();
     }
     frame_->nb_samples = converted;
     toSend = frame_;
@@ -402,18 +418,24 @@ void FFmpegAudioEncoder::writeFrame(AVFrame* frame) {
                              codecContext_->time_base);
   frameCounter_ += counted;
   sendAndWrite(toSend);
+  return !failed_;
 }
 
-void FFmpegAudioEncoder::stop() {
+bool FFmpegAudioEncoder::stop() {
   if (opened_ && !userBreak_.load()) {
     LOG(ERROR) << "FFmpegAudioEncoder::stop() av_writer_trailer";
-    av_write_trailer(format_);
+    if (av_write_trailer(format_) < 0) {
+      LOG(ERROR) << "Error while writing the trailer";
+      fail();
+    }
   }
   freeConversionBuffer();
   opened_ = false;
+  return !failed_;
 }
 
-void FFmpegAudioEncoder::close() {
+bool FFmpegAudioEncoder::close() {
+  const bool wasOpen = format_ != nullptr;
   stop();
   av_audio_fifo_free(fifo_);
   fifo_ = nullptr;
@@ -424,7 +446,19 @@ void FFmpegAudioEncoder::close() {
   avio_closep(&file_);
   if (format_ != nullptr) {
     if (format_->oformat == nullptr || (format_->oformat->flags & AVFMT_NOFILE) == 0) {
-      avio_closep(&format_->pb);
+      // What the output buffer still holds reaches the file here; a short write shows in the
+      // context's error, which the close itself does not return.
+      if (format_->pb != nullptr) {
+        avio_flush(format_->pb);
+        if (format_->pb->error < 0) {
+          LOG(ERROR) << "Error while writing output file";
+          fail();
+        }
+      }
+      if (avio_closep(&format_->pb) < 0) {
+        LOG(ERROR) << "Error while closing the output file";
+        fail();
+      }
     }
     avformat_free_context(format_);
     format_ = nullptr;
@@ -433,6 +467,9 @@ void FFmpegAudioEncoder::close() {
   codec_ = nullptr;
   frameCounter_ = 0;
   userBreak_.store(false);
+  const bool written = wasOpen && !failed_;
+  failed_ = false;
+  return written;
 }
 
 }  // namespace media

@@ -23,7 +23,8 @@ namespace media {
 // Writes one audio file (WAV, MP3 or M4A, chosen by the file name's extension) from blocks of
 // planar float audio. Each encoder is used by one thread at a time and numbers its frames from
 // its own sample counter, so several encoders can write at once. Failures are logged and reported
-// by the result (open) or by a dropped block (writes).
+// by the results: a write that fails (a packet, the flush, the trailer or the close, as on a full
+// disk) makes that call and every later one, up to close(), return false.
 class FFmpegAudioEncoder {
  public:
   static constexpr int kDefaultBitRate = 192000;
@@ -55,16 +56,19 @@ class FFmpegAudioEncoder {
   int conversionCapacity() const { return conversionCapacity_; }
 
   // Converts one block (channels = input channels, at the input rate) and encodes every whole
-  // frame; with `final`, also the partial last frame, then drains the encoder.
-  void WriteAudioSampleBuffer(const juce::AudioBuffer<float>& buffer, bool final);
+  // frame; with `final`, also the partial last frame, then drains the encoder. False once any
+  // write of this file has failed.
+  bool WriteAudioSampleBuffer(const juce::AudioBuffer<float>& buffer, bool final);
   // Converts and encodes one frame in the input format; null only drains.
-  void writeFrame(AVFrame* frame);
+  bool writeFrame(AVFrame* frame);
   // Drains the encoder; samples still waiting in the FIFO stay unencoded.
-  void flush();
+  bool flush();
   // Writes the trailer once (unless the user broke off) and frees the conversion buffer.
-  void stop();
-  // stop(), then releases everything and closes the file.
-  void close();
+  bool stop();
+  // stop(), then releases everything and closes the file. True only when a file was open and
+  // every write of it, the close's included, succeeded.
+  bool close();
+  bool failed() const { return failed_; }
 
  private:
   bool openSteps(const std::string& path);
@@ -74,6 +78,8 @@ class FFmpegAudioEncoder {
   void encodeFifo(bool final);
   void sendAndWrite(AVFrame* frame);
   bool writePacket(AVPacket* packet);
+  // Marks the file as failed; returns false for the caller to pass on.
+  bool fail();
   void freeConversionBuffer();
 
   AVFormatContext* format_ = nullptr;
@@ -93,6 +99,7 @@ class FFmpegAudioEncoder {
   int bitRate_ = kDefaultBitRate;
   std::uint8_t** conversion_ = nullptr;
   int conversionCapacity_ = 0;
+  bool failed_ = false;
 };
 
 }  // namespace media

@@ -4,19 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QMutexLocker>
-#include <QStringList>
 #include <QThreadPool>
 #include <QUuid>
-#include <cmath>
 
 #include "analytics/sdk.h"
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
-#include "models/work/user_work_center.h"
 #include "util/path_utils.h"
 #include "util/single_instance.h"
-#include "works/bean/singer_center.h"
-#include "works/bean/track/sing_track.h"
 
 namespace cantiva {
 
@@ -31,20 +26,6 @@ constexpr int kVersionCode = 40;
 constexpr char kPlatform[] = "macos";
 
 QString BoolText(bool value) { return value ? "true" : "false"; }
-
-QString CurrentWorkFonts() {
-  QStringList fonts;
-  const auto work = UserWorkCenter::instance()->GetCurWork();
-  if (!work) return QString();
-  for (const auto& track : work->GetAllSingTrack()) {
-    const auto sing = std::dynamic_pointer_cast<SingTrack>(track);
-    if (!sing) continue;
-    if (const auto singer = SingerCenter::instance()->GetSingerById(sing->singer_id())) {
-      fonts.append(singer->getFont());
-    }
-  }
-  return fonts.join('-');
-}
 
 }  // namespace
 
@@ -116,12 +97,42 @@ void SensorCenter::ImmFlush(const QString& name) {
 
 void SensorCenter::LaterFlush(const QString& name) {
   if (!enabled_) return;
-  const int count = ++later_flush_count_;
+  // Counting and resetting is one step, so two threads never both take the tenth count and
+  // no count is lost to a reset.
+  int previous = later_flush_count_.load();
+  int count = 0;
+  do {
+    count = previous + 1;
+  } while (
+      !later_flush_count_.compare_exchange_weak(previous, count >= kLaterFlushEvery ? 0 : count));
   qDebug().noquote() << "sensor center later flush name: " + name +
                             " count: " + QString::number(count);
-  if (count >= kLaterFlushEvery) {
-    later_flush_count_ = 0;
-    ImmFlush(name);
+  if (count >= kLaterFlushEvery) ImmFlush(name);
+}
+
+void SensorCenter::Track(const QString& event, Flush flush) {
+  if (!enabled_) return;
+  sensors_analytics::Sdk::Track(event);
+  FlushAs(flush, event);
+}
+
+void SensorCenter::Track(const QString& event, const sensors_analytics::PropertiesNode& properties,
+                         Flush flush) {
+  if (!enabled_) return;
+  sensors_analytics::Sdk::Track(event, properties);
+  FlushAs(flush, event);
+}
+
+void SensorCenter::FlushAs(Flush flush, const QString& event) {
+  switch (flush) {
+    case Flush::kImm:
+      ImmFlush(event);
+      return;
+    case Flush::kLater:
+      LaterFlush(event);
+      return;
+    case Flush::kNone:
+      return;
   }
 }
 
@@ -137,12 +148,8 @@ void SensorCenter::SendLaunchEvent(bool const& is_successful, const QString& rea
   properties.SetBool("is_first_time", first_time);
   properties.SetBool("is_successful", is_successful);
   properties.SetString("which_failed_reason", reason);
-  sensors_analytics::Sdk::Track(event, properties);
-  if (flush_now) {
-    sensors_analytics::Sdk::Flush();
-  } else {
-    ImmFlush(event);
-  }
+  Track(event, properties, flush_now ? Flush::kNone : Flush::kImm);
+  if (flush_now) sensors_analytics::Sdk::Flush();
 }
 
 void SensorCenter::SendExitAppEvent() {
@@ -168,35 +175,6 @@ void SensorCenter::SendExitAppEvent() {
     sensors_analytics::Sdk::Shutdown();
     emit ExitSensorSuccess();
   });
-}
-
-void SensorCenter::SendChangeTool(const QString& paramsType, const QString& useTool) {
-  if (!enabled_) return;
-  const QString event = "change_params_tool";
-  sensors_analytics::PropertiesNode properties;
-  properties.SetString("params_type", paramsType);
-  properties.SetString("use_tool", useTool);
-  sensors_analytics::Sdk::Track(event, properties);
-  LaterFlush(event);
-}
-
-void SensorCenter::SendFinishRendingEvent(const bool& success, const QString& reason,
-                                          qint64 milliseconds) {
-  if (!enabled_) return;
-  const double seconds = std::round(milliseconds / 10.0) / 100.0;
-  QMetaObject::invokeMethod(
-      this,
-      [this, success, reason, seconds] {
-        const QString event = "finish_rendering";
-        sensors_analytics::PropertiesNode properties;
-        properties.SetBool("is_successful", success);
-        properties.SetString("which_failed_reason", reason);
-        properties.SetString("which_font", CurrentWorkFonts());
-        properties.SetNumber("how_long_rendering", seconds);
-        sensors_analytics::Sdk::Track(event, properties);
-        LaterFlush(event);
-      },
-      Qt::QueuedConnection);
 }
 
 }  // namespace cantiva

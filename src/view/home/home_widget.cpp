@@ -11,6 +11,7 @@
 
 #include "models/hub/model_provider.h"
 #include "models/telemetry/sensor_center.h"
+#include "view/common/theme/theme.h"
 #include "view/common/toast/cv_toast.h"
 #include "view/common/util/screen_util.h"
 #include "view/edit/audio/audio_bridge.h"
@@ -55,8 +56,7 @@ void HomeWidget::BuildForm() {
   home_frame_->setFixedSize(kWidth, kHeight);
   home_frame_->setFocusPolicy(Qt::ClickFocus);
   home_frame_->setFrameShape(QFrame::StyledPanel);
-  home_frame_->setStyleSheet(
-      "#home_frame_{border:none;background-color:#101216;border-bottom-right-radius:10px;}");
+  home_frame_->setStyleSheet(theme::StyleSheet("home_frame"));
   grid->addWidget(home_frame_, 0, 0);
 
   auto* row = new QHBoxLayout(home_frame_);
@@ -69,11 +69,11 @@ void HomeWidget::BuildForm() {
   app_name_logo_lb_ = new QLabel(home_frame_);
   app_name_logo_lb_->setObjectName("app_name_logo_lb_");
   app_name_logo_lb_->setFixedHeight(40);
-  app_name_logo_lb_->setStyleSheet("image:url(:img/home/app_name_logo_normal.svg);");
+  app_name_logo_lb_->setStyleSheet(theme::StyleSheet("home_app_name_logo"));
   logo_img_ = new QLabel(home_frame_);
   logo_img_->setObjectName("logo_img_");
   logo_img_->setFixedSize(40, 40);
-  logo_img_->setStyleSheet("background:transparent;");
+  logo_img_->setStyleSheet(theme::StyleSheet("home_logo"));
   logo_img_->setScaledContents(true);
   logo_row->addWidget(app_name_logo_lb_);
   logo_row->addWidget(logo_img_);
@@ -91,7 +91,7 @@ void HomeWidget::BuildForm() {
   auto* login = new QPushButton(login_parent);
   login->setObjectName("login_btn_");
   login->setFixedHeight(50);
-  login->setStyleSheet("background-color:#1C1F22;border:none;border-radius:10px;");
+  login->setStyleSheet(theme::StyleSheet("home_login"));
   login_layout->addWidget(login);
   left->addWidget(login_parent);
   row->addLayout(left);
@@ -102,11 +102,7 @@ void HomeWidget::BuildForm() {
   jump_cantiva_ = new QPushButton(QString::fromUtf8("开始创作"), home_frame_);
   jump_cantiva_->setObjectName("jump_cantiva_");
   jump_cantiva_->setFixedSize(550, 120);
-  jump_cantiva_->setStyleSheet(
-      "QPushButton{background-color:#24282C;border:1px solid #24282C;border-radius:10px;"
-      "image:url(:/img/home/start_creation_default);image-position:left;padding-left:200px;"
-      "font-size:20px;color:white;text-align:right;padding-right:200px;}"
-      "QPushButton:hover{background-color:#282C30;border:1px solid rgba(255,255,255,0.12);}");
+  jump_cantiva_->setStyleSheet(theme::StyleSheet("home_start"));
   right->addWidget(jump_cantiva_, 0, 0);
   right->addItem(VerticalSpacer(), 1, 0);
   auto* content = new QWidget(home_frame_);

@@ -17,7 +17,9 @@
 #include "util/pinyin/pinyin.h"
 #include "util/single_instance.h"
 #include "view/common/toast/cv_toast.h"
+#include "view/dialog/preferences_setting_dialog/device_dialog_registration.h"
 #include "view/edit/audio/audio_bridge.h"
+#include "view/edit/audio/audio_control.h"
 #include "view/home/home_manager.h"
 #include "view/home/home_widget.h"
 #include "view/shell/crash_marker.h"
@@ -99,6 +101,7 @@ void CantivaApplication::InitBase() {
 
 void CantivaApplication::InitFlow() {
   Init3rdParty();
+  RegisterDeviceDialog(*AudioControl::instance());
   ModuleFactory::RegisterClass<HomeManager>();
   HomeModuleService::instance();
   CreateModuleService::instance();

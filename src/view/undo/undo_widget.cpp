@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
-#include "view/common/theme/style_sheet.h"
+#include "view/common/theme/theme.h"
 #include "view/undo/undo_presenter.h"
 
 namespace cantiva {
@@ -40,7 +40,7 @@ UndoWidget::UndoWidget(QWidget* parent)
   undo_view_->setObjectName(QStringLiteral("undo_view"));
   inner->addWidget(undo_view_);
   outer->addWidget(body);
-  setStyleSheet(StyleSheet(QStringLiteral("undo_widget")));
+  setStyleSheet(theme::StyleSheet(QStringLiteral("undo_widget")));
   undo_view_->installEventFilter(this);
   undo_view_->viewport()->installEventFilter(this);
   presenter_->InitSn();

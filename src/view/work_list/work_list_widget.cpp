@@ -4,13 +4,15 @@
 #include <QMetaObject>
 #include <QVBoxLayout>
 
+#include "view/common/theme/theme.h"
+
 namespace cantiva {
 
 WorkListWidget::WorkListWidget(QWidget* parent) : QWidget(parent) {
   if (objectName().isEmpty()) setObjectName("cantiva__WorkListWidget");
   resize(250, 2000);
   setMinimumSize(0, 0);
-  setStyleSheet("background-color:#282C30;\nborder:none;\n");
+  setStyleSheet(theme::StyleSheet("work_list_panel"));
   auto* layout = new QVBoxLayout(this);
   layout->setObjectName("verticalLayout");
   layout->setContentsMargins(0, 0, 0, 0);

@@ -7,14 +7,15 @@
 
 #include "bridge_fixture.h"
 #include "recording_piano_state.h"
+#include "recording_track_state.h"
 #include "view/undo/undo_presenter.h"
 
 namespace cantiva::test {
 
 // The song's undo history on the real transport and song mirror (BridgeTest): the edit
 // session's stack with its presenter connected to the undo bus, the engine created, and a
-// recording piano-roll controller for note commands. Commands go through the bus as the
-// editors send them.
+// recording piano-roll controller and track-view controller for the commands that need them.
+// Commands go through the bus as the editors send them.
 class UndoTest : public BridgeTest {
  protected:
   UndoTest();
@@ -44,6 +45,7 @@ class UndoTest : public BridgeTest {
 
   std::unique_ptr<UndoPresenter> presenter_ = std::make_unique<UndoPresenter>(nullptr, nullptr);
   RecordingPianoState piano_;
+  RecordingTrackState tracks_;
 
  private:
   QSignalSpy pauses_{&control_, &AudioControl::ForcePause};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "util/shared_block_pool.h"
 #include "works/bean/note/note.h"
 #include "works/bean/pattern/sing_pattern.h"
+#include "works/bean/time_base.h"
 #include "works/bean/work.h"
 #include "works/bean/work_structure.h"
 
@@ -39,7 +41,7 @@ class NoteClock {
     const auto& notes = pattern.notes();
     times_.reserve(notes.size());
     for (const auto& note : notes) {
-      times_.push_back({Seconds(note->pos()), Seconds(note->pos() + note->dur())});
+      times_.push_back({Seconds(note->pos()), Seconds(SaturatingAdd(note->pos(), note->dur()))});
     }
   }
 
@@ -47,7 +49,10 @@ class NoteClock {
   double Start(int index) const { return times_[index].start; }
   double End(int index) const { return times_[index].end; }
   // Seconds of a tick relative to the pattern.
-  double Seconds(int tick) const { return work_.TickToSeconds(pattern_.real_pos() + tick); }
+  // In 64 bits: every position the reader accepts, added up, stays defined.
+  double Seconds(std::int64_t tick) const {
+    return work_.tempo_map().TickToSeconds(SaturatingAdd(pattern_.real_pos(), tick));
+  }
 
  private:
   struct NoteTimes {
@@ -93,11 +98,11 @@ QuantifiedNote CommonNote(const Note& note, double duration, double consonant_ti
 }
 
 bool OverlapsWindow(const Note& note, const SingPattern& pattern) {
-  const int window_start = pattern.real_pos() + pattern.play_pos();
-  const int window_end = window_start + pattern.play_dur();
-  const int note_start = pattern.real_pos() + note.pos();
-  const int lo = note.pos() <= pattern.play_pos() ? window_start : note_start;
-  const int hi = std::min(note_start + note.dur(), window_end);
+  const std::int64_t window_start = SaturatingAdd(pattern.real_pos(), pattern.play_pos());
+  const std::int64_t window_end = SaturatingAdd(window_start, pattern.play_dur());
+  const std::int64_t note_start = SaturatingAdd(pattern.real_pos(), note.pos());
+  const std::int64_t lo = note.pos() <= pattern.play_pos() ? window_start : note_start;
+  const std::int64_t hi = std::min(SaturatingAdd(note_start, note.dur()), window_end);
   return lo < hi;
 }
 
@@ -120,7 +125,7 @@ int FindHead(const QList<std::shared_ptr<Note>>& notes, const SingPattern& patte
 double ConsonantSeconds(const Note& note, int index, const NoteClock& clock, double prev_len) {
   if (note.user_consonant_len() <= 0) return 0;
   const double start = clock.Start(index);
-  double consonant = start - clock.Seconds(note.pos() - note.user_consonant_len());
+  double consonant = start - clock.Seconds(SaturatingSub(note.pos(), note.user_consonant_len()));
   consonant = std::min(consonant, kMaxConsonantSeconds);
   if (prev_len > 0 && consonant > prev_len - kMinNoteSeconds)
     consonant = prev_len - kMinNoteSeconds;
@@ -129,7 +134,7 @@ double ConsonantSeconds(const Note& note, int index, const NoteClock& clock, dou
 
 double BreathSeconds(const Note& note, int index, const NoteClock& clock) {
   if (note.actual_sp_len() <= 0) return 0;
-  return clock.Start(index) - clock.Seconds(note.pos() - note.actual_sp_len());
+  return clock.Start(index) - clock.Seconds(SaturatingSub(note.pos(), note.actual_sp_len()));
 }
 
 // The first later note that can follow `p`: not empty, valid, not starting before p ends
@@ -166,7 +171,7 @@ QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const QList<std::shared_ptr
       ++index;
       continue;
     }
-    if (note->pos() > pattern.play_pos() + pattern.play_dur()) break;
+    if (note->pos() > SaturatingAdd(pattern.play_pos(), pattern.play_dur())) break;
     const double start = clock.Start(index);
     const double end = clock.End(index);
     if (std::abs(start - end) < kEpsilon || start < prev_end - kEpsilon) {
@@ -263,7 +268,7 @@ std::shared_ptr<QuantifiedScore> ScoreUtil::ParseScore(const std::shared_ptr<Wor
   const auto sing = std::dynamic_pointer_cast<SingPattern>(pattern);
   if (!work || !sing) return nullptr;
   const NoteClock clock(*work, *sing);
-  const int window_start = sing->real_pos() + sing->play_pos();
+  const int window_start = ClampToInt(SaturatingAdd(sing->real_pos(), sing->play_pos()));
   const auto tone = work->GetToneByTick(window_start);
   const bool has_key = (tone ? tone->tone() : QString()) != QStringLiteral("-");
   const bool use_rap_pitch = sing->rap_type() == 1 && has_key;

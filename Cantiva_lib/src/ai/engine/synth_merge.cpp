@@ -3,9 +3,12 @@
 #include <glog/logging.h>
 
 #include <QList>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "ai/data/fragment_feature.h"
+#include "ai/engine/synth_reply_check.h"
 #include "ai/engine/synth_util.h"
 #include "fastspeech_singing_v3.pb.h"
 #include "util/line_util.h"
@@ -28,8 +31,13 @@ const google::protobuf::RepeatedField<float>* TimingPitch(const FragmentFeature&
   return fragment.base_reply_ ? &fragment.base_reply_->f0s() : nullptr;
 }
 
+// Replies are checked where they enter; replies read back from elsewhere (a cache) are held to
+// the same range here, so no time converts to an int out of range.
 int PhoneFrame(float seconds) {
-  return static_cast<int>(std::round(seconds * static_cast<float>(SynthUtil::kFramesPerSecond)));
+  constexpr double kLastFrame = kMaxReplySeconds * SynthUtil::kFramesPerSecond;
+  const double frame = std::round(static_cast<double>(seconds) * SynthUtil::kFramesPerSecond);
+  if (!(frame > 0.0)) return 0;
+  return static_cast<int>(std::min(frame, kLastFrame));
 }
 
 // A phone name is the phone id in decimal; anything else is sung as silence.
@@ -115,10 +123,12 @@ int SynthUtil::ConsonantMerge(const std::shared_ptr<FragmentFeature>& fragment,
     const int consonant = syllable.consonant_duration_;
     if (consonant > 0) {
       const int vowel = PhoneFrame((*phones)[u + 1].starttimeinsec());
-      targets.SetFrame(u, vowel - consonant);
+      // In 64 bits: a consonant length comes from the song and may be as large as an int.
+      const std::int64_t consonant_start = static_cast<std::int64_t>(vowel) - consonant;
+      targets.SetFrame(u, ClampToInt(consonant_start));
       if (s > 0 && !syllables[s - 1]->EmptyOrSp() && u >= 2) {
         const int previous_vowel = PhoneFrame((*phones)[u - 2].starttimeinsec());
-        targets.SetFrame(u - 1, static_cast<int>((previous_vowel + vowel - consonant) * 0.5));
+        targets.SetFrame(u - 1, ClampToInt((previous_vowel + consonant_start) / 2));
       }
     }
     u += 3;

@@ -1,5 +1,6 @@
 #include "works/bean/tempo_retime.h"
 
+#include "works/bean/time_base.h"
 #include "works/bean/track/pattern_track.h"
 
 namespace cantiva {
@@ -14,7 +15,7 @@ int RetimeClip(const TempoMap& tempo_map, AudioPattern& clip) {
   clip.set_play_pos(play_pos);
   clip.set_play_dur(tempo_map.SecondsToTick(play_start + clip.play_dur_time()) - real_pos -
                     play_pos);
-  return clip.real_pos() + clip.real_dur();
+  return ClampToInt(SaturatingAdd(clip.real_pos(), clip.real_dur()));
 }
 
 void RetimePatternsForTempo(Work& work) {

@@ -1,6 +1,7 @@
 #include "models/rendering/plugins/wr_pattern_info_plugin.h"
 
 #include "works/bean/pattern/sing_pattern.h"
+#include "works/bean/time_base.h"
 #include "works/bean/work.h"
 
 namespace cantiva {
@@ -20,8 +21,10 @@ void WRPatternInfoPlugin::ResetPatternFragmentInfo(const std::shared_ptr<SingPat
                             false);
   previous_end = end;
   if (!last) return;
-  const double length = work.TickToSeconds(pattern->real_pos() + pattern->real_dur()) -
-                        work.TickToSeconds(pattern->real_pos());
+  const TempoMap& tempo = work.tempo_map();
+  const double length =
+      tempo.TickToSeconds(SaturatingAdd(pattern->real_pos(), pattern->real_dur())) -
+      tempo.TickToSeconds(pattern->real_pos());
   if (end < length) pattern->PushFragmentInfo(gap_key, end, length, true);
 }
 

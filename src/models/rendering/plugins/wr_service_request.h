@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 
+#include "ai/engine/synth_reply_check.h"
 #include "models/rendering/plugins/wr_request_context.h"
 
 namespace cantiva {
@@ -12,7 +13,7 @@ enum class ServiceRequestResult { kAlreadyFilled, kBuildFailed, kCallFailed, kSt
 // One unary call of the synthesis service for one reply slot of a fragment, the same for
 // every request plugin: nothing when the slot is filled; else the request is built (the
 // builder reads the fragment's other replies, so under the rendering mutex, which guards
-// every reply slot), sent without any lock, and the reply stored into the slot.
+// every reply slot), sent without any lock, checked, and the reply stored into the slot.
 //
 // `build(request, fragment)` returns 0 or a builder failure; `call(stub, context, request,
 // reply)` makes the call.
@@ -44,6 +45,12 @@ ServiceRequestResult RunServiceRequest(const char* plugin_key, const QString& tr
     outcome.error_code = call_failure_code;
     outcome.status_code = status.error_code();
     outcome.error_text = QString::fromStdString(status.error_message());
+    return ServiceRequestResult::kCallFailed;
+  }
+  // A reply with values nothing can sing fails the call as a service failure would.
+  if (const std::string problem = ReplyProblem(*reply); !problem.empty()) {
+    outcome.error_code = call_failure_code;
+    outcome.error_text = QString::fromStdString(problem);
     return ServiceRequestResult::kCallFailed;
   }
   std::lock_guard lock(env.rendering_mutex);

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 
+#include "view/common/theme/theme.h"
+
 namespace cantiva {
 
 namespace {
@@ -24,7 +26,7 @@ CvSmLoading::CvSmLoading(QWidget* parent) : QWidget(parent) {
   animation_->setEasingCurve(QEasingCurve::InOutQuad);
   animation_->setLoopCount(-1);
   connect(animation_, &QPropertyAnimation::valueChanged, this, &CvSmLoading::animValueChanged);
-  setStyleSheet("QToolTip{background-color:white}");
+  setStyleSheet(theme::StyleSheet("common_loading"));
   setMouseTracking(true);
 }
 

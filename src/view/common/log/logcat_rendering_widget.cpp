@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "models/module/tools_module_service.h"
+#include "view/common/theme/theme.h"
 
 namespace cantiva {
 
@@ -30,7 +31,7 @@ LogcatRenderingWidget::LogcatRenderingWidget(QWidget* parent) : QWidget(parent) 
   panel->setObjectName("widget");
   panel->setAttribute(Qt::WA_StyledBackground);
   // Without a selector, so that the text area inside shares the dark ground.
-  panel->setStyleSheet("background-color:#24282C;");
+  panel->setStyleSheet(theme::StyleSheet("log_panel"));
   outer->addWidget(panel);
   auto* inner = new QVBoxLayout(panel);
   inner->setObjectName("verticalLayout_2");
@@ -38,7 +39,7 @@ LogcatRenderingWidget::LogcatRenderingWidget(QWidget* parent) : QWidget(parent) 
   logcat_et_->setObjectName("logcat_et_");
   logcat_et_->setReadOnly(true);
   logcat_et_->setAcceptRichText(false);
-  logcat_et_->setStyleSheet("font-size:14px;color:white;");
+  logcat_et_->setStyleSheet(theme::StyleSheet("log_rendering_text"));
   inner->addWidget(logcat_et_);
   ApplyLineSpacing();
 }

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "view/common/theme/theme.h"
 #include "works/bean/temp_work_center.h"
 
 namespace cantiva {
@@ -16,24 +17,15 @@ namespace {
 constexpr QSize kFixedSize(120, 270);
 constexpr int kColumns = 4;
 constexpr int kButtonSide = 15;
-constexpr char kCaptionStyle[] =
-    "color:#EAEAEA;font-size:10px;margin-left:4px;background-color:transparent;";
-constexpr char kMoreStyle[] = "color:white;font-size:10px;background-color:transparent;";
-
 QString ColourButtonStyle(const QString& colour) {
-  return QStringLiteral(
-             "QRadioButton{background-color:transparent;}"
-             "QRadioButton::indicator{width:13px;height:13px;background-color:%1;}"
-             "QRadioButton::indicator:hover:!checked{border:1px solid #80ffffff;}"
-             "QRadioButton::indicator:checked{border:1px solid white;}")
-      .arg(colour);
+  return theme::StyleSheet("menu_colour_button", {{"colour", colour}});
 }
 
 QLabel* Caption(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setFixedHeight(22);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  label->setStyleSheet(kCaptionStyle);
+  label->setStyleSheet(theme::StyleSheet("menu_colour_caption"));
   return label;
 }
 
@@ -63,7 +55,7 @@ CustomColorActionWidget::CustomColorActionWidget(const QString& currentColour, Q
   auto* more = new QPushButton(QStringLiteral("更多颜色"), this);
   more->setFlat(true);
   more->setFixedHeight(18);
-  more->setStyleSheet(kMoreStyle);
+  more->setStyleSheet(theme::StyleSheet("menu_colour_more"));
   column->addWidget(more, 0, Qt::AlignRight);
   scheme_0_ = BuildScheme(0, grid_0, currentColour);
   scheme_1_ = BuildScheme(1, grid_1, currentColour);

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QSpacerItem>
 
+#include "view/common/theme/theme.h"
+
 namespace cantiva {
 
 namespace {
@@ -25,7 +27,7 @@ CantivaSearch::CantivaSearch(QWidget* parent) : QWidget(parent) {
   search_frame_ = new QFrame(this);
   search_frame_->setObjectName("search_frame_");
   search_frame_->setMaximumSize(190, 22);
-  search_frame_->setStyleSheet("QFrame#search_frame_{background-color:#24282C;border-radius:4px;}");
+  search_frame_->setStyleSheet(theme::StyleSheet("search_frame"));
   search_frame_->setFrameShape(QFrame::StyledPanel);
   search_frame_->setFrameShadow(QFrame::Raised);
   grid->addWidget(search_frame_, 0, 0);
@@ -37,7 +39,7 @@ CantivaSearch::CantivaSearch(QWidget* parent) : QWidget(parent) {
   search_icon_ = new QLabel(search_frame_);
   search_icon_->setObjectName("search_icon_");
   search_icon_->setFixedSize(18, 18);
-  search_icon_->setStyleSheet("background-color:#24282C;border:none;");
+  search_icon_->setStyleSheet(theme::StyleSheet("search_icon"));
   search_icon_->setScaledContents(true);
   search_icon_->setAlignment(Qt::AlignVCenter);
   row->addWidget(search_icon_, 0, Qt::AlignVCenter);
@@ -65,16 +67,15 @@ void CantivaSearch::OnTextChanged(const QString& text) {
   emit ChangeText();
 }
 
-QString CantivaSearch::BaseStyle() const {
-  return QStringLiteral(
-      "border:0px solid #55bef0;"
-      "border-top-right-radius:4px;border-bottom-right-radius:4px;"
-      "background-color:#24282C;selection-background-color:#8dd3f5;font-size:10px;"
-      "margin:0px 0px 0px 2px;padding:0px 6px 0px 0px;");
+QString CantivaSearch::BaseStyle() const { return theme::StyleSheet("search_line"); }
+
+QString CantivaSearch::PlaceHolderStyle() const {
+  return BaseStyle() +
+         theme::StyleSheet("search_line_colour", {{"colour", theme::kPlaceholderText}});
 }
 
-QString CantivaSearch::PlaceHolderStyle() const { return BaseStyle() + "color: #9C9EA0;"; }
-
-QString CantivaSearch::NormalStyle() const { return BaseStyle() + "color: white;"; }
+QString CantivaSearch::NormalStyle() const {
+  return BaseStyle() + theme::StyleSheet("search_line_colour", {{"colour", theme::kText}});
+}
 
 }  // namespace cantiva

@@ -2,12 +2,11 @@
 
 #include <QKeyEvent>
 
+#include "view/common/theme/theme.h"
+
 namespace cantiva {
 
-const char RenameLineEdit::kRecentNameStyle[] =
-    "QLineEdit{border:0px solid black;border-radius:0px;padding:0px 0px;"
-    "background-color:transparent;color:#EAEAEA;font-size:10px;"
-    "selection-background-color:#FF3A3A;selection-color:#FFFFFF;}";
+const QString RenameLineEdit::kRecentNameStyle = theme::StyleSheet("search_rename");
 
 RenameLineEdit::RenameLineEdit(QWidget* parent) : QLineEdit(parent) {
   setContextMenuPolicy(Qt::NoContextMenu);

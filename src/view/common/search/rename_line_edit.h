@@ -12,7 +12,7 @@ class RenameLineEdit : public QLineEdit {
   Q_OBJECT
 
  public:
-  static const char kRecentNameStyle[];
+  static const QString kRecentNameStyle;
 
   explicit RenameLineEdit(QWidget* parent = nullptr);
 

@@ -12,6 +12,7 @@
 #include "font_aliases.h"
 #include "util/single_instance.h"
 #include "view/common/clock/ui_clock.h"
+#include "view/common/theme/theme.h"
 #include "view/common/util/screen_util.h"
 
 namespace cantiva {
@@ -65,7 +66,7 @@ void CvToast::BuildForm() {
   frame_->setObjectName("frame");
   frame_->setFrameShape(QFrame::StyledPanel);
   frame_->setFrameShadow(QFrame::Raised);
-  frame_->setStyleSheet("QFrame#frame{background-color:#282C30;border-radius:4px;}");
+  frame_->setStyleSheet(theme::StyleSheet("toast_frame"));
   outer->addWidget(frame_);
   auto* row = new QHBoxLayout(frame_);
   row->setObjectName("horizontalLayout");
@@ -79,7 +80,7 @@ void CvToast::BuildForm() {
   content_text_ = new QLabel(frame_);
   content_text_->setObjectName("content_text");
   content_text_->setMaximumWidth(kMaxTextWidth);
-  content_text_->setStyleSheet("color:white;font-size:14px;");
+  content_text_->setStyleSheet(theme::StyleSheet("toast_text"));
   content_text_->setAlignment(Qt::AlignCenter);
   content_text_->setWordWrap(true);
   row->addWidget(content_text_);

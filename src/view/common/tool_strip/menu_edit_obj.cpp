@@ -7,6 +7,7 @@
 
 #include "models/telemetry/sensor_center.h"
 #include "util/single_instance.h"
+#include "view/common/theme/theme.h"
 
 namespace cantiva {
 
@@ -121,15 +122,8 @@ bool InHitArea(const QWidget* button, const QPointF& point) {
 MenuEditObj* MenuEditObj::instance() { return SingleInstance<MenuEditObj>::Get(); }
 
 MenuEditObj::MenuEditObj()
-    : normal_style_("QWidget{padding:4px;%1border:none;background-color:#282C30;image: url(%2);}"),
-      highlight_style_(
-          "QWidget{padding:4px;%1border:none;background-color:#FF3A3A;image: url(%2);}"),
-      left_end_style_(
-          "border-top-left-radius: 4px;border-bottom-left-radius: 4px;padding-left:6px;"
-          "padding-top:4px;padding-bottom:4px;padding-right:4px;"),
-      right_end_style_(
-          "border-top-right-radius: 4px;border-bottom-right-radius: 4px;padding-left:4px;"
-          "padding-top:4px;padding-bottom:4px;padding-right:6px;"),
+    : left_end_style_(theme::StyleSheet("tool_strip_left_end")),
+      right_end_style_(theme::StyleSheet("tool_strip_right_end")),
       current_tools_({{TYPE_GENERAL, CONTROL_SELECT},
                       {TYPE_NOTES, CONTROL_SELECT},
                       {TYPE_PITCH, CONTROL_PEN},
@@ -181,8 +175,10 @@ void MenuEditObj::StyleButton(QWidget* button, int index, int count, bool highli
   const QString end_style = index == 0                  ? left_end_style_
                             : (index == n - 1 && n > 1) ? right_end_style_
                                                         : QString();
-  const QString& style = highlighted ? highlight_style_ : normal_style_;
-  button->setStyleSheet(style.arg(end_style, tools_.value(buttons_.value(button))));
+  button->setStyleSheet(theme::StyleSheet(
+      "tool_strip_button", {{"end", end_style},
+                            {"ground", highlighted ? theme::kAccent : theme::kSurface},
+                            {"icon", tools_.value(buttons_.value(button))}}));
 }
 
 bool MenuEditObj::MoveEvent(QPointF globalPos) {

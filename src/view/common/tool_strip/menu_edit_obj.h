@@ -74,8 +74,6 @@ class MenuEditObj : public QWidget {
   // Styles the button at |index| of |count| with its end style, highlighted or not.
   void StyleButton(QWidget* button, int index, int count, bool highlighted) const;
 
-  const QString normal_style_;
-  const QString highlight_style_;
   const QString left_end_style_;
   const QString right_end_style_;
   QMap<Control_Type, QString> tools_;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "view/common/clock/ui_clock.h"
+#include "view/common/theme/theme.h"
 
 namespace cantiva {
 
@@ -18,7 +19,9 @@ constexpr double kOpacityTolerance = 1e-12;
 // The bubble stays transparent for most of the fade and turns opaque at its end.
 constexpr double kFadeHoldUntil = 5.0 / 6.0;
 
-QString LabelStyle(const char* colour) { return QStringLiteral("color:%1;").arg(colour); }
+QString LabelStyle(const char* colour) {
+  return theme::StyleSheet("tooltip_label", {{"colour", colour}});
+}
 
 }  // namespace
 
@@ -60,8 +63,8 @@ CvToolTip::CvToolTip(Type type, const QString& main_text, const QString& sub_tex
 void CvToolTip::setType(Type type) {
   type_ = type;
   const bool dark = type == kDark;
-  main_label_->setStyleSheet(LabelStyle(dark ? "#000013" : "#9087F6"));
-  sub_label_->setStyleSheet(LabelStyle(dark ? "#39363f" : "#808080"));
+  main_label_->setStyleSheet(LabelStyle(dark ? theme::kTooltipDarkMain : theme::kTooltipLightMain));
+  sub_label_->setStyleSheet(LabelStyle(dark ? theme::kTooltipDarkSub : theme::kTooltipLightSub));
 }
 
 QString CvToolTip::mainText() const { return main_label_->text(); }

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <QString>
+
 namespace cantiva {
 
 // Style sheets shared by the home page's lists and the singer list.
 struct QssStyleUtils {
   // Thin vertical scroll bar of the home page lists and the singer list.
-  static const char kHomeScrollBarStyle[];
+  static const QString kHomeScrollBarStyle;
   // The two radio buttons that switch the home page's work lists.
-  static const char kHomeProjSwitchBtCheckedStyle[];
-  static const char kHomeProjSwitchBtUnCheckedStyle[];
+  static const QString kHomeProjSwitchBtCheckedStyle;
+  static const QString kHomeProjSwitchBtUnCheckedStyle;
   // The home page's work lists.
-  static const char kHomeProjListWidgetStyle[];
+  static const QString kHomeProjListWidgetStyle;
 };
 
 }  // namespace cantiva

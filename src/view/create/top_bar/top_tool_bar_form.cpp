@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
-#include "view/common/theme/style_sheet.h"
+#include "view/common/theme/theme.h"
 #include "view/common/theme/top_bar_metrics.h"
 
 namespace cantiva {
@@ -186,7 +186,7 @@ void TopToolBarForm::Setup(QWidget* bar) {
   row->addStretch();
   row->addWidget(tool_right_widget_);
 
-  bar->setStyleSheet(StyleSheet(QStringLiteral("top_tool_bar")));
+  bar->setStyleSheet(theme::StyleSheet(QStringLiteral("top_tool_bar")));
 }
 
 }  // namespace cantiva

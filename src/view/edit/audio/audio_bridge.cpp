@@ -1,6 +1,5 @@
 #include "view/edit/audio/audio_bridge.h"
 
-#include <QFileInfo>
 #include <QThreadPool>
 #include <list>
 #include <vector>
@@ -14,18 +13,15 @@
 #include "util/single_instance.h"
 #include "view/common/clock/ui_clock.h"
 #include "view/edit/audio/audio_control.h"
-#include "view/edit/audio/decibels.h"
-#include "view/edit/audio/pattern_times.h"
 #include "view/edit/audio/piano_sample_loader.h"
 #include "view/edit/audio/song_change_follower.h"
+#include "view/edit/audio/volume_curve_gains.h"
 #include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "works/bean/pattern/audio_pattern.h"
-#include "works/bean/pattern/sing_pattern.h"
-#include "works/bean/singer_center.h"
 #include "works/bean/tempo_retime.h"
+#include "works/bean/time_base.h"
 #include "works/bean/track/pattern_track.h"
-#include "works/bean/track/sing_track.h"
 #include "works/bean/work.h"
 
 namespace cantiva {
@@ -39,7 +35,6 @@ constexpr char kNoKey[] = "-";
 
 std::shared_ptr<Work> CurrentWork() { return UserWorkCenter::instance()->GetCurWork(); }
 
-bool IsSinging(const Track& track) { return track.type() == static_cast<int>(TrackType::kSing); }
 bool IsSinging(const Pattern& pattern) {
   return pattern.type() == static_cast<int>(PatternType::kSing);
 }
@@ -58,6 +53,9 @@ AudioBridge::AudioBridge() : params_request_timer_(UiClock::instance()->CreateTi
   params_request_timer_->setSingleShot(true);
   connect(params_request_timer_, &UiTimer::timeout, this,
           [] { AudioControl::instance()->TryGetParams(true); });
+  connect(&mirror_, &SongEngineMirror::AudioClipStateChanged, this,
+          &AudioBridge::RefreshAudioPatternResult);
+  connect(&mirror_, &SongEngineMirror::AudioClipEntered, this, &AudioBridge::StartWaveformJob);
   // The engine reports a new output rate on its message thread; the song is marked there
   // only through this thread's event loop.
   ContextBridge::mSampleRateHandler = [this] {
@@ -126,154 +124,50 @@ void AudioBridge::StartInitWorks(const WorkRenderingResponseEvent& event) {
   if (!work) return;
   work->set_is_last_play(ModelProvider::instance()->LocalReqGetBoolData(
       settings::kGroupPreferences, settings::kPreferencesLastPlay, false));
-  for (int index = 0; index < work->TrackSize(); ++index) {
-    AddTrack(work->GetTrackByIndex(index), false);
-  }
-  work->ComputeNoteRapPitch();
-  ModifyMasterVolume();
-  ModifySoloOrMute();
+  mirror_.MirrorWork(*work);
   AudioControl::instance()->Seek(0);
   params_request_timer_->start(kParamsRequestDelayMs);
   MODEL_LOG(INFO, LOG_CAT_CREATE) << "bridge finish init works";
 }
 
 void AudioBridge::AddTrack(const std::shared_ptr<Track>& track, bool apply_solo_mute) {
-  if (!track) return;
-  track->set_audio_track_id(ContextBridge::addTrack(IsSinging(*track) ? audio::kAISingerNodeType
-                                                                      : audio::kRawAudioNodeType));
-  ModifyVolumeAndPan(track);
-  ModifyReverbParams(track);
-  ModifyReverbOpen(track);
-  if (const auto patterns = std::dynamic_pointer_cast<PatternTrack>(track)) {
-    for (const auto& pattern : patterns->patterns()) AddPattern(pattern);
+  if (const std::shared_ptr<Work> work = CurrentWork()) {
+    mirror_.AddTrack(*work, track, apply_solo_mute);
   }
-  if (apply_solo_mute) ModifySoloOrMute();
 }
 
 void AudioBridge::RemoveTrack(const std::shared_ptr<Track>& track) {
-  if (!track) return;
-  ContextBridge::removeTrack(track->audio_track_id());
-  ModifySoloOrMute();
+  if (const std::shared_ptr<Work> work = CurrentWork()) mirror_.RemoveTrack(*work, track);
 }
 
-void AudioBridge::ModifyTrack(const std::shared_ptr<Track>& track) {
-  ModifyVolumeAndPan(track);
-  ModifyReverbParams(track);
-  ModifyReverbOpen(track);
-}
+void AudioBridge::ModifyTrack(const std::shared_ptr<Track>& track) { mirror_.ModifyTrack(track); }
 
 void AudioBridge::ModifyVolumeAndPan(const std::shared_ptr<Track>& track) {
-  if (!track) return;
-  const int id = track->audio_track_id();
-  const float gain = DecibelsToGain(track->volume());
-  if (const auto singing = std::dynamic_pointer_cast<SingTrack>(track)) {
-    ContextBridge::SetAISingerUserVolume(id, gain);
-    const auto singer = SingerCenter::instance()->GetSingerById(singing->singer_id());
-    if (singer && singer->getMetadataPtr()) {
-      ContextBridge::SetAISingerSourceVolume(id,
-                                             DecibelsToGain(singer->getMetadataPtr()->getVolume()));
-    }
-    ContextBridge::setAISingerPanorama(id, track->pan());
-  } else {
-    ContextBridge::setRawAudioUserVolume(id, gain);
-    ContextBridge::setRawAudioPanorama(id, track->pan());
-  }
+  mirror_.ModifyVolumeAndPan(track);
 }
 
 void AudioBridge::ModifyReverbParams(const std::shared_ptr<Track>& track) {
-  if (const auto singing = std::dynamic_pointer_cast<SingTrack>(track)) {
-    ModifyReverbParams(singing->audio_track_id(), singing->reverb_type(), singing->reverb_db());
-  }
+  mirror_.ModifyReverbParams(track);
 }
 
 void AudioBridge::ModifyReverbParams(int track_id, int type, float db) {
-  ContextBridge::InitPresetReverbParams(track_id, type, db);
+  mirror_.ModifyReverbParams(track_id, type, db);
 }
 
 void AudioBridge::ModifyReverbOpen(const std::shared_ptr<Track>& track) {
-  if (const auto singing = std::dynamic_pointer_cast<SingTrack>(track)) {
-    ContextBridge::SetPresetReverbSwitch(singing->audio_track_id(), singing->reverb_is_open());
-  }
+  mirror_.ModifyReverbOpen(track);
 }
 
 void AudioBridge::ModifyMasterVolume() {
-  const std::shared_ptr<Work> work = CurrentWork();
-  if (!work) return;
-  const float volume = work->master().volume();
-  ContextBridge::setMasterVolume(DecibelsToGain(volume));
-  MODEL_LOG(INFO, LOG_CAT_CREATE) << "bridge set master volume: " << volume;
+  if (const std::shared_ptr<Work> work = CurrentWork()) mirror_.ModifyMasterVolume(*work);
 }
 
 void AudioBridge::ModifySoloOrMute() {
-  const std::shared_ptr<Work> work = CurrentWork();
-  if (!work) return;
-  bool any_solo = false;
-  for (int index = 0; index < work->TrackSize(); ++index) {
-    any_solo = any_solo || work->GetTrackByIndex(index)->solo();
-  }
-  for (int index = 0; index < work->TrackSize(); ++index) {
-    const std::shared_ptr<Track> track = work->GetTrackByIndex(index);
-    const bool silenced = any_solo && !track->solo();
-    ContextBridge::setTrackMute(track->audio_track_id(), silenced || track->mute());
-  }
-  MODEL_LOG(INFO, LOG_CAT_CREATE) << "bridge apply solo or mute";
+  if (const std::shared_ptr<Work> work = CurrentWork()) mirror_.ModifySoloOrMute(*work);
 }
 
 void AudioBridge::AddPattern(const std::shared_ptr<Pattern>& pattern) {
-  const std::shared_ptr<Work> work = CurrentWork();
-  if (!work || !pattern) return;
-  const std::shared_ptr<Track> track = work->GetTrack(pattern->pattern_id().track_id);
-  if (!track) return;
-  if (const auto singing = std::dynamic_pointer_cast<SingPattern>(pattern)) {
-    AddSingPattern(*work, singing, track->audio_track_id());
-  } else if (const auto audio = std::dynamic_pointer_cast<AudioPattern>(pattern)) {
-    AddAudioPattern(*work, audio, track);
-  }
-}
-
-void AudioBridge::AddSingPattern(Work& work, const std::shared_ptr<SingPattern>& pattern,
-                                 int track_id) {
-  const PatternTimes times = PatternTimes::Of(*pattern, work.tempo_map());
-  const long id = ContextBridge::addAISingerPattern(track_id, times.real_start, times.real_end,
-                                                    times.play_start, times.play_end);
-  pattern->pattern_id().audio_track_id = track_id;
-  pattern->pattern_id().audio_pattern_id = id;
-  if (id == -1) return;
-  work.MarkNotes(pattern);
-  const std::shared_ptr<AudioFragment> curve = pattern->GetCurveToAudio(work, CurveType::kVolume);
-  const qsizetype runs = curve ? curve->values.size() : 0;
-  MODEL_LOG(INFO, LOG_CAT_CREATE) << "Volume size " << runs;
-  for (qsizetype run = 0; run < runs; ++run) {
-    const QList<float>& values = curve->values.at(run);
-    ContextBridge::SetVolumeCurve(track_id, id, curve->offsets.at(run),
-                                  std::vector<float>(values.begin(), values.end()));
-  }
-  ModifyPattern(pattern);
-}
-
-void AudioBridge::AddAudioPattern(Work& work, const std::shared_ptr<AudioPattern>& pattern,
-                                  const std::shared_ptr<Track>& track) {
-  const PatternTimes times = PatternTimes::Of(*pattern, work.tempo_map());
-  pattern->set_start_time(times.real_start);
-  pattern->set_dur_time(times.real_end - times.real_start);
-  pattern->set_play_time(times.play_start - times.real_start);
-  pattern->set_play_dur_time(times.play_end - times.play_start);
-  if (!QFileInfo::exists(pattern->file_path())) {
-    pattern->set_init_data(false);
-    emit RefreshAudioPatternResult(pattern);
-    return;
-  }
-  const int track_id = track->audio_track_id();
-  const long id = ContextBridge::addRawAudioPattern(track_id, times.real_start, times.real_end,
-                                                    times.play_start, times.play_end,
-                                                    pattern->file_path().toStdString());
-  pattern->pattern_id().audio_track_id = track_id;
-  pattern->pattern_id().audio_pattern_id = id;
-  if (id == -1) return;
-  pattern->set_init_data(true);
-  emit RefreshAudioPatternResult(pattern);
-  ModifyPattern(pattern);
-  StartWaveformJob(pattern, track_id, id);
+  if (const std::shared_ptr<Work> work = CurrentWork()) mirror_.AddPattern(*work, pattern);
 }
 
 void AudioBridge::StartWaveformJob(const std::shared_ptr<AudioPattern>& pattern, int track_id,
@@ -303,48 +197,21 @@ void AudioBridge::StartWaveformJob(const std::shared_ptr<AudioPattern>& pattern,
 }
 
 void AudioBridge::ModifyPattern(const std::shared_ptr<Pattern>& pattern) {
+  if (const std::shared_ptr<Work> work = CurrentWork()) mirror_.ModifyPattern(*work, pattern);
+}
+
+void AudioBridge::ModifyVolumeCurve(const std::shared_ptr<SingPattern>& pattern, int first,
+                                    int count) {
   const std::shared_ptr<Work> work = CurrentWork();
   if (!work || !pattern) return;
-  const PatternTimes times = PatternTimes::Of(*pattern, work->tempo_map());
-  DLOG(INFO) << MODEL_LOG_PREFIX(LOG_CAT_CREATE) << "modify: " << pattern->name()
-             << " real pos: " << pattern->real_pos() << " play pos: " << pattern->play_pos()
-             << " real dur: " << pattern->real_dur() << " play dur: " << pattern->play_dur()
-             << " seconds: " << times.real_start << " " << times.real_end << " " << times.play_start
-             << " " << times.play_end;
+  VolumeCurveGains gains = BuildVolumeCurveGains(work->tempo_map(), *pattern, first, count);
   const PatternID& ids = pattern->pattern_id();
-  const bool in_engine = ids.audio_track_id != -1 && ids.audio_pattern_id != -1;
-  if (IsSinging(*pattern)) {
-    if (!in_engine) return;
-    ContextBridge::setAISingerPatternRange(ids.audio_track_id, ids.audio_pattern_id,
-                                           times.real_start, times.real_end, times.play_start,
-                                           times.play_end);
-    ContextBridge::MuteAISingerPattern(ids.audio_track_id, ids.audio_pattern_id, pattern->mute());
-    return;
-  }
-  auto& audio = static_cast<AudioPattern&>(*pattern);
-  audio.set_start_time(times.real_start);
-  audio.set_dur_time(times.real_end - times.real_start);
-  audio.set_play_time(times.play_start - times.real_start);
-  audio.set_play_dur_time(times.play_end - times.play_start);
-  if (!in_engine) return;
-  ContextBridge::setRawAudioPatternRange(ids.audio_track_id, ids.audio_pattern_id, times.real_start,
-                                         times.real_end, times.play_start, times.play_end, true);
-  ContextBridge::MuteRawAudioPattern(ids.audio_track_id, ids.audio_pattern_id, audio.mute());
-  ContextBridge::SetRawAudioPatternPitch(ids.audio_track_id, ids.audio_pattern_id, audio.pitch());
+  ContextBridge::SetVolumeCurve(ids.audio_track_id, ids.audio_pattern_id, gains.start_index,
+                                std::move(gains.values));
 }
 
 void AudioBridge::RemovePattern(const std::shared_ptr<Pattern>& pattern) {
-  if (!pattern) return;
-  PatternID& ids = pattern->pattern_id();
-  if (ids.audio_track_id == -1 || ids.audio_pattern_id == -1) return;
-  if (IsSinging(*pattern)) {
-    ContextBridge::removeAISingerPattern(ids.audio_track_id, ids.audio_pattern_id);
-  } else {
-    ContextBridge::removeRawAudioPattern(ids.audio_track_id, ids.audio_pattern_id);
-  }
-  // The engine may hand the freed id to a later pattern; a stale copy here would address it.
-  ids.audio_track_id = -1;
-  ids.audio_pattern_id = -1;
+  mirror_.RemovePattern(pattern);
 }
 
 void AudioBridge::ModifyAllPatternForTempoChanged() {
@@ -364,7 +231,8 @@ void AudioBridge::ApplyTempoChange() {
       if (IsSinging(*pattern)) {
         ModifyPattern(pattern);
       } else {
-        emit SnModifyPatternToExpand(pattern->real_pos() + pattern->real_dur());
+        emit SnModifyPatternToExpand(
+            ClampToInt(SaturatingAdd(pattern->real_pos(), pattern->real_dur())));
       }
     }
   }

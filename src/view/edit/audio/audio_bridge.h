@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "models/rendering/work_rendering_event.h"
+#include "view/edit/audio/song_engine_mirror.h"
 #include "works/bean/pattern/pattern.h"
 #include "works/bean/track/track.h"
 
@@ -12,16 +13,15 @@ namespace cantiva {
 
 class AudioPattern;
 struct SongChange;
-class SingPattern;
 class UiTimer;
 class Work;
 
 // Keeps the audio engine in step with the current song: creates and destroys the engine,
 // mirrors every track and pattern of an opened work into it and follows each later edit of a
 // track, a pattern, the tempo list or the master volume that the song's edits report
-// (SongEdits::Changed). Positions go to the engine in seconds
-// through the song's tempo map, volumes as gain factors; the engine's ids are kept in the model
-// objects (Track::audio_track_id, the pattern's PatternID).
+// (SongEdits::Changed). The song-to-engine translation is SongEngineMirror's, shared with the
+// headless render; this class adds what the editor needs around it (opening a work, waveforms,
+// the follow-ups of a tempo change).
 //
 // User-interface thread only. Work done elsewhere (waveforms on the global thread pool, the
 // engine's sample-rate report on its message thread) hands its result back to this thread
@@ -70,6 +70,9 @@ class AudioBridge : public QObject {
 
   void AddPattern(const std::shared_ptr<Pattern>& pattern);
   void ModifyPattern(const std::shared_ptr<Pattern>& pattern);
+  // Sends the volume curve's ticks first .. first + count (BuildVolumeCurveGains) to the
+  // engine's counterpart of the singing pattern.
+  void ModifyVolumeCurve(const std::shared_ptr<SingPattern>& pattern, int first, int count);
   // Removes the pattern's engine counterpart and forgets its engine ids.
   void RemovePattern(const std::shared_ptr<Pattern>& pattern);
   // After a tempo edit: singing patterns keep their ticks (and are synthesized again), audio
@@ -96,14 +99,12 @@ class AudioBridge : public QObject {
   void StartInitWorks(const WorkRenderingResponseEvent& event);
 
  private:
-  void AddSingPattern(Work& work, const std::shared_ptr<SingPattern>& pattern, int track_id);
-  void AddAudioPattern(Work& work, const std::shared_ptr<AudioPattern>& pattern,
-                       const std::shared_ptr<Track>& track);
   void StartWaveformJob(const std::shared_ptr<AudioPattern>& pattern, int track_id,
                         long pattern_id);
   void MarkSingPatternsDirty();
   void FollowSongChange(const SongChange& change);
 
+  SongEngineMirror mirror_;
   UiTimer* params_request_timer_;
 };
 

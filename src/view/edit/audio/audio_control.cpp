@@ -47,7 +47,8 @@ AudioControl::AudioControl()
   connect(ModelProvider::instance(), &ModelProvider::SnRepRenderingByWorkRendering, this,
           [this](const WorkRenderingResponseEvent& event) {
             const int type = event.getType();
-            if (type == WorkRenderingResponseEvent::UnBlocking || type == WorkRenderingResponseEvent::FailMessage) {
+            if (type == WorkRenderingResponseEvent::UnBlocking ||
+                type == WorkRenderingResponseEvent::FailMessage) {
               can_operate_ = true;
             }
           });
@@ -175,6 +176,8 @@ bool AudioControl::TryExportAudio(std::vector<int> track_ids, std::vector<std::s
   return ContextBridge::ExportAudio(std::move(track_ids), std::move(paths), channels, sample_rate,
                                     bits, start, duration);
 }
+
+bool AudioControl::ExportAudioWritten() const { return ContextBridge::ExportWritten(); }
 
 void AudioControl::Play() {
   if (!ContextBridge::IsBeat()) ContextBridge::startBeat();

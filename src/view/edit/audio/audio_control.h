@@ -98,6 +98,9 @@ class AudioControl : public QObject {
   void TryShutDown();
   bool TryExportAudio(std::vector<int> track_ids, std::vector<std::string> paths, int channels,
                       int sample_rate, int bits, double start, double duration);
+  // Read on ExportAudioEnd(): false when a file of the export could not be written, so the
+  // export failed and its targets were left as they were.
+  bool ExportAudioWritten() const;
 
   void Play();
   bool IsSdkPlayIng() const;

@@ -2,6 +2,7 @@
 
 #include "view/edit/audio/audio_bridge.h"
 #include "view/edit/audio/audio_control.h"
+#include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/work.h"
 
 namespace cantiva {
@@ -14,6 +15,15 @@ template <typename Apply>
 void ForEachTrack(const Work& work, const SongChange& change, Apply apply) {
   for (const TrackID& id : change.tracks) {
     if (const std::shared_ptr<Track> track = work.GetTrack(id)) apply(track);
+  }
+}
+
+void FollowVolumeCurve(AudioBridge& bridge, const Work& work, const SongChange& change) {
+  for (const PatternID& id : change.patterns) {
+    const auto pattern = std::dynamic_pointer_cast<SingPattern>(work.GetPattern(id));
+    if (!pattern) continue;
+    const int first = change.start_tick - pattern->real_pos();
+    bridge.ModifyVolumeCurve(pattern, first, change.end_tick - change.start_tick);
   }
 }
 
@@ -54,10 +64,25 @@ void FollowSongInEngine(AudioBridge& bridge, AudioControl& control, const Work& 
       bridge.ModifySoloOrMute();
       break;
     case What::kTrackReverb:
-      ForEachTrack(work, change, [&](const auto& track) {
-        bridge.ModifyReverbParams(track);
-        bridge.ModifyReverbOpen(track);
-      });
+      ForEachTrack(work, change, [&](const auto& track) { bridge.ModifyReverbParams(track); });
+      break;
+    case What::kTrackReverbSwitch:
+      ForEachTrack(work, change, [&](const auto& track) { bridge.ModifyReverbOpen(track); });
+      break;
+    case What::kTrackAdded:
+      bridge.AddTrack(change.track, true);
+      break;
+    case What::kTrackRemoved:
+      bridge.RemoveTrack(change.track);
+      break;
+    case What::kPatternAdded:
+      bridge.AddPattern(change.pattern);
+      break;
+    case What::kPatternRemoved:
+      bridge.RemovePattern(change.pattern);
+      break;
+    case What::kCurve:
+      if (change.curves.contains(CurveType::kVolume)) FollowVolumeCurve(bridge, work, change);
       break;
     case What::kPatternGeometry:
     case What::kPatternMute:
@@ -76,8 +101,8 @@ void FollowSongInEngine(AudioBridge& bridge, AudioControl& control, const Work& 
     case What::kPatternName:
     case What::kPatternSingingMethod:
     case What::kNotes:
-    case What::kCurve:
     case What::kSnap:
+    case What::kTrackMoved:
       break;
   }
 }

@@ -4,8 +4,12 @@
 #include <QMetaType>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
+#include "works/bean/curve/curve_type.h"
+#include "works/bean/pattern/pattern.h"
 #include "works/bean/pattern/pattern_id.h"
+#include "works/bean/track/track.h"
 
 namespace cantiva {
 
@@ -21,7 +25,9 @@ struct SongChange {
     kTrackPan,
     kTrackMute,
     kTrackSolo,
+    // The preset or the level of the reverb changed, its switch did not.
     kTrackReverb,
+    kTrackReverbSwitch,
     kTrackSinger,
     kTrackColor,
     kTrackName,
@@ -37,6 +43,11 @@ struct SongChange {
     kSnapGrid,
     kSnap,
     kTriplets,
+    kTrackAdded,
+    kTrackRemoved,
+    kTrackMoved,
+    kPatternAdded,
+    kPatternRemoved,
   };
 
   // The end of a change that reaches to the end of the song.
@@ -48,6 +59,12 @@ struct SongChange {
   QList<int64_t> notes;
   int start_tick = 0;
   int end_tick = kSongEnd;
+  // For kCurve: the curves written.
+  QList<CurveType> curves;
+  // For the additions and removals: the track or pattern itself, since one that was removed
+  // can no longer be found in the song by its identity.
+  std::shared_ptr<Track> track;
+  std::shared_ptr<Pattern> pattern;
 };
 
 }  // namespace cantiva

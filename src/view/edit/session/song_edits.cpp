@@ -12,7 +12,11 @@ namespace {
 
 using What = SongChange::What;
 
-SongChange WholeSong(What what) { return SongChange{what, {}, {}, {}, 0, SongChange::kSongEnd}; }
+SongChange WholeSong(What what) {
+  SongChange change;
+  change.what = what;
+  return change;
+}
 
 SongChange OfTrack(What what, const Track& track) {
   SongChange change = WholeSong(what);
@@ -21,12 +25,12 @@ SongChange OfTrack(What what, const Track& track) {
 }
 
 SongChange OfPattern(What what, const Pattern& pattern) {
-  return SongChange{what,
-                    {pattern.pattern_id().track_id},
-                    {pattern.pattern_id()},
-                    {},
-                    pattern.real_pos(),
-                    pattern.real_pos() + pattern.real_dur()};
+  SongChange change = WholeSong(what);
+  change.tracks = {pattern.pattern_id().track_id};
+  change.patterns = {pattern.pattern_id()};
+  change.start_tick = pattern.real_pos();
+  change.end_tick = pattern.real_pos() + pattern.real_dur();
+  return change;
 }
 
 SongChange OfNote(What what, const Pattern& pattern, const Note& note, int from, int to) {
@@ -39,6 +43,14 @@ SongChange OfNote(What what, const Pattern& pattern, const Note& note, int from,
 
 SongChange OfNote(What what, const Pattern& pattern, const Note& note) {
   return OfNote(what, pattern, note, note.pos(), note.pos() + note.dur());
+}
+
+SongChange OfCurves(const SingPattern& pattern, QList<CurveType> curves, int first, int count) {
+  SongChange change = OfPattern(What::kCurve, pattern);
+  change.start_tick = pattern.real_pos() + first;
+  change.end_tick = change.start_tick + count;
+  change.curves = std::move(curves);
+  return change;
 }
 
 }  // namespace
@@ -83,6 +95,38 @@ void SongEdits::SetMarks(const QList<std::shared_ptr<SongMark>>& marks) {
   Report(WholeSong(What::kMarks));
 }
 
+void SongEdits::InsertTrack(int index, const std::shared_ptr<Track>& track) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work || !track) return;
+  work->InsertTrack(index, track);
+  if (const auto singing = std::dynamic_pointer_cast<SingTrack>(track)) {
+    for (const auto& pattern : singing->patterns()) {
+      work->ComputeNoteRapPitchToPattern(std::dynamic_pointer_cast<SingPattern>(pattern), false);
+    }
+  }
+  SongChange change = OfTrack(What::kTrackAdded, *track);
+  change.track = track;
+  Report(change);
+}
+
+void SongEdits::RemoveTrack(const std::shared_ptr<Track>& track) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work || !track) return;
+  work->RemoveTrack(track);
+  SongChange change = OfTrack(What::kTrackRemoved, *track);
+  change.track = track;
+  Report(change);
+}
+
+void SongEdits::MoveTrack(int from, int to) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work) return;
+  const std::shared_ptr<Track> track = work->RemoveTrack(from);
+  if (!track) return;
+  work->InsertTrack(to, track);
+  Report(OfTrack(What::kTrackMoved, *track));
+}
+
 void SongEdits::SetTrackVolume(const std::shared_ptr<Track>& track, float volume) {
   if (!session_->work() || !track) return;
   track->set_volume(volume);
@@ -110,10 +154,11 @@ void SongEdits::SetTrackSolo(const std::shared_ptr<Track>& track, bool solo) {
 void SongEdits::SetTrackReverb(const std::shared_ptr<SingTrack>& track, bool open, int type,
                                float db) {
   if (!session_->work() || !track) return;
+  const bool switched = track->reverb_is_open() != open;
   track->set_reverb_open(open);
   track->set_reverb_type(type);
   track->set_reverb_db(db);
-  Report(OfTrack(What::kTrackReverb, *track));
+  Report(OfTrack(switched ? What::kTrackReverbSwitch : What::kTrackReverb, *track));
 }
 
 void SongEdits::SetTrackSinger(const std::shared_ptr<SingTrack>& track, const QString& singer_id) {
@@ -136,6 +181,25 @@ void SongEdits::SetTrackName(const std::shared_ptr<Track>& track, const QString&
   Report(OfTrack(What::kTrackName, *track));
 }
 
+void SongEdits::AddPattern(const std::shared_ptr<PatternTrack>& track,
+                           const std::shared_ptr<Pattern>& pattern) {
+  if (!session_->work() || !track || !pattern) return;
+  track->AddPattern(pattern);
+  pattern->set_dirty(true);
+  SongChange change = OfPattern(What::kPatternAdded, *pattern);
+  change.pattern = pattern;
+  Report(change);
+}
+
+void SongEdits::RemovePattern(const std::shared_ptr<PatternTrack>& track,
+                              const std::shared_ptr<Pattern>& pattern) {
+  if (!session_->work() || !track || !pattern) return;
+  track->RemovePattern(pattern);
+  SongChange change = OfPattern(What::kPatternRemoved, *pattern);
+  change.pattern = pattern;
+  Report(change);
+}
+
 void SongEdits::SetPatternGeometry(const std::shared_ptr<Pattern>& pattern, int real_pos,
                                    int real_dur, int play_pos, int play_dur) {
   if (!session_->work() || !pattern) return;
@@ -145,6 +209,9 @@ void SongEdits::SetPatternGeometry(const std::shared_ptr<Pattern>& pattern, int 
   pattern->set_real_dur(real_dur);
   pattern->set_play_pos(play_pos);
   pattern->set_play_dur(play_dur);
+  if (const auto singing = std::dynamic_pointer_cast<SingPattern>(pattern)) {
+    session_->work()->ComputeNoteRapPitchToPattern(singing, false);
+  }
   SongChange change = OfPattern(What::kPatternGeometry, *pattern);
   change.start_tick = std::min(change.start_tick, old_start);
   change.end_tick = std::max(change.end_tick, old_end);
@@ -253,6 +320,38 @@ void SongEdits::SetNoteTone(const std::shared_ptr<SingPattern>& pattern,
   Report(OfNote(What::kNotes, *pattern, *note));
 }
 
+void SongEdits::SetNoteRapControl(const std::shared_ptr<SingPattern>& pattern,
+                                  const std::shared_ptr<Note>& note, float left, float right) {
+  if (!session_->work() || !note) return;
+  note->set_left_pitch(left);
+  note->set_right_pitch(right);
+  if (!pattern) {
+    SongChange change = WholeSong(What::kNotes);
+    change.notes = {note->id()};
+    Report(change);
+    return;
+  }
+  pattern->set_dirty(true);
+  Report(OfNote(What::kNotes, *pattern, *note));
+}
+
+void SongEdits::SetNoteVibrato(const std::shared_ptr<Note>& note,
+                               const std::shared_ptr<Vibrato>& vibrato) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work || !note) return;
+  note->vibrato()->Copy(vibrato);
+  for (const auto& pattern : work->GetAllSingPattern()) {
+    const auto singing = std::static_pointer_cast<SingPattern>(pattern);
+    if (!singing->ContainNote(note)) continue;
+    singing->set_dirty(true);
+    Report(OfNote(What::kNotes, *singing, *note));
+    return;
+  }
+  SongChange change = WholeSong(What::kNotes);
+  change.notes = {note->id()};
+  Report(change);
+}
+
 void SongEdits::SetCurveValues(const std::shared_ptr<SingPattern>& pattern, CurveType type,
                                int first, const QList<float>& values) {
   if (!session_->work() || !pattern) return;
@@ -260,10 +359,16 @@ void SongEdits::SetCurveValues(const std::shared_ptr<SingPattern>& pattern, Curv
     pattern->SetCurveValue(type, first + static_cast<int>(offset), values.at(offset));
   }
   pattern->set_dirty(true);
-  SongChange change = OfPattern(What::kCurve, *pattern);
-  change.start_tick = pattern->real_pos() + first;
-  change.end_tick = change.start_tick + static_cast<int>(values.size());
-  Report(change);
+  Report(OfCurves(*pattern, {type}, first, static_cast<int>(values.size())));
+}
+
+void SongEdits::SetCurves(const std::shared_ptr<SingPattern>& pattern,
+                          const std::shared_ptr<CurveContainer>& curves, int first) {
+  if (!session_->work() || !pattern || !curves) return;
+  const int written = pattern->curves()->Set(curves, first);
+  pattern->set_dirty(true);
+  Report(OfCurves(*pattern, {CurveType::kPitch, CurveType::kPower, CurveType::kVolume}, first,
+                  written));
 }
 
 void SongEdits::SetMasterVolume(float volume) {

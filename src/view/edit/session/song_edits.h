@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "view/edit/session/song_change.h"
+#include "works/bean/curve/curve_container.h"
 #include "works/bean/curve/curve_type.h"
 #include "works/bean/note/note.h"
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/pattern/pattern.h"
 #include "works/bean/pattern/sing_pattern.h"
+#include "works/bean/track/pattern_track.h"
 #include "works/bean/track/sing_track.h"
 #include "works/bean/track/track.h"
 #include "works/bean/work_structure.h"
@@ -46,6 +48,16 @@ class SongEdits : public QObject {
   void SetTones(const QList<std::shared_ptr<Tone>>& tones);
   void SetMarks(const QList<std::shared_ptr<SongMark>>& marks);
 
+  // ---- Track list --------------------------------------------------------------------
+  // The engine creates an inserted track with all its patterns and re-applies every solo
+  // and mute; a removed one leaves the engine the same way. The notes of an inserted rap
+  // track take the rap pitches of the keys at their bars.
+  void InsertTrack(int index, const std::shared_ptr<Track>& track);
+  void RemoveTrack(const std::shared_ptr<Track>& track);
+  // Moves the track at `from` to position `to`. The engine is not told: it addresses tracks
+  // by their identity, not by position.
+  void MoveTrack(int from, int to);
+
   // ---- Track fields -------------------------------------------------------------------
   // Decibels.
   void SetTrackVolume(const std::shared_ptr<Track>& track, float volume);
@@ -58,7 +70,16 @@ class SongEdits : public QObject {
   void SetTrackColor(const std::shared_ptr<Track>& track, const QString& color);
   void SetTrackName(const std::shared_ptr<Track>& track, const QString& name);
 
+  // ---- Pattern list ------------------------------------------------------------------
+  // The track gives the pattern its identities (a singing one takes the track's singer) and
+  // the engine adds it; a removed pattern leaves the engine and keeps its notes and curves.
+  void AddPattern(const std::shared_ptr<PatternTrack>& track,
+                  const std::shared_ptr<Pattern>& pattern);
+  void RemovePattern(const std::shared_ptr<PatternTrack>& track,
+                     const std::shared_ptr<Pattern>& pattern);
+
   // ---- Pattern fields -----------------------------------------------------------------
+  // The rap pitches of a singing pattern's notes on a rap track follow its new bars.
   void SetPatternGeometry(const std::shared_ptr<Pattern>& pattern, int real_pos, int real_dur,
                           int play_pos, int play_dur);
   void SetPatternName(const std::shared_ptr<Pattern>& pattern, const QString& name);
@@ -85,11 +106,22 @@ class SongEdits : public QObject {
   void SetNoteTone(const std::shared_ptr<SingPattern>& pattern, const std::shared_ptr<Note>& note,
                    int tone);
 
+  // The user's rap control pair of the note (-1 unset). With a null pattern only the note
+  // changes; with one, the pattern must be sung again.
+  void SetNoteRapControl(const std::shared_ptr<SingPattern>& pattern,
+                         const std::shared_ptr<Note>& note, float left, float right);
+  // The nine values of `vibrato` into the note's own vibrato; the pattern holding the note
+  // must be sung again.
+  void SetNoteVibrato(const std::shared_ptr<Note>& note, const std::shared_ptr<Vibrato>& vibrato);
+
   // ---- Curves -------------------------------------------------------------------------
   // Writes values[i] at index first + i of the curve (indices from the pattern start); values
   // outside the curve are dropped.
   void SetCurveValues(const std::shared_ptr<SingPattern>& pattern, CurveType type, int first,
                       const QList<float>& values);
+  // Writes all three curves of `curves` from index `first`, clipped at the pattern's curves.
+  void SetCurves(const std::shared_ptr<SingPattern>& pattern,
+                 const std::shared_ptr<CurveContainer>& curves, int first);
 
   // ---- Song settings ------------------------------------------------------------------
   // Decibels.

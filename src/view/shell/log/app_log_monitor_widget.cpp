@@ -4,6 +4,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "view/common/theme/theme.h"
+
 namespace cantiva {
 
 AppLogMonitorWidget::AppLogMonitorWidget(QWidget* parent) : QWidget(parent) {
@@ -15,14 +17,14 @@ AppLogMonitorWidget::AppLogMonitorWidget(QWidget* parent) : QWidget(parent) {
   outer->setContentsMargins(0, 0, 0, 0);
   auto* child = new QWidget(this);
   child->setObjectName("widget");
-  child->setStyleSheet("background-color:#24282C;");
+  child->setStyleSheet(theme::StyleSheet("log_panel"));
   outer->addWidget(child);
   auto* inner = new QVBoxLayout(child);
   inner->setObjectName("verticalLayout_2");
   log_text_ = new QPlainTextEdit(child);
   log_text_->setObjectName("log_text");
   log_text_->setReadOnly(true);
-  log_text_->setStyleSheet("font-size:12px;\ncolor:white;");
+  log_text_->setStyleSheet(theme::StyleSheet("log_monitor_text"));
   inner->addWidget(log_text_);
   setWindowTitle(
       QCoreApplication::translate("cantiva::AppLogMonitorWidget", "AppLogMonitorWidget"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <memory>
 
 #include "works/bean/note/note.h"
@@ -7,13 +8,27 @@
 #include "works/bean/track/sing_track.h"
 
 class QGraphicsScene;
+class QUndoCommand;
 class QWidget;
 
 namespace cantiva {
 
-// What the note commands need of the piano roll's controller: the track and pattern open in
-// it, reopening a pattern, and the note items of the open pattern. The controller implements
-// it, so a command is built with the controller itself.
+// A note's item in the piano roll as the clipboard uses it: the note, and a preview of new
+// values that the controller's CommitNotePreviews turns into note commands.
+class NoteItemInterface {
+ public:
+  virtual ~NoteItemInterface() = default;
+
+  virtual std::shared_ptr<Note> note() const = 0;
+  // Copies the note's values into the preview, once.
+  virtual void BeginPreview() = 0;
+  virtual int preview_pos() const = 0;
+  virtual void set_preview_dur(int dur) = 0;
+};
+
+// What the note, curve and clipboard commands need of the piano roll's controller: the track
+// and pattern open in it, reopening a pattern, and the note items of the open pattern. The
+// controller implements it, so a command is built with the controller itself.
 class PianoStateInterface {
  public:
   virtual ~PianoStateInterface() = default;
@@ -21,6 +36,9 @@ class PianoStateInterface {
   virtual std::shared_ptr<SingTrack> track() const = 0;
   // Null when no pattern is open.
   virtual std::shared_ptr<SingPattern> pattern() const = 0;
+  virtual bool HasPattern() const = 0;
+  // The song tick relative to the open pattern's real_pos.
+  virtual int SceneTickToNote(int tick) const = 0;
   // Opens that track and pattern in the roll (items rebuilt, viewport restored).
   virtual void SwitchPattern(const std::shared_ptr<SingTrack>& track,
                              const std::shared_ptr<SingPattern>& pattern) = 0;
@@ -29,6 +47,13 @@ class PianoStateInterface {
   virtual void RemoveNoteItem(const std::shared_ptr<Note>& note) = 0;
   // Re-syncs the item's geometry and lyric from the note.
   virtual void SyncNoteGeometryToItem(const std::shared_ptr<Note>& note) = 0;
+  // The selected note items in the order the scene lists them.
+  virtual QList<NoteItemInterface*> SelectedNoteItems() const = 0;
+  // Turns every note item's preview into note commands under `parent` (`carry_curves`: the
+  // curves move along with moved notes; `label`: the items give the parent its history
+  // text). With `push` the parent is pushed when it has children and deleted otherwise.
+  virtual void CommitNotePreviews(bool carry_curves, bool label, QUndoCommand* parent,
+                                  bool push) = 0;
   // The roll's scene and view, repainted by the commands; either may be null.
   virtual QGraphicsScene* scene() const = 0;
   virtual QWidget* widget() const = 0;

@@ -48,9 +48,8 @@ std::shared_ptr<CurveContainer> CurveContainer::MakeForOverwrite(int count) {
   return result;
 }
 
-CurveContainer::CurveContainer(const std::shared_ptr<CurveContainer>& other)
-    : CurveContainer(other ? other->Size() : 0) {
-  if (other) Copy(other);
+CurveContainer::CurveContainer(const std::shared_ptr<CurveContainer>& other) {
+  if (other) curves_ = other->curves_;
 }
 
 int CurveContainer::Size() const { return static_cast<int>(curves_[0].size()); }

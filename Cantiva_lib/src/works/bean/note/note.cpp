@@ -16,11 +16,11 @@ Note::Note(int pos, int dur, int pitch)
       pitch_(pitch),
       vibrato_(std::make_shared<Vibrato>()) {}
 
-std::shared_ptr<Note> Note::Clone() const {
-  std::shared_ptr<Note> copy(new Note(*this));
-  copy->vibrato_ = std::make_shared<Vibrato>(vibrato_);
-  return copy;
+Note::Note(CloneKey, const Note& other) : Note(other) {
+  vibrato_ = std::make_shared<Vibrato>(other.vibrato_);
 }
+
+std::shared_ptr<Note> Note::Clone() const { return std::make_shared<Note>(CloneKey(), *this); }
 
 void Note::set_user_consonant_len(int len) {
   user_consonant_len_ = len;

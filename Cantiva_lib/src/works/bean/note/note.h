@@ -31,6 +31,13 @@ class Note {
   };
 
   Note(int pos, int dur, int pitch);
+  // Only Clone() can name the key: a copy of a note is made through it alone.
+  class CloneKey {
+    friend class Note;
+    CloneKey() = default;
+  };
+  // The copy that Clone() makes in one allocation with its shared pointer.
+  Note(CloneKey, const Note& other);
 
   // A deep copy (own vibrato object) that keeps this note's identity, for copies of a
   // whole song that are saved rather than edited.

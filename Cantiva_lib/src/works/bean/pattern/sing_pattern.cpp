@@ -23,6 +23,7 @@ std::shared_ptr<Pattern> SingPattern::Clone() const {
   auto copy = std::make_shared<SingPattern>(0, 0);
   copy->CopyPatternFields(*this);
   copy->singer_id_ = singer_id_;
+  copy->notes_.reserve(notes_.size());
   for (const auto& note : notes_) copy->notes_.append(note->Clone());
   copy->curves_ = std::make_shared<CurveContainer>(curves_);
   copy->fragments_info_ = fragments_info_;

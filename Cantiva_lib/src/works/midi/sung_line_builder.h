@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "works/bean/note/note.h"
+
+namespace cantiva {
+
+// Reduces the notes of one MIDI track to the one line a singing pattern holds. A note struck
+// while others sound cuts the line and continues it ("-"), unless the newest sounding note
+// ends just there; when the newest sounding note stops under older ones, the line falls back
+// to the sounding pitch nearest the released key. Ticks are song ticks.
+class SungLineBuilder {
+ public:
+  // `length` is the scheduled length of the note (the ticks to its paired release).
+  void NoteOn(int tick, int key, int length);
+  // `length` is the ticks to the paired note-on; the sounding note of that length stops.
+  void Release(int tick, int key, int length);
+  // Lyric i goes to line note i when it is not a continuation (none when `lyrics` is empty);
+  // then notes of no length (never closed, or zero-length) are dropped.
+  QList<std::shared_ptr<Note>> Finish(const QStringList& lyrics);
+
+ private:
+  struct Sounding {
+    int pos;
+    int length;
+    int key;
+    int64_t end() const { return int64_t{pos} + length; }
+  };
+
+  void EndLastAt(int tick);
+  int FallbackPitch(int tick, int released_key) const;
+  void AppendContinuation(int tick, int pitch);
+
+  QList<std::shared_ptr<Note>> line_;
+  std::vector<Sounding> sounding_;
+};
+
+}  // namespace cantiva

@@ -1,0 +1,87 @@
+#include "view/common/theme/theme.h"
+
+#include <QFile>
+#include <utility>
+
+// Registers the style files before their first read: class constants read them during
+// static initialisation, which may come before the resource's own registration.
+static void RegisterStyleFiles() {
+  static const bool registered = [] {
+    Q_INIT_RESOURCE(cantiva_styles);
+    return true;
+  }();
+  (void)registered;
+}
+
+namespace cantiva::theme {
+
+namespace {
+
+constexpr char kStylePrefix[] = ":/style/";
+
+// The tokens that style files may name, each bound to its colour above.
+constexpr std::pair<const char*, const char*> kPalette[] = {
+    {"dialog_title", kDialogTitleBackground},
+    {"dialog_body", kDialogBody},
+    {"dialog_confirm", kDialogConfirm},
+    {"dialog_other", kDialogOtherButton},
+    {"dialog_hint", kDialogHint},
+    {"dialog_note", kDialogNote},
+    {"dialog_separator", kDialogSeparator},
+    {"preferences_strip", kPreferencesStrip},
+    {"preferences_label", kPreferencesLabel},
+    {"preferences_device_label", kPreferencesDeviceLabel},
+    {"preferences_cancel_text", kPreferencesCancelText},
+    {"preferences_cancel_bg", kPreferencesCancelBackground},
+    {"preferences_separator", kPreferencesSeparator},
+    {"about_version", kAboutVersionText},
+    {"about_notice", kAboutNotice},
+    {"feedback_link", kFeedbackLink},
+    {"shortcut_text", kShortcutText},
+    {"shortcut_key_cap", kShortcutKeyCap},
+    {"shortcut_scroll_track", kShortcutScrollTrack},
+    {"shortcut_scroll_hover", kShortcutScrollHandleHover},
+    {"search_selection", kSearchSelection},
+    {"panel", kPanel},
+    {"surface", kSurface},
+    {"home_ground", kHomeGround},
+    {"login_ground", kLoginGround},
+    {"accent", kAccent},
+    {"accent_blue", kAccentBlue},
+    {"separator", kSeparator},
+    {"menu_separator", kMenuSeparator},
+    {"caption_text", kCaptionText},
+    {"text", kText},
+    {"font_small", kFontSmall},
+    {"font_log", kFontLog},
+    {"font_body", kFontBody},
+    {"font_message", kFontMessage},
+    {"font_title", kFontTitle},
+    {"radius", kRadius},
+    {"radius_large", kRadiusLarge},
+    {"top_bar_ground", kTopBarGround},
+    {"top_bar_play_group", kTopBarPlayGroup},
+    {"top_bar_field", kTopBarField},
+    {"top_bar_border", kTopBarBorder},
+};
+
+QString Token(const QString& name) { return QLatin1Char('@') + name + QLatin1Char('@'); }
+
+}  // namespace
+
+QString StyleSheet(const QString& name, const QHash<QString, QString>& values) {
+  RegisterStyleFiles();
+  QFile file(QString::fromLatin1(kStylePrefix) + name);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  QString sheet = QString::fromUtf8(file.readAll());
+  for (auto value = values.cbegin(); value != values.cend(); ++value) {
+    sheet.replace(Token(value.key()), value.value());
+  }
+  for (const auto& [token, colour] : kPalette) {
+    sheet.replace(QLatin1Char('@') + QLatin1String(token) + QLatin1Char('@'),
+                  QLatin1String(colour));
+  }
+  return sheet;
+}
+
+}  // namespace cantiva::theme

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QSize>
+#include <QString>
+
+namespace cantiva::theme {
+
+// Colours of the dialogs, declared once. Style files name them as @token@ (see StyleSheet).
+inline constexpr char kDialogTitleBackground[] = "#1C1F22";
+inline constexpr char kDialogBody[] = "#24282C";
+inline constexpr char kDialogConfirm[] = "#FF3A3A";
+inline constexpr char kDialogOtherButton[] = "#282C30";
+inline constexpr char kDialogHint[] = "#e9e9e9";
+// Grey notes and the thin separators of the import, export and tool dialogs.
+inline constexpr char kDialogNote[] = "#8C8F92";
+inline constexpr char kDialogSeparator[] = "#383C40";
+inline constexpr char kPreferencesStrip[] = "#101216";
+inline constexpr char kPreferencesLabel[] = "#979797";
+inline constexpr char kPreferencesDeviceLabel[] = "#BCBEBF";
+inline constexpr char kPreferencesCancelText[] = "#777777";
+inline constexpr char kPreferencesCancelBackground[] = "#35383D";
+inline constexpr char kPreferencesSeparator[] = "#0FFFFFFF";
+inline constexpr char kAboutVersionText[] = "#a3ffffff";
+inline constexpr char kAboutNotice[] = "#BCBEBF";
+inline constexpr char kFeedbackLink[] = "#55BEF0";
+inline constexpr char kShortcutText[] = "#EAEAEA";
+inline constexpr char kShortcutKeyCap[] = "#535659";
+inline constexpr char kShortcutScrollTrack[] = "#222629";
+inline constexpr char kShortcutScrollHandleHover[] = "#6F7274";
+inline constexpr char kSearchSelection[] = "#8dd3f5";
+inline constexpr char kDiagnosisRing[] = "#666666";
+
+// Colours and sizes of the common widgets, the home page and the menus.
+inline constexpr char kPanel[] = "#24282C";
+inline constexpr char kSurface[] = "#282C30";
+inline constexpr char kHomeGround[] = "#101216";
+inline constexpr char kLoginGround[] = "#1C1F22";
+inline constexpr char kAccent[] = "#FF3A3A";
+inline constexpr char kAccentBlue[] = "#4DADDA";
+inline constexpr char kReverbBlue[] = "#55BEF0";
+inline constexpr char kSeparator[] = "#191919";
+inline constexpr char kMenuSeparator[] = "#5B5D60";
+inline constexpr char kCaptionText[] = "#EAEAEA";
+inline constexpr char kPlaceholderText[] = "#9C9EA0";
+inline constexpr char kText[] = "white";
+inline constexpr char kTransparent[] = "#00000000";
+inline constexpr char kSwitchCheckedText[] = "#dbffffff";
+inline constexpr char kSwitchUncheckedText[] = "#5Cffffff";
+inline constexpr char kTooltipDarkMain[] = "#000013";
+inline constexpr char kTooltipDarkSub[] = "#39363f";
+inline constexpr char kTooltipLightMain[] = "#9087F6";
+inline constexpr char kTooltipLightSub[] = "#808080";
+inline constexpr char kFontSmall[] = "10px";
+inline constexpr char kFontCompact[] = "11px";
+inline constexpr char kFontLog[] = "12px";
+inline constexpr char kFontBody[] = "13px";
+inline constexpr char kFontMessage[] = "14px";
+inline constexpr char kFontTitle[] = "20px";
+inline constexpr char kRadius[] = "4px";
+inline constexpr char kRadiusLarge[] = "10px";
+
+// Colours of the editor's top tool bar (its sizes are in top_bar_metrics.h).
+inline constexpr char kTopBarGround[] = "#25282B";
+inline constexpr char kTopBarPlayGroup[] = "#3f4244";
+inline constexpr char kTopBarField[] = "#101216";
+inline constexpr char kTopBarBorder[] = "#5B5D60";
+
+// Sizes shared by the small dialogs.
+inline constexpr int kDialogTitleHeight = 30;
+inline constexpr int kDialogRadius = 4;
+inline constexpr QSize kDialogButtonSize{60, 22};
+
+// The style file ":/style/<name>" with every @token@ replaced: by |values| first, for what
+// the caller decides at run time, then by the palette's colours and sizes; an empty text when
+// the file is missing. Class constants may call it during static initialisation.
+QString StyleSheet(const QString& name, const QHash<QString, QString>& values = {});
+
+}  // namespace cantiva::theme

@@ -1,0 +1,132 @@
+#include "view/dialog/about/about_cv_dialog.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "models/update/app_update_info.h"
+#include "url_opener/url_opener.h"
+#include "view/common/theme/theme.h"
+#include "view/common/toast/cv_toast.h"
+#include "view/dialog/about/peak_limiter_setting.h"
+#include "works/bean/constants.h"
+
+namespace cantiva {
+
+namespace {
+
+constexpr int kWidth = 360;
+constexpr int kBodyTopMargin = 30;
+constexpr QSize kLogoSize{48, 48};
+constexpr QSize kNameSize{120, 12};
+constexpr int kNoticeWidth = 216;
+constexpr QMargins kButtonRowMargins{20, 0, 20, 0};
+constexpr int kRowSpacing = 16;
+constexpr int kHeadSpacing = 12;
+constexpr char kStyle[] = "about";
+constexpr char kLogo[] = ":/img/home/cantiva_logo";
+constexpr char kName[] = ":/img/home/app_name_logo_small";
+
+QLabel* Picture(const char* path, QSize size, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setFixedSize(size);
+  label->setPixmap(QIcon(QLatin1String(path)).pixmap(label->size(), parent->devicePixelRatioF()));
+  return label;
+}
+
+QPushButton* LinkButton(const QString& text, const char* object_name, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QLatin1String(object_name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+AboutCvDialog::AboutCvDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName("AboutCvDialog");
+  setWindowTitle(tr("关于Tunevale · Cantiva"));
+  setFixedWidth(kWidth);
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* body = new QWidget(this);
+  body->setObjectName("about_body");
+  body->setAttribute(Qt::WA_StyledBackground);
+  outer->addWidget(body);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, kBodyTopMargin, 0, kBodyTopMargin);
+  column->setSpacing(kRowSpacing);
+
+  auto* head = new QHBoxLayout();
+  head->setSpacing(kHeadSpacing);
+  head->addStretch();
+  head->addWidget(Picture(kLogo, kLogoSize, body));
+  auto* names = new QVBoxLayout();
+  names->addWidget(Picture(kName, kNameSize, body));
+  auto* version = new QLabel(tr("当前版本：") + QCoreApplication::applicationVersion() +
+                                 QStringLiteral("    build：") + QString::number(kRunningBuildId),
+                             body);
+  version->setObjectName("version_label");
+  version->setTextFormat(Qt::PlainText);
+  version->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  names->addWidget(version);
+  head->addLayout(names);
+  head->addStretch();
+  column->addLayout(head);
+
+  auto* notice = new QLabel(
+      tr("Tunevale·Cantiva 的软件、界面与声音资源受著作权法保护；“Tunevale”与“Cantiva”为其权利人"
+         "的商标。保留所有权利。"),
+      body);
+  notice->setObjectName("notice_label");
+  notice->setTextFormat(Qt::PlainText);
+  notice->setWordWrap(true);
+  notice->setFixedWidth(kNoticeWidth);
+  column->addWidget(notice, 0, Qt::AlignHCenter);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->setContentsMargins(kButtonRowMargins);
+  buttons->addStretch();
+  QPushButton* bt3 = LinkButton(tr("开源组件法律声明"), "bt3", body);
+  bt3->hide();
+  QPushButton* bt1 = LinkButton(tr("用户协议"), "bt1", body);
+  QPushButton* bt2 = LinkButton(tr("隐私政策"), "bt2", body);
+  buttons->addWidget(bt3);
+  buttons->addWidget(bt1);
+  buttons->addWidget(bt2);
+  buttons->addStretch();
+  column->addLayout(buttons);
+
+  setStyleSheet(theme::StyleSheet(kStyle));
+  connect(bt1, &QPushButton::clicked, this, &AboutCvDialog::onBt1Click);
+  connect(bt2, &QPushButton::clicked, this, &AboutCvDialog::onBt2Click);
+  connect(bt3, &QPushButton::clicked, this, &AboutCvDialog::onBt3Click);
+}
+
+void AboutCvDialog::onBt1Click() {
+  url_opener::Open(QUrl(kUserAgreementUrl));
+  accept();
+}
+
+void AboutCvDialog::onBt2Click() {
+  url_opener::Open(QUrl(kPrivacyPolicyUrl));
+  accept();
+}
+
+void AboutCvDialog::onBt3Click() {}
+
+void AboutCvDialog::keyPressEvent(QKeyEvent* event) {
+  QDialog::keyPressEvent(event);
+  if (event->key() != Qt::Key_1 || event->isAutoRepeat()) return;
+  CvToast::instance()->showTips(ToastMsg::TOAST_NORMAL, tr("已开启limiter"));
+  SwitchOnPeakLimiterForNextStart();
+}
+
+}  // namespace cantiva

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "view/undo/command/cv_undo_cmd.h"
+#include "view/undo/command/piano_state_interface.h"
+#include "works/bean/note/note.h"
+
+namespace cantiva {
+
+// An edit of a note's user rap control pair (-1 unset). With a controller the pattern open in
+// the piano roll must be sung again and the roll is repainted; without one only the note
+// changes.
+class RapCtrlCommand : public CvUndoCmd {
+ public:
+  RapCtrlCommand(PianoStateInterface* state, std::shared_ptr<Note> note, float before_first,
+                 float before_second, float after_first, float after_second,
+                 QUndoCommand* parent = nullptr);
+
+  void undo() override;
+  void redo() override;
+
+ private:
+  void Apply(float first, float second) const;
+
+  PianoStateInterface* state_;
+  std::shared_ptr<Note> note_;
+  float before_first_;
+  float before_second_;
+  float after_first_;
+  float after_second_;
+};
+
+}  // namespace cantiva

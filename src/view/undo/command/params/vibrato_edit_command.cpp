@@ -1,0 +1,31 @@
+#include "view/undo/command/params/vibrato_edit_command.h"
+
+#include <QCoreApplication>
+#include <QGraphicsScene>
+
+#include "view/edit/session/song_edits.h"
+#include "view/edit/session/song_session.h"
+
+namespace cantiva {
+
+VibratoEditCommand::VibratoEditCommand(QGraphicsScene* scene, std::shared_ptr<Note> note,
+                                       std::shared_ptr<Vibrato> before,
+                                       std::shared_ptr<Vibrato> after, QUndoCommand* parent)
+    : CvUndoCmd(parent, /*need_shut_down_ai=*/true, /*need_shut_down_play=*/false),
+      scene_(scene),
+      note_(std::move(note)),
+      before_(std::move(before)),
+      after_(std::move(after)) {
+  setText(QCoreApplication::translate("VibratoEditCommand", "编辑颤音"));
+}
+
+void VibratoEditCommand::undo() { Apply(before_); }
+
+void VibratoEditCommand::redo() { Apply(after_); }
+
+void VibratoEditCommand::Apply(const std::shared_ptr<Vibrato>& vibrato) const {
+  SongSession::instance()->edits().SetNoteVibrato(note_, vibrato);
+  if (scene_) scene_->update();
+}
+
+}  // namespace cantiva

@@ -1,0 +1,49 @@
+#include "view/undo/command/pattern_cmds.h"
+
+#include "view/edit/session/song_edits.h"
+#include "view/edit/session/song_session.h"
+
+namespace cantiva {
+
+namespace {
+SongEdits& Edits() { return SongSession::instance()->edits(); }
+}  // namespace
+
+PatternGeometryCmd::PatternGeometryCmd(TrackStateInterface* state, std::shared_ptr<Pattern> pattern,
+                                       QUndoCommand* parent)
+    : PatternValueCmd(state, std::move(pattern), parent) {}
+
+void PatternGeometryCmd::Apply(const PatternGeometry& geometry) {
+  Edits().SetPatternGeometry(pattern(), geometry.real_pos, geometry.real_dur, geometry.play_pos,
+                             geometry.play_dur);
+  if (state()) state()->SyncGeometryToPatternItem(pattern());
+}
+
+PatternNameCmd::PatternNameCmd(TrackStateInterface* state, std::shared_ptr<Pattern> pattern,
+                               QUndoCommand* parent)
+    : PatternValueCmd(state, std::move(pattern), parent) {}
+
+void PatternNameCmd::Apply(const QString& name) {
+  Edits().SetPatternName(pattern(), name);
+  RepaintScene();
+}
+
+PatternToneCmd::PatternToneCmd(TrackStateInterface* state, std::shared_ptr<AudioPattern> pattern,
+                               QUndoCommand* parent)
+    : PatternValueCmd(state, std::move(pattern), parent) {}
+
+void PatternToneCmd::Apply(const float& pitch) {
+  Edits().SetClipPitch(pattern(), pitch);
+  RepaintScene();
+}
+
+PatternMuteCmd::PatternMuteCmd(TrackStateInterface* state, std::shared_ptr<Pattern> pattern,
+                               QUndoCommand* parent)
+    : PatternValueCmd(state, std::move(pattern), parent) {}
+
+void PatternMuteCmd::Apply(const bool& mute) {
+  Edits().SetPatternMute(pattern(), mute);
+  RepaintScene();
+}
+
+}  // namespace cantiva

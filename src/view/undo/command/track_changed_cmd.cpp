@@ -1,0 +1,42 @@
+#include "view/undo/command/track_changed_cmd.h"
+
+#include "view/edit/session/song_edits.h"
+#include "view/edit/session/song_session.h"
+
+namespace cantiva {
+
+TrackChangedCmd::TrackChangedCmd(TrackStateInterface* state, std::shared_ptr<Track> track,
+                                 QUndoCommand* parent)
+    : CvUndoCmd(parent, /*need_shut_down_ai=*/true, /*need_shut_down_play=*/false),
+      state_(state),
+      track_(std::move(track)) {}
+
+void TrackChangedCmd::SetData(bool removed, int index) {
+  removed_ = removed;
+  index_ = index;
+  setText(removed ? QStringLiteral("删除轨道") : QStringLiteral("添加轨道"));
+}
+
+void TrackChangedCmd::undo() {
+  QUndoCommand::undo();
+  removed_ ? Insert() : Remove();
+}
+
+void TrackChangedCmd::redo() {
+  QUndoCommand::redo();
+  removed_ ? Remove() : Insert();
+}
+
+void TrackChangedCmd::Insert() const {
+  SongSession::instance()->edits().InsertTrack(index_, track_);
+  emit state_->AddSingerToList(index_, track_);
+  state_->SyncTrackToScene(track_, false);
+}
+
+void TrackChangedCmd::Remove() const {
+  emit state_->RemoveSingerToList(index_, track_);
+  SongSession::instance()->edits().RemoveTrack(track_);
+  state_->SyncTrackToScene(track_, true);
+}
+
+}  // namespace cantiva
