@@ -43,11 +43,16 @@ def name_text(width: int, height: int) -> str:
 
 
 def start_creation() -> str:
-    """A pen over a staff line, on the start-creation button."""
-    return svg(48, 48, f'<path d="M6 38 L42 38" stroke="{LIGHT}" stroke-width="2" '
-                       'stroke-linecap="round"/>\n'
-                       f'<path d="M14 32 L34 12 L38 16 L18 36 L12 37 Z" fill="{ACCENT}" '
-                       f'stroke="{LIGHT}" stroke-width="1.5" stroke-linejoin="round"/>')
+    """A pen over a staff line, on the start-creation button.
+
+    The button's style sheet scales its image to fit the 150 px content box that the text
+    shares, keeping the aspect ratio. The picture is as wide as that box with the pen in its
+    left 48 px, so the pen keeps its size and the text, aligned right, never lies over it.
+    """
+    return svg(150, 48, f'<path d="M6 38 L42 38" stroke="{LIGHT}" stroke-width="2" '
+                        'stroke-linecap="round"/>\n'
+                        f'<path d="M14 32 L34 12 L38 16 L18 36 L12 37 Z" fill="{ACCENT}" '
+                        f'stroke="{LIGHT}" stroke-width="1.5" stroke-linejoin="round"/>')
 
 
 def metronome() -> str:

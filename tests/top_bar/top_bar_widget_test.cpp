@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include "models/module/shell_module_services.h"
 #include "song_builder.h"
 #include "top_bar_fixture.h"
+#include "view/dialog/common/folder_row.h"
 #include "view/undo/command/piano_cell_command.h"
 
 namespace cantiva::test {
@@ -153,14 +155,23 @@ TEST_F(TopBarWidgetTest, TheTempoIconShowsTheMeasuringDialogWithoutBlocking) {
   EXPECT_FALSE(dialog->isModal());
 }
 
-TEST_F(TopBarWidgetTest, TheMidiExportDialogRunsModally) {
+// The application's own dialog and writer: the name and folder confirmed in the dialog become
+// a MIDI file there.
+TEST_F(TopBarWidgetTest, TheMidiExportDialogsConfirmationWritesTheFile) {
   AddSingPattern(*AddSingTrack(work()), 0, 1920, {{0, 480, 60}});
   MakeBar();
-  ModalAnswerer answerer(QDialogButtonBox::RejectRole);
+  QTemporaryDir folder;
+  ModalAnswerer answerer({ModalAnswerer::Press("确认", [&](QWidget* dialog) {
+    dialog->findChild<QLineEdit*>("name_edit")->setText(QStringLiteral("歌"));
+    dialog->findChild<FolderRow*>()->setFolder(folder.path());
+  })});
   emit control_.ExportMidi();
-  ASSERT_EQ(answerer.seen().size(), 1);
-  EXPECT_EQ(answerer.seen().at(0).title, "ExportMidiDialog");
-  EXPECT_TRUE(tips().isEmpty());
+  EXPECT_TRUE(answerer.unanswered().isEmpty());
+  QFile written(folder.filePath("歌.mid"));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.read(4), "MThd");
+  const QList<TipNotingBar::Tip> expected = {{"导出成功", ToastMsg::TOAST_SUCCESS}};
+  EXPECT_EQ(tips(), expected);
 }
 
 class MidiExportTest : public TopBarWidgetTest {

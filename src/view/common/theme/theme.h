@@ -31,6 +31,16 @@ inline constexpr char kShortcutScrollTrack[] = "#222629";
 inline constexpr char kShortcutScrollHandleHover[] = "#6F7274";
 inline constexpr char kSearchSelection[] = "#8dd3f5";
 inline constexpr char kDiagnosisRing[] = "#666666";
+// The song dialogs (tempo, time signature, tempo tapping, transposition, singing method).
+inline constexpr char kSongDialogEntry[] = "#101216";
+inline constexpr char kSongDialogButtonBorder[] = "#1FFFFFFF";
+inline constexpr char kSongDialogSoftText[] = "#CCFFFFFF";
+inline constexpr char kSongDialogGreyText[] = "#979797";
+inline constexpr char kSongDialogSeparator[] = "#33979797";
+inline constexpr char kSongDialogHover[] = "#22FFFFFF";
+inline constexpr char kSongDialogTapButton[] = "#35383D";
+inline constexpr char kSongDialogHeldText[] = "#33FFFFFF";
+inline constexpr char kSongDialogUnavailable[] = "#5C5F62";
 
 // Colours and sizes of the common widgets, the home page and the menus.
 inline constexpr char kPanel[] = "#24282C";
@@ -71,6 +81,8 @@ inline constexpr char kTopBarBorder[] = "#5B5D60";
 inline constexpr int kDialogTitleHeight = 30;
 inline constexpr int kDialogRadius = 4;
 inline constexpr QSize kDialogButtonSize{60, 22};
+// The bordered buttons of the tempo, time-signature and transposition dialogs.
+inline constexpr QSize kSongDialogSmallButtonSize{60, 20};
 
 // The style file ":/style/<name>" with every @token@ replaced: by |values| first, for what
 // the caller decides at run time, then by the palette's colours and sizes; an empty text when

@@ -3,12 +3,10 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "models/util/model_log.h"
-#include "models/work/user_work_center.h"
+#include "models/midi/cv_midi_io.h"
 #include "util/single_instance.h"
-#include "works/bean/pattern/sing_pattern.h"
-#include "works/bean/track/pattern_track.h"
-#include "works/bean/work.h"
+#include "view/dialog/midi/export_midi_dialog.h"
+#include "view/dialog/speed_test/manual_speed_test_dialog.h"
 
 namespace cantiva {
 
@@ -23,20 +21,6 @@ QDialog* StandInDialog(QWidget* parent, const char* name) {
   return dialog;
 }
 
-bool AnySingingPatternHoldsANote() {
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
-  if (!work) return false;
-  for (const auto& track : work->GetAllSingTrack()) {
-    const auto patterns = std::dynamic_pointer_cast<PatternTrack>(track);
-    if (!patterns) continue;
-    for (const auto& pattern : patterns->patterns()) {
-      const auto singing = std::dynamic_pointer_cast<SingPattern>(pattern);
-      if (singing && !singing->notes().isEmpty()) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 TopBarParts* TopBarParts::instance() { return SingleInstance<TopBarParts>::Get(); }
@@ -48,19 +32,22 @@ TopBarParts::TopBarParts()
         return widget;
       }),
       show_master_level([](QWidget*, float, float) {}),
-      open_manual_speed_dialog(
-          [](QWidget* parent) { StandInDialog(parent, "ManualSpeedTestDialog")->show(); }),
+      open_manual_speed_dialog([](QWidget* parent) {
+        auto* dialog = new ManualSpeedTestDialog(parent);
+        dialog->show();
+        dialog->SpeedDialogShowed();
+      }),
       open_export_audio_dialog([](QWidget* parent) {
         QDialog* dialog = StandInDialog(parent, "ExportAudioSettingDialog");
         dialog->setWindowModality(Qt::WindowModal);
         dialog->open();
       }),
-      run_export_midi_dialog(
-          [](const ChosenMidiTarget&) { StandInDialog(nullptr, "ExportMidiDialog")->exec(); }),
-      has_note_info(AnySingingPatternHoldsANote),
-      export_midi([](const QString&) {
-        MODEL_LOG(WARNING, LOG_CAT_CREATE) << "no MIDI writer is built in";
-        return false;
-      }) {}
+      run_export_midi_dialog([](const ChosenMidiTarget& chosen) {
+        auto* dialog = new ExportMidiDialog();
+        QObject::connect(dialog, &ExportMidiDialog::postSettingResult, dialog, chosen);
+        dialog->exec();
+      }),
+      has_note_info(&CvMidiIo::checkHasNoteInfo),
+      export_midi(&CvMidiIo::exportMidi) {}
 
 }  // namespace cantiva
