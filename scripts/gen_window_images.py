@@ -189,6 +189,130 @@ WINDOW_IMAGES = {
 }
 
 
+# ---- Top tool bar ------------------------------------------------------------------------
+# Transport and song-field icons of the editor's top bar, one shape per control drawn in the
+# colour of each state: default grey, hover white, disabled dim, active in the bar's red.
+BAR_DEFAULT = "#C9CBCE"
+BAR_HOVER = "#FFFFFF"
+BAR_DISABLE = "#5B5D60"
+BAR_ACTIVE = "#FF3A3A"
+BAR_STATES = {"default": BAR_DEFAULT, "hover": BAR_HOVER, "disable": BAR_DISABLE}
+
+
+def bar_undo(colour: str, mirrored: bool) -> str:
+    """A curved arrow turning back (undo) or, mirrored, forward (redo)."""
+    flip = ' transform="translate(30 0) scale(-1 1)"' if mirrored else ""
+    return svg(30, 30, f'<g{flip}><path d="M10 12 H18 A5 5 0 0 1 18 22 H12" fill="none" '
+                       f'stroke="{colour}" stroke-width="2" stroke-linecap="round"/>\n'
+                       f'<path d="M13 8 L9 12 L13 16" fill="none" stroke="{colour}" '
+                       'stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/></g>')
+
+
+def bar_start(colour: str) -> str:
+    return svg(30, 30, f'<path d="M11 8 L22 15 L11 22 Z" fill="{colour}"/>')
+
+
+def bar_pause(colour: str) -> str:
+    return svg(30, 30, f'<rect x="10" y="8" width="3.5" height="14" rx="1" fill="{colour}"/>\n'
+                       f'<rect x="16.5" y="8" width="3.5" height="14" rx="1" fill="{colour}"/>')
+
+
+def bar_stop(colour: str) -> str:
+    return svg(30, 30, f'<rect x="9.5" y="9.5" width="11" height="11" rx="1.5" fill="{colour}"/>')
+
+
+def bar_record(colour: str) -> str:
+    """A record dot inside a ring."""
+    return svg(30, 30, f'<circle cx="15" cy="15" r="7.5" fill="none" stroke="{colour}" '
+                       f'stroke-width="1.5"/>\n<circle cx="15" cy="15" r="4" fill="{colour}"/>')
+
+
+def bar_loop(colour: str) -> str:
+    """Two arrows chasing each other round."""
+    return svg(30, 30, f'<path d="M9 17 V14 A3 3 0 0 1 12 11 H21" fill="none" stroke="{colour}" '
+                       'stroke-width="1.8" stroke-linecap="round"/>\n'
+                       f'<path d="M18 8 L21 11 L18 14" fill="none" stroke="{colour}" '
+                       'stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"/>\n'
+                       f'<path d="M21 13 V16 A3 3 0 0 1 18 19 H9" fill="none" stroke="{colour}" '
+                       'stroke-width="1.8" stroke-linecap="round"/>\n'
+                       f'<path d="M12 16 L9 19 L12 22" fill="none" stroke="{colour}" '
+                       'stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+def bar_metronome(colour: str) -> str:
+    """A metronome's body with its swinging arm, in a 25 x 28 box."""
+    return svg(25, 28, f'<path d="M9 6 H16 L20 23 H5 Z" fill="none" stroke="{colour}" '
+                       'stroke-width="1.6" stroke-linejoin="round"/>\n'
+                       f'<path d="M12.5 19 L18 8" stroke="{colour}" stroke-width="1.6" '
+                       'stroke-linecap="round"/>')
+
+
+def bar_material(colour: str) -> str:
+    """A stack of three cards, the material library."""
+    return svg(30, 30, f'<rect x="8" y="11" width="14" height="11" rx="2" fill="none" '
+                       f'stroke="{colour}" stroke-width="1.6"/>\n'
+                       f'<path d="M10 8.5 H20" stroke="{colour}" stroke-width="1.6" '
+                       'stroke-linecap="round"/>\n'
+                       f'<path d="M12 15 L14.5 17.5 L18 13.5" fill="none" stroke="{colour}" '
+                       'stroke-width="1.6" stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+def bar_clock() -> str:
+    return svg(14, 14, f'<circle cx="7" cy="7" r="5.8" fill="none" stroke="{BAR_DEFAULT}" '
+                       'stroke-width="1.3"/>\n'
+                       f'<path d="M7 3.8 V7 L9.3 8.4" fill="none" stroke="{BAR_DEFAULT}" '
+                       'stroke-width="1.3" stroke-linecap="round"/>')
+
+
+def bar_beat() -> str:
+    """A bar line grid: the bar and beat counter."""
+    return svg(14, 14, f'<path d="M2 2 V12 M7 5 V12 M12 2 V12 M2 12 H12" fill="none" '
+                       f'stroke="{BAR_DEFAULT}" stroke-width="1.3" stroke-linecap="round"/>')
+
+
+def bar_bpm() -> str:
+    """A note with a speed stroke: the tempo, which opens the tempo measuring dialog."""
+    return svg(14, 14, f'<ellipse cx="5" cy="10.5" rx="2.6" ry="2" fill="{BAR_DEFAULT}"/>\n'
+                       f'<path d="M7.4 10.5 V2.5 L11.5 4" fill="none" stroke="{BAR_DEFAULT}" '
+                       'stroke-width="1.3" stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+def bar_export() -> str:
+    """An arrow leaving a tray, on the red export button."""
+    return svg(15, 15, f'<path d="M7.5 10 V2 M4.5 5 L7.5 2 L10.5 5" fill="none" stroke="{BAR_HOVER}" '
+                       'stroke-width="1.5" stroke-linecap="round" stroke-linejoin="round"/>\n'
+                       f'<path d="M2 9 V13 H13 V9" fill="none" stroke="{BAR_HOVER}" '
+                       'stroke-width="1.5" stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+def tool_bar_images() -> dict:
+    images = {}
+    for state, colour in BAR_STATES.items():
+        images[f"tool_bar/undo_{state}"] = bar_undo(colour, mirrored=False)
+        images[f"tool_bar/redo_{state}"] = bar_undo(colour, mirrored=True)
+        images[f"tool_bar/start_{state}"] = bar_start(colour)
+        images[f"tool_bar/pause_{state}"] = bar_pause(colour)
+        images[f"tool_bar/stop_{state}"] = bar_stop(colour)
+        images[f"tool_bar/record_midi_{state}"] = bar_record(colour)
+        images[f"tool_bar/loop_{state}"] = bar_loop(colour)
+    images["tool_bar/record_midi_active"] = bar_record(BAR_ACTIVE)
+    images["tool_bar/loop_active"] = bar_loop(BAR_ACTIVE)
+    images["tool_bar/metronome_default"] = bar_metronome(BAR_DEFAULT)
+    images["tool_bar/metronome_hover"] = bar_metronome(BAR_HOVER)
+    images["tool_bar/metronome_active"] = bar_metronome(BAR_ACTIVE)
+    images["tool_bar/material_btn_default"] = bar_material(BAR_DEFAULT)
+    images["tool_bar/material_btn_hover"] = bar_material(BAR_HOVER)
+    images["tool_bar/material_btn_press"] = bar_material(BAR_ACTIVE)
+    images["tool_bar/time_icon"] = bar_clock()
+    images["tool_bar/beat_icon"] = bar_beat()
+    images["tool_bar/bpm_icon"] = bar_bpm()
+    images["tool_bar/export_icon"] = bar_export()
+    return images
+
+
+WINDOW_IMAGES.update(tool_bar_images())
+
+
 def main() -> None:
     for name, text in WINDOW_IMAGES.items():
         path = OUT / f"{name}.svg"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -15,6 +18,7 @@
 #include "song_builder.h"
 #include "sung_bridge_fixture.h"
 #include "util/line_util.h"
+#include "view/create/top_bar/top_tool_bar.h"
 #include "view/edit/audio/decibels.h"
 
 namespace cantiva::test {
@@ -51,13 +55,15 @@ struct ServiceClip {
 };
 
 // The playback bridge and the engine on the virtual device, singing through the local synthesis
-// service; the work holds one singing track with one sung pattern at bar 2.
+// service and played from the top tool bar, whose presenter marks the delivered fragments sung;
+// the work holds one singing track with one sung pattern at bar 2.
 class PlaybackEndToEndTest : public SungBridgeTest {
  protected:
-  PlaybackEndToEndTest() {
+  PlaybackEndToEndTest() : SungBridgeTest(FragmentMarks::kByTheApplication) {
     work().set_duration(8 * kTicksPerBar);
     track_ = AddSingTrack(work(), kTestSingerId);
     pattern_ = AddSingPattern(*track_, kPatternTick, 2 * kTicksPerBar, kNotes);
+    MakeBar();
   }
 
   // Opens the work as the editor window does, then waits until the parameters it asks for
@@ -72,21 +78,48 @@ class PlaybackEndToEndTest : public SungBridgeTest {
         [&] { return Count(Response::AllParametersDone) > 0 && control_.can_operate(); }, kWaitMs));
   }
 
-  // Plays from the start as the top tool bar does: asks for singing, waits until every
-  // fragment of the pattern is in the engine, starts the engine and renders the device.
+  // The top tool bar as the editor window builds it.
+  void MakeBar() {
+    bar_ = std::make_unique<TopToolBar>();
+    bar_->InitView();
+    bar_->InitData();
+    bar_->show();
+    bar_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(bar_.get()));
+  }
+  void PressSpace() { QTest::keyClick(bar_.get(), Qt::Key_Space); }
+  bool Hint() const { return !hints_.isEmpty() && hints_.last().at(0).toBool(); }
+
+  // Space with the playhead inside the pattern: the engine waits, with the hint shown, until
+  // the fragment there is sung; then the stop button returns the playhead to the start.
+  void PlayIntoThePattern() {
+    control_.Seek(kPatternSeconds + kNoteSeconds, false);
+    PressSpace();
+    // The pipeline takes the request before the service has sung the fragment.
+    EXPECT_TRUE(ServeEventsUntil([&] { return Hint() || control_.IsSdkPlayIng(); }, kWaitMs));
+    EXPECT_TRUE(Hint());
+    EXPECT_FALSE(control_.IsSdkPlayIng());
+    EXPECT_FALSE(AllFragmentsSung(*pattern_));
+    EXPECT_TRUE(ServeEventsUntil([&] { return control_.IsSdkPlayIng(); }, kWaitMs));
+    EXPECT_TRUE(AllFragmentsSung(*pattern_));
+    EXPECT_FALSE(Hint());
+    QTest::mouseClick(bar_->form().stop_btn_, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(control_.cur_play_time(), 0.0);
+  }
+
+  // Space from the start once every fragment is sung: the engine starts at the pipeline's
+  // first answer without a hint, and the device is rendered block by block.
   std::vector<float> PlayFromStart() {
-    // The playhead inside the pattern waits for its singing.
-    control_.set_cur_play_time(kPatternSeconds + kNoteSeconds);
-    EXPECT_FALSE(control_.CanPlay());
-    control_.Seek(0.0, false);
-    control_.TryPlay();
-    EXPECT_TRUE(ServeEventsUntil(
-        [&] { return Count(Response::AllSingingDone) > 0 && AllFragmentsSung(*pattern_); },
-        kWaitMs));
-    control_.set_cur_play_time(kPatternSeconds + kNoteSeconds);
-    EXPECT_TRUE(control_.CanPlay());
-    control_.Seek(0.0, false);
-    control_.Play();
+    PlayIntoThePattern();
+    const qsizetype hints_before = hints_.count();
+    const int answers_before = Count(Response::UnBlocking);
+    PressSpace();
+    EXPECT_TRUE(
+        ServeEventsUntil([&] { return Count(Response::UnBlocking) > answers_before; }, kWaitMs));
+    EXPECT_TRUE(control_.IsSdkPlayIng());
+    for (qsizetype i = hints_before; i < hints_.count(); ++i) {
+      EXPECT_FALSE(hints_.at(i).at(0).toBool());
+    }
     const int frames = static_cast<int>(kPlayedSeconds * kRate);
     devices().startTap(frames);
     EXPECT_EQ(RenderUntil([] { return false; }, frames), frames);  // every frame, block by block
@@ -108,10 +141,14 @@ class PlaybackEndToEndTest : public SungBridgeTest {
 
   std::shared_ptr<SingTrack> track_;
   std::shared_ptr<SingPattern> pattern_;
+  std::unique_ptr<TopToolBar> bar_;
+  QSignalSpy hints_{&control_, &AudioControl::SetRenderStatus};
 };
 
 TEST_F(PlaybackEndToEndTest, TheSungPatternIsHeardAtItsPositionAsTheServiceSangIt) {
   OpenWork();
+  // The parameters the pipeline delivered gave the notes the service's consonant lengths.
+  EXPECT_GT(pattern_->GetNote(0)->server_consonant_len(), 0);
   const std::vector<float> left = PlayFromStart();
   ASSERT_EQ(left.size(), static_cast<size_t>(kPlayedSeconds * kRate));
   const std::span<const float> all(left);

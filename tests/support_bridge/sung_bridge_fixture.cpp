@@ -7,7 +7,7 @@
 
 namespace cantiva::test {
 
-SungBridgeTest::SungBridgeTest() {
+SungBridgeTest::SungBridgeTest(FragmentMarks marks) : marks_(marks) {
   QObject::connect(&hub_, &ModelProvider::SnRepRenderingByWorkRendering, &receiver_,
                    [this](const WorkRenderingResponseEvent& event) { Answer(event); });
   StartPipeline();
@@ -33,7 +33,10 @@ void SungBridgeTest::StartPipeline() {
 
 void SungBridgeTest::Answer(const WorkRenderingResponseEvent& event) {
   responses_.append(event.getType());
-  if (event.getType() != WorkRenderingResponseEvent::SingingFragmentDone) return;
+  if (marks_ != FragmentMarks::kByTheFixture ||
+      event.getType() != WorkRenderingResponseEvent::SingingFragmentDone) {
+    return;
+  }
   if (const auto sung =
           std::dynamic_pointer_cast<SingPattern>(work().GetPattern(event.getPatternId()))) {
     sung->SetFragmentInfoSuccess(event.getFraHash());

@@ -11,14 +11,17 @@ namespace cantiva::test {
 
 // BridgeTest with the rendering provider that the application registers on the hub, pointed
 // at the local synthesis service: playing a song sings it for real over loopback gRPC. Every
-// rendering response is recorded, and a delivered fragment is marked sung on its pattern, as
-// the top tool bar does before it checks whether the engine may run.
+// rendering response is recorded. A delivered fragment is marked sung on its pattern by the
+// fixture, as the top tool bar does before it checks whether the engine may run, unless the
+// test runs the application's own top bar for that.
 class SungBridgeTest : public BridgeTest {
  protected:
   // Waits are generous: the machine is shared and the sanitizers are slow.
   static constexpr int kWaitMs = 120000;
 
-  SungBridgeTest();
+  enum class FragmentMarks { kByTheFixture, kByTheApplication };
+
+  explicit SungBridgeTest(FragmentMarks marks = FragmentMarks::kByTheFixture);
   ~SungBridgeTest() override;
 
   int Count(WorkRenderingResponseEvent::WorkRenderingResponseEventType type) const;
@@ -31,6 +34,8 @@ class SungBridgeTest : public BridgeTest {
  private:
   void StartPipeline();
   void Answer(const WorkRenderingResponseEvent& event);
+
+  FragmentMarks marks_;
 };
 
 }  // namespace cantiva::test

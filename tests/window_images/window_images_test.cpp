@@ -6,7 +6,8 @@
 
 namespace {
 
-// Every picture that the side panels, the home page and the dialogs name, as they name it.
+// Every picture that the side panels, the home page, the dialogs and the editor's top tool bar
+// name, as they name it.
 // Each window of these areas adds its paths here.
 constexpr const char* kWindowImages[] = {
     // Home window.
@@ -26,6 +27,40 @@ constexpr const char* kWindowImages[] = {
     ":/img/tool_bar/down_arrow",
     ":/img/dialog/expand_arrow",
     ":img/tips/cb_checked_tunevale",
+    // Editor top tool bar.
+    ":/img/tool_bar/beat_icon",
+    ":/img/tool_bar/bpm_icon",
+    ":/img/tool_bar/export_icon",
+    ":/img/tool_bar/loop_active",
+    ":/img/tool_bar/loop_default",
+    ":/img/tool_bar/loop_disable",
+    ":/img/tool_bar/loop_hover",
+    ":/img/tool_bar/material_btn_default",
+    ":/img/tool_bar/material_btn_hover",
+    ":/img/tool_bar/material_btn_press",
+    ":/img/tool_bar/metronome_active",
+    ":/img/tool_bar/metronome_default",
+    ":/img/tool_bar/metronome_hover",
+    ":/img/tool_bar/pause_default",
+    ":/img/tool_bar/pause_disable",
+    ":/img/tool_bar/pause_hover",
+    ":/img/tool_bar/record_midi_active",
+    ":/img/tool_bar/record_midi_default",
+    ":/img/tool_bar/record_midi_disable",
+    ":/img/tool_bar/record_midi_hover",
+    ":/img/tool_bar/redo_default",
+    ":/img/tool_bar/redo_disable",
+    ":/img/tool_bar/redo_hover",
+    ":/img/tool_bar/start_default",
+    ":/img/tool_bar/start_disable",
+    ":/img/tool_bar/start_hover",
+    ":/img/tool_bar/stop_default",
+    ":/img/tool_bar/stop_disable",
+    ":/img/tool_bar/stop_hover",
+    ":/img/tool_bar/time_icon",
+    ":/img/tool_bar/undo_default",
+    ":/img/tool_bar/undo_disable",
+    ":/img/tool_bar/undo_hover",
     // Search box of the docks.
     ":/img/singer/search_icon",
 };

@@ -16,6 +16,7 @@
 #include "piano_roll_showcase.h"
 #include "song_dialog_entries.h"
 #include "track_showcase.h"
+#include "top_bar_entries.h"
 #include "view/common/loading/cv_loading.h"
 #include "view/common/loading/cv_loading1.h"
 #include "view/common/loading/cv_sm_loading.h"
@@ -258,6 +259,10 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"track_view", [] { return MakeTrackShowcase(); }},
       {"piano_roll_notes", [] { return MakePianoRollShowcase(false); }},
       {"piano_roll_lyric_edit", [] { return MakePianoRollShowcase(true); }},
+      {"top_bar_stopped", TopBarStopped},
+      {"top_bar_playing", TopBarPlaying},
+      {"top_bar_several_tempos", TopBarSeveralTempos},
+      {"top_bar_count_in", TopBarCountIn},
   };
   static const std::vector<GalleryEntry> all = [] {
     std::vector<GalleryEntry> joined = entries;

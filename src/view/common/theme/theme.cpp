@@ -85,6 +85,10 @@ constexpr std::pair<const char*, const char*> kPalette[] = {
     {"song_tap_button", kSongDialogTapButton},
     {"song_held_text", kSongDialogHeldText},
     {"song_unavailable", kSongDialogUnavailable},
+    {"top_bar_ground", kTopBarGround},
+    {"top_bar_play_group", kTopBarPlayGroup},
+    {"top_bar_field", kTopBarField},
+    {"top_bar_border", kTopBarBorder},
 };
 
 QString Token(const QString& name) { return QLatin1Char('@') + name + QLatin1Char('@'); }

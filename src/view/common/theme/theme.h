@@ -92,6 +92,12 @@ inline constexpr char kFontTitle[] = "20px";
 inline constexpr char kRadius[] = "4px";
 inline constexpr char kRadiusLarge[] = "10px";
 
+// Colours of the editor's top tool bar (its sizes are in top_bar_metrics.h).
+inline constexpr char kTopBarGround[] = "#25282B";
+inline constexpr char kTopBarPlayGroup[] = "#3f4244";
+inline constexpr char kTopBarField[] = "#101216";
+inline constexpr char kTopBarBorder[] = "#5B5D60";
+
 // Sizes shared by the small dialogs.
 inline constexpr int kDialogTitleHeight = 30;
 inline constexpr int kDialogRadius = 4;

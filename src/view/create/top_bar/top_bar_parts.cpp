@@ -1,0 +1,53 @@
+#include "view/create/top_bar/top_bar_parts.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include "models/midi/cv_midi_io.h"
+#include "util/single_instance.h"
+#include "view/dialog/midi/export_midi_dialog.h"
+#include "view/dialog/speed_test/manual_speed_test_dialog.h"
+
+namespace cantiva {
+
+namespace {
+
+// An empty dialog that carries the object name of the part it stands in for.
+QDialog* StandInDialog(QWidget* parent, const char* name) {
+  auto* dialog = new QDialog(parent);
+  dialog->setObjectName(QString::fromLatin1(name));
+  dialog->setWindowTitle(QString::fromLatin1(name));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  return dialog;
+}
+
+}  // namespace
+
+TopBarParts* TopBarParts::instance() { return SingleInstance<TopBarParts>::Get(); }
+
+TopBarParts::TopBarParts()
+    : make_master_volume([](QWidget* parent) {
+        auto* widget = new QWidget(parent);
+        widget->setObjectName(QStringLiteral("VolumeSetWidget"));
+        return widget;
+      }),
+      show_master_level([](QWidget*, float, float) {}),
+      open_manual_speed_dialog([](QWidget* parent) {
+        auto* dialog = new ManualSpeedTestDialog(parent);
+        dialog->show();
+        dialog->SpeedDialogShowed();
+      }),
+      open_export_audio_dialog([](QWidget* parent) {
+        QDialog* dialog = StandInDialog(parent, "ExportAudioSettingDialog");
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->open();
+      }),
+      run_export_midi_dialog([](const ChosenMidiTarget& chosen) {
+        auto* dialog = new ExportMidiDialog();
+        QObject::connect(dialog, &ExportMidiDialog::postSettingResult, dialog, chosen);
+        dialog->exec();
+      }),
+      has_note_info(&CvMidiIo::checkHasNoteInfo),
+      export_midi(&CvMidiIo::exportMidi) {}
+
+}  // namespace cantiva
