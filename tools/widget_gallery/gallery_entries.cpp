@@ -10,6 +10,7 @@
 
 #include "canvas_showcase.h"
 #include "import_export_entries.h"
+#include "singer_entries.h"
 #include "view/common/loading/cv_loading.h"
 #include "view/common/loading/cv_loading1.h"
 #include "view/common/loading/cv_sm_loading.h"
@@ -253,6 +254,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
   static const std::vector<GalleryEntry> all = [] {
     std::vector<GalleryEntry> joined = entries;
     for (GalleryEntry& entry : ImportExportEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : SingerEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;
