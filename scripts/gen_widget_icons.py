@@ -92,6 +92,15 @@ ICONS = {
                                 'stroke="#8C8F92" stroke-width="1.8"/>'),
     "dialog/check_box_on": svg('<rect x="2" y="2" width="20" height="20" rx="3" fill="#FF3A3A"/>\n'
                                f'<path d="M6.5 12.5 L10.5 16.5 L17.5 8.5" {WHITE_MARK}/>'),
+    # The pick buttons beside the song dialogs' number entries, and their option circles:
+    # chosen, not chosen, and not available.
+    "tips/up_down1": svg('<path d="M7 10 L12 4.5 L17 10 Z M7 14 L12 19.5 L17 14 Z" fill="#BCBEBF"/>'),
+    "tips/radio_check1": svg('<circle cx="12" cy="12" r="10" fill="none" stroke="#FF3A3A" '
+                             'stroke-width="2"/>\n<circle cx="12" cy="12" r="5" fill="#FF3A3A"/>'),
+    "tips/radio_uncheck1": svg('<circle cx="12" cy="12" r="10" fill="none" stroke="#8C8F92" '
+                               'stroke-width="2"/>'),
+    "tips/radio_check_unable": svg('<circle cx="12" cy="12" r="10" fill="#2E3236" stroke="#4A4D50" '
+                                   'stroke-width="2"/>'),
     "menu/copy": svg(f'<rect x="8" y="8" width="12" height="12" rx="2" {STROKE}/>\n'
                      f'<path d="M16 8 L16 5 Q16 4 15 4 L5 4 Q4 4 4 5 L4 15 Q4 16 5 16 L8 16" {STROKE}/>'),
 }

@@ -43,11 +43,16 @@ def name_text(width: int, height: int) -> str:
 
 
 def start_creation() -> str:
-    """A pen over a staff line, on the start-creation button."""
-    return svg(48, 48, f'<path d="M6 38 L42 38" stroke="{LIGHT}" stroke-width="2" '
-                       'stroke-linecap="round"/>\n'
-                       f'<path d="M14 32 L34 12 L38 16 L18 36 L12 37 Z" fill="{ACCENT}" '
-                       f'stroke="{LIGHT}" stroke-width="1.5" stroke-linejoin="round"/>')
+    """A pen over a staff line, on the start-creation button.
+
+    The button's style sheet scales its image to fit the 150 px content box that the text
+    shares, keeping the aspect ratio. The picture is as wide as that box with the pen in its
+    left 48 px, so the pen keeps its size and the text, aligned right, never lies over it.
+    """
+    return svg(150, 48, f'<path d="M6 38 L42 38" stroke="{LIGHT}" stroke-width="2" '
+                        'stroke-linecap="round"/>\n'
+                        f'<path d="M14 32 L34 12 L38 16 L18 36 L12 37 Z" fill="{ACCENT}" '
+                        f'stroke="{LIGHT}" stroke-width="1.5" stroke-linejoin="round"/>')
 
 
 def metronome() -> str:
@@ -79,18 +84,108 @@ def check_box_checked() -> str:
                        'stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"/>')
 
 
+def default_avatar() -> str:
+    """A head and shoulders on a grey disc, the avatar of nobody signed in."""
+    return svg(32, 32, '<circle cx="16" cy="16" r="16" fill="#3A3E42"/>\n'
+                       f'<circle cx="16" cy="12.5" r="5.5" fill="{LIGHT}" fill-opacity="0.7"/>\n'
+                       f'<path d="M6 27 Q16 15 26 27 Z" fill="{LIGHT}" fill-opacity="0.7"/>')
+
+
+def logout_arrow() -> str:
+    """An open door with an arrow leaving it, the logout icon beside the user's name."""
+    return svg(30, 30, f'<path d="M13 9 L9 9 L9 21 L13 21" fill="none" stroke="{LIGHT}" '
+                       'stroke-width="1.6" stroke-linecap="round" stroke-linejoin="round"/>\n'
+                       f'<path d="M13 15 L22 15 M19 12 L22 15 L19 18" fill="none" '
+                       f'stroke="{LIGHT}" stroke-width="1.6" stroke-linecap="round" '
+                       'stroke-linejoin="round"/>')
+
+
+def finder(x: int, y: int, unit: int, colour: str) -> str:
+    """One of the three corner squares of a two-dimensional code."""
+    return (f'<rect x="{x}" y="{y}" width="{7 * unit}" height="{7 * unit}" fill="{colour}"/>'
+            f'<rect x="{x + unit}" y="{y + unit}" width="{5 * unit}" height="{5 * unit}" '
+            'fill="white"/>'
+            f'<rect x="{x + 2 * unit}" y="{y + 2 * unit}" width="{3 * unit}" '
+            f'height="{3 * unit}" fill="{colour}"/>')
+
+
+def code_picture(side: int, colour: str, centre: str) -> str:
+    """A white square with the corner marks of a code and a sign in the middle: the picture
+    that stands where a code will be, or beside an address to get in touch."""
+    unit = side // 25
+    far = side - 7 * unit - unit
+    return svg(side, side, f'<rect width="{side}" height="{side}" fill="white"/>\n'
+                           + finder(unit, unit, unit, colour) + finder(far, unit, unit, colour)
+                           + finder(unit, far, unit, colour) + "\n" + centre)
+
+
+def waiting_code() -> str:
+    """The faded code shown until the login code arrives."""
+    return code_picture(108, "#C8CACC",
+                        '<circle cx="54" cy="54" r="12" fill="none" stroke="#C8CACC" '
+                        'stroke-width="4"/>')
+
+
+def contact_code() -> str:
+    """The picture beside the closed-account message: a speech bubble between code marks."""
+    return code_picture(90, "#24282C",
+                        f'<path d="M32 36 h26 a4 4 0 0 1 4 4 v12 a4 4 0 0 1 -4 4 h-14 l-8 6 '
+                        f'v-6 h-4 a4 4 0 0 1 -4 -4 v-12 a4 4 0 0 1 4 -4 z" fill="{ACCENT}"/>')
+
+
+def refresh_arrow() -> str:
+    """A round arrow, pressed to ask for a new code."""
+    return svg(40, 40, f'<path d="M30 14 A11 11 0 1 0 31 24" fill="none" stroke="{LIGHT}" '
+                       'stroke-width="3" stroke-linecap="round"/>\n'
+                       f'<path d="M31 7 L31 15 L23 15" fill="none" stroke="{LIGHT}" '
+                       'stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+def platform_mark() -> str:
+    """The music platform's small sign: a red disc with a white note."""
+    return svg(12, 12, '<circle cx="6" cy="6" r="6" fill="#FF3A3A"/>\n'
+                       '<path d="M5 8.5 L5 3 L8.5 2.5" fill="none" stroke="white" '
+                       'stroke-width="1.1" stroke-linecap="round"/>\n'
+                       '<circle cx="4" cy="8.5" r="1.4" fill="white"/>')
+def check_box_empty(opacity: float) -> str:
+    """A 16 x 16 empty box, the unticked state of a check box, in light grey at |opacity|."""
+    return svg(16, 16, f'<rect x="1" y="1" width="14" height="14" rx="3" fill="none" '
+                       f'stroke="{LIGHT}" stroke-opacity="{opacity}" stroke-width="1.2"/>')
+
+
+def templates_waiting() -> str:
+    """Three notes on a staff line in a dark pill: the template list before its templates
+    arrive."""
+    notes = "".join(f'<ellipse cx="{x}" cy="13" rx="3.5" ry="2.6" fill="{ACCENT_LIGHT}"/>'
+                    f'<path d="M{x + 3} 13 L{x + 3} 4" stroke="{ACCENT_LIGHT}" '
+                    'stroke-width="1.3"/>' for x in (148, 168, 188))
+    return svg(340, 20, '<rect x="0" y="0" width="340" height="20" rx="10" fill="#1C1F22"/>\n'
+                        '<path d="M40 16 L300 16" stroke="#6F7274" stroke-width="1" '
+                        f'stroke-linecap="round"/>\n{notes}')
+
+
 WINDOW_IMAGES = {
     # Home window.
     "home/cantiva_logo": logo_mark(),
     "home/app_name_logo_small": name_text(150, 15),
     "home/app_name_logo_normal": name_text(150, 40),
     "home/start_creation_default": start_creation(),
+    "home/init_tip": templates_waiting(),
+    "home/default_cbx": check_box_empty(1.0),
+    "tips/uncheck_fade1": check_box_empty(0.36),
     # Preferences dialog.
     "dialog/bpm": metronome(),
     "dialog/music_set": note_pair(),
     "dialog/expand_arrow": down_arrow("#BCBEBF"),
     "tool_bar/down_arrow": down_arrow(LIGHT),
     "tips/cb_checked_tunevale": check_box_checked(),
+    # Account button and login dialogs.
+    "home/login_default": default_avatar(),
+    "home/login_out": logout_arrow(),
+    "home/tunevale_icon": platform_mark(),
+    "tips/fade_qr_code": waiting_code(),
+    "tips/refresh_static": refresh_arrow(),
+    "tips/contact_we_qr": contact_code(),
 }
 
 

@@ -20,6 +20,8 @@ packages=(
   sox
   # Reads the MIDI files we write back, independently of our own reader.
   python3-mido
+  # Decodes the login QR code the dialog draws, independently of the encoder.
+  zbar-tools
   # Sources of the character dictionary, read by its generator and by the test that checks
   # the built table against them.
   unicode-data rime-data-luna-pinyin elpa-pyim-basedict bzip2

@@ -130,15 +130,14 @@ INSTANTIATE_TEST_SUITE_P(Lengths, MemoryDecodeTest,
                                            LengthCase{2.0, 96000, true},
                                            LengthCase{0.1, 4800, false}));
 
-// A memory stream whose container knows no duration still decodes: the length is what decoded.
-TEST(Decoder, AStreamWithoutAKnownDurationDecodesWhatItHolds) {
+// A memory stream decodes to what it holds, whatever its container states of its length.
+TEST(Decoder, AMemoryStreamDecodesWhatItHolds) {
   FixtureFolder folder;
   const auto path = MakeToneFile(folder.path(), {"tone.ogg", 1, 44100, 1.0, {440.0}, "libvorbis"});
   const auto bytes = cantiva::test::ReadBytes(path);
   media::FFmpegAudioDecoder decoder;
   const audio::AudioProperties mono{1, 44100, audio::sample_format::kFloat};
   ASSERT_TRUE(decoder.OpenFromMemory(bytes.data(), bytes.size(), &mono));
-  ASSERT_LE(decoder.getDuration(), 0);
   Decoded decoded;
   decoded.count = decoder.readAllFrame(&decoded.data);
   EXPECT_NEAR(static_cast<double>(decoded.count), 44100.0, kCodecFramesOfSlack);

@@ -82,6 +82,15 @@ void ModalAnswerer::AnswerFromQueue(QWidget* modal) {
     return;
   }
   const Answer answer = answers_.takeFirst();
+  if (answer.step) {
+    // The step may let events run; this dialog is already noted as answered, so the timer
+    // firing meanwhile leaves it alone.
+    const QPointer<QWidget> guard(modal);
+    answer.step(modal);
+    if (guard.isNull() || guard != QApplication::activeModalWidget() || !guard->isVisible()) {
+      return;
+    }
+  }
   if (answer.button.isEmpty()) {
     QTest::keyClick(modal, Qt::Key_Escape);
     return;

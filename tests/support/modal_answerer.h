@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -21,7 +23,9 @@ namespace cantiva::test {
 // answers, it answers each new modal dialog with the next one the way a user would: a mouse
 // click on the named button (object name or visible text) or the Escape key; a dialog that
 // comes when the queue is empty, or lacks the named button, is noted in unanswered() and
-// rejected so that the test cannot hang.
+// rejected so that the test cannot hang. An answer may carry a scripted step that runs once
+// on the dialog as it shows, before the button is pressed (type into an entry, pick a menu
+// entry); the step may let events run.
 class ModalAnswerer : public QObject {
   Q_OBJECT
 
@@ -31,12 +35,14 @@ class ModalAnswerer : public QObject {
     QString text;
   };
 
+  using Step = std::function<void(QWidget* modal)>;
   struct Answer {
     // Empty: press Escape.
     QString button;
+    Step step;
   };
-  static Answer Press(const QString& button) { return {button}; }
-  static Answer Escape() { return {QString()}; }
+  static Answer Press(const QString& button, Step step = {}) { return {button, std::move(step)}; }
+  static Answer Escape(Step step = {}) { return {QString(), std::move(step)}; }
 
   explicit ModalAnswerer(QDialogButtonBox::ButtonRole answer = QDialogButtonBox::AcceptRole);
   explicit ModalAnswerer(QList<Answer> answers);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "util/path_root_override.h"
@@ -128,6 +129,18 @@ TEST_F(PathFilesTest, MoveProjectToTrash) {
   const QString project = Write("song.mela3", "project");
   EXPECT_TRUE(PathUtils::MoveProjectToTrash(project));
   EXPECT_FALSE(QFileInfo::exists(project));
+}
+
+TEST_F(PathFilesTest, MoveProjectToTrashLeavesTheFileWhenThereIsNoTrashFolder) {
+  const QString trash =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+  QDir(trash).removeRecursively();
+  ASSERT_TRUE(QFile(trash).open(QIODevice::WriteOnly));
+  const QString project = Write("kept.mela3", "project");
+  EXPECT_FALSE(PathUtils::MoveProjectToTrash(project));
+  EXPECT_TRUE(QFileInfo::exists(project));
+  EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("files/kept.mela3")));
+  QFile::remove(trash);
 }
 
 }  // namespace

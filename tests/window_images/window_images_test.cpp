@@ -14,6 +14,10 @@ constexpr const char* kWindowImages[] = {
     ":/img/home/app_name_logo_small",
     ":/img/home/app_name_logo_normal",
     ":/img/tips/close",
+    // Works lists of the home window and their delete question.
+    ":/img/home/init_tip",
+    ":img/tips/uncheck_fade1",
+    ":/img/home/default_cbx",
     // Toast icons drawn in the diagnosis dialog.
     ":img/tips/info",
     // Preferences dialog.
@@ -31,7 +35,8 @@ class WindowImagesTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(WindowImagesTest, IsEmbeddedAndDraws) {
   const QString path = QString::fromLatin1(GetParam());
   ASSERT_TRUE(QFile::exists(path));
-  const QImage drawn = QIcon(path).pixmap(QSize(16, 16)).toImage();
+  // Large enough that a wide strip keeps some rows when fitted into the square.
+  const QImage drawn = QIcon(path).pixmap(QSize(64, 64)).toImage();
   ASSERT_FALSE(drawn.isNull());
   bool painted = false;
   for (int y = 0; y < drawn.height() && !painted; ++y) {

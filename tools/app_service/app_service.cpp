@@ -39,7 +39,7 @@ AppService::AppService(const ServiceOptions& options)
   using S = const QString&;
   routes_ = {
       {"GET", "/union/refresh/", [this](R, S rest, QJsonObject*) { return UnionRefresh(rest); }},
-      {"GET", "/union/login/", [this](R, S rest, QJsonObject*) { return UnionLogin(rest); }},
+      {"GET", "/union/login/", [this](R r, S rest, QJsonObject*) { return UnionLogin(r, rest); }},
       {"GET", "/account/refresh", [this](R r, S, QJsonObject*) { return AccountRefresh(r); }},
       {"POST", "/chatter/chat", [this](R r, S, QJsonObject*) { return Chat(r); }},
       {"POST", "/report/feedback",
@@ -119,6 +119,25 @@ HttpReplyMessage AppService::UnionRefresh(const QString& token) {
   return HttpReplyMessage::Json(
       ToJson({{"data", QJsonObject{{"accessToken", user.value("refreshed_access_token")},
                                    {"refreshToken", user.value("refreshed_refresh_token")}}}}));
+}
+
+HttpReplyMessage AppService::UnionLogin(const HttpRequestMessage& request, const QString& token) {
+  if (token.isEmpty() && request.query.hasQueryItem("redirect")) return BrowserLogin(request);
+  return UnionLogin(token);
+}
+
+HttpReplyMessage AppService::BrowserLogin(const HttpRequestMessage& request) {
+  const QJsonArray users = config_.Current().value("users").toArray();
+  if (users.isEmpty()) return Refused("no user to sign in", 401);
+  const QJsonObject user = users.first().toObject();
+  const QByteArray target =
+      request.query.queryItemValue("redirect", QUrl::FullyDecoded).toUtf8() +
+      "/?token=" + QUrl::toPercentEncoding(user.value("tunevale_access_token").toString()) +
+      "&refresh=" + QUrl::toPercentEncoding(user.value("tunevale_refresh_token").toString());
+  HttpReplyMessage reply;
+  reply.status = 302;
+  reply.AddHeader("Location", target);
+  return reply;
 }
 
 HttpReplyMessage AppService::UnionLogin(const QString& token) {

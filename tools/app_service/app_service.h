@@ -39,6 +39,10 @@ class AppService {
 
   HttpReplyMessage UnionRefresh(const QString& token);
   HttpReplyMessage UnionLogin(const QString& token);
+  // The account login with the token in the path, or without one the browser's login page:
+  // it sends the browser to the "redirect" address with the first user's platform pair.
+  HttpReplyMessage UnionLogin(const HttpRequestMessage& request, const QString& token);
+  HttpReplyMessage BrowserLogin(const HttpRequestMessage& request);
   HttpReplyMessage AccountRefresh(const HttpRequestMessage& request);
   HttpReplyMessage Chat(const HttpRequestMessage& request);
   HttpReplyMessage TaskStatus(const HttpRequestMessage& request);

@@ -6,15 +6,13 @@
 #include "app_service.h"
 #include "command_line.h"
 #include "http_server.h"
+#include "tool_usage.h"
 
 int main(int argc, char** argv) {
   using namespace cantiva::app_service;
+  if (cantiva::tool::AsksForHelp(argc, argv)) return cantiva::tool::PrintUsage(kUsage, true);
   QCoreApplication application(argc, argv);
   const QStringList arguments = application.arguments().mid(1);
-  if (arguments == QStringList{"--help"} || arguments == QStringList{"-h"}) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
   ServiceOptions options;
   QString error;
   if (!ParseCommandLine(arguments, &options, &error)) {

@@ -24,7 +24,8 @@ struct PathScript {
 // rewrite it between requests. Layout (every section optional):
 //   "users":   [{"tunevale_access_token", "tunevale_refresh_token", "refreshed_access_token",
 //                "refreshed_refresh_token", "access_token", "refresh_token", "user",
-//                "singers", "chatters"}]
+//                "singers", "chatters"}]; "/union/login/?redirect=<address>" sends a
+//                browser to <address>/?token=..&refresh=.. with the first user's platform pair
 //   "chat":    the reply of /chatter/chat;   "feedback": the reply of /report/feedback
 //   "update":  the reply of /version/update; "servers":  the list of /admin/user/singer
 //   "sounds":  the list of /union/sounds;    "tasks":    {file_hash: status reply of /utils/}

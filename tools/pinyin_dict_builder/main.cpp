@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "tool_usage.h"
 #include "util/command_line.h"
 #include "util/pinyin/pdy_ch_dictionary.h"
 
@@ -12,8 +13,8 @@ constexpr char kUsage[] = "usage: pinyin_dict_builder FOLDER\n";
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (cantiva::cli::AsksForHelp(argc, argv)) return cantiva::cli::PrintUsage(kUsage, true);
-  if (argc != 2) return cantiva::cli::PrintUsage(kUsage, false);
+  if (cantiva::tool::AsksForHelp(argc, argv)) return cantiva::tool::PrintUsage(kUsage, true);
+  if (argc != 2) return cantiva::tool::PrintUsage(kUsage, false);
   const std::filesystem::path folder(argv[1]);
   if (std::filesystem::exists(folder / "ZhCNDictFile")) {
     std::cerr << "ZhCNDictFile already exists in " << folder << std::endl;

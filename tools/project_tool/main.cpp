@@ -21,6 +21,7 @@
 
 #include "midi_project_json.h"
 #include "song_json.h"
+#include "tool_usage.h"
 #include "util/command_line.h"
 #include "util/pinyin/pinyin.h"
 #include "works/midi/midi_song_reader.h"
@@ -58,7 +59,7 @@ int PrintMidi(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (cantiva::cli::AsksForHelp(argc, argv)) return cantiva::cli::PrintUsage(kUsage, true);
+  if (cantiva::tool::AsksForHelp(argc, argv)) return cantiva::tool::PrintUsage(kUsage, true);
   cantiva::cli::InitLogging(argv[0], google::GLOG_WARNING);
   QCoreApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments().mid(1);
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
   const bool save = args.size() == 3 && args[0] == QLatin1String("save");
   const bool export_midi = args.size() == 3 && args[0] == QLatin1String("export-midi");
   if (args.size() == 2 && args[0] == QLatin1String("print-midi")) return PrintMidi(args[1]);
-  if (!print && !save && !export_midi) return cantiva::cli::PrintUsage(kUsage, false);
+  if (!print && !save && !export_midi) return cantiva::tool::PrintUsage(kUsage, false);
 
   const auto work = cantiva::cli::OpenSongFile(args[1]);
   if (!work) return 1;

@@ -13,19 +13,20 @@
 #include "audio/interrupted_files.h"
 #include "models/hub/services_shut_down.h"
 #include "song_render.h"
+#include "tool_usage.h"
 #include "util/command_line.h"
 #include "virtual_audio/virtual_audio_system.h"
 
 namespace {
 
-int Usage() {
-  std::fputs("usage: cantiva-render PROJECT OUT [--service HOST:PORT]\n", stderr);
-  return 2;
-}
+constexpr char kUsage[] = "usage: cantiva-render PROJECT OUT [--service HOST:PORT]\n";
+
+int Usage() { return cantiva::tool::PrintUsage(kUsage, false); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (cantiva::tool::AsksForHelp(argc, argv)) return cantiva::tool::PrintUsage(kUsage, true);
   cantiva::cli::InitLogging(argv[0], google::GLOG_WARNING);
   // An interrupted export leaves no temporary file; a write beyond a size limit is a failure.
   audio::interrupted_files::installHandlers();

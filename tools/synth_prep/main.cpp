@@ -15,6 +15,7 @@
 #include "ai/engine/score_util.h"
 #include "ai/engine/split_util.h"
 #include "preparation_json.h"
+#include "tool_usage.h"
 #include "util/command_line.h"
 #include "works/bean/track/sing_track.h"
 
@@ -32,7 +33,7 @@ bool ReadIndex(const QStringList& args, int position, int* index) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (cantiva::cli::AsksForHelp(argc, argv)) return cantiva::cli::PrintUsage(kUsage, true);
+  if (cantiva::tool::AsksForHelp(argc, argv)) return cantiva::tool::PrintUsage(kUsage, true);
   cantiva::cli::InitLogging(argv[0], google::GLOG_WARNING);
   QCoreApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments().mid(1);
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
   int pattern_index = 0;
   if (args.isEmpty() || args.size() > 3 || !ReadIndex(args, 1, &track_index) ||
       !ReadIndex(args, 2, &pattern_index)) {
-    return cantiva::cli::PrintUsage(kUsage, false);
+    return cantiva::tool::PrintUsage(kUsage, false);
   }
 
   const auto work = cantiva::cli::OpenSongFile(args[0]);

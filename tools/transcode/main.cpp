@@ -6,9 +6,13 @@
 #include <cstdio>
 
 #include "audio/interrupted_files.h"
+#include "tool_usage.h"
 #include "transcode.h"
 
 int main(int argc, char** argv) {
+  if (cantiva::tool::AsksForHelp(argc, argv)) {
+    return cantiva::tool::PrintUsage(cantiva::transcode::kUsage, true);
+  }
   FLAGS_logtostderr = true;
   google::InitGoogleLogging(argv[0]);
   audio::interrupted_files::installHandlers();

@@ -61,7 +61,8 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
     }
   }
   if (files.size() != 2) {
-    error = "usage: cantiva-transcode [--rate HZ] [--bits 16|24|32] [--bitrate BPS] IN OUT";
+    error = kUsage;
+    error.pop_back();  // the caller adds the line break
     return false;
   }
   options.input = files[0];

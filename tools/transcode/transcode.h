@@ -4,6 +4,9 @@
 
 namespace cantiva::transcode {
 
+inline constexpr char kUsage[] =
+    "usage: cantiva-transcode [--rate HZ] [--bits 16|24|32] [--bitrate BPS] IN OUT\n";
+
 struct Options {
   std::string input;
   std::string output;

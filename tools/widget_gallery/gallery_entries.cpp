@@ -9,8 +9,12 @@
 #include <QVBoxLayout>
 
 #include "canvas_showcase.h"
+#include "home_works_entries.h"
 #include "import_export_entries.h"
+#include "login_entries.h"
 #include "singer_entries.h"
+#include "song_dialog_entries.h"
+#include "track_showcase.h"
 #include "view/common/loading/cv_loading.h"
 #include "view/common/loading/cv_loading1.h"
 #include "view/common/loading/cv_sm_loading.h"
@@ -250,10 +254,14 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"undo_history", UndoHistory},
       {"canvas_beat_grid", [] { return MakeCanvasShowcase(true); }},
       {"canvas_cell_grid", [] { return MakeCanvasShowcase(false); }},
+      {"track_view", [] { return MakeTrackShowcase(); }},
   };
   static const std::vector<GalleryEntry> all = [] {
     std::vector<GalleryEntry> joined = entries;
     for (GalleryEntry& entry : ImportExportEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : SongDialogEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : LoginEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : HomeWorksEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : SingerEntries()) joined.push_back(std::move(entry));
     return joined;
   }();

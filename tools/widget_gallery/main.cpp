@@ -16,6 +16,7 @@
 #include "font_aliases.h"
 #include "gallery_entries.h"
 #include "gallery_render.h"
+#include "tool_usage.h"
 #include "view/common/common_widgets.h"
 #include "view/shell/cantiva_application.h"
 
@@ -44,7 +45,10 @@ std::unique_ptr<QScrollArea> BuildSheet() {
 
 }  // namespace
 
+constexpr char kUsage[] = "usage: cantiva-widget-gallery [--screenshot DIR]\n";
+
 int main(int argc, char** argv) {
+  if (cantiva::tool::AsksForHelp(argc, argv)) return cantiva::tool::PrintUsage(kUsage, true);
   if (const QString error = cantiva::fonts::InstallFontAliases(); !error.isEmpty()) {
     fprintf(stderr, "%s\n", qPrintable(error));
   }
@@ -52,7 +56,6 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationVersion(cantiva::kAppVersion);
   QCommandLineParser parser;
   parser.setApplicationDescription("Shows the common widgets in their states.");
-  parser.addHelpOption();
   const QCommandLineOption screenshot("screenshot", "Write one PNG per widget into DIR and exit.",
                                       "DIR");
   parser.addOption(screenshot);

@@ -54,8 +54,10 @@ bool FFmpegAudioDecoder::open(const std::string& path, int sampleRate) {
 bool FFmpegAudioDecoder::OpenFromMemory(const std::uint8_t* bytes, std::size_t length,
                                         const audio::AudioProperties* properties) {
   close();
+  memoryStart_ = bytes;
+  memoryLength_ = bytes == nullptr ? 0 : length;
   memoryCursor_ = bytes;
-  memoryLeft_ = bytes == nullptr ? 0 : length;
+  memoryLeft_ = memoryLength_;
   if (!openDecoder(SourceKind::kMemory, {})) {
     return false;
   }
@@ -87,8 +89,8 @@ bool FFmpegAudioDecoder::openMemoryInput() {
     return false;
   }
   inputBufferSize_ = kInputBufferSize;
-  memoryInput_ =
-      avio_alloc_context(inputBuffer_, inputBufferSize_, 0, this, &ReadMemory, nullptr, nullptr);
+  memoryInput_ = avio_alloc_context(inputBuffer_, inputBufferSize_, 0, this, &ReadMemory, nullptr,
+                                    &SeekMemory);
   if (memoryInput_ == nullptr) {
     return false;
   }
@@ -109,6 +111,34 @@ int FFmpegAudioDecoder::ReadMemory(void* opaque, std::uint8_t* buffer, int size)
   decoder->memoryCursor_ += count;
   decoder->memoryLeft_ -= count;
   return static_cast<int>(count);
+}
+
+// Seeking lets the demuxer know the stream's size, as it does for a file: without it, an MP3
+// whose header states its length is taken for a damaged concatenation.
+std::int64_t FFmpegAudioDecoder::SeekMemory(void* opaque, std::int64_t offset, int whence) {
+  auto* decoder = static_cast<FFmpegAudioDecoder*>(opaque);
+  const auto length = static_cast<std::int64_t>(decoder->memoryLength_);
+  const auto cursor = static_cast<std::int64_t>(decoder->memoryCursor_ - decoder->memoryStart_);
+  std::int64_t target = 0;
+  switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE:
+      return length;
+    case SEEK_SET:
+      target = offset;
+      break;
+    case SEEK_CUR:
+      target = cursor + offset;
+      break;
+    case SEEK_END:
+      target = length + offset;
+      break;
+    default:
+      return AVERROR(EINVAL);
+  }
+  if (target < 0 || target > length) return AVERROR(EINVAL);
+  decoder->memoryCursor_ = decoder->memoryStart_ + target;
+  decoder->memoryLeft_ = static_cast<std::size_t>(length - target);
+  return target;
 }
 
 bool FFmpegAudioDecoder::openInput(SourceKind kind, const std::string& path) {
@@ -411,6 +441,8 @@ void FFmpegAudioDecoder::close() {
   inputChannels_ = 0;
   inputSampleRate_ = 0;
   inputSampleFormat_ = -1;
+  memoryStart_ = nullptr;
+  memoryLength_ = 0;
   memoryCursor_ = nullptr;
   memoryLeft_ = 0;
   streamIndex_ = -1;

@@ -76,6 +76,7 @@ class FFmpegAudioDecoder {
   bool prepareOutputAs(const audio::AudioProperties* properties);
   bool openMemoryInput();
   static int ReadMemory(void* opaque, std::uint8_t* buffer, int size);
+  static std::int64_t SeekMemory(void* opaque, std::int64_t offset, int whence);
 
   // Logs and returns false unless the decoder is open for interleaved float output.
   bool readable() const;
@@ -101,6 +102,8 @@ class FFmpegAudioDecoder {
   SwrContext* resampler_ = nullptr;
   const AVCodec* codec_ = nullptr;
   AVIOContext* memoryInput_ = nullptr;
+  const std::uint8_t* memoryStart_ = nullptr;
+  std::size_t memoryLength_ = 0;
   const std::uint8_t* memoryCursor_ = nullptr;
   std::size_t memoryLeft_ = 0;
   std::uint8_t* inputBuffer_ = nullptr;

@@ -1,6 +1,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <algorithm>
 
@@ -20,6 +21,19 @@ void MakeWritableForOwnerOnly(const QString& path) {
   permissions &= ~(QFile::WriteGroup | QFile::WriteOther);
   QFile::setPermissions(path, permissions);
 }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// When the freedesktop trash folder cannot be made, QFile::moveToTrash moves the file into
+// the working folder instead of failing; so a trash that is no folder and cannot become one
+// means no trashing at all.
+bool HomeTrashUsable() {
+  const QDir data(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+  const QString trash = data.filePath(QStringLiteral("Trash"));
+  return QFileInfo(trash).isDir() || (!QFileInfo::exists(trash) && data.mkpath(trash));
+}
+#else
+bool HomeTrashUsable() { return true; }
+#endif
 
 }  // namespace
 
@@ -97,6 +111,7 @@ QString PathUtils::ReadFileAsString(const QString& path) {
 
 bool PathUtils::MoveProjectToTrash(const QString& path) {
   if (!QFileInfo::exists(path)) return false;
+  if (!HomeTrashUsable()) return false;
   return QFile::moveToTrash(path);
 }
 

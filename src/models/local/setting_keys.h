@@ -18,6 +18,13 @@ inline constexpr char kAccountAgreeUserAgreement[] =
     "account_is_agree_user_agreement_and_privacy_policy";
 inline constexpr bool kAccountAgreeUserAgreementDefault = false;
 inline constexpr char kExpireDateFormat[] = "yyyy-MM-dd hh:mm:ss";
+// The user agreement and the privacy policy that the agreement dialog links to.
+inline constexpr char kAccountUserAgreementUrl[] = "account_user_agreement_url";
+inline constexpr char kAccountUserAgreementUrlDefault[] =
+    "https://files.cantiva.app/docs/user_agreement.pdf";
+inline constexpr char kAccountPrivacyPolicyUrl[] = "account_privacy_policy_url";
+inline constexpr char kAccountPrivacyPolicyUrlDefault[] =
+    "https://files.cantiva.app/docs/privacy_policy.pdf";
 
 // Group "app_setting".
 inline constexpr char kGroupAppSetting[] = "app_setting";

@@ -15,6 +15,8 @@
 #include "view/common/toast/cv_toast.h"
 #include "view/common/util/screen_util.h"
 #include "view/edit/audio/audio_bridge.h"
+#include "view/home/login_button.h"
+#include "view/home/works/home_works_widget.h"
 
 namespace cantiva {
 
@@ -88,11 +90,8 @@ void HomeWidget::BuildForm() {
   login_parent->setFixedHeight(50);
   auto* login_layout = new QVBoxLayout(login_parent);
   login_layout->setContentsMargins(0, 0, 0, 0);
-  auto* login = new QPushButton(login_parent);
-  login->setObjectName("login_btn_");
-  login->setFixedHeight(50);
-  login->setStyleSheet(theme::StyleSheet("home_login"));
-  login_layout->addWidget(login);
+  login_btn_ = new LoginButton(login_parent);
+  login_layout->addWidget(login_btn_);
   left->addWidget(login_parent);
   row->addLayout(left);
   row->addItem(new QSpacerItem(51, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -105,15 +104,27 @@ void HomeWidget::BuildForm() {
   jump_cantiva_->setStyleSheet(theme::StyleSheet("home_start"));
   right->addWidget(jump_cantiva_, 0, 0);
   right->addItem(VerticalSpacer(), 1, 0);
-  auto* content = new QWidget(home_frame_);
-  content->setObjectName("home_content_parent_layout");
-  content->setMinimumHeight(280);
-  right->addWidget(content, 2, 0);
+  home_content_parent_layout_ = new QWidget(home_frame_);
+  home_content_parent_layout_->setObjectName("home_content_parent_layout");
+  home_content_parent_layout_->setMinimumHeight(HomeWorksWidget::kSize.height());
+  right->addWidget(home_content_parent_layout_, 2, 0);
   row->addLayout(right);
   QMetaObject::connectSlotsByName(this);
 }
 
-void HomeWidget::InitView() { InitHomeView(); }
+void HomeWidget::InitView() {
+  InitHomeView();
+  InitWorksView();
+}
+
+void HomeWidget::InitWorksView() {
+  auto* layout = new QVBoxLayout(home_content_parent_layout_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  works_widget_ = new HomeWorksWidget(home_content_parent_layout_);
+  layout->addWidget(works_widget_);
+  works_widget_->InitView();
+  works_widget_->InitData();
+}
 
 void HomeWidget::InitHomeView() {
   const qreal ratio = devicePixelRatioF();

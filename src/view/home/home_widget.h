@@ -11,6 +11,9 @@
 
 namespace cantiva {
 
+class LoginButton;
+class HomeWorksWidget;
+
 // The home window, the first window the user sees; closing it ends the program through the
 // analytics exit handshake.
 class HomeWidget : public QWidget, public HomeWidgetContract::ViewInterface {
@@ -38,6 +41,8 @@ class HomeWidget : public QWidget, public HomeWidgetContract::ViewInterface {
 
  private:
   void BuildForm();
+  // Puts the recent and template works lists into the content area.
+  void InitWorksView();
   void StartExit();
 
   std::unique_ptr<HomeWidgetPresenter> presenter_;
@@ -45,6 +50,9 @@ class HomeWidget : public QWidget, public HomeWidgetContract::ViewInterface {
   QLabel* app_name_logo_lb_ = nullptr;
   QLabel* logo_img_ = nullptr;
   QPushButton* jump_cantiva_ = nullptr;
+  LoginButton* login_btn_ = nullptr;
+  QWidget* home_content_parent_layout_ = nullptr;
+  HomeWorksWidget* works_widget_ = nullptr;
   // Set while the window hands over to the editor window; a close then ends nothing.
   bool isJumping = false;
 };

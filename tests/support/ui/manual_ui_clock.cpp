@@ -82,6 +82,8 @@ ManualUiClock::ManualUiClock() : driver_(AnimationDriver::Shared()), scoped_(thi
 
 ManualUiClock::~ManualUiClock() = default;
 
+QDateTime ManualUiClock::CurrentDateTime() const { return start_.addMSecs(now_ms_); }
+
 UiTimer* ManualUiClock::CreateTimer(QObject* parent) {
   auto* timer = new Timer(parent, &now_ms_);
   timers_.append(timer);

@@ -11,15 +11,18 @@
 namespace cantiva::test {
 
 // A clock for widget tests: while alive, the widgets built afterwards get timers that fire
-// only when the test advances this clock, and from then on every Qt animation of the
-// program runs on manual time too. Advance() fires what falls due in time order and lets the events
-// of each step run.
+// only when the test advances this clock, its monotonic reading is the manual time, and from
+// then on every Qt animation of the program runs on manual time too. Advance() fires what falls due
+// in time order and lets the events of each step run.
 class ManualUiClock : public UiClock {
  public:
   ManualUiClock();
   ~ManualUiClock() override;
 
   UiTimer* CreateTimer(QObject* parent) override;
+  qint64 MonotonicMs() const override { return now_ms_; }
+  // The moment the clock was made, moved on by every Advance().
+  QDateTime CurrentDateTime() const override;
 
   void Advance(qint64 ms);
   qint64 now() const { return now_ms_; }
@@ -33,6 +36,7 @@ class ManualUiClock : public UiClock {
   void FireDueTimers();
 
   qint64 now_ms_ = 0;
+  const QDateTime start_ = QDateTime::currentDateTime();
   QList<QPointer<Timer>> timers_;
   AnimationDriver* driver_;
   ScopedInstanceOverride<UiClock> scoped_;

@@ -27,6 +27,11 @@ class QtUiTimer : public UiTimer {
 
 UiClock* UiClock::instance() { return SingleInstance<UiClock>::Get(); }
 
+UiClock::UiClock() { monotonic_.start(); }
+
 UiTimer* UiClock::CreateTimer(QObject* parent) { return new QtUiTimer(parent); }
+
+qint64 UiClock::MonotonicMs() const { return monotonic_.elapsed(); }
+QDateTime UiClock::CurrentDateTime() const { return QDateTime::currentDateTime(); }
 
 }  // namespace cantiva

@@ -31,6 +31,26 @@ inline constexpr char kShortcutScrollTrack[] = "#222629";
 inline constexpr char kShortcutScrollHandleHover[] = "#6F7274";
 inline constexpr char kSearchSelection[] = "#8dd3f5";
 inline constexpr char kDiagnosisRing[] = "#666666";
+// The song dialogs (tempo, time signature, tempo tapping, transposition, singing method).
+inline constexpr char kSongDialogEntry[] = "#101216";
+inline constexpr char kSongDialogButtonBorder[] = "#1FFFFFFF";
+inline constexpr char kSongDialogSoftText[] = "#CCFFFFFF";
+inline constexpr char kSongDialogGreyText[] = "#979797";
+inline constexpr char kSongDialogSeparator[] = "#33979797";
+inline constexpr char kSongDialogHover[] = "#22FFFFFF";
+inline constexpr char kSongDialogTapButton[] = "#35383D";
+inline constexpr char kSongDialogHeldText[] = "#33FFFFFF";
+inline constexpr char kSongDialogUnavailable[] = "#5C5F62";
+// The login dialogs, the notices and the account button.
+inline constexpr char kLoginHintText[] = "#BCBEBF";
+inline constexpr char kLoginCodeOverlay[] = "#99000000";
+inline constexpr char kLoginLink[] = "#468BF7";
+inline constexpr char kLoginIdleButton[] = "#535659";
+inline constexpr char kLoginCheckText[] = "#DBFFFFFF";
+inline constexpr char kLoginNoticeBorder[] = "#1FFFFFFF";
+inline constexpr char kBlackUserMessage[] = "#9C9EA0";
+inline constexpr char kBlackUserContact[] = "#6F7274";
+inline constexpr char kAccountNameText[] = "#A3FFFFFF";
 
 // Colours and sizes of the common widgets, the home page and the menus.
 inline constexpr char kPanel[] = "#24282C";
@@ -48,6 +68,12 @@ inline constexpr char kText[] = "white";
 inline constexpr char kTransparent[] = "#00000000";
 inline constexpr char kSwitchCheckedText[] = "#dbffffff";
 inline constexpr char kSwitchUncheckedText[] = "#5Cffffff";
+// The home page's work lists: column headings, row texts, the rules around the headings and
+// the welcome text of an empty list.
+inline constexpr char kWorkHeadingText[] = "#a3ffffff";
+inline constexpr char kWorkRowText[] = "#dbffffff";
+inline constexpr char kWorkRule[] = "#1fffffff";
+inline constexpr char kWorkWelcomeText[] = "#6F7274";
 inline constexpr char kTooltipDarkMain[] = "#000013";
 inline constexpr char kTooltipDarkSub[] = "#39363f";
 inline constexpr char kTooltipLightMain[] = "#9087F6";
@@ -69,6 +95,8 @@ inline constexpr char kRadiusLarge[] = "10px";
 inline constexpr int kDialogTitleHeight = 30;
 inline constexpr int kDialogRadius = 4;
 inline constexpr QSize kDialogButtonSize{60, 22};
+// The bordered buttons of the tempo, time-signature and transposition dialogs.
+inline constexpr QSize kSongDialogSmallButtonSize{60, 20};
 
 // The style file ":/style/<name>" with every @token@ replaced: by |values| first, for what
 // the caller decides at run time, then by the palette's colours and sizes; an empty text when

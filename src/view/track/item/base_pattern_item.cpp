@@ -1,0 +1,253 @@
+#include "view/track/item/base_pattern_item.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPixmap>
+#include <QUndoCommand>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "view/canvas/scale_y_axes.h"
+#include "view/canvas/scaled_x_axis.h"
+#include "view/common/theme/track_theme.h"
+#include "view/edit/session/song_session.h"
+#include "view/track/track_edit_steps.h"
+#include "view/track/track_state.h"
+#include "works/bean/pattern/audio_pattern.h"
+#include "works/bean/track/sing_track.h"
+#include "works/bean/work.h"
+
+namespace cantiva {
+
+namespace theme_track = theme::track;
+
+namespace {
+
+bool IsAudio(const Pattern& pattern) {
+  return pattern.type() != static_cast<int>(PatternType::kSing);
+}
+
+// The audio clip's window in ticks, taken from its seconds.
+struct ClipTicks {
+  int begin = 0;
+  int pos = 0;
+  int end = 0;
+};
+
+ClipTicks TicksOfClip(const Work& work, const AudioPattern& clip) {
+  return ClipTicks{
+      work.SecondsToTick(clip.start_time()),
+      work.SecondsToTick(clip.start_time() + clip.play_time()),
+      work.SecondsToTick(clip.start_time() + clip.play_time() + clip.play_dur_time()),
+  };
+}
+
+}  // namespace
+
+BasePatternItem::BasePatternItem(TrackState* state, std::shared_ptr<PatternTrack> track,
+                                 std::shared_ptr<Pattern> pattern, QGraphicsItem* parent)
+    : QGraphicsItem(parent), state_(state), track_(std::move(track)), pattern_(std::move(pattern)) {
+  setFlag(QGraphicsItem::ItemIsSelectable);
+  setAcceptHoverEvents(true);
+}
+
+BasePatternItem::~BasePatternItem() = default;
+
+std::shared_ptr<Track> BasePatternItem::track() const {
+  return std::dynamic_pointer_cast<Track>(track_);
+}
+
+std::shared_ptr<Work> BasePatternItem::works() { return SongSession::instance()->work(); }
+
+int BasePatternItem::view_begin() const {
+  if (preview_) return preview_real_pos_;
+  const std::shared_ptr<Work> work = works();
+  if (IsAudio(*pattern_) && work) {
+    return TicksOfClip(*work, static_cast<const AudioPattern&>(*pattern_)).begin;
+  }
+  return pattern_->real_pos();
+}
+
+int BasePatternItem::view_pos() const {
+  if (preview_) return preview_real_pos_ + preview_play_pos_;
+  const std::shared_ptr<Work> work = works();
+  if (IsAudio(*pattern_) && work) {
+    return TicksOfClip(*work, static_cast<const AudioPattern&>(*pattern_)).pos;
+  }
+  return pattern_->real_pos() + pattern_->play_pos();
+}
+
+int BasePatternItem::view_play_pos() const {
+  if (preview_) return preview_play_pos_;
+  if (IsAudio(*pattern_)) return view_pos() - view_begin();
+  return pattern_->play_pos();
+}
+
+int BasePatternItem::view_dur() const {
+  if (preview_) return preview_play_dur_;
+  const std::shared_ptr<Work> work = works();
+  if (IsAudio(*pattern_) && work) {
+    const ClipTicks ticks = TicksOfClip(*work, static_cast<const AudioPattern&>(*pattern_));
+    return ticks.end - ticks.pos;
+  }
+  return pattern_->play_dur();
+}
+
+int BasePatternItem::view_track_index() const {
+  return preview_ ? preview_track_index_ : actual_track_index();
+}
+
+int BasePatternItem::actual_track_index() const {
+  const std::shared_ptr<Work> work = works();
+  return work ? work->TrackIndex(track()) : -1;
+}
+
+void BasePatternItem::set_preview_play_pos(int pos) { preview_play_pos_ = std::max(pos, 0); }
+
+void BasePatternItem::BeginPreview() {
+  if (preview_) return;
+  preview_ = true;
+  preview_real_pos_ = pattern_->real_pos();
+  preview_play_pos_ = std::max(pattern_->play_pos(), 0);
+  preview_play_dur_ = pattern_->play_dur();
+  preview_real_dur_ = pattern_->real_dur();
+  preview_name_ = pattern_->name();
+  preview_mute_ = pattern_->mute();
+  preview_track_index_ = actual_track_index();
+}
+
+bool BasePatternItem::CanCommitPreview() const {
+  const std::shared_ptr<Work> work = works();
+  if (!work || preview_track_index_ < 0 || preview_track_index_ >= work->TrackSize()) {
+    return false;
+  }
+  const std::shared_ptr<Track> target = work->GetTrackByIndex(preview_track_index_);
+  const std::shared_ptr<Track> own = track();
+  if (!target || !own || target->type() != own->type()) return false;
+  const auto target_sing = std::dynamic_pointer_cast<SingTrack>(target);
+  const auto own_sing = std::dynamic_pointer_cast<SingTrack>(own);
+  return !target_sing || !own_sing || target_sing->is_rap_track() == own_sing->is_rap_track();
+}
+
+void BasePatternItem::CommitPreview(bool set_text, QUndoCommand* parent) {
+  if (preview_ && CanCommitPreview()) {
+    if (preview_play_dur_ > preview_real_dur_ - preview_play_pos_) {
+      preview_real_dur_ = preview_play_pos_ + preview_play_dur_;
+    }
+    const track_steps::Geometry before = track_steps::GeometryOf(*pattern_);
+    const track_steps::Geometry after{preview_real_pos_, preview_real_dur_, preview_play_pos_,
+                                      preview_play_dur_};
+    if (before != after) {
+      if (set_text) parent->setText(QObject::tr("分片位置、长度改变"));
+      track_steps::PatternGeometry(state_, pattern_, before, after, parent);
+    }
+    if (actual_track_index() != preview_track_index_) {
+      if (set_text) parent->setText(QObject::tr("移动分片到其他轨道"));
+      track_steps::PatternChange(state_, track(), pattern_, true, parent);
+      track_steps::PatternChange(state_, works()->GetTrackByIndex(preview_track_index_), pattern_,
+                                 false, parent);
+    }
+    if (preview_name_ != pattern_->name()) {
+      if (set_text) parent->setText(QObject::tr("分片名称修改"));
+      track_steps::PatternName(state_, pattern_, pattern_->name(), preview_name_, parent);
+    }
+    if (preview_mute_ != pattern_->mute()) {
+      if (set_text) parent->setText(QObject::tr("分片静音操作"));
+      track_steps::PatternMute(state_, pattern_, pattern_->mute(), preview_mute_, parent);
+    }
+  }
+  preview_ = false;
+  if (!CanCommitPreview()) SyncGeometry();
+}
+
+double BasePatternItem::PixelsPerTick() const {
+  return state_->scale_x() ? state_->scale_x()->PixelsPerTick() : 0;
+}
+
+int BasePatternItem::RowHeight() const {
+  return state_->scale_y()
+             ? static_cast<int>(state_->scale_y()->base() * state_->scale_y()->scale_factor())
+             : 0;
+}
+
+void BasePatternItem::SyncGeometry() {
+  prepareGeometryChange();
+  UpdatePosition();
+  update();
+}
+
+void BasePatternItem::UpdatePosition() {
+  const double lanes = state_->scale_y() ? state_->scale_y()->control_area_height() : 0;
+  setPos(view_pos() * PixelsPerTick(), RowHeight() * view_track_index() + lanes);
+}
+
+QRectF BasePatternItem::boundingRect() const {
+  const double width = view_dur() * PixelsPerTick();
+  if (isSelected()) {
+    return QRectF(-1, -1, width + 2, RowHeight() - theme_track::kBlockInset / 2.0);
+  }
+  return QRectF(0, 0, width, RowHeight() - theme_track::kBlockInset);
+}
+
+QRectF BasePatternItem::NameRect() const {
+  return QRectF(theme_track::kBlockNameLeft, theme_track::kBlockNameTop,
+                view_dur() * PixelsPerTick() - theme_track::kBlockNameLeft,
+                theme_track::kBlockNameHeight);
+}
+
+QRectF BasePatternItem::BlockRect() const {
+  return QRectF(0, theme_track::kBlockInset, view_dur() * PixelsPerTick(),
+                RowHeight() - 2 * theme_track::kBlockInset);
+}
+
+bool BasePatternItem::Muted() const {
+  if (pattern_->mute()) return true;
+  const std::shared_ptr<Work> work = works();
+  return work && work->CheckTrackNeedMute(track());
+}
+
+void BasePatternItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+                            QWidget* widget) {
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->setPen(Qt::NoPen);
+  painter->setOpacity(theme_track::kBlockOpacity);
+  const bool muted = Muted();
+  const std::shared_ptr<Track> own = track();
+  painter->setBrush(muted || !own ? QColor(theme_track::kBlockMuted) : QColor(own->color()));
+  const QRectF block = BlockRect();
+  painter->drawRoundedRect(block, theme_track::kBlockRadius, theme_track::kBlockRadius);
+
+  painter->setPen(QPen(QColor(theme_track::kBlockOutline), theme_track::kBlockOutlineWidth));
+  painter->setOpacity(1);
+  if (isSelected()) {
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(block);
+  }
+  PaintSelfPatternArea(block, painter, option, widget, muted);
+
+  QFont font = painter->font();
+  font.setPointSize(theme_track::kBlockNamePointSize);
+  painter->setFont(font);
+  painter->setPen(QColor(theme_track::kBlockName));
+  painter->drawText(NameRect(), Qt::AlignLeft | Qt::AlignVCenter, pattern_->name());
+
+  const bool refused = preview_ && !CanCommitPreview();
+  if (refused || muted) PaintOverlay(painter, block, refused);
+}
+
+void BasePatternItem::PaintOverlay(QPainter* painter, const QRectF& block, bool refused) const {
+  painter->setOpacity(theme_track::kBlockOverlayOpacity);
+  if (refused) {
+    painter->setBrush(QColor(theme_track::kBlockRefused));
+    painter->drawRoundedRect(block, theme_track::kBlockRadius, theme_track::kBlockRadius);
+  }
+  const int size = theme_track::kBlockMuteIconSize;
+  const QPixmap icon = QPixmap(theme_track::kBlockMuteIcon).scaled(size, size);
+  const QPointF corner = block.center() - QPointF(size / 2.0, size / 2.0);
+  painter->drawPixmap(
+      QPoint(static_cast<int>(std::lround(corner.x())), static_cast<int>(std::lround(corner.y()))),
+      icon);
+}
+
+}  // namespace cantiva

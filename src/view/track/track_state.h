@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "view/track/track_clipboard.h"
+#include "view/undo/command/track_state_interface.h"
+#include "works/bean/pattern/pattern.h"
+#include "works/bean/track/sing_track.h"
+#include "works/bean/track/track.h"
+
+class QUndoCommand;
+
+namespace cantiva {
+
+class BasePatternItem;
+class ScaledXAxis;
+class TrackScaleYAxis;
+class TrackScene;
+class TrackWidget;
+class WorkRenderingResponseEvent;
+
+// The controller of one track view: it knows the view, its scene and axes, keeps the selected
+// track rows and the table from each pattern of the open song to the block that shows it,
+// creates tracks as undo steps within the track limit, rebuilds the blocks from the song
+// after every change, commits the blocks' previews as one undo step, answers the clipboard for
+// the track heads and the track view, and carries the signals between heads, strip and lanes.
+//
+// The blocks are kept in pattern-id order (creation order), and every list of blocks it hands
+// out follows that order. User-interface thread only.
+class TrackState : public TrackStateInterface {
+  Q_OBJECT
+
+ public:
+  static constexpr int kMaxTracks = 30;
+  // A new lone singing track gets one empty pattern of this length from tick 0.
+  static constexpr int kNewPatternTicks = 21120;
+  static constexpr int kRapPatternType = 1;
+  static constexpr char kDefaultSingerId[] = "f532206c-47de-4103-9017-cbb91b3f9366";
+  static constexpr char kDefaultRapSingerId[] = "fdf0e0c3-2b45-4dd3-b3c7-70fdfa55457f";
+
+  // The clipboard is not owned and may be null (then copy, paste and split do nothing).
+  explicit TrackState(TrackClipboard* clipboard = nullptr, QObject* parent = nullptr);
+  ~TrackState() override;
+
+  void BindWidget(TrackWidget* widget);
+  void BindScale(ScaledXAxis* scale_x, TrackScaleYAxis* scale_y);
+  void BindScene(TrackScene* scene);
+  TrackWidget* widget() const;
+  QGraphicsScene* scene() const override;
+  TrackScene* track_scene() const;
+  ScaledXAxis* scale_x() const { return scale_x_; }
+  TrackScaleYAxis* scale_y() const { return scale_y_; }
+  TrackClipboard* clipboard() const { return clipboard_; }
+
+  // ---- Track selection (no signal; whoever changes it emits SnSelectedTrackIndexChanged) --
+  void AddSelectedTrack(int index) override { selected_tracks_.append(index); }
+  void RemoveSelectedTrack(int index) { selected_tracks_.removeOne(index); }
+  void ClearSelectedTrack() override { selected_tracks_.clear(); }
+  bool TrackIsSelected(int index) const override { return selected_tracks_.contains(index); }
+  int SelectedTrackCount() const { return static_cast<int>(selected_tracks_.size()); }
+  const QList<int>& selected_tracks() const { return selected_tracks_; }
+
+  // ---- Pattern blocks -----------------------------------------------------------------
+  BasePatternItem* GetPatternItemByPattern(const std::shared_ptr<Pattern>& pattern) const;
+  QList<BasePatternItem*> PatternItems() const;
+  QList<BasePatternItem*> SelectedPatternItemList() const;
+  QList<PatternItemInterface*> SelectedPatternItems() const override;
+  void UpdateItems();
+  void CommitPatternPreviews(bool label, QUndoCommand* parent) override;
+  // Selects the pattern's block alone without sending it back to the piano roll.
+  void SwitchSelectedPattern(const std::shared_ptr<Pattern>& pattern);
+  bool send_select_pattern() const { return send_select_pattern_; }
+  void set_send_select_pattern(bool send) { send_select_pattern_ = send; }
+
+  void ExpandWorksDurationWhenNeed(int tick) override;
+
+ public slots:
+  // ---- Track creation -----------------------------------------------------------------
+  // False, with a toast, when the song already has kMaxTracks tracks.
+  bool AddNewSingTrack(bool rap = false, const QString& singer_id = QString());
+  bool AddNewAudioTrack();
+  // No limit check. Without a parent the command is pushed at once and a singing track gets
+  // its empty pattern; with one it stays a child for the caller to push. Index -1 appends.
+  std::shared_ptr<SingTrack> CreateNewSingTrack(bool rap, const QString& singer_id,
+                                                QUndoCommand* parent, int index) override;
+  std::shared_ptr<Track> CreateNewAudioTrack(QUndoCommand* parent, int index) override;
+
+  // ---- Scene synchronisation ----------------------------------------------------------
+  void SyncAllTrackToScene(bool reset_view);
+  void SyncTrackToScene(const std::shared_ptr<Track>& track, bool remove) override;
+  void SyncPatternToScene(const std::shared_ptr<Track>& track,
+                          const std::shared_ptr<Pattern>& pattern, bool remove,
+                          bool select) override;
+  void SyncGeometryToPatternItem(const std::shared_ptr<Pattern>& pattern) override;
+
+  // The clipboard's request for the focused area; each area acts only for its own focus.
+  void ExecuteOperate(int focus, int operate);
+
+ signals:
+  void SnSyncTracksToSingerList();
+  void SnOpenControlArea(bool open);
+  void SnControlAreaTypeChanged();
+  void SnClickControlAreaButton();
+  void SnInsertMark(const QString& name = QString());
+  void SnInsertTempo();
+  void SnInsertBeat();
+  void SnInsertTone();
+  void SoloChanged(const std::shared_ptr<Track>& track);
+
+ private:
+  void HandleHeadsOperate(int operate);
+  void HandleViewOperate(int operate);
+  void CopySelectedTracks() const;
+  void DeleteSelectedTracks();
+  void CopySelectedPatterns() const;
+  void DeleteSelectedPatterns();
+  // The scene's selected blocks, top of the stacking order first.
+  QList<BasePatternItem*> SelectedItemsInStackingOrder() const;
+  bool RecordTrackChosen() const;
+  void RepaintOnSingingDone(const WorkRenderingResponseEvent& event);
+  void ConnectScene();
+  // Forgets the blocks and takes back the predicates when the scene goes.
+  void ReleaseScene();
+  std::shared_ptr<Track> PushOrKeep(const std::shared_ptr<Track>& track, QUndoCommand* parent,
+                                    int index);
+
+  QPointer<TrackWidget> widget_;
+  QPointer<TrackScene> scene_;
+  TrackScaleYAxis* scale_y_ = nullptr;
+  ScaledXAxis* scale_x_ = nullptr;
+  TrackClipboard* clipboard_;
+  QList<int> selected_tracks_;
+  // Keyed on the pattern id, which counts up with every new pattern.
+  std::map<int64_t, BasePatternItem*> items_;
+  bool send_select_pattern_ = true;
+};
+
+}  // namespace cantiva
