@@ -31,9 +31,35 @@ def cursor(path: str) -> str:
                f'<path d="{path}" {STROKE}/>')
 
 
+def star(fill: str, edge: str) -> str:
+    points = "12,2.5 14.8,8.6 21.5,9.3 16.5,13.8 17.9,20.5 12,17.1 6.1,20.5 7.5,13.8 2.5,9.3 9.2,8.6"
+    return svg(f'<polygon points="{points}" fill="{fill}" stroke="{edge}" stroke-width="1.6" '
+               'stroke-linejoin="round"/>')
+
+
 WHITE_MARK = 'fill="none" stroke="#FFFFFF" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"'
 
 ICONS = {
+    # The singer library: stars, audition boxes, the licence logo, the card's buttons.
+    **{f"singer/{name}": star(fill, edge) for name, fill, edge in (
+        ("star_checked", "#FFC53D", "#FFC53D"), ("star_unchecked", "none", "#9C9EA0"),
+        ("star_hover", "none", "#EAEAEA"), ("star_small_checked", "#FFC53D", "#FFC53D"),
+        ("star_small_unchecked", "none", "#9C9EA0"), ("star_small_hover", "none", "#EAEAEA"))},
+    # The avatar of a singer without a picture of its own.
+    "singer/default_normal": svg('<circle cx="12" cy="12" r="12" fill="#3F4244"/>'
+                                 '<circle cx="12" cy="9.5" r="4" fill="#9C9EA0"/>'
+                                 '<path d="M4.5 19.5 Q12 11.5 19.5 19.5 Z" fill="#9C9EA0"/>'),
+    "singer/audition_play_default": svg('<path d="M8 6 L18 12 L8 18 Z" fill="#9C9EA0"/>'),
+    "singer/audition_play_hover": svg('<path d="M8 6 L18 12 L8 18 Z" fill="#EAEAEA"/>'),
+    "singer/audition_stop_default": svg('<rect x="7" y="6" width="3.5" height="12" fill="#FF3A3A"/>'
+                                        '<rect x="13.5" y="6" width="3.5" height="12" fill="#FF3A3A"/>'),
+    "singer/audition_stop_hover": svg('<rect x="7" y="6" width="3.5" height="12" fill="#EAEAEA"/>'
+                                      '<rect x="13.5" y="6" width="3.5" height="12" fill="#EAEAEA"/>'),
+    "singer/tunevale": badge("#FF3A3A", f'<path d="M8 8 L16 8 M12 8 L12 17" {WHITE_MARK}/>'),
+    "dialog/tunevale_icon": badge("#FF3A3A", f'<path d="M8 8 L16 8 M12 8 L12 17" {WHITE_MARK}/>'),
+    "dialog/red_stop": svg('<path d="M8 5 L19 12 L8 19 Z" fill="#FF3A3A"/>'),
+    "dialog/red_play": svg('<rect x="6" y="5" width="4" height="14" fill="#FF3A3A"/>'
+                           '<rect x="14" y="5" width="4" height="14" fill="#FF3A3A"/>'),
     # Toast levels and the toast's close button.
     "tips/right": badge("#2FB36B", f'<path d="M6.5 12.5 L10.5 16.5 L17.5 8.5" {WHITE_MARK}/>'),
     "tips/info": badge("#3A8DFF", '<circle cx="12" cy="7" r="1.6" fill="#FFFFFF"/>\n'

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-cmake --preset dev
+cmake --preset dev -DCANTIVA_DEV_TOOLS=OFF
 # Only what this script starts: the editor and the two local services.
 cmake --build --preset dev -j "${CANTIVA_JOBS:-$(nproc)}" \
   --target cantiva cantiva-synth-service cantiva-app-service

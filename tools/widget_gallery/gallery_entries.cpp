@@ -14,6 +14,7 @@
 #include "import_export_entries.h"
 #include "login_entries.h"
 #include "piano_roll_showcase.h"
+#include "singer_entries.h"
 #include "song_dialog_entries.h"
 #include "track_showcase.h"
 #include "top_bar_entries.h"
@@ -271,6 +272,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : SongDialogEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : LoginEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : HomeWorksEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : SingerEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;

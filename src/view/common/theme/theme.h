@@ -83,6 +83,10 @@ inline constexpr char kTooltipDarkMain[] = "#000013";
 inline constexpr char kTooltipDarkSub[] = "#39363f";
 inline constexpr char kTooltipLightMain[] = "#9087F6";
 inline constexpr char kTooltipLightSub[] = "#808080";
+// The singer library: rows at rest, the tag bar's frame.
+inline constexpr char kSingerRowIdle[] = "#3F4244";
+inline constexpr char kSingerDock[] = "#25282B";
+inline constexpr char kSingerText[] = "#E9E9E9";
 inline constexpr char kFontSmall[] = "10px";
 inline constexpr char kFontCompact[] = "11px";
 inline constexpr char kFontLog[] = "12px";
