@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then runs three stages, each even when an earlier one failed:
+# Installs what is missing, checks the formatting of the project's sources (scripts/check-format.sh),
+# then runs three stages, each even when an earlier one failed:
 #   1. ci preset (AddressSanitizer, UndefinedBehaviorSanitizer, LeakSanitizer, warnings as
 #      errors, build/ci): builds everything and runs every test;
 #   2. tsan preset (ThreadSanitizer, build/tsan): builds the suites marked as using threads
@@ -62,6 +63,7 @@ print_failed_tests() {
   done
 }
 
+run_stage "formatting" scripts/check-format.sh
 run_stage "ci suite" ci_suite
 run_stage "tsan suites" tsan_suites
 # Each target runs briefly here; scripts/fuzz.sh alone runs them a minute each by default.

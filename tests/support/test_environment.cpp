@@ -1,7 +1,6 @@
 #include "test_environment.h"
 
 #include <QDir>
-
 #include <cstdlib>
 #include <string>
 

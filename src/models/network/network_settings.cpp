@@ -37,8 +37,7 @@ bool SameOrigin(const QUrl& a, const QUrl& b) {
 }  // namespace
 
 QString NetworkSettings::AppServiceUrl() {
-  return WithoutTrailingSlash(
-      Read(settings::kNetworkAppServiceUrl, AppServiceUrlDefault()));
+  return WithoutTrailingSlash(Read(settings::kNetworkAppServiceUrl, AppServiceUrlDefault()));
 }
 
 QString NetworkSettings::OpenApiUrl() {
