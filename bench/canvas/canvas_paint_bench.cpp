@@ -13,6 +13,7 @@
 #include "summary_reporter.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/canvas/time_scale_widget.h"
+#include "widget_bench_main.h"
 
 namespace cantiva {
 namespace {
@@ -99,27 +100,13 @@ void Register() {
 }  // namespace cantiva
 
 int main(int argc, char** argv) {
-  FLAGS_minloglevel = google::GLOG_WARNING;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  {
-    cantiva::Bench bench;
-    if (!bench.ready()) {
-      std::fprintf(stderr, "the benchmark's song could not be opened\n");
-      return 1;
-    }
-    cantiva::g_bench = &bench;
-    cantiva::Register();
-    cantiva::SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf(
-        "canvas paint over 1920 px, ms per frame: grid smallest %.3f largest %.3f, "
-        "ruler smallest %.3f largest %.3f\n",
-        reporter.Seconds("BM_GridSmallest") * 1e3, reporter.Seconds("BM_GridLargest") * 1e3,
-        reporter.Seconds("BM_RulerSmallest") * 1e3, reporter.Seconds("BM_RulerLargest") * 1e3);
-    cantiva::g_bench = nullptr;
-  }
-  benchmark::Shutdown();
-  return 0;
+  return cantiva::RunWidgetBenchmarks(
+      argc, argv, cantiva::g_bench, cantiva::Register,
+      [](const cantiva::SummaryReporter& reporter) {
+        std::printf(
+            "canvas paint over 1920 px, ms per frame: grid smallest %.3f largest %.3f, "
+            "ruler smallest %.3f largest %.3f\n",
+            reporter.Seconds("BM_GridSmallest") * 1e3, reporter.Seconds("BM_GridLargest") * 1e3,
+            reporter.Seconds("BM_RulerSmallest") * 1e3, reporter.Seconds("BM_RulerLargest") * 1e3);
+      });
 }

@@ -12,6 +12,7 @@
 #include "view/canvas/time_scale_widget.h"
 #include "view/piano/piano_state.h"
 #include "view/piano/roll/piano_roll_widget.h"
+#include "widget_bench_main.h"
 
 namespace cantiva {
 namespace {
@@ -103,24 +104,11 @@ void Register() {
 }  // namespace cantiva
 
 int main(int argc, char** argv) {
-  FLAGS_minloglevel = google::GLOG_WARNING;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  {
-    cantiva::Bench bench;
-    if (!bench.ready()) {
-      std::fprintf(stderr, "the benchmark's song could not be opened\n");
-      return 1;
-    }
-    cantiva::g_bench = &bench;
-    cantiva::Register();
-    cantiva::SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("piano roll over 1920 x 1000 px, ms: paint %.3f, switch to 2,000 notes %.3f\n",
-                reporter.Seconds("BM_PaintRoll") * 1e3, reporter.Seconds("BM_SwitchPattern") * 1e3);
-    cantiva::g_bench = nullptr;
-  }
-  benchmark::Shutdown();
-  return 0;
+  return cantiva::RunWidgetBenchmarks(
+      argc, argv, cantiva::g_bench, cantiva::Register,
+      [](const cantiva::SummaryReporter& reporter) {
+        std::printf("piano roll over 1920 x 1000 px, ms: paint %.3f, switch to 2,000 notes %.3f\n",
+                    reporter.Seconds("BM_PaintRoll") * 1e3,
+                    reporter.Seconds("BM_SwitchPattern") * 1e3);
+      });
 }
