@@ -111,12 +111,14 @@ TEST(CurveContainerTest, ResizePadsWithZeroAndCuts) {
   EXPECT_EQ(curves->Curve(2).size(), 3);
 }
 
-TEST(CurveContainerTest, ACopySharesTheValuesUntilEitherSideWritesThem) {
+// A copy is read on worker threads while the original is edited: it never shares storage.
+TEST(CurveContainerTest, ACopyHoldsValuesOfItsOwn) {
   const auto source = Numbered(4);
   const CurveContainer copy(source);
-  const CurveContainer& shared = copy;
+  const CurveContainer& read = copy;
   for (int type = 0; type < kCurveTypeCount; ++type) {
-    EXPECT_EQ(shared.Curve(type).constData(), std::as_const(*source).Curve(type).constData());
+    EXPECT_NE(read.Curve(type).constData(), std::as_const(*source).Curve(type).constData());
+    EXPECT_EQ(read.Curve(type), source->Curve(type));
   }
   EXPECT_EQ(CurveContainer(std::shared_ptr<CurveContainer>()).Size(), 0);
 }

@@ -49,7 +49,12 @@ std::shared_ptr<CurveContainer> CurveContainer::MakeForOverwrite(int count) {
 }
 
 CurveContainer::CurveContainer(const std::shared_ptr<CurveContainer>& other) {
-  if (other) curves_ = other->curves_;
+  if (!other) return;
+  curves_ = other->curves_;
+  // Values of its own at once, on the copying thread: Qt tells a shared list from an unshared
+  // one by a relaxed load of its count, which does not order a writer after the reads of a
+  // co-owner on another thread.
+  for (auto& curve : curves_) curve.detach();
 }
 
 int CurveContainer::Size() const { return static_cast<int>(curves_[0].size()); }

@@ -13,11 +13,8 @@ namespace cantiva {
 // has not edited. Every operation that changes a length changes all three lists alike;
 // values are stored as given, never validated.
 //
-// Copies share their values until one of them is written (the lists are Qt's implicitly
-// shared lists, whose reference count is atomic): a copy taken on the user-interface thread
-// costs three reference counts however long the curves are, and a worker may read it while
-// the user edits the original, which then writes into a list of its own. A raw pointer into
-// a list stays valid for writing only until the container is copied.
+// A copy holds values of its own from the start, so a worker may read a copy taken on the
+// user-interface thread while the user edits the original.
 class CurveContainer {
  public:
   // Three lists of `count` values, every value -1.
@@ -25,15 +22,13 @@ class CurveContainer {
   // Three lists of `count` values for a caller that overwrites every value: their values are
   // unset until then.
   static std::shared_ptr<CurveContainer> MakeForOverwrite(int count);
-  // A copy of `other`, sharing its values until either is written (an empty container when
-  // `other` is null).
+  // A deep copy of `other` (an empty container when `other` is null).
   explicit CurveContainer(const std::shared_ptr<CurveContainer>& other);
 
   // Length of the lists.
   int Size() const;
-  // The list of curve `type` (0 to 2), writable by index (a write first gives this
-  // container values of its own when they are shared); callers do not change its length
-  // through it.
+  // The list of curve `type` (0 to 2), writable by index; callers do not change its
+  // length through it.
   QList<float>& Curve(int type);
   const QList<float>& Curve(int type) const;
 
