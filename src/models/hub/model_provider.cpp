@@ -87,6 +87,12 @@ void ModelProvider::InitProvider(const PROVIDER_TYPE& type, bool own_thread) {
     // A released provider is deleted on its own thread, whose loop then ends.
     connect(provider, &ModelProviderInterface::SnRelease, provider, &QObject::deleteLater);
     connect(provider, &QObject::destroyed, thread, &QThread::quit, Qt::DirectConnection);
+    // Run on the ending thread: its release pairs with the acquire after the waits in
+    // SlRelease, which Qt's own wait does not show to ThreadSanitizer.
+    connect(
+        thread, &QThread::finished, thread,
+        [this] { threads_finished_.fetch_add(1, std::memory_order_release); },
+        Qt::DirectConnection);
     threads_.append(thread);
     thread->start();
   }
@@ -111,10 +117,10 @@ void ModelProvider::SlRelease() {
     emit provider->SnRelease();
     if (on_this_thread) delete provider;
   }
-  for (QThread* thread : threads) {
-    thread->wait();
-    delete thread;
-  }
+  for (QThread* thread : threads) thread->wait();
+  // Everything the provider threads did happens before what follows.
+  threads_finished_.load(std::memory_order_acquire);
+  qDeleteAll(threads);
 }
 
 template <typename Result, typename Operation>

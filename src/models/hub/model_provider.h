@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QThread>
 #include <QVariant>
+#include <atomic>
 #include <memory>
 
 #include "models/database/user_work_info.h"
@@ -170,6 +171,8 @@ class ModelProvider : public QObject {
   QMap<PROVIDER_TYPE, ModelProviderInterface*> providers_;
   // The providers' own threads, stopped and joined by SlRelease.
   QList<QThread*> threads_;
+  // Provider threads that have finished; see SlRelease.
+  std::atomic<int> threads_finished_{0};
   // The settings store is held apart from the map so that callers on other threads look it
   // up safely while the start stages add providers; release clears it under the write lock.
   mutable QReadWriteLock local_lock_;
