@@ -33,7 +33,9 @@ class RecentWorksTest : public WorksPageFixture {
   void RenameFirstRow(UserWorkWidget* page, const QString& name, Qt::Key key = Qt::Key_Return) {
     RightClickMenu(page, 0, QString::fromUtf8("重命名"));
     auto* editor = RecentRow(page, 0)->findChild<RenameLineEdit*>();
-    ASSERT_TRUE(editor->isVisible());
+    ASSERT_NE(editor, nullptr);
+    // The menu's choice reaches the row through the event loop, later on a loaded machine.
+    ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->isVisible(); }));
     editor->selectAll();
     editor->del();
     QTest::keyClicks(editor, name);
