@@ -31,10 +31,11 @@ def logo_mark() -> str:
                        'stroke-width="3" stroke-linecap="round"/>')
 
 
-def name_text(width: int, height: int) -> str:
-    """The product name written out, in the accent colours."""
-    # About nine font sizes of width for the sixteen letters; never taller than the box.
-    size = min(height * 0.9, width / 9)
+def name_text(width: int, height: int, line_height: int = 0) -> str:
+    """The product name written out, in the accent colours, on a line `line_height` high
+    (the box's height when 0) centred in the box."""
+    # About nine font sizes of width for the sixteen letters; never taller than the line.
+    size = min((line_height or height) * 0.9, width / 9)
     return svg(width, height,
                f'<text x="0" y="{(height + size * 0.7) / 2:.1f}" font-family="Noto Sans CJK SC, sans-serif" '
                f'font-size="{size:.1f}" font-weight="bold" fill="{ACCENT_LIGHT}">'
@@ -168,7 +169,9 @@ WINDOW_IMAGES = {
     # Home window.
     "home/cantiva_logo": logo_mark(),
     "home/app_name_logo_small": name_text(150, 15),
-    "home/app_name_logo_normal": name_text(150, 40),
+    # The home window's name label shows this as its style image and the small name as its
+    # picture over it: the name stands on the same 15 px line in both, so the two coincide.
+    "home/app_name_logo_normal": name_text(150, 40, 15),
     "home/start_creation_default": start_creation(),
     "home/init_tip": templates_waiting(),
     "home/default_cbx": check_box_empty(1.0),
