@@ -96,6 +96,9 @@ QStringList RightClickMenu(QWidget* page, int index, const QString& choice) {
   QObject::connect(&watcher, &QTimer::timeout, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu == nullptr || !menu->isVisible()) return;
+    // A user picks from a menu that already holds the focus. Choosing earlier lets the menu's
+    // late activation take the focus from the inline editor the choice opens, which ends it.
+    if (QGuiApplication::focusWindow() != menu->windowHandle()) return;
     watcher.stop();
     QAction* chosen = nullptr;
     for (QAction* action : menu->actions()) {
