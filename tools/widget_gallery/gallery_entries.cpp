@@ -193,6 +193,8 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"loading_ring",
        [] {
          auto ring = std::make_unique<CvLoading1>();
+         // The ring lies on a dark overlay in its dialog, not on a window ground of its own.
+         ring->setAttribute(Qt::WA_TranslucentBackground);
          ring->resize(80, 80);
          return std::unique_ptr<QWidget>(std::move(ring));
        }},
