@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLayout>
+#include <QTest>
 #include <cmath>
 
 #include "view/canvas/scaled_x_axis.h"
@@ -42,6 +43,17 @@ ParamsToolBar* PanelTest::Bar(int index) const {
 int PanelTest::Column(int tick) const {
   const double scene_x = state_->scale_x()->TickToSceneX(kPatternPos + tick);
   return view_->mapFromScene(QPointF(scene_x, 0)).x();
+}
+
+int PanelTest::TickAt(int column) const {
+  const double scene_x = view_->mapToScene(QPoint(column, 0)).x();
+  return static_cast<int>(std::trunc(scene_x / state_->scale_x()->PixelsPerTick())) - kPatternPos;
+}
+
+void PanelTest::Stroke(RightWidget* canvas, const QList<QPoint>& points) {
+  QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, points.front());
+  for (qsizetype i = 1; i < points.size(); ++i) QTest::mouseMove(canvas, points.at(i));
+  QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, points.back());
 }
 
 QPoint PanelTest::CanvasPoint(const RightWidget* canvas, int tick, double fraction) const {

@@ -26,8 +26,11 @@ class PanelTest : public RollTest {
   RightWidget* Canvas(int index) const { return Panel(index)->right_widget(); }
   // The canvas point over a pattern tick at a height fraction (0 bottom, 1 top edge).
   QPoint CanvasPoint(const RightWidget* canvas, int tick, double fraction) const;
-  // The canvas column of a pattern tick.
+  // The canvas column of a pattern tick, and the pattern tick of a column.
   int Column(int tick) const;
+  int TickAt(int column) const;
+  // Press, moves through the points, release, with the left button.
+  static void Stroke(RightWidget* canvas, const QList<QPoint>& points);
   // Lets deferred deletions and paints happen.
   static void Settle();
 

@@ -46,6 +46,7 @@ RightWidget::RightWidget(QWidget* parent, PianoState* state, ScaledXAxis* axis)
   setStyleSheet(theme::StyleSheet(QStringLiteral("params_canvas")));
   RefreshCursor();
   connect(state_, &PianoState::SnParamsWidgetChanged, this, qOverload<>(&QWidget::update));
+  connect(state_, &PianoState::SnSwitchPattern, this, qOverload<>(&QWidget::update));
   tool_ = ToolOfControl(MenuEditObj::instance()->GetControlType(MenuEditObj::TYPE_PARAMS));
 }
 
