@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -46,12 +47,14 @@ TEST_F(StackTest, ThreePanelsStackBottomAlignedAndHideEveryAddButton) {
   EXPECT_EQ(Canvas(0)->height(), 100);
   EXPECT_EQ(Panel(0)->left_widget()->width(), 82);
 
-  QWidget* middle = Container(1);
+  QPointer<QWidget> middle = Container(1);
   QTest::mouseClick(Bar(1)->form().params_close_, Qt::LeftButton);
+  // The close button lives in the container, which goes once the click has been handled.
+  EXPECT_FALSE(middle.isNull());
   Settle();
+  EXPECT_TRUE(middle.isNull());
   EXPECT_EQ(area_->height(), 300);
   EXPECT_EQ(Bottom(), page_->height());
-  EXPECT_EQ(area_->layout()->indexOf(middle), -1);
   EXPECT_EQ(state_->params_widget_count(), 2);
   for (int i = 0; i < 2; ++i) EXPECT_TRUE(AddButtonShown(i)) << i;
 }
