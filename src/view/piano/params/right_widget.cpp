@@ -99,9 +99,13 @@ float RightWidget::ComputeCtrPoint(const Note& note, bool lower) const {
   return lower ? bounds.lo : bounds.hi;
 }
 
+std::shared_ptr<SingPattern> RightWidget::OpenPattern() const {
+  return state_->HasPattern() && state_->widget() ? state_->pattern() : nullptr;
+}
+
 std::shared_ptr<SingPattern> RightWidget::ShownPattern() const {
-  if (!state_->HasPattern() || !state_->widget()) return nullptr;
-  auto pattern = state_->pattern();
+  auto pattern = OpenPattern();
+  if (!pattern) return nullptr;
   if (pattern->size_changed() && !AudioControl::instance()->can_operate()) return nullptr;
   return pattern;
 }

@@ -101,6 +101,8 @@ class RightWidget : public QWidget {
   void ResetShadows(int length);
 
   // Gestures.
+  // The open pattern while the roll's view is there to convert columns.
+  std::shared_ptr<SingPattern> OpenPattern() const;
   bool HandleToolStrip(QMouseEvent* event);
   bool RapMode() const;
   void PressCurve(QMouseEvent* event, SingPattern& pattern);

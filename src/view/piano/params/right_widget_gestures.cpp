@@ -86,7 +86,7 @@ bool RightWidget::RapMode() const {
 
 void RightWidget::mousePressEvent(QMouseEvent* event) {
   if (HandleToolStrip(event)) return;
-  const auto pattern = state_->HasPattern() ? state_->pattern() : nullptr;
+  const auto pattern = OpenPattern();
   const bool refused = !pattern || edit_type_ == CurveType::kPitch ||
                        (pattern->size_changed() && !AudioControl::instance()->can_operate());
   if (!refused) {
@@ -101,7 +101,7 @@ void RightWidget::mousePressEvent(QMouseEvent* event) {
 
 void RightWidget::mouseMoveEvent(QMouseEvent* event) {
   if (HandleToolStrip(event)) return;
-  const auto pattern = state_->HasPattern() ? state_->pattern() : nullptr;
+  const auto pattern = OpenPattern();
   const QPoint point = Rounded(event->position());
   if (pattern && edit_type_ != CurveType::kPitch && point.x() >= 0 && point.x() <= width() &&
       pressed_) {
@@ -116,7 +116,7 @@ void RightWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void RightWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (HandleToolStrip(event)) return;
-  const auto pattern = state_->HasPattern() ? state_->pattern() : nullptr;
+  const auto pattern = OpenPattern();
   if (pattern && edit_type_ != CurveType::kPitch && pressed_) {
     if (rap_edit_) {
       ReleaseRap(event, pattern);
