@@ -50,6 +50,7 @@ TaskLayout::TaskLayout(QWidget* parent) : QWidget(parent) {
   task_list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   task_list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   task_list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  task_list_->setFocusPolicy(Qt::NoFocus);
   column->addWidget(task_list_, 1);
   setStyleSheet(theme::StyleSheet("cloud_tasks", task_theme::StyleValues()));
 }
