@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -194,10 +195,13 @@ TEST_F(ExportDialogTest, ALateAnswerAfterACancelStartsNoExport) {
   ASSERT_EQ(Sent(Request::Shutdown), 1);
   EXPECT_EQ(requests_.last().getParameter().value("wr_error_code").toInt(), 1);
   EXPECT_FALSE(Popup()->isVisible());
+  QSignalSpy export_ended(&control_, &AudioControl::ExportAudioEnd);
   Respond(Response::AllSingingDone);
   Respond(Response::FailMessage);
   EXPECT_FALSE(Popup()->isVisible());
   EXPECT_TRUE(sensor_.events.isEmpty());
+  // A started export of this short song would end well within this wait.
+  EXPECT_FALSE(export_ended.wait(2000));
   EXPECT_FALSE(QFile::exists(out_.filePath("song.mp3")));
   EXPECT_TRUE(dialog_->isVisible());
 
