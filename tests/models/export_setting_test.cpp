@@ -23,7 +23,7 @@ TEST(ExportSettingModelTest, CountingAnExportStartsItsAttemptAndClearingKeepsThe
   EXPECT_EQ(model.getExportNum(), 1);
   EXPECT_EQ(model.getExportFailNum(), 2);
   const QDateTime started = model.getStartRenderTime();
-  EXPECT_LE(started.msecsTo(QDateTime::currentDateTime()), 60000);
+  EXPECT_LE(started.msecsTo(QDateTime::currentDateTimeUtc()), 60000);
   model.ClearExportInfo();
   EXPECT_EQ(model.getExportNum(), 0);
   EXPECT_EQ(model.getExportFailNum(), 0);
@@ -32,7 +32,7 @@ TEST(ExportSettingModelTest, CountingAnExportStartsItsAttemptAndClearingKeepsThe
 
 TEST(ExportSettingModelTest, RenderDurationIsSecondsWithTwoDecimals) {
   ExportSettingModel model;
-  model.setStartRenderTime(QDateTime::currentDateTime().addSecs(-12));
+  model.setStartRenderTime(QDateTime::currentDateTimeUtc().addSecs(-12));
   const QString duration = model.get_render_duration();
   EXPECT_TRUE(duration.startsWith("12.")) << duration.toStdString();
   EXPECT_EQ(duration.size(), 5);
@@ -130,7 +130,7 @@ TEST(AppConfigCenterExportTest, CountingOnAnotherThreadWhileReadingAndClearingIs
     EXPECT_GE(snapshot.getExportNum(), 0);
     snapshot.get_render_duration();
     center.IncreaseExportFailNum();
-    center.setStartRenderTime(QDateTime::currentDateTime());
+    center.setStartRenderTime(QDateTime::currentDateTimeUtc());
     if (++reads % 100 == 0) center.ClearExportInfo();
   }
   pipeline.join();

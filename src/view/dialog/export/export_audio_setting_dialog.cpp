@@ -324,7 +324,7 @@ void ExportAudioSettingDialog::onPost() {
   }
   progress_->open();
   progress_->updateState(EXPORT_PREPARING);
-  AppConfigCenter::instance()->setStartRenderTime(QDateTime::currentDateTime());
+  AppConfigCenter::instance()->setStartRenderTime(QDateTime::currentDateTimeUtc());
   phase_ = Phase::kWaitingForSynthesis;
   AudioControl::instance()->TryRender();
 }
