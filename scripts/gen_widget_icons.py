@@ -135,6 +135,13 @@ ICONS = {
                                'stroke-width="2"/>'),
     "tips/radio_check_unable": svg('<circle cx="12" cy="12" r="10" fill="#2E3236" stroke="#4A4D50" '
                                    'stroke-width="2"/>'),
+    # The audio export popup: preparing, exporting, failed, finished.
+    "tips/export_audio1": badge("#3A8DFF", f'<path d="M12 6.5 L12 12 L15.5 14" {WHITE_MARK}/>'),
+    "tips/export_audio2": badge("#3A8DFF", f'<path d="M12 6 L12 15 M8 11.5 L12 15.5 L16 11.5 '
+                                f'M7.5 18 L16.5 18" {WHITE_MARK}/>'),
+    "tips/export_audio3": badge("#FF3A3A", f'<path d="M8.5 8.5 L15.5 15.5 M15.5 8.5 L8.5 15.5" '
+                                f'{WHITE_MARK}/>'),
+    "tips/export_audio4": badge("#2FB36B", f'<path d="M6.5 12.5 L10.5 16.5 L17.5 8.5" {WHITE_MARK}/>'),
     "menu/copy": svg(f'<rect x="8" y="8" width="12" height="12" rx="2" {STROKE}/>\n'
                      f'<path d="M16 8 L16 5 Q16 4 15 4 L5 4 Q4 4 4 5 L4 15 Q4 16 5 16 L8 16" {STROKE}/>'),
     # The parameter panels: bound labels, selectors, tools, panel buttons, and the fader's cursor.
