@@ -95,9 +95,10 @@ QImage RenderOverClear(QWidget* widget) {
 
 std::unique_ptr<QWidget> MakeStandInWindow(const QSize& size) {
   auto window = std::make_unique<QWidget>();
-  window->resize(size);
-  window->move(0, 0);
+  // The window's inside stands at (0,0) of the screen, its frame (if any) outside it; placed
+  // once shown, since the platform places a new window's frame there first.
   window->show();
+  window->setGeometry(QRect(QPoint(0, 0), size));
   return window;
 }
 
