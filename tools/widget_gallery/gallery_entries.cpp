@@ -11,6 +11,7 @@
 #include "canvas_showcase.h"
 #include "crash_update_entries.h"
 #include "export_entries.h"
+#include "guide_entries.h"
 #include "home_works_entries.h"
 #include "import_export_entries.h"
 #include "login_entries.h"
@@ -279,6 +280,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : SingerEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : ParamsEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : ExportEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : GuideEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;
