@@ -142,7 +142,8 @@ void RapGuideWidget::ShowStep(int step) {
 void RapGuideWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (both_highlights_) {
-    guide::PaintSpotlight(painter, size(), {TargetRect(kMaterialButton), TargetRect(kMaterialDock)});
+    guide::PaintSpotlight(painter, size(),
+                          {TargetRect(kMaterialButton), TargetRect(kMaterialDock)});
   } else {
     guide::PaintSpotlight(painter, size(), {current_rect_});
   }
