@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "view/common/theme/guide_theme.h"
 #include "view/common/theme/theme.h"
 #include "view/guide/keyboard_shortcut_text.h"
 
@@ -85,7 +84,7 @@ FunctionUpdateDialog::FunctionUpdateDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("FunctionUpdateDialog");
   setFixedSize(kDialogSize);
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-  setStyleSheet(theme::StyleSheet("guide_notice", guide_theme::StyleValues()));
+  setStyleSheet(theme::StyleSheet("guide_notice"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <array>
 
-#include "view/common/theme/guide_theme.h"
 #include "view/common/theme/theme.h"
 
 namespace cantiva {
@@ -22,7 +21,7 @@ bool IsBlackKey(int key) { return kKeyNames[key][1] == '#'; }
 GuideKeyboard::GuideKeyboard(QWidget* parent) : QDialog(parent) {
   setObjectName("GuideKeyboard");
   setWindowTitle(tr("虚拟键盘"));
-  setStyleSheet(theme::StyleSheet("guide_keyboard", guide_theme::StyleValues()));
+  setStyleSheet(theme::StyleSheet("guide_keyboard"));
   auto* layout = new QHBoxLayout(this);
   for (int key = 0; key < kKeyCount; ++key) {
     auto* button = new QPushButton(QString::fromUtf8(kKeyNames[key]), this);

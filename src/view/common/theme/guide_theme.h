@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QHash>
 #include <QSize>
-#include <QString>
 
 namespace cantiva::guide_theme {
 
@@ -27,9 +25,9 @@ inline constexpr int kButtonFont = 14;
 inline constexpr int kHintFont = 10;
 inline constexpr int kTipTitleFont = 14;
 inline constexpr int kLessonExitFont = 18;
-inline constexpr int kNoticeFont = 13;
 
-// The MIDI keyboard notice built from widgets; its style file names these as @token@.
+// The MIDI keyboard notice built from widgets; its style file names these as @token@ (see
+// the palette in theme.cpp).
 inline constexpr char kNoticeBody[] = "#24282C";
 inline constexpr char kNoticeTitleBar[] = "#1C1F22";
 inline constexpr char kNoticeCancel[] = "#282C30";
@@ -39,17 +37,5 @@ inline constexpr char kNoticeText[] = "#FFFFFF";
 inline constexpr char kKeyWhite[] = "#EAEAEA";
 inline constexpr char kKeyBlack[] = "#1C1F22";
 inline constexpr char kKeyPressed[] = "#FF3A3A";
-
-inline QHash<QString, QString> StyleValues() {
-  return {{"guide_notice_body", kNoticeBody},
-          {"guide_notice_title", kNoticeTitleBar},
-          {"guide_notice_cancel", kNoticeCancel},
-          {"guide_notice_confirm", kNoticeConfirm},
-          {"guide_notice_text", kNoticeText},
-          {"guide_key_white", kKeyWhite},
-          {"guide_key_black", kKeyBlack},
-          {"guide_key_pressed", kKeyPressed},
-          {"guide_notice_font", QString::number(kNoticeFont)}};
-}
 
 }  // namespace cantiva::guide_theme

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <utility>
 
+#include "view/common/theme/guide_theme.h"
+
 // Registers the style files before their first read: class constants read them during
 // static initialisation, which may come before the resource's own registration.
 static void RegisterStyleFiles() {
@@ -93,6 +95,14 @@ constexpr std::pair<const char*, const char*> kPalette[] = {
     {"top_bar_play_group", kTopBarPlayGroup},
     {"top_bar_field", kTopBarField},
     {"top_bar_border", kTopBarBorder},
+    {"guide_notice_body", guide_theme::kNoticeBody},
+    {"guide_notice_title", guide_theme::kNoticeTitleBar},
+    {"guide_notice_cancel", guide_theme::kNoticeCancel},
+    {"guide_notice_confirm", guide_theme::kNoticeConfirm},
+    {"guide_notice_text", guide_theme::kNoticeText},
+    {"guide_key_white", guide_theme::kKeyWhite},
+    {"guide_key_black", guide_theme::kKeyBlack},
+    {"guide_key_pressed", guide_theme::kKeyPressed},
 };
 
 QString Token(const QString& name) { return QLatin1Char('@') + name + QLatin1Char('@'); }
