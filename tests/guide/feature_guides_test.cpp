@@ -131,6 +131,13 @@ TEST_F(MidiGuideTest, TheKeyboardPlaysThroughTheTransport) {
   EXPECT_EQ(midi[1], (QList<QVariant>{64, false}));
 }
 
+TEST_F(MidiGuideTest, EscapeOnTheNoticeAlsoLeadsToTheFirstTip) {
+  QTest::keyClick(Notice(), Qt::Key_Escape);
+  EXPECT_EQ(Notice(), nullptr);
+  ASSERT_NE(Tip(), nullptr);
+  EXPECT_EQ(Tip()->index(), 1);
+}
+
 class MidiFirstTipTest : public MidiGuideTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(MidiFirstTipTest, ClosingTheKeyboardMovesOnAsTheTipButtonDoes) {
