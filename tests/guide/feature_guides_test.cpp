@@ -21,6 +21,8 @@
 #include "view/guide/midi_record_guide_widget.h"
 #include "view/guide/rap_guide_dialog.h"
 #include "view/guide/rap_guide_widget.h"
+#include "view/track/track_state.h"
+#include "works/bean/singer_center.h"
 
 namespace cantiva {
 namespace {
@@ -202,6 +204,10 @@ const std::vector<QRect> kRapTargets = {{0, 200, 250, 60},    {20, 120, 20, 20},
 class RapGuideTest : public ::testing::Test {
  protected:
   RapGuideTest() {
+    auto rapper = std::make_shared<AISinger>();
+    rapper->setHashId(TrackState::kDefaultRapSingerId);
+    rapper->setName("<b>阿飞</b>");
+    singers_.AddSinger(rapper);
     guide_ = new RapGuideWidget(window_.get());
     guide_->SetTargetRects(kRapTargets);
     guide_->resize(window_->size());
@@ -214,6 +220,8 @@ class RapGuideTest : public ::testing::Test {
     while (Bubble() != nullptr && Bubble()->step() < step) Press(Bubble(), kNextButton);
   }
 
+  SingerCenter singers_;
+  ScopedInstanceOverride<SingerCenter> scoped_singers_{&singers_};
   TrackModuleService tracks_;
   ScopedInstanceOverride<TrackModuleService> scoped_tracks_{&tracks_};
   PianoModuleService pianos_;
@@ -250,6 +258,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RapPlaceCase{3, RapGuideDialog::ArrowDown, {484, 200}, -1},
                       RapPlaceCase{4, RapGuideDialog::ArrowUp, {709, 435}, -1},
                       RapPlaceCase{5, RapGuideDialog::ArrowUp, {710, 40}, 300}));
+
+TEST_F(RapGuideTest, TheFirstTitleNamesTheRapSingerAsPlainText) {
+  ASSERT_NE(Bubble(), nullptr);
+  EXPECT_EQ(Bubble()->title(), "新增说唱歌手【<b>阿飞</b>】");
+  EXPECT_TRUE(test::PaintedTextJoined(Bubble()).contains("新增说唱歌手【<b>阿飞</b>】"));
+}
 
 TEST_F(RapGuideTest, TheDemonstrationTrackAndTrendPanelComeAndGoWithTheGuide) {
   AdvanceTo(2);

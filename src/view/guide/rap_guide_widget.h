@@ -6,8 +6,6 @@
 
 namespace cantiva {
 
-class RapGuideDialog;
-
 // Introduces the rap singer, rap tracks and their modes, the pitch trend and the material
 // library in five bubbles over a dimmed window. From its second step a demonstration rap
 // track exists; it is removed, and the parameter panel switched off, however the guide ends.
