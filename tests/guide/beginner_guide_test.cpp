@@ -215,6 +215,16 @@ TEST_F(BeginnerGuideTest, ExitingEitherLessonCardEndsTheGuide) {
   }
 }
 
+TEST_F(BeginnerGuideTest, TheNoteAreaIsOutlinedOnlyWhileTheLessonRuns) {
+  const QPoint on_edge = kNoteInWindow.topLeft() + QPoint(0, 5);
+  StartLesson();
+  EXPECT_EQ(test::RenderOverClear(guide_).pixelColor(on_edge), QColor(Qt::white));
+  Press(guide_, {560, 605});
+  EXPECT_EQ(test::RenderOverClear(guide_).pixelColor(on_edge + QPoint(0, -35)), QColor(Qt::white));
+  Press(guide_, {5, 5});
+  EXPECT_NE(test::RenderOverClear(guide_).pixelColor(on_edge + QPoint(0, -35)), QColor(Qt::white));
+}
+
 TEST_F(BeginnerGuideTest, TheBrightAreaIsLessDimmedButNotClear) {
   const QImage image = test::RenderOverClear(guide_);
   const int inside = qAlpha(image.pixel(200, 70));
