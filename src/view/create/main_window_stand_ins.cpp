@@ -32,6 +32,7 @@ QWidget* MakeTrackArea(QWidget* parent) {
   auto* view = new TrackWidget(state, page);
   view->InitSn();
   page->layout()->addWidget(view);
+  if (UserWorkCenter::instance()->GetCurWork()) state->SyncAllTrackToScene(true);
   QObject::connect(UserWorkCenter::instance(), &UserWorkCenter::SnOpenWorkSuccessByWorkCenter,
                    state, [state] { state->SyncAllTrackToScene(true); });
   return page;

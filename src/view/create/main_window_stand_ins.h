@@ -13,7 +13,7 @@ namespace cantiva {
 namespace stand_in {
 
 // The track page: the track view over a track-view controller of its own, synced to the
-// song whenever a work opens.
+// open song and again whenever a work opens.
 QWidget* MakeTrackArea(QWidget* parent);
 // The piano-roll page: the roll over a piano-roll controller of its own, with a plain dock
 // title bar in place of the piano tool bar.
