@@ -6,6 +6,7 @@
 
 #include "models/database/user_work_info.h"
 #include "models/module/create_module_service.h"
+#include "models/module/undo_module_service.h"
 #include "models/resource/template_work_info.h"
 #include "undo_test.h"
 #include "view/undo/command/piano_cell_command.h"
@@ -129,6 +130,16 @@ TEST_F(CreateMainPresenterTest, AnyUndoIndexBesideTheSavedOneSetsTheFlagUntilAPl
   presenter_under_test_.set_save_works(false);
   EXPECT_FALSE(presenter_under_test_.need_save_works());
   Undo();
+  EXPECT_TRUE(presenter_under_test_.need_save_works());
+}
+
+TEST_F(CreateMainPresenterTest, TheFlagComparesWithTheIndexOfTheLastSave) {
+  UndoModuleService* bus = UndoModuleService::instance();
+  emit bus->OccursChanged(1);
+  presenter_under_test_.set_save_works(false);
+  emit bus->OccursChanged(1);
+  EXPECT_FALSE(presenter_under_test_.need_save_works());
+  emit bus->OccursChanged(0);
   EXPECT_TRUE(presenter_under_test_.need_save_works());
 }
 

@@ -90,9 +90,8 @@ bool CreateMainPresenter::need_save_works() const {
 void CreateMainPresenter::set_save_works(bool save) {
   save_works_ = save;
   if (save) return;
-  SongSession* session = SongSession::instance();
-  saved_index_ = session->stack()->index();
-  session->MarkSaved();
+  saved_index_ = undo_index_;
+  SongSession::instance()->MarkSaved();
 }
 
 void CreateMainPresenter::SlLoadUserWorkInfosSuccess(
@@ -112,6 +111,7 @@ void CreateMainPresenter::SlAddNewWorkInfo(int, const std::shared_ptr<UserWorkIn
 void CreateMainPresenter::UndoIndexChanged(int index) {
   qDebug().noquote().nospace() << CV_LOG_PREFIX(LOG_CAT_CREATE)
                                << "undo stack occurs changed: " << index;
+  undo_index_ = index;
   if (index != saved_index_) save_works_ = true;
 }
 

@@ -39,7 +39,9 @@ class CreateMainPresenter : public CreateMainContract::PresenterInterface {
 
   CreateMainContract::ViewInterface* view_;
   bool save_works_ = false;
-  // The undo index at the last successful open or plain save.
+  // The undo stack's index as last reported, and as it was at the last successful open or
+  // plain save.
+  int undo_index_ = 0;
   int saved_index_ = 0;
 };
 
