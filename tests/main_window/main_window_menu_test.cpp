@@ -9,10 +9,12 @@
 
 #include "dialog_finder.h"
 #include "main_window_fixture.h"
+#include "models/database/user_work_info.h"
 #include "models/local/setting_keys.h"
 #include "models/module/create_module_service.h"
 #include "models/module/shell_module_services.h"
 #include "models/module/track_module_service.h"
+#include "models/resource/template_work_info.h"
 #include "url_recorder.h"
 #include "view/create/create_main_presenter.h"
 #include "view/dialog/edit/op_edit_dialog.h"
@@ -209,6 +211,26 @@ TEST_F(MainWindowMenuTest, PagesOpenThroughTheUrlOpener) {
     Item(Menu(QString::fromUtf8(c.menu)), QString::fromUtf8(c.item))->trigger();
     EXPECT_EQ(recorder.urls(), QList<QUrl>{QUrl(c.url)});
   }
+}
+
+TEST_F(MainWindowMenuTest, TheRecentAndExampleMenusFillFromTheReplies) {
+  MakeWindow();
+  QList<std::shared_ptr<UserWorkInfo>> recent;
+  for (int i = 0; i < 16; ++i) {
+    auto info = std::make_shared<UserWorkInfo>();
+    info->SetPath(QStringLiteral("/works/song%1.mela3").arg(i));
+    recent.append(info);
+  }
+  emit works_.SnLoadUserWorkInfosSuccessByWorkCenter(recent);
+  ASSERT_EQ(window_->recent_menu()->actions().size(), 15);
+  EXPECT_EQ(window_->recent_menu()->actions().first()->text(), "song0.mela3");
+
+  auto example = std::make_shared<TemplateWorkInfo>();
+  example->set_file_path(QStringLiteral("/templates/示例一.mela3"));
+  const int before = static_cast<int>(window_->examples_menu()->actions().size());
+  emit hub_.SnRepLoadTemplateWorksSuccessByResource({example});
+  ASSERT_EQ(window_->examples_menu()->actions().size(), before + 1);
+  EXPECT_EQ(window_->examples_menu()->actions().last()->text(), "示例一");
 }
 
 TEST_F(MainWindowMenuTest, NewPausesAndOpensANewWorkWhenNothingIsUnsaved) {
