@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDockWidget>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -10,6 +11,7 @@
 #include "models/local/setting_keys.h"
 #include "models/module/create_module_service.h"
 #include "view/create/create_main_presenter.h"
+#include "view/create/top_bar/top_tool_bar.h"
 #include "works/bean/work.h"
 
 namespace cantiva::test {
@@ -205,6 +207,15 @@ TEST_F(CreateMainWindowTest, KeysReachTheOnScreenKeyboardOnlyWhileItShows) {
   EXPECT_FALSE(control_.key_board_is_show());
   QTest::keyClick(window_.get(), Qt::Key_A);
   EXPECT_EQ(midi.count(), 2);
+}
+
+TEST_F(CreateMainWindowTest, TheTopBarsSingerSwitchAndTheSingerDockFollowEachOther) {
+  MakeWindow();
+  QCheckBox* singer_switch = window_->top_tool_bar()->form().singer_widget_switch_;
+  QTest::mouseClick(singer_switch, Qt::LeftButton);
+  EXPECT_TRUE(window_->singer_dock()->isVisible());
+  window_->singer_dock()->hide();
+  EXPECT_FALSE(singer_switch->isChecked());
 }
 
 TEST_F(CreateMainWindowTest, AnAudioDeviceChangeIsToldAsAToast) {
