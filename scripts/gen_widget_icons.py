@@ -90,6 +90,9 @@ ICONS = {
     "tips/error": badge("#FF3A3A", f'<path d="M12 6 L12 13.5" {WHITE_MARK}/>\n'
                         '<circle cx="12" cy="17.5" r="1.6" fill="#FFFFFF"/>'),
     "tips/close": svg(f'<path d="M6 6 L18 18 M18 6 L6 18" {STROKE}/>'),
+    # The docks' title bars: the float toggle (their close button is the panels' one).
+    "tool_bar/dock_left": svg(f'<rect x="4" y="5" width="16" height="14" rx="1.5" {STROKE}/>\n'
+                              f'<path d="M9.5 5 L9.5 19" {STROKE}/>'),
     # Search field and the tick of checked menu entries.
     "singer/search_icon": svg('<circle cx="10.5" cy="10.5" r="6" fill="none" stroke="#9C9EA0" '
                               'stroke-width="2"/>\n<path d="M15 15 L20 20" fill="none" '

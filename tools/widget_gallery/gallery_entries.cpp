@@ -14,6 +14,7 @@
 #include "home_works_entries.h"
 #include "import_export_entries.h"
 #include "login_entries.h"
+#include "main_window_entries.h"
 #include "params_entries.h"
 #include "piano_roll_showcase.h"
 #include "singer_entries.h"
@@ -279,6 +280,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : SingerEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : ParamsEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : ExportEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : MainWindowEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;

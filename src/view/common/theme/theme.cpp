@@ -93,6 +93,7 @@ constexpr std::pair<const char*, const char*> kPalette[] = {
     {"top_bar_play_group", kTopBarPlayGroup},
     {"top_bar_field", kTopBarField},
     {"top_bar_border", kTopBarBorder},
+    {"editor_seam", kEditorSeam},
 };
 
 QString Token(const QString& name) { return QLatin1Char('@') + name + QLatin1Char('@'); }
