@@ -16,9 +16,9 @@
 #include "view/canvas/scaled_x_axis.h"
 #include "view/common/theme/track_theme.h"
 #include "view/edit/audio/audio_bridge.h"
+#include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "view/track/item/base_pattern_item.h"
-#include "view/track/track_edit_steps.h"
 #include "view/track/track_state.h"
 #include "view/track/track_widget.h"
 #include "works/bean/work.h"
@@ -99,7 +99,7 @@ double TrackScene::SceneRectHeightProvider() const {
 void TrackScene::RefreshSelectedTracks() {
   if (state_->widget() != nullptr) state_->widget()->resetCachedContent();
   update(QRectF());
-  if (state_->clipboard() != nullptr) state_->clipboard()->RefreshOperateCanUse();
+  state_->clipboard()->RefreshOperateCanUse();
 }
 
 void TrackScene::UpdateSelectTracks() {
@@ -135,7 +135,7 @@ void TrackScene::SelectPatternToPiano() {
 void TrackScene::ExpandWorksDurationWhenNeed(int tick) {
   const std::shared_ptr<Work> work = OpenSong();
   if (!work || work->duration() >= tick) return;
-  track_steps::SetSongDuration(tick + kExpandTicks);
+  SongSession::instance()->edits().SetDuration(tick + kExpandTicks);
   if (state_->widget() != nullptr) state_->widget()->TryResize();
   emit PianoModuleService::instance()->ExpandWorksDurationWhenNeed();
 }

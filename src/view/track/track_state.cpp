@@ -15,10 +15,12 @@
 #include "view/edit/session/song_session.h"
 #include "view/track/item/audio_pattern_item.h"
 #include "view/track/item/sing_pattern_item.h"
-#include "view/track/track_edit_steps.h"
+#include "view/track/track_clipboard_adapter.h"
 #include "view/track/track_scene.h"
 #include "view/track/track_widget.h"
+#include "view/undo/clipboard/cv_clip_board.h"
 #include "view/undo/command/push_composite.h"
+#include "view/undo/command/track_changed_cmd.h"
 #include "works/bean/ai_singer.h"
 #include "works/bean/singer_center.h"
 #include "works/bean/singer_metadata.h"
@@ -45,7 +47,11 @@ bool IsSingTrack(const Track& track) { return track.type() == static_cast<int>(T
 }  // namespace
 
 TrackState::TrackState(TrackClipboard* clipboard, QObject* parent)
-    : TrackStateInterface(parent), clipboard_(clipboard) {
+    : TrackStateInterface(parent),
+      shared_clipboard_(clipboard != nullptr ? nullptr
+                                             : std::make_unique<TrackClipboardAdapter>(
+                                                   CvClipBoard::instance(), this)),
+      clipboard_(clipboard != nullptr ? clipboard : shared_clipboard_.get()) {
   connect(ModelProvider::instance(), &ModelProvider::SnRepRenderingByWorkRendering, this,
           &TrackState::RepaintOnSingingDone);
 }
@@ -56,10 +62,8 @@ TrackState::~TrackState() {
 
 void TrackState::ReleaseScene() {
   items_.clear();
-  if (clipboard_ != nullptr) {
-    clipboard_->RegisterPatternFunc({});
-    clipboard_->RegisterTrackFunc({});
-  }
+  clipboard_->RegisterPatternFunc({});
+  clipboard_->RegisterTrackFunc({});
   // The transport keeps its predicate beyond this controller; an empty one declines.
   AudioControl::instance()->RegisterTrackFunc({});
 }
@@ -79,15 +83,13 @@ void TrackState::BindScene(TrackScene* scene) {
   scene_ = scene;
   connect(scene, &QObject::destroyed, this, &TrackState::ReleaseScene);
   ConnectScene();
-  if (clipboard_ != nullptr) {
-    clipboard_->RegisterPatternFunc([this] { return !scene_->selectedItems().isEmpty(); });
-    clipboard_->RegisterTrackFunc([this] {
-      for (int index = 0; index < TrackCount(); ++index) {
-        if (TrackIsSelected(index)) return true;
-      }
-      return false;
-    });
-  }
+  clipboard_->RegisterPatternFunc([this] { return !scene_->selectedItems().isEmpty(); });
+  clipboard_->RegisterTrackFunc([this] {
+    for (int index = 0; index < TrackCount(); ++index) {
+      if (TrackIsSelected(index)) return true;
+    }
+    return false;
+  });
   AudioControl::instance()->RegisterTrackFunc([this] { return RecordTrackChosen(); });
 }
 
@@ -251,8 +253,8 @@ std::shared_ptr<Track> TrackState::CreateNewAudioTrack(QUndoCommand* parent, int
 
 std::shared_ptr<Track> TrackState::PushOrKeep(const std::shared_ptr<Track>& track,
                                               QUndoCommand* parent, int index) {
-  QUndoCommand* command =
-      track_steps::TrackChange(this, track, false, index < 0 ? TrackCount() : index, parent);
+  auto* command = new TrackChangedCmd(this, track, parent);
+  command->SetData(false, index < 0 ? TrackCount() : index);
   if (parent == nullptr) emit UndoModuleService::instance()->PushCommand(command);
   return track;
 }

@@ -43,7 +43,8 @@ class TrackState : public TrackStateInterface {
   static constexpr char kDefaultSingerId[] = "f532206c-47de-4103-9017-cbb91b3f9366";
   static constexpr char kDefaultRapSingerId[] = "fdf0e0c3-2b45-4dd3-b3c7-70fdfa55457f";
 
-  // The clipboard is not owned and may be null (then copy, paste and split do nothing).
+  // A given clipboard is not owned; without one the controller works with the editor's shared
+  // clipboard, whose edit requests then reach ExecuteOperate.
   explicit TrackState(TrackClipboard* clipboard = nullptr, QObject* parent = nullptr);
   ~TrackState() override;
 
@@ -133,6 +134,7 @@ class TrackState : public TrackStateInterface {
   QPointer<TrackScene> scene_;
   TrackScaleYAxis* scale_y_ = nullptr;
   ScaledXAxis* scale_x_ = nullptr;
+  std::unique_ptr<TrackClipboard> shared_clipboard_;
   TrackClipboard* clipboard_;
   QList<int> selected_tracks_;
   // Keyed on the pattern id, which counts up with every new pattern.

@@ -12,8 +12,9 @@
 #include "view/canvas/scaled_x_axis.h"
 #include "view/common/theme/track_theme.h"
 #include "view/edit/session/song_session.h"
-#include "view/track/track_edit_steps.h"
 #include "view/track/track_state.h"
+#include "view/undo/command/pattern_changed_cmd.h"
+#include "view/undo/command/pattern_cmds.h"
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/track/sing_track.h"
 #include "works/bean/work.h"
@@ -135,26 +136,34 @@ void BasePatternItem::CommitPreview(bool set_text, QUndoCommand* parent) {
     if (preview_play_dur_ > preview_real_dur_ - preview_play_pos_) {
       preview_real_dur_ = preview_play_pos_ + preview_play_dur_;
     }
-    const track_steps::Geometry before = track_steps::GeometryOf(*pattern_);
-    const track_steps::Geometry after{preview_real_pos_, preview_real_dur_, preview_play_pos_,
-                                      preview_play_dur_};
-    if (before != after) {
+    const Pattern& model = *pattern_;
+    if (model.real_pos() != preview_real_pos_ || model.play_pos() != preview_play_pos_ ||
+        model.play_dur() != preview_play_dur_ || model.real_dur() != preview_real_dur_) {
       if (set_text) parent->setText(QObject::tr("分片位置、长度改变"));
-      track_steps::PatternGeometry(state_, pattern_, before, after, parent);
+      auto* geometry = new PatternGeometryCmd(state_, pattern_, parent);
+      geometry->SetBefore(model.real_pos(), model.real_dur(), model.play_pos(), model.play_dur());
+      geometry->SetAfter(preview_real_pos_, preview_real_dur_, preview_play_pos_,
+                         preview_play_dur_);
     }
     if (actual_track_index() != preview_track_index_) {
       if (set_text) parent->setText(QObject::tr("移动分片到其他轨道"));
-      track_steps::PatternChange(state_, track(), pattern_, true, parent);
-      track_steps::PatternChange(state_, works()->GetTrackByIndex(preview_track_index_), pattern_,
-                                 false, parent);
+      auto* removal = new PatternChangedCmd(state_, track(), pattern_, parent);
+      removal->SetBeforeExist(true);
+      auto* addition = new PatternChangedCmd(state_, works()->GetTrackByIndex(preview_track_index_),
+                                             pattern_, parent);
+      addition->SetBeforeExist(false);
     }
-    if (preview_name_ != pattern_->name()) {
+    if (preview_name_ != model.name()) {
       if (set_text) parent->setText(QObject::tr("分片名称修改"));
-      track_steps::PatternName(state_, pattern_, pattern_->name(), preview_name_, parent);
+      auto* name = new PatternNameCmd(state_, pattern_, parent);
+      name->SetBefore(model.name());
+      name->SetAfter(preview_name_);
     }
-    if (preview_mute_ != pattern_->mute()) {
+    if (preview_mute_ != model.mute()) {
       if (set_text) parent->setText(QObject::tr("分片静音操作"));
-      track_steps::PatternMute(state_, pattern_, pattern_->mute(), preview_mute_, parent);
+      auto* mute = new PatternMuteCmd(state_, pattern_, parent);
+      mute->SetBefore(model.mute());
+      mute->SetAfter(preview_mute_);
     }
   }
   preview_ = false;
