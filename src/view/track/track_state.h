@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "view/track/track_clipboard.h"
+#include "view/track/track_file_imports.h"
 #include "view/undo/command/track_state_interface.h"
 #include "works/bean/pattern/pattern.h"
 #include "works/bean/track/sing_track.h"
@@ -80,6 +81,9 @@ class TrackState : public TrackStateInterface {
 
   void ExpandWorksDurationWhenNeed(int tick) override;
 
+  // Who asks for files to import; not owned, may be null (then the imports do nothing).
+  void set_file_imports(TrackFileImports* imports) { file_imports_ = imports; }
+
  public slots:
   // ---- Track creation -----------------------------------------------------------------
   // False, with a toast, when the song already has kMaxTracks tracks.
@@ -90,6 +94,13 @@ class TrackState : public TrackStateInterface {
   std::shared_ptr<SingTrack> CreateNewSingTrack(bool rap, const QString& singer_id,
                                                 QUndoCommand* parent, int index) override;
   std::shared_ptr<Track> CreateNewAudioTrack(QUndoCommand* parent, int index) override;
+
+  // An empty singing pattern of kNewPatternTicks at the tick (unsnapped) as one undo step.
+  void CreateNewSingPattern(const std::shared_ptr<SingTrack>& track, int tick);
+  void ImportAudioForFileSelectDialog(const std::shared_ptr<AudioTrack>& track = nullptr,
+                                      int tick = 0);
+  void ImportMidiForFileSelectDialog(const std::shared_ptr<SingTrack>& track = nullptr,
+                                     int tick = 0);
 
   // ---- Scene synchronisation ----------------------------------------------------------
   void SyncAllTrackToScene(bool reset_view);
@@ -140,6 +151,7 @@ class TrackState : public TrackStateInterface {
   // Keyed on the pattern id, which counts up with every new pattern.
   std::map<int64_t, BasePatternItem*> items_;
   bool send_select_pattern_ = true;
+  TrackFileImports* file_imports_ = nullptr;
 };
 
 }  // namespace cantiva
