@@ -14,6 +14,7 @@
 #include "works/bean/track/sing_track.h"
 #include "works/bean/track/track.h"
 
+class QMenu;
 class QUndoCommand;
 
 namespace cantiva {
@@ -43,6 +44,8 @@ class TrackState : public TrackStateInterface {
   static constexpr int kRapPatternType = 1;
   static constexpr char kDefaultSingerId[] = "f532206c-47de-4103-9017-cbb91b3f9366";
   static constexpr char kDefaultRapSingerId[] = "fdf0e0c3-2b45-4dd3-b3c7-70fdfa55457f";
+  // A renamed pattern keeps at most this many of the typed characters.
+  static constexpr int kMaxPatternNameChars = 50;
 
   // A given clipboard is not owned; without one the controller works with the editor's shared
   // clipboard, whose edit requests then reach ExecuteOperate.
@@ -81,6 +84,13 @@ class TrackState : public TrackStateInterface {
 
   void ExpandWorksDurationWhenNeed(int tick) override;
 
+  // ---- Pattern menu ---------------------------------------------------------------------
+  // Pops the menu for the selected blocks up at the cursor; it deletes itself when closed.
+  void ShowPatternMenu(BasePatternItem* item);
+  // The menu's entries for the current selection.
+  void FillPatternMenu(QMenu& menu);
+  bool SelectedPatternExistMute() const;
+
   // Who asks for files to import; not owned, may be null (then the imports do nothing).
   void set_file_imports(TrackFileImports* imports) { file_imports_ = imports; }
 
@@ -113,6 +123,14 @@ class TrackState : public TrackStateInterface {
   // The clipboard's request for the focused area; each area acts only for its own focus.
   void ExecuteOperate(int focus, int operate);
 
+  // Unmutes every selected pattern when one is muted, else mutes them all; one undo step.
+  void MuteSelectedPattern();
+  // Asks for a name for the selected patterns.
+  void PatternRename();
+  // Asks for the first selected audio pattern's transposition.
+  void AudioPatternToneChanged();
+  void ManualSpeedTest();
+
  signals:
   void SnSyncTracksToSingerList();
   void SnOpenControlArea(bool open);
@@ -125,6 +143,8 @@ class TrackState : public TrackStateInterface {
   void SoloChanged(const std::shared_ptr<Track>& track);
 
  private:
+  // Renames the patterns that still have blocks, as one undo step; an empty text is refused.
+  void RenamePatterns(const QList<std::shared_ptr<Pattern>>& patterns, const QString& typed);
   void HandleHeadsOperate(int operate);
   void HandleViewOperate(int operate);
   void CopySelectedTracks() const;
