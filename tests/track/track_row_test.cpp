@@ -142,11 +142,14 @@ TEST_F(TrackRowTest, TheRowMenuActsAtTheUnsnappedTickOfTheClick) {
   EXPECT_NEAR(imports_.asks[0].tick, 2000, 10);
 }
 
-TEST_F(TrackRowTest, NoRowMenuOverABlock) {
+TEST_F(TrackRowTest, ARightClickOnABlockOpensThePatternMenuInstead) {
   const auto track = AddSingTrack(work());
   AddSingPattern(*track, 0, 3840);
   Open();
-  EXPECT_EQ(RightClick(0, 1000), nullptr);
+  QMenu* menu = RightClick(0, 1000);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(Entries(*menu).contains("剪切"));
+  EXPECT_FALSE(Entries(*menu).contains("新建分片"));
 }
 
 TEST_F(TrackRowTest, ADoubleClickOnEmptyCanvasMakesAPatternOrAsksForAudio) {
