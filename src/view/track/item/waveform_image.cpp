@@ -102,6 +102,7 @@ class Renderer {
     for (int column = 0; column < Columns(); ++column) {
       const int centre = std::min(CentreSample(column), samples_ - 1);
       for (int channel = 0; channel < lanes.size(); ++channel) {
+        const float* samples = channels_[channel].constData();
         float high = -1;
         float low = 1;
         for (int index = centre - half; index < centre + half; ++index) {
@@ -110,8 +111,8 @@ class Renderer {
             low = 0;
             continue;
           }
-          high = std::max(high, channels_[channel][index]);
-          low = std::min(low, channels_[channel][index]);
+          high = std::max(high, samples[index]);
+          low = std::min(low, samples[index]);
         }
         const Lane& lane = lanes[channel];
         canvas_.Run(column, std::max(lane.top, lane.centre - Nearest(std::abs(high) * lane.scale)),
