@@ -142,6 +142,33 @@ TEST_F(PatternContentsTest, AnAudioBlockRendersOnlyItsVisibleColumnsAndReusesThe
   EXPECT_NE(item->waveform_image(), before_scroll);
 }
 
+TEST_F(PatternContentsTest, ATransposedClipShowsItsPitchAtTheBottomRightOnEveryRepaint) {
+  const auto clip = AddLoadedClip(0, 3840, 384 * 10);
+  OpenView();
+  auto* item = static_cast<AudioPatternItem*>(state_->GetPatternItemByPattern(clip));
+  const QRectF rect(0, 4, 384, 68);
+  // The corner where the label sits, left of the right edge and above the bottom.
+  const QRect corner(384 - 20, 4 + 68 - 22, 20, 22);
+  auto white_in_corner = [&] {
+    const QImage shown = Contents(*item, rect);
+    for (int y = corner.top(); y <= corner.bottom(); ++y) {
+      for (int x = corner.left(); x <= corner.right(); ++x) {
+        const QRgb pixel = shown.pixel(x, y);
+        if (qAlpha(pixel) > 128 && qRed(pixel) > 200 && qBlue(pixel) > 200) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_FALSE(white_in_corner());
+  clip->set_pitch(-2);
+  EXPECT_TRUE(white_in_corner());
+  const std::shared_ptr<QImage> cached = item->waveform_image();
+  EXPECT_TRUE(white_in_corner());
+  EXPECT_EQ(item->waveform_image(), cached);
+  clip->set_init_wave(false);
+  EXPECT_TRUE(white_in_corner());
+}
+
 TEST_F(PatternContentsTest, AnAudioBlockWithoutSamplesOrWidthRendersNoWaveform) {
   const auto clip = AddLoadedClip(0, 1920, 4800);
   clip->set_waveform({QList<float>()});

@@ -218,6 +218,23 @@ TEST_F(PatternGestureTest, AnAudioRightTrimStopsAtTheFilesEnd) {
   EXPECT_EQ(clip->play_dur(), 1920);
 }
 
+TEST_F(PatternGestureTest, AnAudioBlockMovedAcrossATempoChangeKeepsItsSeconds) {
+  work().AddTempo(7680, 60);
+  const auto track = AddAudioTrack(work());
+  auto clip = std::make_shared<AudioPattern>("/tmp/x.wav", "x", 0, 1920, 0, 1920);
+  clip->set_start_time(0);
+  clip->set_dur_time(work().TickToSeconds(1920));
+  clip->set_play_time(0);
+  clip->set_play_dur_time(work().TickToSeconds(1920));
+  track->AddPattern(clip);
+  OpenView();
+  DragBy(clip, 50, 7680);
+  EXPECT_EQ(clip->real_pos(), 7680);
+  // Two seconds at 60 beats per minute instead of 120.
+  EXPECT_EQ(clip->play_dur(), 960);
+  EXPECT_EQ(clip->real_dur(), 960);
+}
+
 TEST_F(PatternGestureTest, ADoubleClickAsksThePianoRollForTheClickedPitch) {
   const auto track = AddSingTrack(work());
   const auto noted = AddSingPattern(*track, 0, 3840, {{0, 480, 60}, {480, 480, 72}});
