@@ -4,6 +4,7 @@
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
@@ -219,10 +220,7 @@ class TrackShowcase : public QWidget {
     if (with_menu) ShowMenuForFirstClip();
   }
 
-  ~TrackShowcase() override {
-    delete menu_;
-    delete view_;
-  }
+  ~TrackShowcase() override { delete view_; }
 
  private:
   // The first singing pattern's first two bars are sung, the next two are being sung.
@@ -247,11 +245,15 @@ class TrackShowcase : public QWidget {
     if (item == nullptr) return;
     state_.track_scene()->clearSelection();
     item->setSelected(true);
-    menu_ = new CvMenu(nullptr, kMenuDefault);
-    state_.FillPatternMenu(*menu_);
-    menu_->setParent(this, Qt::Widget);
-    menu_->move(kMenuCorner);
-    menu_->show();
+    // The menu is a window of its own; its picture is laid over the view where it would pop up.
+    CvMenu menu(nullptr, kMenuDefault);
+    state_.FillPatternMenu(menu);
+    menu.adjustSize();
+    auto* picture = new QLabel(this);
+    picture->setPixmap(menu.grab());
+    picture->adjustSize();
+    picture->move(kMenuCorner);
+    picture->raise();
   }
 
   QTemporaryDir folder_;
@@ -263,7 +265,6 @@ class TrackShowcase : public QWidget {
   ScopedInstanceOverride<AudioControl> scoped_control_{&control_};
   TrackState state_;
   TrackWidget* view_ = nullptr;
-  CvMenu* menu_ = nullptr;
 };
 
 }  // namespace
