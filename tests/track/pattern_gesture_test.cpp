@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGraphicsSceneHoverEvent>
 #include <QMenu>
 #include <QTest>
 
@@ -58,6 +59,28 @@ TEST_F(PatternGestureTest, AClickSelectsTheBlockAndSeeksToTheSnappedTickWithoutA
   EXPECT_TRUE(state_->GetPatternItemByPattern(pattern)->isSelected());
   EXPECT_EQ(control_.cur_play_tick(), 960);
   EXPECT_EQ(stack().count(), 0);
+}
+
+TEST_F(PatternGestureTest, TheCursorOffersATrimWithinFourPixelsOfAnEdge) {
+  const auto pattern = AddSingPattern(*AddSingTrack(work()), 0, 1920);
+  OpenView();
+  BasePatternItem* item = state_->GetPatternItemByPattern(pattern);
+  const double width = pattern->play_dur() * state_->scale_x()->PixelsPerTick();
+  const struct {
+    double x;
+    Qt::CursorShape shape;
+  } cases[] = {{3.9, Qt::SizeHorCursor},
+               {4, Qt::ArrowCursor},
+               {width / 2, Qt::ArrowCursor},
+               {width - 3.9, Qt::SizeHorCursor},
+               {width - 4, Qt::ArrowCursor}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    QGraphicsSceneHoverEvent hover(QEvent::GraphicsSceneHoverMove);
+    hover.setPos(QPointF(c.x, 20));
+    scene().sendEvent(item, &hover);
+    EXPECT_EQ(item->cursor().shape(), c.shape);
+  }
 }
 
 TEST_F(PatternGestureTest, ARightClickSelectsAnUnselectedBlockAloneAndKeepsASelection) {
