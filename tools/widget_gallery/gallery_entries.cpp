@@ -263,6 +263,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"canvas_beat_grid", [] { return MakeCanvasShowcase(true); }},
       {"canvas_cell_grid", [] { return MakeCanvasShowcase(false); }},
       {"track_view", [] { return MakeTrackShowcase(); }},
+      {"track_view_pattern_menu", [] { return MakeTrackShowcase(true); }},
       {"piano_roll_notes", [] { return MakePianoRollShowcase(false); }},
       {"piano_roll_lyric_edit", [] { return MakePianoRollShowcase(true); }},
       {"top_bar_stopped", TopBarStopped},

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "view/canvas/cv_graphics_scene.h"
 #include "view/track/drop_import.h"
+#include "works/bean/track/track.h"
 
 namespace cantiva {
 
@@ -46,6 +48,8 @@ class TrackScene : public CvGraphicsScene {
 
  protected:
   void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+  void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+  void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
   void drawBackground(QPainter* painter, const QRectF& exposed) override;
   void drawForeground(QPainter* painter, const QRectF& exposed) override;
   void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;
@@ -55,6 +59,10 @@ class TrackScene : public CvGraphicsScene {
 
  private:
   void RefreshSelectedTracks();
+  // The track on the row under a scene y; null on the spare row, below it and above the rows.
+  std::shared_ptr<Track> TrackAtY(double scene_y) const;
+  // Whether a click at the point lands on empty canvas while nothing is selected or playing.
+  bool OnIdleEmptyCanvas(const QPointF& scene_pos) const;
   // The drop tick (snapped unless Control is held or snapping is off) and row under a point.
   void TrackPointer(const QPointF& scene_pos);
   // The row clamped to the track list and its spare row.
