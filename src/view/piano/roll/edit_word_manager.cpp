@@ -135,7 +135,10 @@ void EditWordManager::RefreshAllLyrics(PianoState* state, int first, const QList
 }
 
 void EditWordManager::ClearFocus() {
-  if (line_edit_ && line_edit_->hasFocus()) line_edit_->clearFocus();
+  if (line_edit_ == nullptr || !line_edit_->hasFocus()) return;
+  line_edit_->clearFocus();
+  // A line edit inside a graphics proxy hears of no focus-out when it clears its own focus.
+  if (current_item_) Close();
 }
 
 void EditWordManager::Release() {
