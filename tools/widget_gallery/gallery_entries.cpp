@@ -13,6 +13,7 @@
 #include "home_works_entries.h"
 #include "import_export_entries.h"
 #include "login_entries.h"
+#include "piano_edit_entries.h"
 #include "piano_roll_showcase.h"
 #include "singer_entries.h"
 #include "song_dialog_entries.h"
@@ -275,6 +276,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : LoginEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : HomeWorksEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : SingerEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : PianoEditEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;
