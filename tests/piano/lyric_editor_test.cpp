@@ -190,6 +190,19 @@ TEST_F(LyricEditorTest, OpeningAnotherPatternFirstCommitsIntoThePatternTheTextBe
   EXPECT_EQ(pattern_->notes().front()->lyric(), "啦");
 }
 
+TEST_F(LyricEditorTest, ReturnOnTheRollOpensTheEditorOnTheFirstSelectedNote) {
+  OpenWith({{0, 240, 60}, {240, 240, 60}, {480, 240, 60}});
+  Select({2, 1});
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(editor_.isEditMode());
+  EXPECT_EQ(editor_.current_item(), Item(1)->edit_lyric());
+  EXPECT_TRUE(Item(0)->edit_pronunciation()->isVisible());
+  // While typing, the selection's keys leave the notes alone.
+  Key(Qt::Key_Up);
+  EXPECT_EQ(open_->notes().at(1)->pitch(), 60);
+  EXPECT_TRUE(HistoryTexts().isEmpty());
+}
+
 TEST_F(LyricEditorTest, AfterReleaseTheEditorTakesNoItem) {
   OpenWith({{0, 240, 60}});
   editor_.Release();

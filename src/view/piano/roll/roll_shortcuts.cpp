@@ -13,12 +13,13 @@ namespace cantiva {
 
 RollShortcuts::RollShortcuts(PianoState* state, QWidget* view)
     : QObject(view), state_(state), view_(view) {
-  enter_ = AddKey(QKeySequence(QKeySequence::InsertParagraphSeparator),
+  // Return and Enter both.
+  enter_ = AddKey(QKeySequence::keyBindings(QKeySequence::InsertParagraphSeparator),
                   &RollShortcuts::EditFirstSelectedLyric);
   quantize_ = new QShortcut(QKeySequence(Qt::Key_K), view_);
   quantize_->setContext(Qt::WidgetShortcut);
   connect(quantize_, &QShortcut::activated, state_, &PianoState::QuanTizeSelectedNotes);
-  AddKey(QKeySequence(Qt::Key_V), &RollShortcuts::ToggleBreath);
+  AddKey({QKeySequence(Qt::Key_V)}, &RollShortcuts::ToggleBreath);
   const QKeySequence shift_up(
       QCoreApplication::translate("PianoState", "Shift+Up", "Note Move Up"));
   const QKeySequence shift_down(
@@ -37,8 +38,8 @@ RollShortcuts::RollShortcuts(PianoState* state, QWidget* view)
             [this, step = key.pitch_step] { state_->SelectNoteItemMove(0, step, true); });
     selection_keys_.append(shortcut);
   }
-  selection_keys_.append(AddKey(QKeySequence(Qt::Key_Left), &RollShortcuts::StepLeft));
-  selection_keys_.append(AddKey(QKeySequence(Qt::Key_Right), &RollShortcuts::StepRight));
+  selection_keys_.append(AddKey({QKeySequence(Qt::Key_Left)}, &RollShortcuts::StepLeft));
+  selection_keys_.append(AddKey({QKeySequence(Qt::Key_Right)}, &RollShortcuts::StepRight));
 
   EditWordManager* editor = EditWordManager::instance();
   connect(editor, &EditWordManager::EditModeChanged, this,
@@ -52,8 +53,9 @@ RollShortcuts::RollShortcuts(PianoState* state, QWidget* view)
   RefreshSelectionKeys();
 }
 
-QShortcut* RollShortcuts::AddKey(const QKeySequence& keys, void (RollShortcuts::*action)()) {
-  auto* shortcut = new QShortcut(keys, view_);
+QShortcut* RollShortcuts::AddKey(const QList<QKeySequence>& keys, void (RollShortcuts::*action)()) {
+  auto* shortcut = new QShortcut(view_);
+  shortcut->setKeys(keys);
   shortcut->setContext(Qt::WidgetShortcut);
   connect(shortcut, &QShortcut::activated, this, action);
   return shortcut;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 
@@ -25,7 +26,7 @@ class RollShortcuts : public QObject {
   RollShortcuts(PianoState* state, QWidget* view);
 
  private:
-  QShortcut* AddKey(const QKeySequence& keys, void (RollShortcuts::*action)());
+  QShortcut* AddKey(const QList<QKeySequence>& keys, void (RollShortcuts::*action)());
   void RefreshSelectionKeys();
   void EditFirstSelectedLyric();
   void ToggleBreath();
