@@ -35,8 +35,9 @@ TEST_F(NoteDragTest, DraggingTwoNotesIsOneStepThatCarriesThePitchCurveAndUndoes)
   OpenWith({{60, 120, 60}, {300, 120, 62}});
   SetPitchCurve(60, 180, 60.5f);
   Select({0, 1});
-  // A whole cell to the left: the first note can only reach the pattern start.
-  Drag(At(120, 60), At(0, 60));
+  // The second note dragged a cell to the left: the first note can only reach the pattern
+  // start, and holds the whole selection back.
+  Drag(At(360, 62), At(240, 62));
   EXPECT_EQ(HistoryTexts(), QStringList{"音符位置、长度改变"});
   EXPECT_EQ(pattern_->notes().at(0)->pos(), 0);
   EXPECT_EQ(pattern_->notes().at(1)->pos(), 240);
@@ -82,13 +83,17 @@ TEST_F(NoteDragTest, AVerticalDragInARapPatternOfKeyPitchChangesNoPitch) {
   EXPECT_EQ(rap_pattern_->notes().at(0)->pitch(), 60);
 }
 
-TEST_F(NoteDragTest, ARightEdgeResizeMovesNoCurves) {
+TEST_F(NoteDragTest, AnEdgeResizeMovesNoCurves) {
   OpenWith({{240, 480, 60}});
   SetPitchCurve(240, 720, 61.0f);
   Drag(At(718, 60), At(960, 60));
   EXPECT_EQ(HistoryTexts(), QStringList{"音符位置、长度改变"});
   EXPECT_EQ(pattern_->notes().at(0)->pos(), 240);
   EXPECT_EQ(pattern_->notes().at(0)->dur(), 720);
+  Drag(At(241, 60), At(120, 60));
+  EXPECT_EQ(pattern_->notes().at(0)->pos(), 120);
+  EXPECT_EQ(pattern_->notes().at(0)->dur(), 840);
+  EXPECT_FLOAT_EQ(PitchCurve(120), -1);
   EXPECT_FLOAT_EQ(PitchCurve(240), 61.0f);
   EXPECT_FLOAT_EQ(PitchCurve(719), 61.0f);
   EXPECT_FLOAT_EQ(PitchCurve(720), -1);
