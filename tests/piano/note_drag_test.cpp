@@ -6,6 +6,7 @@
 
 #include "roll_edit_fixture.h"
 #include "song_builder.h"
+#include "view/canvas/control_modifier.h"
 #include "view/piano/roll/note_clip_op.h"
 #include "view/piano/roll/roll_units.h"
 #include "works/bean/curve/curve_type.h"
@@ -55,6 +56,18 @@ TEST_F(NoteDragTest, DraggingTwoNotesIsOneStepThatCarriesThePitchCurveAndUndoes)
   Redo();
   EXPECT_EQ(pattern_->notes().at(0)->pos(), 0);
   EXPECT_FLOAT_EQ(PitchCurve(0), 60.5f);
+}
+
+TEST_F(NoteDragTest, AClickOnANoteSeeksToTheSnappedTickOrWithControlToTheExactOne) {
+  OpenWith({{0, 480, 60}});
+  QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, At(130, 60));
+  EXPECT_EQ(control_.cur_play_tick(), kPatternPos + 120);
+  EXPECT_TRUE(HistoryTexts().isEmpty());
+  {
+    ScopedControlModifier control(true);
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, At(250, 60));
+  }
+  EXPECT_EQ(control_.cur_play_tick(), kPatternPos + 250);
 }
 
 TEST_F(NoteDragTest, TheSelectionMovesBySemitonesNoNoteCanLeave) {

@@ -213,7 +213,18 @@ TEST_F(RollEditOperationsTest, TheNoteMenuOffersPasteOnlyWhileTheClipboardHoldsN
   enabled.clear();
   OpenMenuEntries(&enabled);
   EXPECT_TRUE(enabled.at(2));
-  CloseMenu();
+
+  // Choosing an entry closes the menu and acts on the selection.
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  for (QAction* action : menu->actions()) {
+    if (action->text() == "升八度") menu->setActiveAction(action);
+  }
+  QTest::keyClick(menu, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !HistoryTexts().isEmpty(); }));
+  EXPECT_EQ(HistoryTexts(), QStringList{"音符位置、长度改变"});
+  EXPECT_EQ(pattern_->notes().at(0)->pitch(), 72);
+  EXPECT_EQ(pattern_->notes().at(1)->pitch(), 62);
 }
 
 TEST_F(RollEditOperationsTest, TheLyricDialogHintsAtHeldNotesAndRefusesAnEmptyText) {
