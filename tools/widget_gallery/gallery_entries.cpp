@@ -10,9 +10,11 @@
 
 #include "canvas_showcase.h"
 #include "crash_update_entries.h"
+#include "export_entries.h"
 #include "home_works_entries.h"
 #include "import_export_entries.h"
 #include "login_entries.h"
+#include "params_entries.h"
 #include "piano_edit_entries.h"
 #include "piano_roll_showcase.h"
 #include "singer_entries.h"
@@ -276,6 +278,8 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : LoginEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : HomeWorksEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : SingerEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : ParamsEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : ExportEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : PianoEditEntries()) joined.push_back(std::move(entry));
     return joined;
   }();

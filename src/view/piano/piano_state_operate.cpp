@@ -44,7 +44,7 @@ struct MovedSpan {
 void PianoState::InitPianoOperate() {
   move_op_ = std::make_unique<NoteMoveOp>(this);
   // The view owns its keys.
-  new RollShortcuts(this, widget_.data());
+  if (widget_) new RollShortcuts(this, widget_.data());
   CvClipBoard* clip = CvClipBoard::instance();
   clip->RegisterTNoteFunc(
       [this] { return scene_ && !scene_->selectedItems().isEmpty() && !draw_pitch_; });
