@@ -16,6 +16,7 @@
 #include "login_entries.h"
 #include "main_window_entries.h"
 #include "params_entries.h"
+#include "piano_edit_entries.h"
 #include "piano_roll_showcase.h"
 #include "singer_entries.h"
 #include "song_dialog_entries.h"
@@ -282,6 +283,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : ParamsEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : ExportEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : MainWindowEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : PianoEditEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;
