@@ -79,6 +79,10 @@ class TrackState : public TrackStateInterface {
 
   void ExpandWorksDurationWhenNeed(int tick) override;
 
+  // A reverb level being dragged on a head reaches the engine only; the song keeps its value
+  // until the drag ends as an undo step.
+  void PreviewReverbLevel(int engine_track_id, int type, float db);
+
  public slots:
   // ---- Track creation -----------------------------------------------------------------
   // False, with a toast, when the song already has kMaxTracks tracks.
