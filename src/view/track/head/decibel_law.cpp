@@ -16,7 +16,6 @@ constexpr double kCurveSpan = 48;
 constexpr double kZeroZone = 2;
 // The fader's marks sit this far right of the base's fractions.
 constexpr double kFaderInset = 3;
-constexpr int kFaderRightMargin = 16;
 
 }  // namespace
 

@@ -9,6 +9,8 @@ namespace cantiva {
 struct DecibelLaw {
   static constexpr double kMinGain = -70;
   static constexpr double kMaxGain = 6;
+  // The fader's law runs over its width less this margin at the right.
+  static constexpr int kFaderRightMargin = 16;
 
   double zero = 0;
   double low = 0;

@@ -26,7 +26,7 @@ class VolumeSetWidget;
 // Every change ends as one undo step. Made only by BaseTrackHeadWidgetFactory.
 //
 // MIME formats: the reorder drag carries kTrackIndexMime (the track's index as decimal
-// text), the singer library's drag kSingerMime (the singer's id). User-interface thread only.
+// text), the singer library's drag kSingerMimeType (the singer's id). User-interface thread only.
 class SingerHeadItem : public QWidget {
   Q_OBJECT
 

@@ -156,7 +156,7 @@ void VolumeSetWidget::PaintMeter(QPainter& painter) const {
   if (MeterSilenced()) {
     painter.setBrush(QColor(th::kMeterSilenced));
   } else {
-    QLinearGradient gradient(kMeterLeft, 0, right - 16, bottom + 1);
+    QLinearGradient gradient(kMeterLeft, 0, right - DecibelLaw::kFaderRightMargin, bottom + 1);
     gradient.setColorAt(0, QColor(th::kMeterGreen));
     gradient.setColorAt(th::kMeterGreenEnd, QColor(th::kMeterGreen));
     gradient.setColorAt(th::kMeterYellowStop, QColor(th::kMeterYellow));
