@@ -121,8 +121,8 @@ void SingerHeadItem::InitView() {
 
 void SingerHeadItem::ResetTrackColor() {
   const QString strip = track_->mute() ? QString::fromLatin1(th::kMutedStrip) : track_->color();
-  form_.item_color_->setStyleSheet(theme::StyleSheet(QStringLiteral("track_head_strip"),
-                                                     {{QStringLiteral("strip_color"), strip}}));
+  form_.item_color_->setStyleSheet(
+      theme::StyleSheet(QStringLiteral("track_head_strip"), {{QStringLiteral("colour"), strip}}));
   form_.item_bg->set_track_color(track_->color());
   form_.item_head_->set_track_color(track_->color());
 }
