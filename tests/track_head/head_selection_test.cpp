@@ -133,6 +133,14 @@ TEST_F(HeadSelectionTest, SoloClearsMuteAndMuteClearsSolo) {
   EXPECT_FALSE(first->solo());
 }
 
+TEST_F(HeadSelectionTest, ASoloFromThePianoRollRunsTheHeadsSoloClick) {
+  AddTracks(2);
+  emit state_->SoloChanged(work().GetTrackByIndex(1));
+  EXPECT_FALSE(work().GetTrackByIndex(0)->solo());
+  EXPECT_TRUE(work().GetTrackByIndex(1)->solo());
+  EXPECT_EQ(HistoryTexts(), QStringList{"设置独奏或静音"});
+}
+
 TEST_F(HeadSelectionTest, TheStripTurnsGreyWhileTheTrackIsMuted) {
   AddTracks(1);
   QTest::mouseClick(head(0).form().mute_btn, Qt::LeftButton);
