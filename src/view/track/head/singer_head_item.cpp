@@ -79,8 +79,6 @@ void SingerHeadItem::SetHeadImgType(SingerHeadLabel::DrawType type) {
 }
 
 void SingerHeadItem::InitView() {
-  form_.item_bg->set_track_color(track_->color());
-  form_.item_head_->set_track_color(track_->color());
   new CvToolTiper(form_.reverb_switch, CvToolTip::kDark, QStringLiteral("混响开关"), QString());
   new CvToolTiper(form_.solo_btn, CvToolTip::kDark, QStringLiteral("独奏"), QString());
   new CvToolTiper(form_.mute_btn, CvToolTip::kDark, QStringLiteral("静音"), QString());
