@@ -118,6 +118,16 @@ TEST_F(HeadDropColorTest, ReplacingTheSingerRenamesTheTrackAsOneStep) {
   EXPECT_EQ(Of(track), (Snapshot{kAnn, QStringLiteral("Ann 2"), kBeaColor}));
 }
 
+TEST_F(HeadDropColorTest, ASingerWithoutANameLeavesTheTrackNameAsItIs) {
+  singers_.AddSinger(Singer(QStringLiteral("nameless"), QString(), true, false));
+  const auto track = AddSingTrack(work(), QStringLiteral("nameless"));
+  track->set_name(QStringLiteral("Lead 2"));
+  OpenHeads();
+  EXPECT_TRUE(DropSinger(head(0), QString::fromLatin1(kAnn)));
+  EXPECT_EQ(track->singer_id(), QString::fromLatin1(kAnn));
+  EXPECT_EQ(track->name(), QStringLiteral("Lead 2"));
+}
+
 TEST_F(HeadDropColorTest, ADraggedSingerShowsTheReplaceOverlayOnSingingHeadsOnly) {
   AddSingTrack(work(), kAnn);
   AddAudioTrack(work());
