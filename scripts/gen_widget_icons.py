@@ -68,6 +68,29 @@ def reverb_menu(colour: str, up: bool) -> str:
                          'stroke-linecap="round" stroke-linejoin="round"/>')
 
 
+def bound_label(text: str) -> str:
+    """A bound of a parameter panel's curve, drawn as text on the label column's black tag."""
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="34" height="16" viewBox="0 0 34 16">\n'
+            '<rect x="0" y="0" width="34" height="16" rx="2" fill="#000000"/>\n'
+            f'<text x="17" y="11.5" text-anchor="middle" font-family="Times New Roman" font-size="10" '
+            f'fill="#FFFFFF">{text}</text>\n</svg>\n')
+
+
+def tool(path: str, colour: str) -> str:
+    return svg(f'<path d="{path}" fill="none" stroke="{colour}" stroke-width="1.8" '
+               'stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+# The parameter panels' tool buttons at rest, hovered and checked (and the pen disabled).
+PARAM_TOOL_STATES = {"default": "#9C9EA0", "hover": "#EAEAEA", "press": "#FF3A3A"}
+PARAM_TOOLS = {
+    "fader_icon": "M7 3.5 L7 20.5 M17 3.5 L17 20.5 M4 13.5 L10 13.5 M14 8.5 L20 8.5",
+    "erase_icon": "M9 20 L4.5 15.5 L14 6 L20 12 L12 20 Z M9 20 L20 20 M9.5 10.5 L15.5 16.5",
+    "edit_icon": "M4 20 L5 15.5 L16 4.5 L19.5 8 L8.5 19 Z M13.5 7 L17 10.5",
+}
+
+
 WHITE_MARK = 'fill="none" stroke="#FFFFFF" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"'
 
 ICONS = {
@@ -152,8 +175,31 @@ ICONS = {
     "track/reverb_open": reverb_switch("#FF3A3A"),
     "track/reverb_menu_close": reverb_menu("#9C9EA0", False),
     "track/reverb_menu_open": reverb_menu("#EAEAEA", True),
+    # The audio export popup: preparing, exporting, failed, finished.
+    "tips/export_audio1": badge("#3A8DFF", f'<path d="M12 6.5 L12 12 L15.5 14" {WHITE_MARK}/>'),
+    "tips/export_audio2": badge("#3A8DFF", f'<path d="M12 6 L12 15 M8 11.5 L12 15.5 L16 11.5 '
+                                f'M7.5 18 L16.5 18" {WHITE_MARK}/>'),
+    "tips/export_audio3": badge("#FF3A3A", f'<path d="M8.5 8.5 L15.5 15.5 M15.5 8.5 L8.5 15.5" '
+                                f'{WHITE_MARK}/>'),
+    "tips/export_audio4": badge("#2FB36B", f'<path d="M6.5 12.5 L10.5 16.5 L17.5 8.5" {WHITE_MARK}/>'),
     "menu/copy": svg(f'<rect x="8" y="8" width="12" height="12" rx="2" {STROKE}/>\n'
                      f'<path d="M16 8 L16 5 Q16 4 15 4 L5 4 Q4 4 4 5 L4 15 Q4 16 5 16 L8 16" {STROKE}/>'),
+    # The parameter panels: bound labels, selectors, tools, panel buttons, and the fader's cursor.
+    "params/power_max": bound_label("1.0"),
+    "params/power_min": bound_label("0"),
+    "params/volume_max": bound_label("2.0"),
+    "params/volume_min": bound_label("0"),
+    "params/edit_icon": tool("M4 20 L5 15.5 L16 4.5 L19.5 8 L8.5 19 Z", LIGHT),
+    "params/preview_icon": svg(f'<path d="M2.5 12 Q12 3 21.5 12 Q12 21 2.5 12 Z" {STROKE}/>\n'
+                               f'<circle cx="12" cy="12" r="3" fill="{LIGHT}"/>'),
+    "params/transfer_icon": tool("M4 8 L19 8 M15 4 L19 8 L15 12 M20 16 L5 16 M9 12 L5 16 L9 20", LIGHT),
+    **{f"params/{name}_{state}": tool(path, colour)
+       for name, path in PARAM_TOOLS.items() for state, colour in PARAM_TOOL_STATES.items()},
+    "params/edit_icon_disable": tool(PARAM_TOOLS["edit_icon"], "#4A4D50"),
+    "params/add_window_icon": tool("M3 5 L21 5 L21 19 L3 19 Z M12 8.5 L12 15.5 M8.5 12 L15.5 12", LIGHT),
+    "params/close_params_default": tool("M7 7 L17 17 M17 7 L7 17", "#9C9EA0"),
+    "params/close_params_hover": tool("M7 7 L17 17 M17 7 L7 17", "#EAEAEA"),
+    "cursor/cursor_move_vertical": cursor('M6 4 L6 20 M2.5 7.5 L6 4 L9.5 7.5 M2.5 16.5 L6 20 L9.5 16.5'),
 }
 
 

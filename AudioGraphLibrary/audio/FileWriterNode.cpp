@@ -38,7 +38,7 @@ bool FileWriterNode::setAudioFilePath(const std::string& path) {
     LOG(ERROR) << "FFmpeg open audio file " << path << " failed";
     return false;
   }
-  LOG(ERROR) << "Burst frames length " << masterEncoder_->getFrameSamples();
+  LOG(INFO) << "Burst frames length " << masterEncoder_->getFrameSamples();
   return true;
 }
 

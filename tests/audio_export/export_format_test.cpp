@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "export_fixture.h"
+#include "log_capture.h"
 #include "program_run.h"
 
 namespace cantiva::test {
@@ -29,12 +30,17 @@ class ExportFormatTest : public ExportTest, public ::testing::WithParamInterface
 TEST_P(ExportFormatTest, WritesTheCodecRateAndDepthOfItsFormat) {
   const FormatCase& c = GetParam();
   const auto target = folder_ / c.file;
+  LogCapture log;
   ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {target.string()}, c.channels, c.sampleRate,
                                          c.bits, 0.0, 0.5));
   ASSERT_TRUE(waitForEnd());
   EXPECT_EQ(Probe(target), "codec_name=" + c.codec + "|sample_fmt=" + c.sampleFormat +
                                "|sample_rate=" + std::to_string(c.sampleRate) +
                                "|channels=" + std::to_string(c.channels));
+  // A newcomer reads an error line as a failed export.
+  for (const LogCapture::Record& record : log.records()) {
+    EXPECT_LT(record.severity, google::GLOG_ERROR) << record.text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

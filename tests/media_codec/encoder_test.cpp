@@ -67,13 +67,14 @@ TEST(Encoder, AnMp3FormatTheEncoderDoesNotListIsReplacedByItsFirst) {
   media::FFmpegAudioEncoder mono;
   ASSERT_TRUE(mono.open((folder / "mono.mp3").string(), {1, 44100, fmt::kFloatPlanar},
                         {1, 44100, fmt::kFloat}));
-  EXPECT_TRUE(capture.Contains(google::GLOG_ERROR, "Could not support sampleFormat 3"));
+  // The open goes on with another format, so this is a warning, not an error.
+  EXPECT_TRUE(capture.Contains(google::GLOG_WARNING, "Could not support sampleFormat 3"));
   EXPECT_NE(mono.outputProperties().sampleFormat, fmt::kFloat);
   media::FFmpegAudioEncoder stereo;
   ASSERT_TRUE(stereo.open((folder / "stereo.mp3").string(), {2, 44100, fmt::kFloatPlanar},
                           {2, 44100, fmt::kFloatPlanar}));
   EXPECT_EQ(stereo.outputProperties().sampleFormat, fmt::kFloatPlanar);
-  EXPECT_FALSE(capture.Contains(google::GLOG_ERROR, "Could not support sampleFormat 8"));
+  EXPECT_FALSE(capture.Contains(google::GLOG_WARNING, "Could not support sampleFormat 8"));
 }
 
 TEST(Encoder, ABlockOf256At44100AsksFor279SamplesAt48000) {

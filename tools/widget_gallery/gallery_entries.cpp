@@ -10,9 +10,11 @@
 
 #include "canvas_showcase.h"
 #include "crash_update_entries.h"
+#include "export_entries.h"
 #include "home_works_entries.h"
 #include "import_export_entries.h"
 #include "login_entries.h"
+#include "params_entries.h"
 #include "piano_roll_showcase.h"
 #include "singer_entries.h"
 #include "song_dialog_entries.h"
@@ -194,6 +196,8 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"loading_ring",
        [] {
          auto ring = std::make_unique<CvLoading1>();
+         // The ring lies on a dark overlay in its dialog, not on a window ground of its own.
+         ring->setAttribute(Qt::WA_TranslucentBackground);
          ring->resize(80, 80);
          return std::unique_ptr<QWidget>(std::move(ring));
        }},
@@ -275,6 +279,8 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : HomeWorksEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : SingerEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : TrackHeadEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : ParamsEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : ExportEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;

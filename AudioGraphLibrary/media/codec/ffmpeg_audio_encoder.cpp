@@ -168,7 +168,7 @@ bool FFmpegAudioEncoder::chooseEncoder(const std::string& extension) {
       return false;
     }
     if (!ListsFormat(codec_, output_.sampleFormat)) {
-      LOG(ERROR) << "Could not support sampleFormat " << output_.sampleFormat;
+      LOG(WARNING) << "Could not support sampleFormat " << output_.sampleFormat;
       output_.sampleFormat = codec_->sample_fmts[0];
     }
   } else if (extension == "m4a") {
@@ -423,7 +423,7 @@ bool FFmpegAudioEncoder::writeFrame(AVFrame* frame) {
 
 bool FFmpegAudioEncoder::stop() {
   if (opened_ && !userBreak_.load()) {
-    LOG(ERROR) << "FFmpegAudioEncoder::stop() av_writer_trailer";
+    LOG(INFO) << "FFmpegAudioEncoder::stop() av_writer_trailer";
     if (av_write_trailer(format_) < 0) {
       LOG(ERROR) << "Error while writing the trailer";
       fail();
