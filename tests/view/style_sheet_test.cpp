@@ -27,9 +27,17 @@ TEST(StyleSheetTest, TokensTakeTheCallersValuesThenThePalettes) {
 
 // Every style file names only the palette's tokens and those its callers give.
 TEST(StyleSheetTest, EveryStyleFileNamesKnownTokens) {
-  const QHash<QString, QString> given{
-      {"colour", "x"}, {"left", "x"},   {"font", "x"}, {"selected", "x"},
-      {"end", "x"},    {"ground", "x"}, {"icon", "x"}, {"track_view_background", "x"}};
+  const QHash<QString, QString> given{{"colour", "x"},
+                                      {"left", "x"},
+                                      {"font", "x"},
+                                      {"selected", "x"},
+                                      {"end", "x"},
+                                      {"ground", "x"},
+                                      {"icon", "x"},
+                                      {"track_view_background", "x"},
+                                      {"entry_background", "x"},
+                                      {"entry_border", "x"},
+                                      {"head_separator", "x"}};
   const QRegularExpression token(QStringLiteral("@[a-z0-9_]+@"));
   bool any = false;
   QDirIterator it(":/style", QDir::Files);
