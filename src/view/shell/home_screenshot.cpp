@@ -7,6 +7,7 @@
 
 #include "models/module/home_module_service.h"
 #include "view/home/home_widget.h"
+#include "view/home/works/home_works_widget.h"
 
 namespace cantiva {
 
@@ -25,11 +26,21 @@ void HomeScreenshot::Shoot() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* home = qobject_cast<HomeWidget*>(widget);
     if (home == nullptr || !home->isVisible()) continue;
-    QDir().mkpath(folder_);
-    home->grab().save(QDir(folder_).filePath(kFileName));
-    home->ImmExit();
+    // The window is shot as the user sees it settle: with both works lists counted.
+    if (home->works()->CountsReported()) {
+      Save(home);
+    } else {
+      connect(home->works(), &HomeWorksWidget::SnCountsReported, home,
+              [this, home] { Save(home); });
+    }
     return;
   }
+}
+
+void HomeScreenshot::Save(HomeWidget* home) {
+  QDir().mkpath(folder_);
+  home->grab().save(QDir(folder_).filePath(kFileName));
+  home->ImmExit();
 }
 
 }  // namespace cantiva

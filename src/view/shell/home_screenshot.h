@@ -5,8 +5,11 @@
 
 namespace cantiva {
 
-// For "cantiva --screenshot DIR": once the home window shows, saves it as DIR/home.png and
-// leaves the program through the home window's own exit sequence.
+class HomeWidget;
+
+// For "cantiva --screenshot DIR": once the home window shows and both its works lists have
+// reported their counts, saves it as DIR/home.png and leaves the program through the home
+// window's own exit sequence.
 class HomeScreenshot : public QObject {
   Q_OBJECT
 
@@ -21,6 +24,7 @@ class HomeScreenshot : public QObject {
 
  private:
   void Shoot();
+  void Save(HomeWidget* home);
 
   QString folder_;
 };
