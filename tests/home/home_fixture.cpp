@@ -1,6 +1,7 @@
 #include "home_fixture.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include "models/local/setting_keys.h"
 #include "models/module/create_module_service.h"
@@ -19,9 +20,11 @@ HomeFixture::HomeFixture() {
 
 HomeFixture::~HomeFixture() {
   // Home windows a test left behind, with their dialogs, go before the hub and the account.
+  QList<QPointer<HomeWidget>> homes;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (qobject_cast<HomeWidget*>(widget) != nullptr) delete widget;
+    if (auto* home = qobject_cast<HomeWidget*>(widget)) homes.append(home);
   }
+  for (const QPointer<HomeWidget>& home : homes) delete home.data();
 }
 
 AppEventInfo HomeFixture::Event(const QString& picture, const QString& project,

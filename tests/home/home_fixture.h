@@ -7,6 +7,7 @@
 #include "crash_update_fixture.h"
 #include "manual_ui_clock.h"
 #include "models/work/user_work_center.h"
+#include "view/common/loading/cv_loading.h"
 #include "view/home/editor_window_factory.h"
 
 namespace cantiva::test {
@@ -50,6 +51,9 @@ class HomeFixture : public CrashUpdateFixture {
   HomeSensorCenter home_sensors_;
   ScopedInstanceOverride<SensorCenter> scoped_home_sensors_{&home_sensors_};
   ManualUiClock clock_;
+  // The spinner of this test, on its clock.
+  CvLoading loading_;
+  ScopedInstanceOverride<CvLoading> scoped_loading_{&loading_};
   int editors_made_ = 0;
   EditorWindowFactory::Scoped editor_maker_{[this] { ++editors_made_; }};
   QList<HandOver> hand_overs_;
