@@ -143,6 +143,9 @@ void HomeWidget::InitHomeView() {
   const qreal ratio = devicePixelRatioF();
   logo_img_->setPixmap(ScaledIcon("cantiva_logo", logo_img_->size(), ratio));
   app_name_logo_lb_->setPixmap(ScaledIcon("app_name_logo_small", kAppNameLogoSize, ratio));
+  // The frame holds the focus at first, so that no button shows its keyboard-focus border
+  // before the user moves the focus there.
+  home_frame_->setFocus();
   if (const QScreen* screen = QApplication::primaryScreen()) {
     const QRect area = screen->geometry();
     move((area.width() - width()) / 2, (area.height() - height()) / 2);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLayout>
 #include <QPixmap>
 #include <QTimer>
 
@@ -26,18 +27,23 @@ void HomeScreenshot::Shoot() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* home = qobject_cast<HomeWidget*>(widget);
     if (home == nullptr || !home->isVisible()) continue;
-    // The window is shot as the user sees it settle: with both works lists counted.
+    // The window is shot as the user sees it settle: with both works lists counted, and
+    // after the event loop has laid out the tab texts the counts changed.
     if (home->works()->CountsReported()) {
       Save(home);
     } else {
-      connect(home->works(), &HomeWorksWidget::SnCountsReported, home,
-              [this, home] { Save(home); });
+      connect(
+          home->works(), &HomeWorksWidget::SnCountsReported, home, [this, home] { Save(home); },
+          Qt::QueuedConnection);
     }
     return;
   }
 }
 
 void HomeScreenshot::Save(HomeWidget* home) {
+  // The counts changed the tab texts: every layout takes its new sizes before the shot.
+  for (QLayout* layout : home->findChildren<QLayout*>()) layout->invalidate();
+  for (QLayout* layout : home->findChildren<QLayout*>()) layout->activate();
   QDir().mkpath(folder_);
   home->grab().save(QDir(folder_).filePath(kFileName));
   home->ImmExit();
