@@ -1,6 +1,7 @@
 // The home window's banner clicks, the export settings it restores and its start button.
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 
 #include "home_window_fixture.h"
@@ -9,6 +10,7 @@
 #include "util/path_utils.h"
 #include "view/home/app_banner_widget.h"
 #include "view/home/banner_project.h"
+#include "view/home/login_button.h"
 #include "view/home/saved_export_settings.h"
 
 namespace cantiva::test {
@@ -136,6 +138,34 @@ TEST_F(HomeWindowTest, TheStartButtonsIconAndLabelDoNotOverlap) {
   EXPECT_FALSE(icon.intersects(text))
       << "icon " << icon.x() << "," << icon.width() << " label " << text.x() << "," << text.width();
   EXPECT_LT(icon.right(), text.left());
+}
+
+}  // namespace
+}  // namespace cantiva::test
+
+namespace cantiva::test {
+namespace {
+
+TEST_F(HomeWindowTest, TheHomeButtonsDrawTheirPressedAndFocusStates) {
+  Open(false);
+  home_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(home_));
+  for (QPushButton* button :
+       {home_->start_button(), static_cast<QPushButton*>(home_->login_button())}) {
+    const QImage rest = button->grab().toImage();
+    button->setDown(true);
+    const QImage pressed = button->grab().toImage();
+    button->setDown(false);
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasFocus()) << button->objectName().toStdString();
+    const QImage focused = button->grab().toImage();
+    EXPECT_NE(pressed, rest) << button->objectName().toStdString();
+    EXPECT_NE(focused, rest) << button->objectName().toStdString();
+    // The focus is a border: the middle of the button keeps its look.
+    const QPoint middle(button->width() / 2, button->height() / 2);
+    EXPECT_EQ(focused.pixel(middle), rest.pixel(middle)) << button->objectName().toStdString();
+    home_->findChild<QWidget*>("home_frame_")->setFocus();
+  }
 }
 
 }  // namespace

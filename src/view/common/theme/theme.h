@@ -74,7 +74,7 @@ inline constexpr char kTransparent[] = "#00000000";
 // The home window's buttons: the border of the hovered start button, the ground of a pressed
 // button and the border that marks the keyboard focus.
 inline constexpr char kHomeHoverBorder[] = "rgba(255,255,255,0.12)";
-inline constexpr char kHomePressed[] = "#1C1F22";
+inline constexpr char kHomePressed[] = "#16181B";
 inline constexpr char kHomeFocusBorder[] = "rgba(255,255,255,0.36)";
 // The banner of application events: the indicators of the bar and number styles (at rest,
 // of the shown event) and the learn-more button.
