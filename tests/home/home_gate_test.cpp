@@ -8,6 +8,7 @@
 #include "models/local/setting_keys.h"
 #include "models/module/home_module_service.h"
 #include "models/network/network_time_limits.h"
+#include "util/path_utils.h"
 #include "view/dialog/confirm/op_sel_dialog.h"
 #include "view/dialog/login/black_user_dialog.h"
 #include "view/dialog/login/create_agreement1_dialog.h"
@@ -144,6 +145,13 @@ TEST_F(HomeGateTest, ALoginWithTheStoredTokenShowsTheUsersName) {
   ASSERT_TRUE(WaitFor([this] { return account_.isConnect(); }));
   ASSERT_TRUE(WaitFor([this] { return AccountText() == QString::fromUtf8("歌手"); }));
   EXPECT_TRUE(home_sensors_.events.contains("login"));
+  // The settings file never holds a token.
+  const QByteArray settings = ReadFile(PathUtils::GetConfigFilePath() + "/setting.ini");
+  EXPECT_FALSE(settings.isEmpty());
+  for (const char* token : {kPlatformAccess, kPlatformRefresh, kRefreshedAccess, kRefreshedRefresh,
+                            kServiceAccess, kServiceRefresh}) {
+    EXPECT_FALSE(settings.contains(token)) << token;
+  }
 }
 
 TEST_F(HomeGateTest, ABlockedAccountGetsTheBlockedUserDialog) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "models/hub/model_provider.h"
 #include "models/util/model_log.h"
@@ -188,9 +189,19 @@ void AppBannerWidget::downSuccess(const QString& url, const QString& /*file*/,
   }
 }
 
-void AppBannerWidget::downFail(const QString& /*url*/, const QString& /*err_msg*/,
-                               const NetworkProvider::DOWNLOAD_TYPE& /*type*/,
-                               const QString& /*hash_id*/) {}
+void AppBannerWidget::downFail(const QString& url, const QString& /*err_msg*/,
+                               const NetworkProvider::DOWNLOAD_TYPE& type,
+                               const QString& /*hash_id*/) {
+  // A refused picture download leaves what it had written, an empty file at least, which
+  // would pass for the cached picture at every later start: it goes, so that the area stays
+  // empty and the next start asks again.
+  if (type != NetworkProvider::DOWNLOAD_BANNER_IMAGE) return;
+  const bool ours =
+      std::any_of(events_.cbegin(), events_.cend(),
+                  [&url](const AppEventInfo& event) { return event.getImage() == url; });
+  const QString picture = BannerImageLocalPath(url);
+  if (ours && !picture.isEmpty()) QFile::remove(picture);
+}
 
 void AppBannerWidget::setInterval(int interval) {
   if (interval == interval_) return;

@@ -19,7 +19,8 @@ class UiTimer;
 // at a time with a strip of indicators below, advancing every |interval| ms. It downloads and
 // unpacks the events' project archives in the background and reports a click on the picture
 // or its learn-more button with the shown event; the home window decides what a click does.
-// The pictures themselves are downloaded by the home page's presenter.
+// The pictures themselves are downloaded by the home page's presenter; a refused one leaves
+// no file behind.
 class AppBannerWidget : public QWidget {
   Q_OBJECT
 
