@@ -43,8 +43,9 @@ class AppBannerTest : public HomeFixture {
     return styles;
   }
   static QString Dot(bool shown) {
-    return theme::StyleSheet("home_banner_dot", {{"dot", shown ? ":/img/tips/indicator1_check"
-                                                               : ":/img/tips/indicator1_uncheck"}});
+    return theme::StyleSheet(
+        "home_banner_dot",
+        {{"icon", shown ? ":/img/tips/indicator1_check" : ":/img/tips/indicator1_uncheck"}});
   }
   // Replies to the banner's archive request as the network client would.
   void ReplyArchive(const Download& download) {
@@ -82,8 +83,7 @@ TEST_F(AppBannerTest, ACachedPictureIsShownAndAMissingOneLeavesTheAreaEmpty) {
   const QString cached = PathUtils::GetHeadImgPath() + "/b.png";
   ASSERT_TRUE(WriteFile(cached, "png"));
   banner_.setAppEvents({Event("a.png"), Event("b.png")});
-  EXPECT_EQ(Picture()->styleSheet(),
-            theme::StyleSheet("home_banner_picture", {{"picture", cached}}));
+  EXPECT_EQ(Picture()->styleSheet(), theme::StyleSheet("home_banner_picture", {{"icon", cached}}));
   EXPECT_TRUE(Picture()->styleSheet().contains(cached));
   clock_.Advance(AppBannerWidget::kInterval);
   EXPECT_EQ(Picture()->styleSheet(), theme::StyleSheet("home_banner_no_picture"));

@@ -52,7 +52,7 @@ TEST_F(HomeBannerNetworkTest, TheEventsPicturesAndProjectsAreFetchedAndTheProjec
   EXPECT_TRUE(home_->banner()->isVisible());
   // A picture that arrives after the event was shown appears at the next turn.
   clock_.Advance(AppBannerWidget::kInterval);
-  EXPECT_EQ(PictureStyle(), theme::StyleSheet("home_banner_picture", {{"picture", picture}}));
+  EXPECT_EQ(PictureStyle(), theme::StyleSheet("home_banner_picture", {{"icon", picture}}));
 }
 
 TEST_F(HomeBannerNetworkTest, ARefusedPictureLeavesAnEmptyAreaAndABadArchiveWritesNothing) {

@@ -112,7 +112,7 @@ void AppBannerWidget::changedAds(QLabel* lab) {
 void AppBannerWidget::ShowPicture(const AppEventInfo& event) {
   const QString picture = BannerImageLocalPath(event.getImage());
   if (!picture.isEmpty() && QFile::exists(picture)) {
-    widgetBg_->setStyleSheet(theme::StyleSheet("home_banner_picture", {{"picture", picture}}));
+    widgetBg_->setStyleSheet(theme::StyleSheet("home_banner_picture", {{"icon", picture}}));
   } else {
     widgetBg_->setStyleSheet(theme::StyleSheet("home_banner_no_picture"));
   }
@@ -122,12 +122,12 @@ QString AppBannerWidget::IndicatorStyle(bool shown) const {
   switch (bannerStyle_) {
     case ColorBar:
       return theme::StyleSheet("home_banner_bar",
-                               {{"fill", shown ? theme::kBannerBarShown : theme::kBannerBar}});
+                               {{"colour", shown ? theme::kBannerBarShown : theme::kBannerBar}});
     case Number:
-      return theme::StyleSheet("home_banner_number", {{"fill", shown ? theme::kBannerNumberShown
-                                                                     : theme::kBannerNumber}});
+      return theme::StyleSheet("home_banner_number", {{"colour", shown ? theme::kBannerNumberShown
+                                                                       : theme::kBannerNumber}});
     case ImageDot:
-      return theme::StyleSheet("home_banner_dot", {{"dot", shown ? kDotChecked : kDotUnchecked}});
+      return theme::StyleSheet("home_banner_dot", {{"icon", shown ? kDotChecked : kDotUnchecked}});
   }
   return {};
 }
