@@ -130,7 +130,7 @@ TEST(CurveContainerTest, EveryWriteLeavesTheOtherSideOfACopyAsItWas) {
   };
   const Case cases[] = {
       {"index", [](CurveContainer& c) { c.Curve(1)[2] = 42; }},
-      {"colour", [](CurveContainer& c) { c.Curve(2).fill(7); }},
+      {"fill", [](CurveContainer& c) { c.Curve(2).fill(7); }},
       {"copy", [](CurveContainer& c) { c.Copy(std::make_shared<CurveContainer>(4)); }},
       {"copy from", [](CurveContainer& c) { c.Copy(std::make_shared<CurveContainer>(1), 3); }},
       {"set", [](CurveContainer& c) { c.Set(std::make_shared<CurveContainer>(2), 1); }},
