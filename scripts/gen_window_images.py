@@ -180,6 +180,20 @@ def rap_tag() -> str:
                         'RAP</text>')
 
 
+def indicator_dot(fill: str, opacity: float) -> str:
+    """A round dot of the banner's indicator strip, scaled into its 4 x 4 label."""
+    return svg(8, 8, f'<circle cx="4" cy="4" r="4" fill="{fill}" fill-opacity="{opacity}"/>')
+
+
+def advert_click_background() -> str:
+    """The ground of the banner's learn-more button: a soft band of light over its colour."""
+    return svg(130, 29, '<defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="0">'
+                        '<stop offset="0" stop-color="#FFFFFF" stop-opacity="0.18"/>'
+                        '<stop offset="1" stop-color="#FFFFFF" stop-opacity="0"/>'
+                        '</linearGradient></defs>\n'
+                        '<rect x="0" y="0" width="130" height="29" rx="10" fill="url(#g)"/>')
+
+
 WINDOW_IMAGES = {
     # Home window.
     "home/cantiva_logo": logo_mark(),
@@ -190,6 +204,10 @@ WINDOW_IMAGES = {
     "home/start_creation_default": start_creation(),
     "home/init_tip": templates_waiting(),
     "home/default_cbx": check_box_empty(1.0),
+    # Banner of application events.
+    "home/advert_click_background": advert_click_background(),
+    "tips/indicator1_check": indicator_dot(LIGHT, 1.0),
+    "tips/indicator1_uncheck": indicator_dot(LIGHT, 0.36),
     "tips/uncheck_fade1": check_box_empty(0.36),
     # Preferences dialog.
     "dialog/bpm": metronome(),

@@ -11,6 +11,7 @@
 #include "canvas_showcase.h"
 #include "crash_update_entries.h"
 #include "export_entries.h"
+#include "home_entries.h"
 #include "home_works_entries.h"
 #include "import_export_entries.h"
 #include "login_entries.h"
@@ -280,6 +281,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : SongDialogEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : LoginEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : HomeWorksEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : HomeEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : SingerEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : TrackHeadEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : ParamsEntries()) joined.push_back(std::move(entry));
