@@ -93,7 +93,9 @@ TEST_F(HomeWindowTest, SavedExportSettingsAndThePreferredFormatAreRestored) {
   };
   const Case cases[] = {
       {R"({"dwg":0,"bit":2,"sample":1,"save_path":"/out"})", "WAV", 0, 0},
-      {R"({"dwg":1,"bit":2})", "FLAC", 1, 2},
+      {R"({"dwg":2,"bit":2})", "FLAC", 2, 2},
+      // The second format has two bit choices.
+      {R"({"dwg":1,"bit":2})", "WAV", 1, 0},
       {"", "MP3", 0, 0},
       {"not json", "MP3", 0, 0},
   };
@@ -104,8 +106,8 @@ TEST_F(HomeWindowTest, SavedExportSettingsAndThePreferredFormatAreRestored) {
     PutSetting(settings::kGroupPreferences, settings::kPreferencesExportAudioFmt, c.format);
     RestoreExportSettings();
     EXPECT_EQ(config.export_audio_format(), c.format) << c.saved.toStdString();
-    EXPECT_EQ(config.getExportSettingModel().cbox1(), c.dwg) << c.saved.toStdString();
-    EXPECT_EQ(config.getExportSettingModel().cbox2(), c.bit) << c.saved.toStdString();
+    EXPECT_EQ(config.getExportSettingModel().getCbox1(), c.dwg) << c.saved.toStdString();
+    EXPECT_EQ(config.getExportSettingModel().getCbox2(), c.bit) << c.saved.toStdString();
   }
 }
 
