@@ -112,6 +112,14 @@ ICONS = {
                                'stroke-width="2"/>'),
     "tips/radio_check_unable": svg('<circle cx="12" cy="12" r="10" fill="#2E3236" stroke="#4A4D50" '
                                    'stroke-width="2"/>'),
+    # The lane headers' add button: a plus in a rounded box, resting, hovered and pressed.
+    **{f"control_area/add_btn_{state}": svg(
+        f'<rect x="3" y="3" width="18" height="18" rx="4" fill="{ground}" stroke="{edge}" '
+        'stroke-width="1.4"/>\n'
+        f'<path d="M12 7.5 L12 16.5 M7.5 12 L16.5 12" fill="none" stroke="{mark}" '
+        'stroke-width="1.8" stroke-linecap="round"/>') for state, ground, edge, mark in (
+        ("default", "none", "#8C8F92", "#EAEAEA"), ("hover", "#3F4244", "#EAEAEA", "#FFFFFF"),
+        ("pressed", "#FF3A3A", "#FF3A3A", "#FFFFFF"))},
     "menu/copy": svg(f'<rect x="8" y="8" width="12" height="12" rx="2" {STROKE}/>\n'
                      f'<path d="M16 8 L16 5 Q16 4 15 4 L5 4 Q4 4 4 5 L4 15 Q4 16 5 16 L8 16" {STROKE}/>'),
 }
