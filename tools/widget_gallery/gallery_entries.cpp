@@ -14,6 +14,7 @@
 #include "import_export_entries.h"
 #include "login_entries.h"
 #include "piano_roll_showcase.h"
+#include "lane_entries.h"
 #include "singer_entries.h"
 #include "song_dialog_entries.h"
 #include "top_bar_entries.h"
@@ -275,6 +276,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : LoginEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : HomeWorksEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : SingerEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : LaneEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;
