@@ -8,6 +8,7 @@
 #include "lanes_fixture.h"
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
+#include "models/module/track_module_service.h"
 #include "view/canvas/scale_y_axes.h"
 #include "view/track/lanes/lane_headers.h"
 
@@ -96,6 +97,13 @@ TEST_F(LaneHeaderTest, UncheckingTheOnlyShownLaneClosesTheWholeArea) {
   Choose(QStringLiteral(" 曲速"));
   EXPECT_EQ(button.count(), 1);
   EXPECT_TRUE(Shown(Lane::kTempo));
+}
+
+TEST_F(LaneHeaderTest, TheViewMenusSwitchEndsInTheStripsButton) {
+  OpenLanes();
+  QSignalSpy button(state_.get(), &TrackState::SnClickControlAreaButton);
+  emit TrackModuleService::instance()->SnRefreshControlAreaTrack();
+  EXPECT_EQ(button.count(), 1);
 }
 
 TEST_F(LaneHeaderTest, OpeningAndClosingAnimateTheAreaOver150Ms) {
