@@ -37,6 +37,29 @@ def star(fill: str, edge: str) -> str:
                'stroke-linejoin="round"/>')
 
 
+def bound_label(text: str) -> str:
+    """A bound of a parameter panel's curve, drawn as text on the label column's black tag."""
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="34" height="16" viewBox="0 0 34 16">\n'
+            '<rect x="0" y="0" width="34" height="16" rx="2" fill="#000000"/>\n'
+            f'<text x="17" y="11.5" text-anchor="middle" font-family="Times New Roman" font-size="10" '
+            f'fill="#FFFFFF">{text}</text>\n</svg>\n')
+
+
+def tool(path: str, colour: str) -> str:
+    return svg(f'<path d="{path}" fill="none" stroke="{colour}" stroke-width="1.8" '
+               'stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+# The parameter panels' tool buttons at rest, hovered and checked (and the pen disabled).
+PARAM_TOOL_STATES = {"default": "#9C9EA0", "hover": "#EAEAEA", "press": "#FF3A3A"}
+PARAM_TOOLS = {
+    "fader_icon": "M7 3.5 L7 20.5 M17 3.5 L17 20.5 M4 13.5 L10 13.5 M14 8.5 L20 8.5",
+    "erase_icon": "M9 20 L4.5 15.5 L14 6 L20 12 L12 20 Z M9 20 L20 20 M9.5 10.5 L15.5 16.5",
+    "edit_icon": "M4 20 L5 15.5 L16 4.5 L19.5 8 L8.5 19 Z M13.5 7 L17 10.5",
+}
+
+
 WHITE_MARK = 'fill="none" stroke="#FFFFFF" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"'
 
 ICONS = {
@@ -67,6 +90,9 @@ ICONS = {
     "tips/error": badge("#FF3A3A", f'<path d="M12 6 L12 13.5" {WHITE_MARK}/>\n'
                         '<circle cx="12" cy="17.5" r="1.6" fill="#FFFFFF"/>'),
     "tips/close": svg(f'<path d="M6 6 L18 18 M18 6 L6 18" {STROKE}/>'),
+    # The docks' title bars: the float toggle (their close button is the panels' one).
+    "tool_bar/dock_left": svg(f'<rect x="4" y="5" width="16" height="14" rx="1.5" {STROKE}/>\n'
+                              f'<path d="M9.5 5 L9.5 19" {STROKE}/>'),
     # Search field and the tick of checked menu entries.
     "singer/search_icon": svg('<circle cx="10.5" cy="10.5" r="6" fill="none" stroke="#9C9EA0" '
                               'stroke-width="2"/>\n<path d="M15 15 L20 20" fill="none" '
@@ -112,6 +138,13 @@ ICONS = {
                                'stroke-width="2"/>'),
     "tips/radio_check_unable": svg('<circle cx="12" cy="12" r="10" fill="#2E3236" stroke="#4A4D50" '
                                    'stroke-width="2"/>'),
+    # The audio export popup: preparing, exporting, failed, finished.
+    "tips/export_audio1": badge("#3A8DFF", f'<path d="M12 6.5 L12 12 L15.5 14" {WHITE_MARK}/>'),
+    "tips/export_audio2": badge("#3A8DFF", f'<path d="M12 6 L12 15 M8 11.5 L12 15.5 L16 11.5 '
+                                f'M7.5 18 L16.5 18" {WHITE_MARK}/>'),
+    "tips/export_audio3": badge("#FF3A3A", f'<path d="M8.5 8.5 L15.5 15.5 M15.5 8.5 L8.5 15.5" '
+                                f'{WHITE_MARK}/>'),
+    "tips/export_audio4": badge("#2FB36B", f'<path d="M6.5 12.5 L10.5 16.5 L17.5 8.5" {WHITE_MARK}/>'),
     # The lane headers' add button: a plus in a rounded box, resting, hovered and pressed.
     **{f"control_area/add_btn_{state}": svg(
         f'<rect x="3" y="3" width="18" height="18" rx="4" fill="{ground}" stroke="{edge}" '
@@ -122,6 +155,22 @@ ICONS = {
         ("pressed", "#FF3A3A", "#FF3A3A", "#FFFFFF"))},
     "menu/copy": svg(f'<rect x="8" y="8" width="12" height="12" rx="2" {STROKE}/>\n'
                      f'<path d="M16 8 L16 5 Q16 4 15 4 L5 4 Q4 4 4 5 L4 15 Q4 16 5 16 L8 16" {STROKE}/>'),
+    # The parameter panels: bound labels, selectors, tools, panel buttons, and the fader's cursor.
+    "params/power_max": bound_label("1.0"),
+    "params/power_min": bound_label("0"),
+    "params/volume_max": bound_label("2.0"),
+    "params/volume_min": bound_label("0"),
+    "params/edit_icon": tool("M4 20 L5 15.5 L16 4.5 L19.5 8 L8.5 19 Z", LIGHT),
+    "params/preview_icon": svg(f'<path d="M2.5 12 Q12 3 21.5 12 Q12 21 2.5 12 Z" {STROKE}/>\n'
+                               f'<circle cx="12" cy="12" r="3" fill="{LIGHT}"/>'),
+    "params/transfer_icon": tool("M4 8 L19 8 M15 4 L19 8 L15 12 M20 16 L5 16 M9 12 L5 16 L9 20", LIGHT),
+    **{f"params/{name}_{state}": tool(path, colour)
+       for name, path in PARAM_TOOLS.items() for state, colour in PARAM_TOOL_STATES.items()},
+    "params/edit_icon_disable": tool(PARAM_TOOLS["edit_icon"], "#4A4D50"),
+    "params/add_window_icon": tool("M3 5 L21 5 L21 19 L3 19 Z M12 8.5 L12 15.5 M8.5 12 L15.5 12", LIGHT),
+    "params/close_params_default": tool("M7 7 L17 17 M17 7 L7 17", "#9C9EA0"),
+    "params/close_params_hover": tool("M7 7 L17 17 M17 7 L7 17", "#EAEAEA"),
+    "cursor/cursor_move_vertical": cursor('M6 4 L6 20 M2.5 7.5 L6 4 L9.5 7.5 M2.5 16.5 L6 20 L9.5 16.5'),
 }
 
 

@@ -8,20 +8,16 @@
 #include <cerrno>
 #include <cstring>
 
+#include "audio/link_frames.h"
+
 namespace audio {
 
 namespace {
 
-constexpr size_t kHeaderBytes = 8;
 constexpr std::int64_t kNoTarget = -1;
 
-void put32(unsigned char* at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-std::uint32_t get32(const unsigned char* at) {
-  return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
-}
+using link_frames::kHeaderBytes;
+using link_frames::put32;
 
 bool readExactly(int socket, void* into, size_t size) {
   auto* bytes = static_cast<unsigned char*>(into);
@@ -126,25 +122,13 @@ void VstConnection::closeCurrent(bool notify) {
 }
 
 void VstConnection::readFrames(int socket, std::uint32_t generation) {
-  unsigned char header[kHeaderBytes];
-  while (readExactly(socket, header, sizeof header)) {
-    const std::uint32_t magic = get32(header);
-    const std::uint32_t length = get32(header + 4);
-    if (magic != kMagic) {
-      LOG(WARNING) << "Link frame without its magic number, closing the link";
-      break;
-    }
-    if (length > kMaxPayloadBytes) {
-      LOG(WARNING) << "Link frame of " << length << " bytes is over the limit of "
-                   << kMaxPayloadBytes << ", closing the link";
-      break;
-    }
-    if (length == 0) continue;
-    std::string text(length, '\0');
-    if (!readExactly(socket, text.data(), length)) break;
-    post([](Listener& listener, const std::string& message) { listener.messageReceived(message); },
-         std::move(text));
-  }
+  link_frames::readFrames(
+      [socket](void* into, size_t size) { return readExactly(socket, into, size); },
+      [this](std::string payload) {
+        post([](Listener& listener,
+                const std::string& message) { listener.messageReceived(message); },
+             std::move(payload));
+      });
   {
     std::lock_guard lock(socketMutex_);
     // Replaced or closed meanwhile: whoever did that closes the socket.

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "audio/link_frames.h"
+
 namespace audio {
 
 // The engine's end of the link to the plug-in inside a digital audio workstation: one TCP
@@ -22,8 +24,8 @@ namespace audio {
 // dropped, and the rest of a frame the socket took only in part is written before the next one.
 class VstConnection {
  public:
-  static constexpr std::uint32_t kMagic = 0xf2b49e2c;
-  static constexpr std::uint32_t kMaxPayloadBytes = 1u << 20;
+  static constexpr std::uint32_t kMagic = link_frames::kMagic;
+  static constexpr std::uint32_t kMaxPayloadBytes = link_frames::kMaxPayloadBytes;
   // The most samples one frame carries; a longer block goes out as several frames.
   static constexpr int kMaxFrameSamples = 8192;
 

@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 #include "audio_probe.h"
 #include "cantiva_model.pb.h"
@@ -250,6 +253,44 @@ TEST_F(RenderToolTest, AFailedWriteExitsOneAndKeepsTheEarlierOutput) {
   QStringList after = QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
   after.removeAll("full.wav");
   EXPECT_EQ(after, before);
+}
+
+// SIGTERM while the mix is being written ends the run by that signal and removes the temporary
+// file; the earlier output stays byte for byte.
+TEST_F(RenderToolTest, AnInterruptedExportLeavesNoFileAndTheEarlierOutput) {
+  // The slowest tempo the song may have makes the export long enough to be caught writing.
+  const QString slow = ChangedTemplate("slowest.mela3", [](proto::AppModel& model) {
+    model.mutable_tempo_list(0)->set_tempo(3000);
+  });
+  QTemporaryDir target_folder;
+  ASSERT_TRUE(target_folder.isValid());
+  const QString output = target_folder.filePath("out.wav");
+  {
+    QFile earlier(output);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+  }
+  const auto names = [&] {
+    return QDir(target_folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  };
+  const auto writing = [&] { return !names().filter(".partial").isEmpty(); };
+  QProcess run;
+  run.start(CANTIVA_RENDER_PATH, {slow, output});
+  ASSERT_TRUE(run.waitForStarted());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+  while (!writing() && run.state() == QProcess::Running &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(writing()) << "the run ended before writing: "
+                         << run.readAllStandardError().toStdString();
+  run.terminate();
+  ASSERT_TRUE(run.waitForFinished(60000));
+  EXPECT_EQ(run.exitStatus(), QProcess::CrashExit);
+  QFile kept(output);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "earlier");
+  EXPECT_EQ(names(), QStringList({"out.wav"}));
 }
 
 }  // namespace

@@ -10,10 +10,13 @@
 
 #include "canvas_showcase.h"
 #include "crash_update_entries.h"
+#include "export_entries.h"
 #include "home_works_entries.h"
 #include "import_export_entries.h"
 #include "lane_entries.h"
 #include "login_entries.h"
+#include "main_window_entries.h"
+#include "params_entries.h"
 #include "piano_roll_showcase.h"
 #include "singer_entries.h"
 #include "song_dialog_entries.h"
@@ -261,6 +264,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"canvas_beat_grid", [] { return MakeCanvasShowcase(true); }},
       {"canvas_cell_grid", [] { return MakeCanvasShowcase(false); }},
       {"track_view", [] { return MakeTrackShowcase(); }},
+      {"track_view_pattern_menu", [] { return MakeTrackShowcase(true); }},
       {"piano_roll_notes", [] { return MakePianoRollShowcase(false); }},
       {"piano_roll_lyric_edit", [] { return MakePianoRollShowcase(true); }},
       {"top_bar_stopped", TopBarStopped},
@@ -276,6 +280,9 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : LoginEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : HomeWorksEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : SingerEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : ParamsEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : ExportEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : MainWindowEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : LaneEntries()) joined.push_back(std::move(entry));
     return joined;
   }();

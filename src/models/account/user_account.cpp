@@ -2,13 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMutexLocker>
 #include <mutex>
 
 #include "ai/engine/access_token_source.h"
+#include "models/account/account_replies.h"
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
 #include "models/module/home_module_service.h"
@@ -133,45 +131,25 @@ void UserAccount::RestoreSavedSignIn() {
 }
 
 void UserAccount::UpdateTokenByServerResult(const QString& reply_text) {
-  const QJsonDocument document = QJsonDocument::fromJson(reply_text.toUtf8());
-  if (!document.isObject()) return;
-  const QJsonObject root = document.object();
-  if (!root.contains("data")) return;
-  const QJsonObject data = root.value("data").toObject();
-  if (!data.contains("accessToken") || !data.contains("refreshToken")) return;
-  setTunevaleTokenInfo(data.value("accessToken").toString(), data.value("refreshToken").toString());
+  if (const std::optional<TokenPair> tokens = ReadTokenRefresh(reply_text)) {
+    setTunevaleTokenInfo(tokens->access_token, tokens->refresh_token);
+  }
 }
 
 bool UserAccount::updateInfoByServerResult(const QString& reply_text) {
-  const QJsonObject root = QJsonDocument::fromJson(reply_text.toUtf8()).object();
-  if (!root.contains("access_token") || !root.contains("refresh_token") ||
-      !root.contains("singers")) {
-    return false;
-  }
-  const QString access = root.value("access_token").toString();
-  const QString refresh = root.value("refresh_token").toString();
-  if (access.isEmpty() || refresh.isEmpty()) return false;
-  const QJsonObject user = root.value("user").toObject();
+  const std::optional<SignInReply> reply = ReadSignIn(reply_text);
+  if (!reply) return false;
   {
     QMutexLocker lock(&mutex_);
-    avatar_url_ = user.value("avatarImgUrl").toString();
-    name_ = user.value("name").toString();
-    union_id_ = user.value("unionId").toString();
-    satin_vip_ = user.value("satinVipFlag").toBool(false);
+    avatar_url_ = reply->avatar_url;
+    name_ = reply->name;
+    union_id_ = reply->union_id;
+    satin_vip_ = reply->satin_vip;
   }
-  if (root.contains("chatters")) {
+  if (reply->chatters) {
     QList<std::shared_ptr<Chatter>> received;
-    for (const QJsonValue& value : root.value("chatters").toArray()) {
-      const QJsonObject element = value.toObject();
-      if (element.isEmpty()) continue;
-      const QString font_id = element.keys().first();  // keys() is in ascending order
-      const QJsonObject member = element.value(font_id).toObject();
-      auto chatter = std::make_shared<Chatter>();
-      chatter->setFont(font_id);
-      chatter->setName(member.value("name").toString());
-      chatter->setImage(member.value("image").toString());
-      received.append(chatter);
-    }
+    for (const Chatter& chatter : *reply->chatters)
+      received.append(std::make_shared<Chatter>(chatter));
     {
       // Each sign-in brings the whole list offered to this user; it replaces the previous one.
       QMutexLocker lock(&mutex_);
@@ -179,11 +157,11 @@ bool UserAccount::updateInfoByServerResult(const QString& reply_text) {
     }
     UpdateChatterAvatarImg();
   }
-  SingerHandle::instance()->LoadSingerByUserJsonData(root.value("singers").toArray());
+  SingerHandle::instance()->LoadSingerByUserJsonData(reply->singers);
   {
     QMutexLocker lock(&mutex_);
-    af_access_token_ = access;
-    af_refresh_token_ = refresh;
+    af_access_token_ = reply->tokens.access_token;
+    af_refresh_token_ = reply->tokens.refresh_token;
   }
   UpdateAvatarImg();
   return true;

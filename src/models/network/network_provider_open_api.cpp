@@ -10,6 +10,7 @@
 #include "models/network/network_settings.h"
 #include "models/network/open_api_replies.h"
 #include "models/network/open_api_signer.h"
+#include "models/network/qr_login_result.h"
 #include "models/telemetry/sensor_center.h"
 #include "models/util/model_log.h"
 

@@ -2,17 +2,12 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <optional>
-
-#include "models/account/user_account.h"
-#include "models/util/model_log.h"
 
 namespace cantiva {
 
 namespace {
 
 constexpr int kOpenApiSuccessCode = 200;
-constexpr int kQrLoginConfirmed = 803;
 
 // The "data" object of an answer whose "code" is the number 200.
 std::optional<QJsonObject> DataOf(const QString& body) {
@@ -39,19 +34,18 @@ bool JStr2TunevaleQRCode(const QString& body, QString& url, QString& uni_key) {
   return true;
 }
 
-bool JStr2TunevaleQRReuslt(const QString& body, QString& tips, int& status) {
+std::optional<QrLoginReply> ReadQrLoginReply(const QString& body) {
   const std::optional<QJsonObject> data = DataOf(body);
-  if (!data) {
-    MODEL_LOG(WARNING, LOG_CAT_JSON) << "获取Tunevale二维码失败：" << body;
-    return false;
+  if (!data) return std::nullopt;
+  QrLoginReply reply;
+  reply.status = data->value("status").toInt(0);
+  reply.tips = data->value("msg").toString();
+  if (reply.status == QrLoginReply::kConfirmed) {
+    const QJsonObject pair = data->value("accessToken").toObject();
+    reply.access_token = pair.value("accessToken").toString();
+    reply.refresh_token = pair.value("refreshToken").toString();
   }
-  status = data->value("status").toInt(0);
-  tips = data->value("msg").toString();
-  if (status != kQrLoginConfirmed) return false;
-  const QJsonObject pair = data->value("accessToken").toObject();
-  UserAccount::instance()->setTunevaleTokenInfo(pair.value("accessToken").toString(),
-                                                pair.value("refreshToken").toString());
-  return true;
+  return reply;
 }
 
 }  // namespace cantiva

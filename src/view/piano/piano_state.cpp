@@ -98,6 +98,7 @@ void PianoState::SwitchPattern(const std::shared_ptr<SingTrack>& track,
     LoadViewport();
   }
   RepaintScene();
+  emit SnSwitchPattern();
 }
 
 void PianoState::UpdatePattern(const std::shared_ptr<SingPattern>& pattern) {

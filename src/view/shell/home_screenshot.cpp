@@ -1,14 +1,25 @@
 #include "view/shell/home_screenshot.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPixmap>
 #include <QTimer>
 
 #include "models/module/home_module_service.h"
+#include "models/work/user_work_center.h"
+#include "view/create/open_editor_window.h"
 #include "view/home/home_widget.h"
 
 namespace cantiva {
+
+namespace {
+
+// How often and how long the editor is watched for its open work.
+constexpr int kEditorPollMs = 50;
+constexpr int kEditorWaitMs = 15000;
+
+}  // namespace
 
 QString HomeScreenshot::FolderFromArguments(const QStringList& arguments) {
   const qsizetype index = arguments.indexOf(kOption);
@@ -27,9 +38,24 @@ void HomeScreenshot::Shoot() {
     if (home == nullptr || !home->isVisible()) continue;
     QDir().mkpath(folder_);
     home->grab().save(QDir(folder_).filePath(kFileName));
-    home->ImmExit();
+    ShootEditor(home, OpenEditorWindow(UserWorkCenter::New, -1, QString()));
     return;
   }
+}
+
+void HomeScreenshot::ShootEditor(HomeWidget* home, QWidget* editor) {
+  auto* poll = new QTimer(this);
+  const QDeadlineTimer deadline(kEditorWaitMs);
+  connect(poll, &QTimer::timeout, this, [this, home, editor, poll, deadline] {
+    const bool open = UserWorkCenter::instance()->GetCurWork() != nullptr && editor->isVisible() &&
+                      !editor->windowTitle().isEmpty();
+    if (!open && !deadline.hasExpired()) return;
+    poll->deleteLater();
+    if (open) editor->grab().save(QDir(folder_).filePath(kEditorFileName));
+    delete editor;
+    home->ImmExit();
+  });
+  poll->start(kEditorPollMs);
 }
 
 }  // namespace cantiva

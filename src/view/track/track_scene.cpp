@@ -14,15 +14,19 @@
 #include "view/canvas/canvas_snapping.h"
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
+#include "view/common/menu/cv_menu.h"
 #include "view/common/theme/track_theme.h"
 #include "view/edit/audio/audio_bridge.h"
+#include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "view/track/item/base_pattern_item.h"
 #include "view/track/lanes/control_area_op.h"
 #include "view/track/lanes/control_area_utils.h"
-#include "view/track/track_edit_steps.h"
+#include "view/track/track_row_menu.h"
 #include "view/track/track_state.h"
 #include "view/track/track_widget.h"
+#include "works/bean/track/audio_track.h"
 #include "works/bean/work.h"
 
 namespace cantiva {
@@ -103,7 +107,7 @@ double TrackScene::SceneRectHeightProvider() const {
 void TrackScene::RefreshSelectedTracks() {
   if (state_->widget() != nullptr) state_->widget()->resetCachedContent();
   update(QRectF());
-  if (state_->clipboard() != nullptr) state_->clipboard()->RefreshOperateCanUse();
+  state_->clipboard()->RefreshOperateCanUse();
 }
 
 void TrackScene::UpdateSelectTracks() {
@@ -139,7 +143,7 @@ void TrackScene::SelectPatternToPiano() {
 void TrackScene::ExpandWorksDurationWhenNeed(int tick) {
   const std::shared_ptr<Work> work = OpenSong();
   if (!work || work->duration() >= tick) return;
-  track_steps::SetSongDuration(tick + kExpandTicks);
+  SongSession::instance()->edits().SetDuration(tick + kExpandTicks);
   if (state_->widget() != nullptr) state_->widget()->TryResize();
   emit PianoModuleService::instance()->ExpandWorksDurationWhenNeed();
 }
@@ -172,9 +176,28 @@ void TrackScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
   control_area_op_->Move(event);
 }
 
+std::shared_ptr<Track> TrackScene::TrackAtY(double scene_y) const {
+  const std::shared_ptr<Work> work = OpenSong();
+  if (!work || scene_y < LaneAreaHeight()) return nullptr;
+  const int row = RowAt(scene_y);
+  return row >= 0 && row < work->TrackSize() ? work->GetTrackByIndex(row) : nullptr;
+}
+
+bool TrackScene::OnIdleEmptyCanvas(const QPointF& scene_pos) const {
+  return items(scene_pos).isEmpty() && selectedItems().isEmpty() &&
+         !AudioControl::instance()->is_playing();
+}
+
 void TrackScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
   control_area_op_->Up(event);
   CvGraphicsScene::mouseReleaseEvent(event);
+  const QPointF point = event->scenePos();
+  if (point.y() < LaneAreaHeight()) return;
+  if (event->button() != Qt::RightButton || !OnIdleEmptyCanvas(point)) return;
+  auto* menu = new CvMenu(nullptr, kMenuDefault);
+  FillTrackRowMenu(*menu, *state_, TrackAtY(point.y()), TickAt(point.x()));
+  menu->move(event->screenPos());
+  menu->show();
 }
 
 void TrackScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
@@ -183,6 +206,16 @@ void TrackScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
     return;
   }
   CvGraphicsScene::mouseDoubleClickEvent(event);
+  const QPointF point = event->scenePos();
+  if (point.y() < LaneAreaHeight()) return;
+  if (event->button() != Qt::LeftButton || !OnIdleEmptyCanvas(point)) return;
+  const int tick = AdsorbTick(scale_x(), TickAt(point.x()), false);
+  const std::shared_ptr<Track> track = TrackAtY(point.y());
+  if (const auto sing_track = std::dynamic_pointer_cast<SingTrack>(track)) {
+    state_->CreateNewSingPattern(sing_track, tick);
+  } else if (const auto audio_track = std::dynamic_pointer_cast<AudioTrack>(track)) {
+    state_->ImportAudioForFileSelectDialog(audio_track, tick);
+  }
 }
 
 void TrackScene::drawBackground(QPainter* painter, const QRectF& exposed) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "view/canvas/cv_graphics_scene.h"
 #include "view/track/drop_import.h"
+#include "works/bean/track/track.h"
 
 namespace cantiva {
 
@@ -61,6 +63,10 @@ class TrackScene : public CvGraphicsScene {
 
  private:
   void RefreshSelectedTracks();
+  // The track on the row under a scene y; null on the spare row, below it and above the rows.
+  std::shared_ptr<Track> TrackAtY(double scene_y) const;
+  // Whether a click at the point lands on empty canvas while nothing is selected or playing.
+  bool OnIdleEmptyCanvas(const QPointF& scene_pos) const;
   // The drop tick (snapped unless Control is held or snapping is off) and row under a point.
   void TrackPointer(const QPointF& scene_pos);
   // The row clamped to the track list and its spare row.

@@ -95,6 +95,7 @@ constexpr std::pair<const char*, const char*> kPalette[] = {
     {"top_bar_play_group", kTopBarPlayGroup},
     {"top_bar_field", kTopBarField},
     {"top_bar_border", kTopBarBorder},
+    {"editor_seam", kEditorSeam},
     {"lane_header", lanes::kHeaderBackground},
     {"lane_title", lanes::kHeaderTitle},
     {"lane_popup", lanes::kMarkPopupBackground},

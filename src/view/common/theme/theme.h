@@ -102,6 +102,9 @@ inline constexpr char kTopBarPlayGroup[] = "#3f4244";
 inline constexpr char kTopBarField[] = "#101216";
 inline constexpr char kTopBarBorder[] = "#5B5D60";
 
+// The editor main window: the dark seams between bars and docks, the selected menu-bar item.
+inline constexpr char kEditorSeam[] = "#101216";
+
 // Sizes shared by the small dialogs.
 inline constexpr int kDialogTitleHeight = 30;
 inline constexpr int kDialogRadius = 4;

@@ -9,9 +9,8 @@ namespace cantiva {
 
 // The one place where the top tool bar gets what other parts of the editor build: the master
 // volume widget with its level meter, the manual tempo measuring dialog, the audio export
-// dialog and the MIDI export dialog and writer. The master volume widget and the audio export
-// dialog are not built yet: a stand-in with the part's object name takes each one's place
-// until the part replaces its own entry here.
+// dialog and the MIDI export dialog and writer. The master volume widget is not built yet: a
+// stand-in with the part's object name takes its place until the part replaces its entry here.
 //
 // A test installs its own entries through ScopedInstanceOverride<TopBarParts>.
 class TopBarParts {

@@ -1,8 +1,10 @@
 #include "view/dialog/common/dialog_parts.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "view/common/theme/theme.h"
 
@@ -36,6 +38,20 @@ QWidget* MakePanel(PanelKind kind, const char* object_name, QWidget* parent) {
   panel->setProperty(kPanelProperty, kind == PanelKind::kTitleStrip ? "title" : "body");
   if (kind == PanelKind::kTitleStrip) panel->setFixedHeight(theme::kDialogTitleHeight);
   return panel;
+}
+
+TitledPanels MakeTitledPanels(QDialog* dialog, QLabel* title, const PanelNames& names) {
+  auto* outer = new QVBoxLayout(dialog);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  QWidget* strip = MakePanel(PanelKind::kTitleStrip, names.title_strip, dialog);
+  auto* title_row = new QHBoxLayout(strip);
+  title_row->setContentsMargins(0, 0, 0, 0);
+  title_row->addWidget(title);
+  outer->addWidget(strip);
+  QWidget* body = MakePanel(PanelKind::kBody, names.body, dialog);
+  outer->addWidget(body, 1);
+  return {strip, title_row, body};
 }
 
 QLabel* MakeTitleLabel(const QString& text, const char* object_name, QWidget* parent) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -21,6 +22,19 @@ QPushButton* MakeButton(const QString& text, ButtonKind kind, const char* object
 // the body with rounded bottom corners.
 enum class PanelKind { kTitleStrip, kBody };
 QWidget* MakePanel(PanelKind kind, const char* object_name, QWidget* parent);
+
+// The two panels that fill a titled frameless dialog: the title strip, whose row holds the
+// title label (without margins until the caller sets them), over the body.
+struct TitledPanels {
+  QWidget* title_strip;
+  QHBoxLayout* title_row;
+  QWidget* body;
+};
+struct PanelNames {
+  const char* title_strip = "title_widget";
+  const char* body = "body_widget";
+};
+TitledPanels MakeTitledPanels(QDialog* dialog, QLabel* title, const PanelNames& names = {});
 
 // A white 12 px title label, centred.
 QLabel* MakeTitleLabel(const QString& text, const char* object_name, QWidget* parent);

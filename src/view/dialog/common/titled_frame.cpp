@@ -21,19 +21,9 @@ constexpr char kOwnStyle[] = "import_export_dialogs";
 }  // namespace
 
 Panels Make(QDialog* dialog, const QString& title) {
-  auto* outer = new QVBoxLayout(dialog);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  QWidget* strip =
-      dialog_parts::MakePanel(dialog_parts::PanelKind::kTitleStrip, "title_widget", dialog);
-  auto* strip_row = new QHBoxLayout(strip);
-  strip_row->setContentsMargins(0, 0, 0, 0);
-  QLabel* title_label = dialog_parts::MakeTitleLabel(title, "title_label", strip);
-  strip_row->addWidget(title_label);
-  outer->addWidget(strip);
-  QWidget* body = dialog_parts::MakePanel(dialog_parts::PanelKind::kBody, "body_widget", dialog);
-  outer->addWidget(body, 1);
-  return {strip, title_label, body};
+  QLabel* title_label = dialog_parts::MakeTitleLabel(title, "title_label", dialog);
+  const dialog_parts::TitledPanels panels = dialog_parts::MakeTitledPanels(dialog, title_label);
+  return {panels.title_strip, title_label, panels.body};
 }
 
 Buttons MakeButtons(QWidget* parent, const QString& confirm_text) {

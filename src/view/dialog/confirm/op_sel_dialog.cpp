@@ -31,19 +31,10 @@ OpSelDialog::OpSelDialog(const QString& title, const QString& content, QWidget* 
   setWindowFlags(windowFlags() | Qt::Tool);
   dialog_parts::MakeFramelessTranslucent(this);
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  QWidget* strip = dialog_parts::MakePanel(dialog_parts::PanelKind::kTitleStrip, "widget", this);
-  auto* strip_row = new QHBoxLayout(strip);
-  strip_row->setContentsMargins(0, 0, 0, 0);
-  QLabel* op_title = dialog_parts::MakeTitleLabel(title, "op_title", strip);
+  QLabel* op_title = dialog_parts::MakeTitleLabel(title, "op_title", this);
   op_title->setFixedSize(kTitleSize);
-  strip_row->addWidget(op_title);
-  outer->addWidget(strip);
-
   QWidget* body =
-      dialog_parts::MakePanel(dialog_parts::PanelKind::kBody, "op_content_widget", this);
+      dialog_parts::MakeTitledPanels(this, op_title, {"widget", "op_content_widget"}).body;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -68,7 +59,6 @@ OpSelDialog::OpSelDialog(const QString& title, const QString& content, QWidget* 
   row->addWidget(cancel_bt, 0, Qt::AlignVCenter);
   row->addWidget(confirm_bt, 0, Qt::AlignVCenter);
   column->addWidget(bottom);
-  outer->addWidget(body, 1);
 
   dialog_parts::ApplyDialogStyle(this);
   connect(confirm_bt, &QPushButton::clicked, this, &OpSelDialog::confirm);

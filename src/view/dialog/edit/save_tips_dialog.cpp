@@ -25,16 +25,11 @@ SaveTipsDialog::SaveTipsDialog(QWidget* parent) : QDialog(parent) {
   setFixedSize(kDialogSize);
   dialog_parts::MakeFramelessTranslucent(this);
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  QWidget* strip = dialog_parts::MakePanel(dialog_parts::PanelKind::kTitleStrip, "widget", this);
-  auto* strip_row = new QHBoxLayout(strip);
-  strip_row->setContentsMargins(kTitleLeftMargin, 0, 0, 0);
-  strip_row->addWidget(dialog_parts::MakeTitleLabel(tr("工程尚未保存"), "title_label", strip));
-  outer->addWidget(strip);
-
-  QWidget* body = dialog_parts::MakePanel(dialog_parts::PanelKind::kBody, "body_widget", this);
+  const dialog_parts::TitledPanels panels = dialog_parts::MakeTitledPanels(
+      this, dialog_parts::MakeTitleLabel(tr("工程尚未保存"), "title_label", this),
+      {"widget", "body_widget"});
+  panels.title_row->setContentsMargins(kTitleLeftMargin, 0, 0, 0);
+  QWidget* body = panels.body;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -62,7 +57,6 @@ SaveTipsDialog::SaveTipsDialog(QWidget* parent) : QDialog(parent) {
   row->addWidget(save_bt);
   column->addLayout(row);
   column->addStretch();
-  outer->addWidget(body, 1);
 
   dialog_parts::ApplyDialogStyle(this);
   connect(save_bt, &QPushButton::clicked, this, [this] { done(kSave); });

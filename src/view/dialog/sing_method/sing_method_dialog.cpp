@@ -36,18 +36,12 @@ void SingMethodDialog::BuildForm() {
   setModal(true);
   dialog_parts::MakeFramelessTranslucent(this);
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  QWidget* strip = dialog_parts::MakePanel(dialog_parts::PanelKind::kTitleStrip, "widget_4", this);
-  auto* strip_layout = new QHBoxLayout(strip);
-  strip_layout->setContentsMargins(0, 0, 0, 0);
-  QLabel* title = song_dialog_parts::MakeText(tr("唱法切换"), TextKind::kTitle, "label", strip);
+  QLabel* title = song_dialog_parts::MakeText(tr("唱法切换"), TextKind::kTitle, "label", this);
   title->setMaximumWidth(kTitleMaxWidth);
-  strip_layout->addWidget(title, 0, Qt::AlignCenter);
-  outer->addWidget(strip);
-  QWidget* body = dialog_parts::MakePanel(dialog_parts::PanelKind::kBody, "widget", this);
-  outer->addWidget(body);
+  const dialog_parts::TitledPanels panels =
+      dialog_parts::MakeTitledPanels(this, title, {"widget_4", "widget"});
+  panels.title_row->setAlignment(title, Qt::AlignCenter);
+  QWidget* body = panels.body;
 
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, kBottomMargin);

@@ -53,18 +53,10 @@ void ManualSpeedIngDialog::BuildForm() {
   setModal(true);
   dialog_parts::MakeFramelessTranslucent(this);
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  QWidget* strip =
-      dialog_parts::MakePanel(dialog_parts::PanelKind::kTitleStrip, "title_widget", this);
-  auto* strip_layout = new QHBoxLayout(strip);
-  strip_layout->setContentsMargins(0, 0, 0, 0);
-  strip_layout->addWidget(
-      song_dialog_parts::MakeText(tr("输入速度"), TextKind::kTitle, "title_label", strip));
-  outer->addWidget(strip);
-  QWidget* body = dialog_parts::MakePanel(dialog_parts::PanelKind::kBody, "body_widget", this);
-  outer->addWidget(body);
+  QWidget* body =
+      dialog_parts::MakeTitledPanels(
+          this, song_dialog_parts::MakeText(tr("输入速度"), TextKind::kTitle, "title_label", this))
+          .body;
 
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, kBodyTopMargin, 0, 0);

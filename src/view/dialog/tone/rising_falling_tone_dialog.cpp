@@ -54,19 +54,11 @@ void RisingFallingToneDialog::BuildForm() {
   setWindowFlags(windowFlags() | Qt::Tool);
   dialog_parts::MakeFramelessTranslucent(this);
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  QWidget* strip =
-      dialog_parts::MakePanel(dialog_parts::PanelKind::kTitleStrip, "title_widget", this);
-  auto* strip_layout = new QHBoxLayout(strip);
-  strip_layout->setContentsMargins(kTitleLeftMargin, 0, 0, 0);
-  QLabel* title = song_dialog_parts::MakeText(tr("升降调"), TextKind::kTitle, "title_label", strip);
+  QLabel* title = song_dialog_parts::MakeText(tr("升降调"), TextKind::kTitle, "title_label", this);
   title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  strip_layout->addWidget(title);
-  outer->addWidget(strip);
-  QWidget* body = dialog_parts::MakePanel(dialog_parts::PanelKind::kBody, "body_widget", this);
-  outer->addWidget(body);
+  const dialog_parts::TitledPanels panels = dialog_parts::MakeTitledPanels(this, title);
+  panels.title_row->setContentsMargins(kTitleLeftMargin, 0, 0, 0);
+  QWidget* body = panels.body;
 
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, kTopMargin, 0, 0);
