@@ -165,6 +165,21 @@ def templates_waiting() -> str:
                         f'stroke-linecap="round"/>\n{notes}')
 
 
+def audio_head() -> str:
+    """The avatar of an audio track: a waveform on a dark disc."""
+    heights = (6, 12, 18, 10, 14, 8)
+    bars = "\n".join(f'<rect x="{7 + i * 3.4:.1f}" y="{16 - h / 2:.1f}" width="2" height="{h}" rx="1" '
+                     'fill="#55BEF0"/>' for i, h in enumerate(heights))
+    return svg(32, 32, f'<circle cx="16" cy="16" r="16" fill="#3F4244"/>\n{bars}')
+
+
+def rap_tag() -> str:
+    """The faint tag across a rap track's head: the word written large and slanted."""
+    return svg(115, 74, '<text x="8" y="56" font-family="Noto Sans, sans-serif" font-size="46" '
+                        'font-weight="bold" font-style="italic" fill="#FFFFFF" fill-opacity="0.07">'
+                        'RAP</text>')
+
+
 WINDOW_IMAGES = {
     # Home window.
     "home/cantiva_logo": logo_mark(),
@@ -314,6 +329,9 @@ def tool_bar_images() -> dict:
 
 
 WINDOW_IMAGES.update(tool_bar_images())
+# The track heads: the audio track's avatar and the rap track's tag.
+WINDOW_IMAGES["track/audio_head"] = audio_head()
+WINDOW_IMAGES["track/rap_tag"] = rap_tag()
 
 
 def main() -> None:
