@@ -14,6 +14,7 @@
 #include "home_entries.h"
 #include "home_works_entries.h"
 #include "import_export_entries.h"
+#include "lane_entries.h"
 #include "login_entries.h"
 #include "main_window_entries.h"
 #include "params_entries.h"
@@ -288,6 +289,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : ExportEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : MainWindowEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : PianoEditEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : LaneEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;
