@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "models/local/setting_keys.h"
 #include "models/module/create_module_service.h"
 #include "works/bean/ai_singer.h"
 
@@ -30,6 +31,10 @@ void FakeKeyboard::keyReleaseEvent(QKeyEvent* event) {
 }
 
 MainWindowTest::MainWindowTest() {
+  // A returning user: the first-run guides have been shown, so they leave the docks alone.
+  for (const char* key : {settings::kBeginnerGuideIsShow, settings::kMarkTrackIsShow}) {
+    hub_.LocalReqPutData(settings::kGroupAppSetting, key, true);
+  }
   parts_.make_keyboard = [this](QWidget* parent, const KeyboardEvents& events) {
     keyboard_ = new FakeKeyboard(parent, events);
     return keyboard_;

@@ -7,11 +7,9 @@ class QWidget;
 
 namespace cantiva {
 
-class HomeWidget;
-
 // For "cantiva --screenshot DIR": once the home window shows, saves it as DIR/home.png, then
 // opens the editor window on a new work as the home page would, saves it as DIR/editor.png
-// once the work is open and leaves the program through the home window's own exit sequence.
+// once the work is open and leaves the program through the editor window's exit sequence.
 class HomeScreenshot : public QObject {
   Q_OBJECT
 
@@ -27,8 +25,8 @@ class HomeScreenshot : public QObject {
 
  private:
   void Shoot();
-  // Saves the editor once it shows its open work (or gives up), then leaves through |home|.
-  void ShootEditor(HomeWidget* home, QWidget* editor);
+  // Saves the editor once it shows its open work (or gives up), then closes it.
+  void ShootEditor(QWidget* editor);
 
   QString folder_;
 };
