@@ -3,7 +3,6 @@
 // the rendering service is asked to release its state, and only once it has (or the wait is
 // over) are the services released, the engine destroyed and the event loop ended with 0.
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDebug>
 
 #include "models/hub/model_provider.h"
@@ -22,6 +21,12 @@
 #include "view/shell/log/shell_log.h"
 
 namespace cantiva {
+
+namespace {
+
+constexpr int kExitStatusSuccess = 0;
+
+}  // namespace
 
 void CreateMainWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
@@ -76,7 +81,7 @@ void CreateMainWindow::FinishExit() {
   emit ModelProvider::instance()->SnRelease();
   AudioBridge::instance()->DestroyAudioSdk();
   deleteLater();
-  QCoreApplication::exit(0);
+  MainWindowParts::instance()->end_event_loop(kExitStatusSuccess);
 }
 
 }  // namespace cantiva

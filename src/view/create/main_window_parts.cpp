@@ -1,5 +1,6 @@
 #include "view/create/main_window_parts.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
 
 #include "util/single_instance.h"
@@ -51,6 +52,7 @@ MainWindowParts::MainWindowParts()
                     [](QWidget*) { return QRect(); }, [](QWidget*) { return QRect(); }},
       check_plugin_bridge([](QWidget*) {}),
       release_lyric_editor([] { EditWordManager::instance()->SetEditItem(nullptr); }),
+      end_event_loop([](int status) { QCoreApplication::exit(status); }),
       dry_to_midi([](QWidget*, const QString&, const std::shared_ptr<AudioPattern>&) {}),
       wave_split([](QWidget*, const QString&, const QString&) {}) {}
 

@@ -87,6 +87,8 @@ class MainWindowParts {
   // The last step of the exit before the services go: the inline lyric editor lets go of
   // its line edit.
   std::function<void()> release_lyric_editor;
+  // The very last step: the event loop ends with |status| and the program returns from main.
+  std::function<void(int status)> end_event_loop;
   // The cloud vocal tools: vocal to MIDI for an audio file (and its pattern, may be empty),
   // vocal and accompaniment separation; empty paths let the user choose the file.
   std::function<void(QWidget* window, const QString& path,
