@@ -7,9 +7,12 @@ class QWidget;
 
 namespace cantiva {
 
-// For "cantiva --screenshot DIR": once the home window shows, saves it as DIR/home.png, then
-// opens the editor window on a new work as the home page would, saves it as DIR/editor.png
-// once the work is open and leaves the program through the editor window's exit sequence.
+class HomeWidget;
+
+// For "cantiva --screenshot DIR": once the home window shows and both its works lists have
+// reported their counts, saves it as DIR/home.png, then opens the editor window on a new work
+// as the home page would, saves it as DIR/editor.png once the work is open and leaves the
+// program through the editor window's exit sequence.
 class HomeScreenshot : public QObject {
   Q_OBJECT
 
@@ -25,6 +28,8 @@ class HomeScreenshot : public QObject {
 
  private:
   void Shoot();
+  // Saves the home window, then the editor.
+  void Save(HomeWidget* home);
   // Saves the editor once it shows its open work (or gives up), then closes it.
   void ShootEditor(QWidget* editor);
 

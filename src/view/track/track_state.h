@@ -94,6 +94,10 @@ class TrackState : public TrackStateInterface {
   // Who asks for files to import; not owned, may be null (then the imports do nothing).
   void set_file_imports(TrackFileImports* imports) { file_imports_ = imports; }
 
+  // A reverb level being dragged on a head reaches the engine only; the song keeps its value
+  // until the drag ends as an undo step.
+  void PreviewReverbLevel(int engine_track_id, int type, float db);
+
  public slots:
   // ---- Track creation -----------------------------------------------------------------
   // False, with a toast, when the song already has kMaxTracks tracks.

@@ -7,18 +7,18 @@
 #include "view/dialog/export/export_audio_setting_dialog.h"
 #include "view/dialog/midi/export_midi_dialog.h"
 #include "view/dialog/speed_test/manual_speed_test_dialog.h"
+#include "view/track/head/volume_set_widget.h"
 
 namespace cantiva {
 
 TopBarParts* TopBarParts::instance() { return SingleInstance<TopBarParts>::Get(); }
 
 TopBarParts::TopBarParts()
-    : make_master_volume([](QWidget* parent) {
-        auto* widget = new QWidget(parent);
-        widget->setObjectName(QStringLiteral("VolumeSetWidget"));
-        return widget;
+    : make_master_volume(
+          [](QWidget* parent) { return new VolumeSetWidget(nullptr, nullptr, parent); }),
+      show_master_level([](QWidget* master_volume, float left, float right) {
+        static_cast<VolumeSetWidget*>(master_volume)->SetData(left, right);
       }),
-      show_master_level([](QWidget*, float, float) {}),
       open_manual_speed_dialog([](QWidget* parent) {
         auto* dialog = new ManualSpeedTestDialog(parent);
         dialog->show();
