@@ -1,11 +1,13 @@
 #include "view/create/main_window_parts.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
 
 #include "util/single_instance.h"
 #include "view/common/theme/main_window_metrics.h"
 #include "view/create/main_window_stand_ins.h"
 #include "view/create/top_bar/top_bar_parts.h"
+#include "view/piano/roll/edit_word_manager.h"
 #include "view/singer/item_singer_list_widget.h"
 #include "view/singer/singer_list_widget.h"
 #include "view/undo/undo_widget.h"
@@ -43,9 +45,14 @@ MainWindowParts::MainWindowParts()
       }),
       open_manual_speed_dialog(
           [](QWidget* parent) { TopBarParts::instance()->open_manual_speed_dialog(parent); }),
-      start_first_run_guides([](QWidget*) {}),
-      start_beginner_guide([](QWidget*) {}),
+      guides{[](QWidget*, const QList<QRect>&) {}, [](QWidget*, const QRect&) {},
+             [](QWidget*, const QPoint&, const QPoint&) {}, [](QWidget*, const QList<QRect>&) {},
+             [](QWidget*) {}},
+      guide_targets{[](QWidget*) { return QPoint(); }, [](QWidget*) { return QRect(); },
+                    [](QWidget*) { return QRect(); }, [](QWidget*) { return QRect(); }},
       check_plugin_bridge([](QWidget*) {}),
+      release_lyric_editor([] { EditWordManager::instance()->SetEditItem(nullptr); }),
+      end_event_loop([](int status) { QCoreApplication::exit(status); }),
       dry_to_midi([](QWidget*, const QString&, const std::shared_ptr<AudioPattern>&) {}),
       wave_split([](QWidget*, const QString&, const QString&) {}) {}
 
