@@ -32,6 +32,8 @@ using material_columns::kColumnCount;
 constexpr char kStyle[] = "material_lib";
 constexpr char kDownloadFirst[] = "请先下载此素材";
 constexpr qreal kDragOpacity = 0.5;
+constexpr const char* kCellNames[kColumnCount] = {
+    "", "style_label", "bpm_label", "beat_label", "tone_label", "duration_label", "author_label"};
 
 // Elides |text| to |width| with |label|'s font; the full text becomes the tool tip when cut.
 void SetElided(QLabel* label, const QString& text, int width) {
@@ -59,7 +61,6 @@ void MaterialDataItem::BuildForm() {
   stack->setSpacing(0);
   item_bg_ = new QWidget(this);
   item_bg_->setObjectName("item_bg");
-  item_bg_->setAutoFillBackground(true);
   item_bg_->setFixedHeight(metrics::kRowHeight - metrics::kRowLineHeight);
   auto* line = new QWidget(this);
   line->setObjectName("widget_4");
@@ -110,6 +111,7 @@ void MaterialDataItem::BuildForm() {
     auto* layout = new QHBoxLayout(containers_[column]);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* cell = new QLabel(containers_[column]);
+    cell->setObjectName(kCellNames[column]);
     cell->setFixedWidth(std::max(0, widths[column] - metrics::kLabelInset));
     layout->addWidget(cell);
     layout->addStretch();
@@ -173,9 +175,14 @@ void MaterialDataItem::UpdateBg() {
     ground = metrics::kRowHovered;
   }
   item_btn_->SetHover(selected_ || hovered_);
-  QPalette palette = item_bg_->palette();
-  palette.setColor(QPalette::Window, QColor(ground));
-  item_bg_->setPalette(palette);
+  ground_ = QColor(ground);
+  update();
+}
+
+void MaterialDataItem::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(metrics::kRowLine));
+  painter.fillRect(item_bg_->geometry(), ground_);
 }
 
 void MaterialDataItem::enterEvent(QEnterEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointF>
 #include <QWidget>
 #include <memory>
@@ -46,6 +47,7 @@ class MaterialDataItem : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void BuildForm();
@@ -62,6 +64,7 @@ class MaterialDataItem : public QWidget {
   bool selected_ = false;
   bool present_ = false;
   QPointF press_pos_;
+  QColor ground_;
   QWidget* item_bg_ = nullptr;
   MaterialItemBtn* item_btn_ = nullptr;
   QLabel* title_label_ = nullptr;
