@@ -55,7 +55,7 @@ void MaterialDownload::Send(NetworkProvider::DOWNLOAD_TYPE type, const QString& 
                             const QString& path, const QString& tag) {
   const Request request{type, url, tag};
   if (pending_.isEmpty()) main_ = request;
-  pending_.insert(request);
+  pending_.insert(request, path);
   emit ModelProvider::instance()->SnReqDownloadFileByNet(url, path, type, tag);
 }
 
@@ -72,18 +72,21 @@ void MaterialDownload::OnSuccess(const Request& request, const QString& file) {
   HashOnPool(this, {file}, [this, request, file](const QHash<QString, FileStamp>& stamps) {
     if (!pending_.contains(request)) return;
     digests_->Remember(stamps);
-    if (!digests_->Matches(file, request.tag)) {
-      // Never offer a damaged file as the material.
-      QFile::remove(file);
-      return Fail();
-    }
+    // Never offer a damaged file as the material.
+    if (!digests_->Matches(file, request.tag)) return Fail(request);
     pending_.remove(request);
     if (pending_.isEmpty()) emit Finished();
   });
 }
 
 void MaterialDownload::OnFail(const Request& request) {
-  if (pending_.contains(request)) Fail();
+  if (pending_.contains(request)) Fail(request);
+}
+
+void MaterialDownload::Fail(const Request& request) {
+  // A failed transfer may leave a part of the file or the service's error text behind.
+  QFile::remove(pending_.value(request));
+  Fail();
 }
 
 void MaterialDownload::Fail() {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include "models/network/network_provider.h"
@@ -30,7 +30,8 @@ class MaterialDownload : public QObject {
   void ProgressChanged(int angle);
   // Every file arrived with its digest.
   void Finished();
-  // A file failed or arrived damaged; the other requests of this start are dropped.
+  // A file failed or arrived damaged; what it left on disk is deleted, so that the next start
+  // begins afresh, and the other requests of this start are dropped.
   void Failed();
 
  private:
@@ -49,10 +50,13 @@ class MaterialDownload : public QObject {
   void OnProgress(const Request& request, qint64 received);
   void OnSuccess(const Request& request, const QString& file);
   void OnFail(const Request& request);
+  // Deletes what |request| left and ends the start as failed.
+  void Fail(const Request& request);
   void Fail();
 
   MaterialFileDigests* digests_;
-  QSet<Request> pending_;
+  // The running requests, each with the file it writes.
+  QHash<Request, QString> pending_;
   // The main file's request, whose progress is told.
   Request main_{};
   int file_length_ = 0;
