@@ -15,6 +15,7 @@
 #include "login_entries.h"
 #include "params_entries.h"
 #include "piano_roll_showcase.h"
+#include "side_dock_entries.h"
 #include "singer_entries.h"
 #include "song_dialog_entries.h"
 #include "top_bar_entries.h"
@@ -277,6 +278,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : HomeWorksEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : SingerEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : ParamsEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : SideDockEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;

@@ -48,6 +48,7 @@ ChatWidget::~ChatWidget() { delete presenter_; }
 
 void ChatWidget::BuildForm() {
   setObjectName("ChatWidget");
+  setAttribute(Qt::WA_StyledBackground);
   setMinimumSize(metrics::kDockMinSize);
   auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(0, metrics::kDockTopMargin, 0, 0);
