@@ -37,6 +37,37 @@ def star(fill: str, edge: str) -> str:
                'stroke-linejoin="round"/>')
 
 
+def sized(width: int, height: int, body: str) -> str:
+    """An icon on a canvas of its own size, for the small controls of the track heads."""
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+            f'viewBox="0 0 {width} {height}">\n{body}\n</svg>\n')
+
+
+def head_toggle(width: int, letter: str, fill: str, ink: str, edge: str) -> str:
+    """Mute or solo on a track head: a rounded key with its letter, lit when on."""
+    return sized(width, 12, f'<rect x="0.5" y="0.5" width="{width - 1}" height="11" rx="2" '
+                            f'fill="{fill}" stroke="{edge}" stroke-width="1"/>\n'
+                            f'<text x="{width / 2}" y="9.2" text-anchor="middle" '
+                            'font-family="Noto Sans, sans-serif" font-size="9" font-weight="bold" '
+                            f'fill="{ink}">{letter}</text>')
+
+
+def reverb_switch(colour: str) -> str:
+    """The reverb switch: a source dot and the echoes it sends out."""
+    arcs = "\n".join(f'<path d="M{4 + r} {6.5 - r} A{r} {r} 0 0 1 {4 + r} {6.5 + r}" fill="none" '
+                     f'stroke="{colour}" stroke-width="1.3" stroke-linecap="round"/>'
+                     for r in (3, 5.5))
+    return sized(16, 13, f'<circle cx="4" cy="6.5" r="1.8" fill="{colour}"/>\n{arcs}')
+
+
+def reverb_menu(colour: str, up: bool) -> str:
+    """The reverb preset button: a small caret, pointing up while the menu is open."""
+    path = "M4 10 L8 6 L12 10" if up else "M4 6 L8 10 L12 6"
+    return sized(16, 16, f'<path d="{path}" fill="none" stroke="{colour}" stroke-width="1.6" '
+                         'stroke-linecap="round" stroke-linejoin="round"/>')
+
+
 def bound_label(text: str) -> str:
     """A bound of a parameter panel's curve, drawn as text on the label column's black tag."""
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
@@ -101,6 +132,9 @@ ICONS = {
     "tips/error": badge("#FF3A3A", f'<path d="M12 6 L12 13.5" {WHITE_MARK}/>\n'
                         '<circle cx="12" cy="17.5" r="1.6" fill="#FFFFFF"/>'),
     "tips/close": svg(f'<path d="M6 6 L18 18 M18 6 L6 18" {STROKE}/>'),
+    # The docks' title bars: the float toggle (their close button is the panels' one).
+    "tool_bar/dock_left": svg(f'<rect x="4" y="5" width="16" height="14" rx="1.5" {STROKE}/>\n'
+                              f'<path d="M9.5 5 L9.5 19" {STROKE}/>'),
     # Search field and the tick of checked menu entries.
     "singer/search_icon": svg('<circle cx="10.5" cy="10.5" r="6" fill="none" stroke="#9C9EA0" '
                               'stroke-width="2"/>\n<path d="M15 15 L20 20" fill="none" '
@@ -146,6 +180,30 @@ ICONS = {
                                'stroke-width="2"/>'),
     "tips/radio_check_unable": svg('<circle cx="12" cy="12" r="10" fill="#2E3236" stroke="#4A4D50" '
                                    'stroke-width="2"/>'),
+    # The track heads: mute and solo keys, the reverb switch and the preset button.
+    "track/mute_off": head_toggle(19, "M", "#101216", "#9C9EA0", "#5B5D60"),
+    "track/mute_on": head_toggle(19, "M", "#55BEF0", "#101216", "#55BEF0"),
+    "track/solo_off": head_toggle(20, "S", "#101216", "#9C9EA0", "#5B5D60"),
+    "track/solo_on": head_toggle(20, "S", "#FFC53D", "#101216", "#FFC53D"),
+    "track/reverb_close": reverb_switch("#9C9EA0"),
+    "track/reverb_open": reverb_switch("#FF3A3A"),
+    "track/reverb_menu_close": reverb_menu("#9C9EA0", False),
+    "track/reverb_menu_open": reverb_menu("#EAEAEA", True),
+    # The audio export popup: preparing, exporting, failed, finished.
+    "tips/export_audio1": badge("#3A8DFF", f'<path d="M12 6.5 L12 12 L15.5 14" {WHITE_MARK}/>'),
+    "tips/export_audio2": badge("#3A8DFF", f'<path d="M12 6 L12 15 M8 11.5 L12 15.5 L16 11.5 '
+                                f'M7.5 18 L16.5 18" {WHITE_MARK}/>'),
+    "tips/export_audio3": badge("#FF3A3A", f'<path d="M8.5 8.5 L15.5 15.5 M15.5 8.5 L8.5 15.5" '
+                                f'{WHITE_MARK}/>'),
+    "tips/export_audio4": badge("#2FB36B", f'<path d="M6.5 12.5 L10.5 16.5 L17.5 8.5" {WHITE_MARK}/>'),
+    # The lane headers' add button: a plus in a rounded box, resting, hovered and pressed.
+    **{f"control_area/add_btn_{state}": svg(
+        f'<rect x="3" y="3" width="18" height="18" rx="4" fill="{ground}" stroke="{edge}" '
+        'stroke-width="1.4"/>\n'
+        f'<path d="M12 7.5 L12 16.5 M7.5 12 L16.5 12" fill="none" stroke="{mark}" '
+        'stroke-width="1.8" stroke-linecap="round"/>') for state, ground, edge, mark in (
+        ("default", "none", "#8C8F92", "#EAEAEA"), ("hover", "#3F4244", "#EAEAEA", "#FFFFFF"),
+        ("pressed", "#FF3A3A", "#FF3A3A", "#FFFFFF"))},
     "menu/copy": svg(f'<rect x="8" y="8" width="12" height="12" rx="2" {STROKE}/>\n'
                      f'<path d="M16 8 L16 5 Q16 4 15 4 L5 4 Q4 4 4 5 L4 15 Q4 16 5 16 L8 16" {STROKE}/>'),
     # The parameter panels: bound labels, selectors, tools, panel buttons, and the fader's cursor.

@@ -165,6 +165,35 @@ def templates_waiting() -> str:
                         f'stroke-linecap="round"/>\n{notes}')
 
 
+def audio_head() -> str:
+    """The avatar of an audio track: a waveform on a dark disc."""
+    heights = (6, 12, 18, 10, 14, 8)
+    bars = "\n".join(f'<rect x="{7 + i * 3.4:.1f}" y="{16 - h / 2:.1f}" width="2" height="{h}" rx="1" '
+                     'fill="#55BEF0"/>' for i, h in enumerate(heights))
+    return svg(32, 32, f'<circle cx="16" cy="16" r="16" fill="#3F4244"/>\n{bars}')
+
+
+def rap_tag() -> str:
+    """The faint tag across a rap track's head: the word written large and slanted."""
+    return svg(115, 74, '<text x="8" y="56" font-family="Noto Sans, sans-serif" font-size="46" '
+                        'font-weight="bold" font-style="italic" fill="#FFFFFF" fill-opacity="0.07">'
+                        'RAP</text>')
+
+
+def indicator_dot(fill: str, opacity: float) -> str:
+    """A round dot of the banner's indicator strip, scaled into its 4 x 4 label."""
+    return svg(8, 8, f'<circle cx="4" cy="4" r="4" fill="{fill}" fill-opacity="{opacity}"/>')
+
+
+def advert_click_background() -> str:
+    """The ground of the banner's learn-more button: a soft band of light over its colour."""
+    return svg(130, 29, '<defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="0">'
+                        '<stop offset="0" stop-color="#FFFFFF" stop-opacity="0.18"/>'
+                        '<stop offset="1" stop-color="#FFFFFF" stop-opacity="0"/>'
+                        '</linearGradient></defs>\n'
+                        '<rect x="0" y="0" width="130" height="29" rx="10" fill="url(#g)"/>')
+
+
 WINDOW_IMAGES = {
     # Home window.
     "home/cantiva_logo": logo_mark(),
@@ -175,6 +204,10 @@ WINDOW_IMAGES = {
     "home/start_creation_default": start_creation(),
     "home/init_tip": templates_waiting(),
     "home/default_cbx": check_box_empty(1.0),
+    # Banner of application events.
+    "home/advert_click_background": advert_click_background(),
+    "tips/indicator1_check": indicator_dot(LIGHT, 1.0),
+    "tips/indicator1_uncheck": indicator_dot(LIGHT, 0.36),
     "tips/uncheck_fade1": check_box_empty(0.36),
     # Preferences dialog.
     "dialog/bpm": metronome(),
@@ -314,6 +347,9 @@ def tool_bar_images() -> dict:
 
 
 WINDOW_IMAGES.update(tool_bar_images())
+# The track heads: the audio track's avatar and the rap track's tag.
+WINDOW_IMAGES["track/audio_head"] = audio_head()
+WINDOW_IMAGES["track/rap_tag"] = rap_tag()
 
 
 def main() -> None:

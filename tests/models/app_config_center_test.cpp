@@ -24,9 +24,9 @@ TEST(AppConfigCenterTest, FreshInstanceOffersTheFixedTables) {
   EXPECT_EQ(center.getSampleRateList()[1].value("48.000 kHz"), 48000);
 
   const ExportSettingModel& model = center.getExportSettingModel();
-  EXPECT_EQ(model.cbox1(), 0);
-  EXPECT_EQ(model.cbox3(), 0);
-  EXPECT_EQ(model.savePath(), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+  EXPECT_EQ(model.getCbox1(), 0);
+  EXPECT_EQ(model.getCbox3(), 0);
+  EXPECT_EQ(model.getSavePath(), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
   EXPECT_EQ(center.export_audio_format(), "WAV");
 }
 
@@ -35,15 +35,15 @@ TEST(AppConfigCenterTest, SetExportSettingModelCopiesEveryField) {
   ExportSettingModel model;
   model.setFileName("song");
   model.setSavePath("/music");
-  model.set_cb1(1);
-  model.set_cb2(1);
-  model.set_cb3(2);
-  model.set_cbox1(2);
-  model.set_cbox2(1);
-  model.set_cbox3(1);
+  model.setCb1(1);
+  model.setCb2(1);
+  model.setCb3(2);
+  model.setCbox1(2);
+  model.setCbox2(1);
+  model.setCbox3(1);
   model.IncreaseExportNum();
   model.IncreaseExportFailNum();
-  model.setRenderStartTime(QDateTime(QDate(2024, 1, 1), QTime(1, 2, 3)));
+  model.setStartRenderTime(QDateTime(QDate(2024, 1, 1), QTime(1, 2, 3)));
   center.setExportSettingModel(model);
   EXPECT_EQ(center.getExportSettingModel(), model);
 }

@@ -35,7 +35,7 @@ class RequestHandlingTest : public test::ProviderFixture {
   int Calls() const { return static_cast<int>(server_->control().calls().size()); }
 
   static int ExportCount() {
-    return AppConfigCenter::instance()->getExportSettingModel().exportNum();
+    return AppConfigCenter::instance()->ExportSettingSnapshot().getExportNum();
   }
 
   std::shared_ptr<SingPattern> first_;

@@ -49,6 +49,18 @@ TEST_F(ShellLaunchTest, ScreenshotOfTheHomeWindowThenACleanExit) {
   EXPECT_GT(colours.size(), 2);
 }
 
+TEST_F(ShellLaunchTest, ScreenshotOfTheEditorWindowOnANewWorkBesideTheHomeWindow) {
+  ASSERT_EQ(RunToScreenshot(*sandbox_, shots_.path()), 0) << last_err_.toStdString();
+  EXPECT_FALSE(last_err_.contains("LeakSanitizer")) << last_err_.toStdString();
+  const QImage shot(QDir(shots_.path()).filePath("editor.png"));
+  ASSERT_FALSE(shot.isNull());
+  QSet<QRgb> colours;
+  for (int y = 0; y < shot.height(); y += 7) {
+    for (int x = 0; x < shot.width(); x += 7) colours.insert(shot.pixel(x, y));
+  }
+  EXPECT_GT(colours.size(), 2);
+}
+
 TEST_F(ShellLaunchTest, TheDebugSwitchKeepsTheProgramsOwnLinesWithoutLoopingBack) {
   AppProcess program;
   QProcessEnvironment environment = sandbox_->Environment();

@@ -134,7 +134,7 @@ TEST_F(TopBarWidgetTest, ExportPausesAndInterruptsBeforeTheDialogOpens) {
   EXPECT_FALSE(form().play_or_pause_btn_->isChecked());
 }
 
-TEST_F(TopBarWidgetTest, TheAudioExportStandInOpensWindowModalAndGoesWhenClosed) {
+TEST_F(TopBarWidgetTest, TheAudioExportDialogOpensWindowModalAndGoesWhenClosed) {
   MakeBar();
   emit control_.ExportAudio();
   QPointer<QDialog> dialog = bar_->findChild<QDialog*>("ExportAudioSettingDialog");

@@ -56,7 +56,7 @@ TrackViewTest::~TrackViewTest() {
 
 void TrackViewTest::OpenView() {
   OpenCurrentWork();
-  state_ = std::make_unique<TrackState>(&clipboard_);
+  state_ = std::make_unique<TrackState>(view_clipboard_);
   widget_ = std::make_unique<TrackWidget>(state_.get(), nullptr);
   widget_->resize(1000, 400);
   widget_->show();

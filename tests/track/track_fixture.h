@@ -77,6 +77,8 @@ class TrackViewTest : public UndoTest {
   CvToast toast_;
   ScopedInstanceOverride<CvToast> scoped_toast_{&toast_};
   RecordingClipboard clipboard_;
+  // What OpenView hands the controller; null gives it the editor's shared clipboard.
+  TrackClipboard* view_clipboard_ = &clipboard_;
   std::unique_ptr<TrackState> state_;
   std::unique_ptr<TrackWidget> widget_;
   QSignalSpy switches_{PianoModuleService::instance(), &PianoModuleService::SwitchPattern};

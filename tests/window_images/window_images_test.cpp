@@ -63,6 +63,18 @@ constexpr const char* kWindowImages[] = {
     ":/img/tool_bar/undo_hover",
     // Search box of the docks.
     ":/img/singer/search_icon",
+    // Track heads.
+    ":/img/track/audio_head",
+    ":/img/track/rap_tag",
+    ":/img/track/mute_on",
+    ":/img/track/mute_off",
+    ":/img/track/solo_on",
+    ":/img/track/solo_off",
+    ":/img/track/reverb_open",
+    ":/img/track/reverb_close",
+    ":/img/track/reverb_menu_open",
+    ":/img/track/reverb_menu_close",
+    ":/img/singer/default_normal",
 };
 
 class WindowImagesTest : public ::testing::TestWithParam<const char*> {};

@@ -10,15 +10,21 @@
 
 #include "canvas_showcase.h"
 #include "crash_update_entries.h"
+#include "export_entries.h"
+#include "home_entries.h"
 #include "home_works_entries.h"
 #include "import_export_entries.h"
+#include "lane_entries.h"
 #include "login_entries.h"
+#include "main_window_entries.h"
 #include "params_entries.h"
+#include "piano_edit_entries.h"
 #include "piano_roll_showcase.h"
 #include "side_dock_entries.h"
 #include "singer_entries.h"
 #include "song_dialog_entries.h"
 #include "top_bar_entries.h"
+#include "track_head_entries.h"
 #include "track_showcase.h"
 #include "view/common/loading/cv_loading.h"
 #include "view/common/loading/cv_loading1.h"
@@ -262,6 +268,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"canvas_beat_grid", [] { return MakeCanvasShowcase(true); }},
       {"canvas_cell_grid", [] { return MakeCanvasShowcase(false); }},
       {"track_view", [] { return MakeTrackShowcase(); }},
+      {"track_view_pattern_menu", [] { return MakeTrackShowcase(true); }},
       {"piano_roll_notes", [] { return MakePianoRollShowcase(false); }},
       {"piano_roll_lyric_edit", [] { return MakePianoRollShowcase(true); }},
       {"top_bar_stopped", TopBarStopped},
@@ -276,8 +283,14 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : SongDialogEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : LoginEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : HomeWorksEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : HomeEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : SingerEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : TrackHeadEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : ParamsEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : ExportEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : MainWindowEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : PianoEditEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : LaneEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : SideDockEntries()) joined.push_back(std::move(entry));
     return joined;
   }();

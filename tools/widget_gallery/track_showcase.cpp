@@ -4,18 +4,24 @@
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
+#include <cmath>
+#include <iterator>
 
 #include "models/hub/model_provider.h"
 #include "models/work/user_work_center.h"
 #include "util/scoped_instance_override.h"
 #include "view/canvas/scaled_x_axis.h"
+#include "view/common/menu/cv_menu.h"
 #include "view/edit/audio/audio_control.h"
 #include "view/track/item/base_pattern_item.h"
+#include "view/track/track_scene.h"
 #include "view/track/track_state.h"
 #include "view/track/track_widget.h"
+#include "works/bean/note/note.h"
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/track/audio_track.h"
@@ -32,7 +38,16 @@ constexpr int kSongBars = 40;
 constexpr float kBpm = 120;
 // Opening a song runs on the thread pool and comes back through the event loop.
 constexpr int kOpenTimeoutMs = 10000;
-const QSize kViewSize(900, 330);
+const QSize kViewSize(900, 560);
+// The clips' lengths in pixels at the showcase's zoom, and the samples per pixel of each
+// waveform regime: peaks, dots and zoomed in.
+constexpr int kClipBars = 8;
+constexpr int kPeakSamplesPerPixel = 200;
+constexpr int kDotSamplesPerPixel = 10;
+constexpr int kZoomedPixelsPerSample = 4;
+constexpr double kShowcaseZoom = 0.25;
+constexpr double kPixelsPerTick = 0.1 * kShowcaseZoom;
+const QPoint kMenuCorner(520, 60);
 
 // One second of silence as a 16-bit mono WAV file: a project keeps only clips whose file is
 // there.
@@ -72,6 +87,66 @@ void PlaceClipsInSeconds(Work& work) {
   }
 }
 
+// A short rising and falling line of notes over the pattern.
+void AddMelody(SingPattern& pattern, int bars) {
+  static constexpr int kPitches[] = {60, 62, 64, 67, 69, 67, 64, 62};
+  constexpr int kNoteTicks = 480;
+  for (int index = 0; index * kNoteTicks < bars * kBarTicks; ++index) {
+    auto note = std::make_shared<Note>(index * kNoteTicks, kNoteTicks - 60,
+                                       kPitches[index % std::size(kPitches)]);
+    note->set_rap_pitch(kPitches[index % std::size(kPitches)] - 2);
+    pattern.AddNote(note);
+  }
+}
+
+// A decaying sine, one list per channel, so each regime has something to show.
+QList<QList<float>> Waveform(int samples, int channels) {
+  QList<QList<float>> lists;
+  for (int channel = 0; channel < channels; ++channel) {
+    QList<float> list(samples);
+    for (int index = 0; index < samples; ++index) {
+      const double envelope = 0.9 * (1.0 - 0.6 * index / samples);
+      list[index] = static_cast<float>(envelope * std::sin(index * (0.05 + 0.03 * channel)));
+    }
+    lists.append(list);
+  }
+  return lists;
+}
+
+std::shared_ptr<AudioPattern> NewClip(AudioTrack& track, const QString& path, const QString& name,
+                                      int start_bar) {
+  const int ticks = kClipBars * kBarTicks;
+  auto clip = std::make_shared<AudioPattern>(path, name, start_bar * kBarTicks, ticks, 0, ticks);
+  track.AddPattern(clip);
+  return clip;
+}
+
+// Gives the opened song's clips what the engine would: samples in three regimes, one clip
+// transposed and one still loading.
+void LoadClips(Work& work) {
+  const int pixels = static_cast<int>(kClipBars * kBarTicks * kPixelsPerTick);
+  const QList<QList<float>> waveforms[] = {
+      Waveform(pixels * kPeakSamplesPerPixel, 1),
+      Waveform(pixels * kDotSamplesPerPixel, 2),
+      Waveform(pixels / kZoomedPixelsPerSample, 2),
+  };
+  int clip_index = 0;
+  for (int index = 0; index < work.TrackSize(); ++index) {
+    const auto track = std::dynamic_pointer_cast<AudioTrack>(work.GetTrackByIndex(index));
+    if (!track) continue;
+    for (const std::shared_ptr<Pattern>& pattern : track->patterns()) {
+      auto& clip = static_cast<AudioPattern&>(*pattern);
+      clip.set_init_data(true);
+      if (clip_index < static_cast<int>(std::size(waveforms))) {
+        clip.set_waveform(QList<QList<float>>(waveforms[clip_index]));
+        clip.set_init_wave(true);
+      }
+      if (clip_index == 1) clip.set_pitch(-2);
+      ++clip_index;
+    }
+  }
+}
+
 std::shared_ptr<Work> FixtureSong(const QString& clip_path) {
   auto work = std::make_shared<Work>();
   work->AddTempo(0, kBpm);
@@ -83,6 +158,7 @@ std::shared_ptr<Work> FixtureSong(const QString& clip_path) {
   work->AddTrack(singing);
   auto verse = std::make_shared<SingPattern>(0, 4 * kBarTicks);
   verse->set_name(QStringLiteral("主歌"));
+  AddMelody(*verse, 4);
   singing->AddPattern(verse);
   auto muted = std::make_shared<SingPattern>(5 * kBarTicks, 3 * kBarTicks);
   muted->set_name(QStringLiteral("副歌"));
@@ -94,19 +170,28 @@ std::shared_ptr<Work> FixtureSong(const QString& clip_path) {
   work->AddTrack(rap);
   auto flow = std::make_shared<SingPattern>(2 * kBarTicks, 4 * kBarTicks);
   flow->set_name(QStringLiteral("说唱段"));
+  flow->set_rap_type(1);
+  AddMelody(*flow, 4);
   rap->AddPattern(flow);
   auto audio = std::make_shared<AudioTrack>();
   audio->set_name(QStringLiteral("伴奏"));
   work->AddTrack(audio);
-  const int clip_ticks = 8 * kBarTicks;
-  audio->AddPattern(std::make_shared<AudioPattern>(clip_path, QStringLiteral("伴奏"), 0, clip_ticks,
-                                                   0, clip_ticks));
+  NewClip(*audio, clip_path, QStringLiteral("伴奏"), 0);
+  auto stereo = std::make_shared<AudioTrack>();
+  stereo->set_name(QStringLiteral("和声"));
+  work->AddTrack(stereo);
+  NewClip(*stereo, clip_path, QStringLiteral("和声 降调"), 1);
+  auto detail = std::make_shared<AudioTrack>();
+  detail->set_name(QStringLiteral("人声"));
+  work->AddTrack(detail);
+  NewClip(*detail, clip_path, QStringLiteral("人声"), 2);
+  NewClip(*detail, clip_path, QStringLiteral("加载中"), 11);
   return work;
 }
 
 class TrackShowcase : public QWidget {
  public:
-  TrackShowcase() {
+  explicit TrackShowcase(bool with_menu) {
     const QString path = folder_.filePath(QStringLiteral("showcase.mela3"));
     const QString clip_path = folder_.filePath(QStringLiteral("accompaniment.wav"));
     if (WriteSilentWav(clip_path) &&
@@ -119,7 +204,10 @@ class TrackShowcase : public QWidget {
         QThread::msleep(1);
       }
     }
-    if (works_.GetCurWork()) PlaceClipsInSeconds(*works_.GetCurWork());
+    if (works_.GetCurWork()) {
+      PlaceClipsInSeconds(*works_.GetCurWork());
+      LoadClips(*works_.GetCurWork());
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new TrackWidget(&state_, this);
@@ -127,12 +215,47 @@ class TrackShowcase : public QWidget {
     resize(kViewSize);
     // About eighteen bars in view.
     state_.SyncAllTrackToScene(true);
-    view_->scale_x()->set_scale_factor(0.25);
+    view_->scale_x()->set_scale_factor(kShowcaseZoom);
+    ShowFirstFragments();
+    if (with_menu) ShowMenuForFirstClip();
   }
 
   ~TrackShowcase() override { delete view_; }
 
  private:
+  // The first singing pattern's first two bars are sung, the next two are being sung.
+  void ShowFirstFragments() {
+    const std::shared_ptr<Work> work = works_.GetCurWork();
+    if (!work) return;
+    const auto singing = std::dynamic_pointer_cast<SingTrack>(work->GetTrackByIndex(0));
+    const auto verse =
+        singing ? std::dynamic_pointer_cast<SingPattern>(singing->GetPattern(0)) : nullptr;
+    if (!verse) return;
+    const double bar_seconds = work->TickToSeconds(kBarTicks);
+    verse->PushFragmentInfo(1, 0, 2 * bar_seconds, true);
+    verse->PushFragmentInfo(2, 2 * bar_seconds, 4 * bar_seconds, false);
+  }
+
+  // The pattern menu of the first audio clip, drawn inside the view.
+  void ShowMenuForFirstClip() {
+    const std::shared_ptr<Work> work = works_.GetCurWork();
+    const auto audio =
+        work ? std::dynamic_pointer_cast<AudioTrack>(work->GetTrackByIndex(2)) : nullptr;
+    BasePatternItem* item = audio ? state_.GetPatternItemByPattern(audio->GetPattern(0)) : nullptr;
+    if (item == nullptr) return;
+    state_.track_scene()->clearSelection();
+    item->setSelected(true);
+    // The menu is a window of its own; its picture is laid over the view where it would pop up.
+    CvMenu menu(nullptr, kMenuDefault);
+    state_.FillPatternMenu(menu);
+    menu.adjustSize();
+    auto* picture = new QLabel(this);
+    picture->setPixmap(menu.grab());
+    picture->adjustSize();
+    picture->move(kMenuCorner);
+    picture->raise();
+  }
+
   QTemporaryDir folder_;
   ModelProvider hub_;
   ScopedInstanceOverride<ModelProvider> scoped_hub_{&hub_};
@@ -146,6 +269,8 @@ class TrackShowcase : public QWidget {
 
 }  // namespace
 
-std::unique_ptr<QWidget> MakeTrackShowcase() { return std::make_unique<TrackShowcase>(); }
+std::unique_ptr<QWidget> MakeTrackShowcase(bool with_menu) {
+  return std::make_unique<TrackShowcase>(with_menu);
+}
 
 }  // namespace cantiva::gallery

@@ -7,7 +7,9 @@ namespace cantiva::gallery {
 
 // The track view over a song written to a project file by our own writer and opened from
 // there: a singing track with a selected and a muted pattern, a rap track and an audio track.
+// The blocks show notes, a fragment strip, waveforms in their three regimes, a transposed and a
+// loading clip; with `with_menu` the pattern menu of the first audio clip is drawn over them.
 // The widget brings its own hub, song centre and transport, installed for as long as it lives.
-std::unique_ptr<QWidget> MakeTrackShowcase();
+std::unique_ptr<QWidget> MakeTrackShowcase(bool with_menu = false);
 
 }  // namespace cantiva::gallery

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -16,7 +17,9 @@ namespace cantiva {
 //
 // User-interface thread, except the rendering pipeline, which reads the singing format and
 // counts exports from its own threads: use export_audio_format(), set_export_audio_format()
-// and IncreaseExportNum() there, which take the centre's lock.
+// and IncreaseExportNum() there, which take the centre's lock. The export counters and the
+// start time of the shared model are read and written only through the locked operations
+// below; its choices and names belong to the user-interface thread.
 class AppConfigCenter : public QObject {
   Q_OBJECT
 
@@ -31,15 +34,24 @@ class AppConfigCenter : public QObject {
 
   ExportSettingModel& getExportSettingModel() { return export_setting_; }
   void setExportSettingModel(const ExportSettingModel& model);
+  // Replaces the shared model with the choices of a stored text (nothing when it is empty);
+  // a choice outside its table reads as 0.
+  void RestoreExportSetting(const QString& stored_text);
   const BitRateList& getBitRateList() const { return bit_rate_list_; }
   const SampleRateList& getSampleRateList() const { return sample_rate_list_; }
 
   QString export_audio_format() const;
   void set_export_audio_format(const QString& format);
   void IncreaseExportNum();
+  void IncreaseExportFailNum();
+  void ClearExportInfo();
+  void setStartRenderTime(const QDateTime& time);
+  // A copy of the shared model taken under the lock, for its counters and start time.
+  ExportSettingModel ExportSettingSnapshot() const;
 
  private:
   void initData();
+  ExportSettingModel WithinTables(ExportSettingModel model) const;
 
   ExportSettingModel export_setting_;
   BitRateList bit_rate_list_;

@@ -6,33 +6,42 @@
 namespace cantiva {
 
 // The state of the audio export dialog: names, the dialog's choice indexes and the export
-// counters of the session. Copyable.
+// counters of the session. Copyable; no lock of its own (AppConfigCenter guards the shared
+// instance's counters and start time).
 class ExportSettingModel {
  public:
-  const QString& fileName() const { return file_name_; }
+  const QString& getFileName() const { return file_name_; }
   void setFileName(const QString& name) { file_name_ = name; }
-  const QString& savePath() const { return save_path_; }
+  const QString& getSavePath() const { return save_path_; }
   void setSavePath(const QString& path) { save_path_ = path; }
-  // Range, merged or split tracks, channels.
-  int cb1() const { return cb1_; }
-  void set_cb1(int value) { cb1_ = value; }
-  int cb2() const { return cb2_; }
-  void set_cb2(int value) { cb2_ = value; }
-  int cb3() const { return cb3_; }
-  void set_cb3(int value) { cb3_ = value; }
-  // Index in the bit-rate list, in the format's options, in the sample-rate list.
-  int cbox1() const { return cbox1_; }
-  void set_cbox1(int value) { cbox1_ = value; }
-  int cbox2() const { return cbox2_; }
-  void set_cbox2(int value) { cbox2_ = value; }
-  int cbox3() const { return cbox3_; }
-  void set_cbox3(int value) { cbox3_ = value; }
-  int exportNum() const { return export_num_; }
-  void IncreaseExportNum() { ++export_num_; }
-  int exportFailNum() const { return export_fail_num_; }
+  // Range: 0 the whole song, 1 the loop region.
+  int getCb1() const { return cb1_; }
+  void setCb1(int value) { cb1_ = value; }
+  // Tracks: 0 one merged file, 1 one file per track.
+  int getCb2() const { return cb2_; }
+  void setCb2(int value) { cb2_ = value; }
+  // Channels: 0 mono, 1 stereo.
+  int getCb3() const { return cb3_; }
+  void setCb3(int value) { cb3_ = value; }
+  // Index in the format table, in the chosen format's options, in the sample-rate table.
+  int getCbox1() const { return cbox1_; }
+  void setCbox1(int value) { cbox1_ = value; }
+  int getCbox2() const { return cbox2_; }
+  void setCbox2(int value) { cbox2_ = value; }
+  int getCbox3() const { return cbox3_; }
+  void setCbox3(int value) { cbox3_ = value; }
+
+  // An export that had to wait for synthesis: counted, and its attempt starts now.
+  void IncreaseExportNum();
+  int getExportNum() const { return export_num_; }
   void IncreaseExportFailNum() { ++export_fail_num_; }
-  const QDateTime& renderStartTime() const { return render_start_time_; }
-  void setRenderStartTime(const QDateTime& time) { render_start_time_ = time; }
+  int getExportFailNum() const { return export_fail_num_; }
+  const QDateTime& getStartRenderTime() const { return render_start_time_; }
+  void setStartRenderTime(const QDateTime& time) { render_start_time_ = time; }
+  // Seconds since the start time with two decimals ("12.34").
+  QString get_render_duration() const;
+  // Both counters back to 0; the start time stays.
+  void ClearExportInfo();
 
   bool operator==(const ExportSettingModel&) const = default;
 

@@ -12,6 +12,8 @@
 #include "view/canvas/scaled_x_axis.h"
 #include "view/edit/audio/audio_control.h"
 #include "view/piano/roll/edit_word_manager.h"
+#include "view/piano/roll/note_move_op.h"
+#include "view/piano/roll/roll_clip_operations.h"
 #include "view/piano/roll/roll_units.h"
 #include "view/piano/roll/sing_note_item.h"
 #include "view/piano/roll/text_edit_item.h"
@@ -41,12 +43,17 @@ PianoState::PianoState(QObject* parent) : QObject(parent) {
   AudioControl* control = AudioControl::instance();
   connect(control, &AudioControl::PlayStateChanged, this, [this] { ClearEditState(true); });
   connect(control, &AudioControl::StateChanged, this, [this] { ClearEditState(true); });
+  connect(CvClipBoard::instance(), &CvClipBoard::ExcuteOperate, this,
+          [this](CvClipBoard::FocusType focus, CvClipBoard::OperateType operate) {
+            RunClipOperation(this, focus, operate);
+          });
   connect(CvClipBoard::instance(), &CvClipBoard::FocusChanged, this, [this](int focus) {
     if (focus != CvClipBoard::kFocusPiano) ClearEditState(false);
   });
 }
 
 PianoState::~PianoState() {
+  if (move_op_) CvClipBoard::instance()->RegisterTNoteFunc({});
   note_items_.clear();
   if (scene_) scene_->ClearItems();
 }
@@ -71,6 +78,7 @@ void PianoState::BindScene(PianoScene* scene) {
   connect(scale_x_, &ScaledXAxis::ScaleChanged, this, &PianoState::UpdateItems);
   connect(scale_y_, &PianoScaleYAxis::ScaleChanged, this, &PianoState::UpdateItems);
   connect(AudioControl::instance(), &AudioControl::StateChanged, this, &PianoState::UpdateItems);
+  InitPianoOperate();
 }
 
 int PianoState::NoteTickToScene(int tick) const {
@@ -84,6 +92,10 @@ int PianoState::SceneTickToNote(int tick) const {
 void PianoState::SwitchPattern(const std::shared_ptr<SingTrack>& track,
                                const std::shared_ptr<SingPattern>& pattern) {
   const bool same = track == track_ && pattern == pattern_;
+  // Typed text belongs to the pattern it was typed in: the editor closes (and commits) while
+  // that pattern is still open, before its items go.
+  EditWordManager* editor = EditWordManager::instance();
+  if (!same && editor->isEditMode()) editor->setIsEditMode(false);
   track_ = track;
   pattern_ = pattern;
   if (same || scene_ == nullptr) return;
@@ -159,23 +171,6 @@ QList<NoteItemInterface*> PianoState::SelectedNoteItems() const {
     if (auto* note_item = dynamic_cast<SingNoteItem*>(item)) items.append(note_item);
   }
   return items;
-}
-
-void PianoState::CommitNotePreviews(bool carry_curves, bool label, QUndoCommand* parent,
-                                    bool push) {
-  if (carry_curves) {
-    const QList<SingNoteItem*> selected = OrderSelectedNoteItems();
-    const bool any_preview =
-        std::any_of(selected.begin(), selected.end(),
-                    [](const SingNoteItem* item) { return item->is_preview(); });
-    if (!any_preview) {
-      if (parent && push) delete parent;
-      return;
-    }
-  }
-  if (parent == nullptr) parent = new QUndoCommand;
-  for (SingNoteItem* item : std::as_const(note_items_)) item->CommitPreview(label, parent);
-  if (push) PushComposite(parent);
 }
 
 void PianoState::set_draw_pitch(bool draw_pitch) {

@@ -15,6 +15,7 @@
 
 namespace cantiva {
 
+class NoteMoveOp;
 class PianoScaleYAxis;
 class ScaledXAxis;
 class SingNoteItem;
@@ -76,8 +77,22 @@ class PianoState : public QObject, public PianoStateInterface {
   SingNoteItem* NoteItemOf(const std::shared_ptr<Note>& note) const;
   QList<NoteItemInterface*> SelectedNoteItems() const override;
   // Turns the previews of all items into one parent of note commands; with |carry_curves|
-  // only when a selected item is in preview.
+  // only when a selected item is in preview, and then the curves move with the selection
+  // unless only one of its ends moved. A parent made here is deleted unless pushed.
   void CommitNotePreviews(bool carry_curves, bool label, QUndoCommand* parent, bool push) override;
+  // Appends to |parent| the curve shift of notes moved from [old_start, old_end) to
+  // [new_start, new_end) with their pitch changed by |pitch_delta| (pattern ticks).
+  void CommitMoveParams(int old_start, int old_end, int new_start, int new_end, int pitch_delta,
+                        QUndoCommand* parent) const;
+
+  // The edit operations on the selected notes, each one step or a refusal toast.
+  NoteMoveOp* move_op() const { return move_op_.get(); }
+  void AddOrDeleteSp(SingNoteItem* item);
+  void ShowPianoMenu(SingNoteItem* item);
+  void ShowEditLyricDialog(const QString& title, int first);
+  // Moves the selection by |dx| ticks and |dp| semitones as one step, unless lyrics are being
+  // edited.
+  void SelectNoteItemMove(int dx, int dp, bool snap);
 
   void set_draw_pitch(bool draw_pitch);
   void set_draw_phone(bool draw_phone);
@@ -94,6 +109,9 @@ class PianoState : public QObject, public PianoStateInterface {
   // Leaves lyric editing and breath editing; with |clear_selection| also deselects the notes.
   void ClearEditState(bool clear_selection);
 
+ public slots:
+  void QuanTizeSelectedNotes();
+
  signals:
   void SnOpenParamsArea(bool open);
   void SnAddNewParamsWidget();
@@ -106,6 +124,8 @@ class PianoState : public QObject, public PianoStateInterface {
   void SnSwitchPattern();
 
  private:
+  // The keys, the move operation and the wiring of the edit operations; run by BindScene.
+  void InitPianoOperate();
   void OnRenderingResponse(const WorkRenderingResponseEvent& event);
   void RepaintScene() const;
 
@@ -125,6 +145,7 @@ class PianoState : public QObject, public PianoStateInterface {
   QMap<std::shared_ptr<Note>, SingNoteItem*> note_items_;
   std::shared_ptr<Note> sp_note_;
   double move_y_ = -1.0;
+  std::unique_ptr<NoteMoveOp> move_op_;
 };
 
 }  // namespace cantiva

@@ -1,14 +1,27 @@
 #include "view/shell/home_screenshot.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QLayout>
 #include <QPixmap>
 #include <QTimer>
 
 #include "models/module/home_module_service.h"
+#include "models/work/user_work_center.h"
+#include "view/create/open_editor_window.h"
 #include "view/home/home_widget.h"
+#include "view/home/works/home_works_widget.h"
 
 namespace cantiva {
+
+namespace {
+
+// How often and how long the editor is watched for its open work.
+constexpr int kEditorPollMs = 50;
+constexpr int kEditorWaitMs = 15000;
+
+}  // namespace
 
 QString HomeScreenshot::FolderFromArguments(const QStringList& arguments) {
   const qsizetype index = arguments.indexOf(kOption);
@@ -25,11 +38,41 @@ void HomeScreenshot::Shoot() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* home = qobject_cast<HomeWidget*>(widget);
     if (home == nullptr || !home->isVisible()) continue;
-    QDir().mkpath(folder_);
-    home->grab().save(QDir(folder_).filePath(kFileName));
-    home->ImmExit();
+    // The window is shot as the user sees it settle: with both works lists counted, and
+    // after the event loop has laid out the tab texts the counts changed.
+    if (home->works()->CountsReported()) {
+      Save(home);
+    } else {
+      connect(
+          home->works(), &HomeWorksWidget::SnCountsReported, home, [this, home] { Save(home); },
+          Qt::QueuedConnection);
+    }
     return;
   }
+}
+
+void HomeScreenshot::Save(HomeWidget* home) {
+  // The counts changed the tab texts: every layout takes its new sizes before the shot.
+  for (QLayout* layout : home->findChildren<QLayout*>()) layout->invalidate();
+  for (QLayout* layout : home->findChildren<QLayout*>()) layout->activate();
+  QDir().mkpath(folder_);
+  home->grab().save(QDir(folder_).filePath(kFileName));
+  ShootEditor(home, OpenEditorWindow(UserWorkCenter::New, -1, QString()));
+}
+
+void HomeScreenshot::ShootEditor(HomeWidget* home, QWidget* editor) {
+  auto* poll = new QTimer(this);
+  const QDeadlineTimer deadline(kEditorWaitMs);
+  connect(poll, &QTimer::timeout, this, [this, home, editor, poll, deadline] {
+    const bool open = UserWorkCenter::instance()->GetCurWork() != nullptr && editor->isVisible() &&
+                      !editor->windowTitle().isEmpty();
+    if (!open && !deadline.hasExpired()) return;
+    poll->deleteLater();
+    if (open) editor->grab().save(QDir(folder_).filePath(kEditorFileName));
+    delete editor;
+    home->ImmExit();
+  });
+  poll->start(kEditorPollMs);
 }
 
 }  // namespace cantiva

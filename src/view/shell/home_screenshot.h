@@ -3,16 +3,23 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 namespace cantiva {
 
-// For "cantiva --screenshot DIR": once the home window shows, saves it as DIR/home.png and
-// leaves the program through the home window's own exit sequence.
+class HomeWidget;
+
+// For "cantiva --screenshot DIR": once the home window shows and both its works lists have
+// reported their counts, saves it as DIR/home.png, then opens the editor window on a new work
+// as the home page would, saves it as DIR/editor.png once the work is open and leaves the
+// program through the home window's own exit sequence.
 class HomeScreenshot : public QObject {
   Q_OBJECT
 
  public:
   static constexpr char kOption[] = "--screenshot";
   static constexpr char kFileName[] = "home.png";
+  static constexpr char kEditorFileName[] = "editor.png";
 
   // The folder after the option in |arguments|, or an empty text.
   static QString FolderFromArguments(const QStringList& arguments);
@@ -21,6 +28,10 @@ class HomeScreenshot : public QObject {
 
  private:
   void Shoot();
+  // Saves the home window, then the editor.
+  void Save(HomeWidget* home);
+  // Saves the editor once it shows its open work (or gives up), then leaves through |home|.
+  void ShootEditor(HomeWidget* home, QWidget* editor);
 
   QString folder_;
 };

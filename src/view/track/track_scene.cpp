@@ -14,13 +14,19 @@
 #include "view/canvas/canvas_snapping.h"
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
+#include "view/common/menu/cv_menu.h"
 #include "view/common/theme/track_theme.h"
 #include "view/edit/audio/audio_bridge.h"
+#include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "view/track/item/base_pattern_item.h"
-#include "view/track/track_edit_steps.h"
+#include "view/track/lanes/control_area_op.h"
+#include "view/track/lanes/control_area_utils.h"
+#include "view/track/track_row_menu.h"
 #include "view/track/track_state.h"
 #include "view/track/track_widget.h"
+#include "works/bean/track/audio_track.h"
 #include "works/bean/work.h"
 
 namespace cantiva {
@@ -59,7 +65,9 @@ QString SuffixOf(const QString& path) {
 }  // namespace
 
 TrackScene::TrackScene(TrackState* state, QObject* parent)
-    : CvGraphicsScene(state->scale_x(), parent), state_(state) {
+    : CvGraphicsScene(state->scale_x(), parent),
+      state_(state),
+      control_area_op_(new ControlAreaOp(state, this)) {
   state_->BindScene(this);
   connect(this, &QGraphicsScene::selectionChanged, this, &TrackScene::UpdateSelectTracks);
   connect(state_, &TrackStateInterface::SnSelectedTrackIndexChanged, this,
@@ -99,7 +107,7 @@ double TrackScene::SceneRectHeightProvider() const {
 void TrackScene::RefreshSelectedTracks() {
   if (state_->widget() != nullptr) state_->widget()->resetCachedContent();
   update(QRectF());
-  if (state_->clipboard() != nullptr) state_->clipboard()->RefreshOperateCanUse();
+  state_->clipboard()->RefreshOperateCanUse();
 }
 
 void TrackScene::UpdateSelectTracks() {
@@ -135,12 +143,24 @@ void TrackScene::SelectPatternToPiano() {
 void TrackScene::ExpandWorksDurationWhenNeed(int tick) {
   const std::shared_ptr<Work> work = OpenSong();
   if (!work || work->duration() >= tick) return;
-  track_steps::SetSongDuration(tick + kExpandTicks);
+  SongSession::instance()->edits().SetDuration(tick + kExpandTicks);
   if (state_->widget() != nullptr) state_->widget()->TryResize();
   emit PianoModuleService::instance()->ExpandWorksDurationWhenNeed();
 }
 
+namespace {
+
+bool InLaneArea(const QGraphicsSceneMouseEvent& event) {
+  return event.scenePos().y() < ControlAreaUtils::GetControlAreaHeight(false);
+}
+
+}  // namespace
+
 void TrackScene::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+  if (InLaneArea(*event)) {
+    control_area_op_->Down(event);
+    return;
+  }
   CvGraphicsScene::mousePressEvent(event);
   if (event->scenePos().y() < LaneAreaHeight()) return;
   if (!selectedItems().isEmpty()) return;
@@ -148,6 +168,54 @@ void TrackScene::mousePressEvent(QGraphicsSceneMouseEvent* event) {
   const int row = RowAt(event->scenePos().y());
   if (row >= 0 && row < TrackCount()) state_->AddSelectedTrack(row);
   emit state_->SnSelectedTrackIndexChanged();
+}
+
+// Lane drags go on when the pointer leaves the lanes, so moves and releases reach them all.
+void TrackScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
+  CvGraphicsScene::mouseMoveEvent(event);
+  control_area_op_->Move(event);
+}
+
+std::shared_ptr<Track> TrackScene::TrackAtY(double scene_y) const {
+  const std::shared_ptr<Work> work = OpenSong();
+  if (!work || scene_y < LaneAreaHeight()) return nullptr;
+  const int row = RowAt(scene_y);
+  return row >= 0 && row < work->TrackSize() ? work->GetTrackByIndex(row) : nullptr;
+}
+
+bool TrackScene::OnIdleEmptyCanvas(const QPointF& scene_pos) const {
+  return items(scene_pos).isEmpty() && selectedItems().isEmpty() &&
+         !AudioControl::instance()->is_playing();
+}
+
+void TrackScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+  control_area_op_->Up(event);
+  CvGraphicsScene::mouseReleaseEvent(event);
+  const QPointF point = event->scenePos();
+  if (point.y() < LaneAreaHeight()) return;
+  if (event->button() != Qt::RightButton || !OnIdleEmptyCanvas(point)) return;
+  auto* menu = new CvMenu(nullptr, kMenuDefault);
+  FillTrackRowMenu(*menu, *state_, TrackAtY(point.y()), TickAt(point.x()));
+  menu->move(event->screenPos());
+  menu->show();
+}
+
+void TrackScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
+  if (InLaneArea(*event)) {
+    control_area_op_->DoubleClick(event);
+    return;
+  }
+  CvGraphicsScene::mouseDoubleClickEvent(event);
+  const QPointF point = event->scenePos();
+  if (point.y() < LaneAreaHeight()) return;
+  if (event->button() != Qt::LeftButton || !OnIdleEmptyCanvas(point)) return;
+  const int tick = AdsorbTick(scale_x(), TickAt(point.x()), false);
+  const std::shared_ptr<Track> track = TrackAtY(point.y());
+  if (const auto sing_track = std::dynamic_pointer_cast<SingTrack>(track)) {
+    state_->CreateNewSingPattern(sing_track, tick);
+  } else if (const auto audio_track = std::dynamic_pointer_cast<AudioTrack>(track)) {
+    state_->ImportAudioForFileSelectDialog(audio_track, tick);
+  }
 }
 
 void TrackScene::drawBackground(QPainter* painter, const QRectF& exposed) {
@@ -170,6 +238,7 @@ void TrackScene::drawForeground(QPainter* painter, const QRectF& exposed) {
   if (import_type_ == ImportType::kAudio || import_type_ == ImportType::kMidi) {
     DrawDropMarker(painter);
   }
+  control_area_op_->Paint(painter, exposed);
 }
 
 int TrackScene::MarkerRow() const { return std::clamp(drop_row_, 0, TrackCount()); }

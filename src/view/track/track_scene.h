@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "view/canvas/cv_graphics_scene.h"
 #include "view/track/drop_import.h"
+#include "works/bean/track/track.h"
 
 namespace cantiva {
 
+class ControlAreaOp;
 class TrackState;
 
 // The scene behind the track view: the lane area at the top, one row per track holding its
@@ -25,6 +28,8 @@ class TrackScene : public CvGraphicsScene {
   ~TrackScene() override;
 
   TrackState* state() const { return state_; }
+  // The song lanes above the rows, painted over everything and fed the scene's mouse input.
+  ControlAreaOp* control_area_op() const { return control_area_op_; }
   ImportType import_type() const { return import_type_; }
   void set_import_type(ImportType type) { import_type_ = type; }
   int drop_tick() const { return drop_tick_; }
@@ -46,6 +51,9 @@ class TrackScene : public CvGraphicsScene {
 
  protected:
   void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+  void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+  void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+  void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
   void drawBackground(QPainter* painter, const QRectF& exposed) override;
   void drawForeground(QPainter* painter, const QRectF& exposed) override;
   void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;
@@ -55,6 +63,10 @@ class TrackScene : public CvGraphicsScene {
 
  private:
   void RefreshSelectedTracks();
+  // The track on the row under a scene y; null on the spare row, below it and above the rows.
+  std::shared_ptr<Track> TrackAtY(double scene_y) const;
+  // Whether a click at the point lands on empty canvas while nothing is selected or playing.
+  bool OnIdleEmptyCanvas(const QPointF& scene_pos) const;
   // The drop tick (snapped unless Control is held or snapping is off) and row under a point.
   void TrackPointer(const QPointF& scene_pos);
   // The row clamped to the track list and its spare row.
@@ -62,6 +74,7 @@ class TrackScene : public CvGraphicsScene {
   void DrawDropMarker(QPainter* painter);
 
   TrackState* state_;
+  ControlAreaOp* control_area_op_;
   ImportType import_type_ = ImportType::kNone;
   QString drop_file_path_;
   int drop_tick_ = 0;

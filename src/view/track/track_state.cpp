@@ -15,10 +15,13 @@
 #include "view/edit/session/song_session.h"
 #include "view/track/item/audio_pattern_item.h"
 #include "view/track/item/sing_pattern_item.h"
-#include "view/track/track_edit_steps.h"
+#include "view/track/track_clipboard_adapter.h"
 #include "view/track/track_scene.h"
 #include "view/track/track_widget.h"
+#include "view/undo/clipboard/cv_clip_board.h"
+#include "view/undo/command/pattern_changed_cmd.h"
 #include "view/undo/command/push_composite.h"
+#include "view/undo/command/track_changed_cmd.h"
 #include "works/bean/ai_singer.h"
 #include "works/bean/singer_center.h"
 #include "works/bean/singer_metadata.h"
@@ -45,7 +48,11 @@ bool IsSingTrack(const Track& track) { return track.type() == static_cast<int>(T
 }  // namespace
 
 TrackState::TrackState(TrackClipboard* clipboard, QObject* parent)
-    : TrackStateInterface(parent), clipboard_(clipboard) {
+    : TrackStateInterface(parent),
+      shared_clipboard_(clipboard != nullptr ? nullptr
+                                             : std::make_unique<TrackClipboardAdapter>(
+                                                   CvClipBoard::instance(), this)),
+      clipboard_(clipboard != nullptr ? clipboard : shared_clipboard_.get()) {
   connect(ModelProvider::instance(), &ModelProvider::SnRepRenderingByWorkRendering, this,
           &TrackState::RepaintOnSingingDone);
 }
@@ -56,10 +63,8 @@ TrackState::~TrackState() {
 
 void TrackState::ReleaseScene() {
   items_.clear();
-  if (clipboard_ != nullptr) {
-    clipboard_->RegisterPatternFunc({});
-    clipboard_->RegisterTrackFunc({});
-  }
+  clipboard_->RegisterPatternFunc({});
+  clipboard_->RegisterTrackFunc({});
   // The transport keeps its predicate beyond this controller; an empty one declines.
   AudioControl::instance()->RegisterTrackFunc({});
 }
@@ -79,15 +84,13 @@ void TrackState::BindScene(TrackScene* scene) {
   scene_ = scene;
   connect(scene, &QObject::destroyed, this, &TrackState::ReleaseScene);
   ConnectScene();
-  if (clipboard_ != nullptr) {
-    clipboard_->RegisterPatternFunc([this] { return !scene_->selectedItems().isEmpty(); });
-    clipboard_->RegisterTrackFunc([this] {
-      for (int index = 0; index < TrackCount(); ++index) {
-        if (TrackIsSelected(index)) return true;
-      }
-      return false;
-    });
-  }
+  clipboard_->RegisterPatternFunc([this] { return !scene_->selectedItems().isEmpty(); });
+  clipboard_->RegisterTrackFunc([this] {
+    for (int index = 0; index < TrackCount(); ++index) {
+      if (TrackIsSelected(index)) return true;
+    }
+    return false;
+  });
   AudioControl::instance()->RegisterTrackFunc([this] { return RecordTrackChosen(); });
 }
 
@@ -251,10 +254,30 @@ std::shared_ptr<Track> TrackState::CreateNewAudioTrack(QUndoCommand* parent, int
 
 std::shared_ptr<Track> TrackState::PushOrKeep(const std::shared_ptr<Track>& track,
                                               QUndoCommand* parent, int index) {
-  QUndoCommand* command =
-      track_steps::TrackChange(this, track, false, index < 0 ? TrackCount() : index, parent);
+  auto* command = new TrackChangedCmd(this, track, parent);
+  command->SetData(false, index < 0 ? TrackCount() : index);
   if (parent == nullptr) emit UndoModuleService::instance()->PushCommand(command);
   return track;
+}
+
+void TrackState::CreateNewSingPattern(const std::shared_ptr<SingTrack>& track, int tick) {
+  if (!track) return;
+  auto pattern = std::make_shared<SingPattern>(tick, kNewPatternTicks);
+  if (track->is_rap_track()) pattern->set_rap_type(kRapPatternType);
+  auto* command = new PatternChangedCmd(this, track, pattern);
+  command->setText(tr("添加分片"));
+  command->SetBeforeExist(false);
+  ExpandWorksDurationWhenNeed(tick + kNewPatternTicks);
+  emit UndoModuleService::instance()->PushCommand(command);
+}
+
+void TrackState::ImportAudioForFileSelectDialog(const std::shared_ptr<AudioTrack>& track,
+                                                int tick) {
+  if (file_imports_ != nullptr) file_imports_->ImportAudioForFileSelectDialog(track, tick);
+}
+
+void TrackState::ImportMidiForFileSelectDialog(const std::shared_ptr<SingTrack>& track, int tick) {
+  if (file_imports_ != nullptr) file_imports_->ImportMidiForFileSelectDialog(track, tick);
 }
 
 // ---- Scene synchronisation ------------------------------------------------------------

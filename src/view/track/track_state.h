@@ -8,11 +8,13 @@
 #include <memory>
 
 #include "view/track/track_clipboard.h"
+#include "view/track/track_file_imports.h"
 #include "view/undo/command/track_state_interface.h"
 #include "works/bean/pattern/pattern.h"
 #include "works/bean/track/sing_track.h"
 #include "works/bean/track/track.h"
 
+class QMenu;
 class QUndoCommand;
 
 namespace cantiva {
@@ -42,8 +44,11 @@ class TrackState : public TrackStateInterface {
   static constexpr int kRapPatternType = 1;
   static constexpr char kDefaultSingerId[] = "f532206c-47de-4103-9017-cbb91b3f9366";
   static constexpr char kDefaultRapSingerId[] = "fdf0e0c3-2b45-4dd3-b3c7-70fdfa55457f";
+  // A renamed pattern keeps at most this many of the typed characters.
+  static constexpr int kMaxPatternNameChars = 50;
 
-  // The clipboard is not owned and may be null (then copy, paste and split do nothing).
+  // A given clipboard is not owned; without one the controller works with the editor's shared
+  // clipboard, whose edit requests then reach ExecuteOperate.
   explicit TrackState(TrackClipboard* clipboard = nullptr, QObject* parent = nullptr);
   ~TrackState() override;
 
@@ -79,6 +84,20 @@ class TrackState : public TrackStateInterface {
 
   void ExpandWorksDurationWhenNeed(int tick) override;
 
+  // ---- Pattern menu ---------------------------------------------------------------------
+  // Pops the menu for the selected blocks up at the cursor; it deletes itself when closed.
+  void ShowPatternMenu(BasePatternItem* item);
+  // The menu's entries for the current selection.
+  void FillPatternMenu(QMenu& menu);
+  bool SelectedPatternExistMute() const;
+
+  // Who asks for files to import; not owned, may be null (then the imports do nothing).
+  void set_file_imports(TrackFileImports* imports) { file_imports_ = imports; }
+
+  // A reverb level being dragged on a head reaches the engine only; the song keeps its value
+  // until the drag ends as an undo step.
+  void PreviewReverbLevel(int engine_track_id, int type, float db);
+
  public slots:
   // ---- Track creation -----------------------------------------------------------------
   // False, with a toast, when the song already has kMaxTracks tracks.
@@ -90,6 +109,13 @@ class TrackState : public TrackStateInterface {
                                                 QUndoCommand* parent, int index) override;
   std::shared_ptr<Track> CreateNewAudioTrack(QUndoCommand* parent, int index) override;
 
+  // An empty singing pattern of kNewPatternTicks at the tick (unsnapped) as one undo step.
+  void CreateNewSingPattern(const std::shared_ptr<SingTrack>& track, int tick);
+  void ImportAudioForFileSelectDialog(const std::shared_ptr<AudioTrack>& track = nullptr,
+                                      int tick = 0);
+  void ImportMidiForFileSelectDialog(const std::shared_ptr<SingTrack>& track = nullptr,
+                                     int tick = 0);
+
   // ---- Scene synchronisation ----------------------------------------------------------
   void SyncAllTrackToScene(bool reset_view);
   void SyncTrackToScene(const std::shared_ptr<Track>& track, bool remove) override;
@@ -100,6 +126,14 @@ class TrackState : public TrackStateInterface {
 
   // The clipboard's request for the focused area; each area acts only for its own focus.
   void ExecuteOperate(int focus, int operate);
+
+  // Unmutes every selected pattern when one is muted, else mutes them all; one undo step.
+  void MuteSelectedPattern();
+  // Asks for a name for the selected patterns.
+  void PatternRename();
+  // Asks for the first selected audio pattern's transposition.
+  void AudioPatternToneChanged();
+  void ManualSpeedTest();
 
  signals:
   void SnSyncTracksToSingerList();
@@ -113,6 +147,8 @@ class TrackState : public TrackStateInterface {
   void SoloChanged(const std::shared_ptr<Track>& track);
 
  private:
+  // Renames the patterns that still have blocks, as one undo step; an empty text is refused.
+  void RenamePatterns(const QList<std::shared_ptr<Pattern>>& patterns, const QString& typed);
   void HandleHeadsOperate(int operate);
   void HandleViewOperate(int operate);
   void CopySelectedTracks() const;
@@ -133,11 +169,13 @@ class TrackState : public TrackStateInterface {
   QPointer<TrackScene> scene_;
   TrackScaleYAxis* scale_y_ = nullptr;
   ScaledXAxis* scale_x_ = nullptr;
+  std::unique_ptr<TrackClipboard> shared_clipboard_;
   TrackClipboard* clipboard_;
   QList<int> selected_tracks_;
   // Keyed on the pattern id, which counts up with every new pattern.
   std::map<int64_t, BasePatternItem*> items_;
   bool send_select_pattern_ = true;
+  TrackFileImports* file_imports_ = nullptr;
 };
 
 }  // namespace cantiva

@@ -5,10 +5,11 @@
 #include "view/common/toast/cv_toast.h"
 #include "view/edit/session/song_session.h"
 #include "view/track/item/base_pattern_item.h"
-#include "view/track/track_edit_steps.h"
 #include "view/track/track_scene.h"
 #include "view/track/track_state.h"
+#include "view/undo/command/pattern_changed_cmd.h"
 #include "view/undo/command/push_composite.h"
+#include "view/undo/command/track_changed_cmd.h"
 #include "works/bean/work.h"
 
 namespace cantiva {
@@ -35,10 +36,9 @@ void TrackState::HandleHeadsOperate(int operate) {
       CopySelectedTracks();
       break;
     case TrackClipboard::kPaste:
-      if (clipboard_ != nullptr && !clipboard_->PasteTrack(this)) ShowRefusal(refused);
+      if (!clipboard_->PasteTrack(this)) ShowRefusal(refused);
       break;
     case TrackClipboard::kClone:
-      if (clipboard_ == nullptr) break;
       clipboard_->SaveState();
       CopySelectedTracks();
       if (!clipboard_->PasteTrack(this)) ShowRefusal(refused);
@@ -67,7 +67,7 @@ void TrackState::HandleHeadsOperate(int operate) {
 
 void TrackState::CopySelectedTracks() const {
   const std::shared_ptr<Work> work = SongSession::instance()->work();
-  if (clipboard_ == nullptr || !work) return;
+  if (!work) return;
   QList<std::shared_ptr<Track>> tracks;
   for (int index = 0; index < work->TrackSize(); ++index) {
     if (TrackIsSelected(index)) tracks.append(work->GetTrackByIndex(index));
@@ -82,7 +82,8 @@ void TrackState::DeleteSelectedTracks() {
   for (int index = work->TrackSize() - 1; index >= 0; --index) {
     if (!TrackIsSelected(index)) continue;
     selected_tracks_.removeOne(index);
-    track_steps::TrackChange(this, work->GetTrackByIndex(index), true, index, command);
+    auto* removal = new TrackChangedCmd(this, work->GetTrackByIndex(index), command);
+    removal->SetData(true, index);
   }
   PushComposite(command);
 }
@@ -98,10 +99,9 @@ void TrackState::HandleViewOperate(int operate) {
       CopySelectedPatterns();
       break;
     case TrackClipboard::kPaste:
-      if (clipboard_ != nullptr && !clipboard_->PastePattern(this, false)) ShowRefusal(refused);
+      if (!clipboard_->PastePattern(this, false)) ShowRefusal(refused);
       break;
     case TrackClipboard::kClone:
-      if (clipboard_ == nullptr) break;
       clipboard_->SaveState();
       CopySelectedPatterns();
       if (!clipboard_->PastePattern(this, true)) ShowRefusal(refused);
@@ -111,7 +111,7 @@ void TrackState::HandleViewOperate(int operate) {
       DeleteSelectedPatterns();
       break;
     case TrackClipboard::kSplit:
-      if (clipboard_ != nullptr && !clipboard_->SplitPattern(this)) {
+      if (!clipboard_->SplitPattern(this)) {
         ShowRefusal(tr("操作失败，无经过时间轴分片"));
       }
       break;
@@ -130,7 +130,6 @@ void TrackState::HandleViewOperate(int operate) {
 }
 
 void TrackState::CopySelectedPatterns() const {
-  if (clipboard_ == nullptr) return;
   QList<std::shared_ptr<Pattern>> patterns;
   for (BasePatternItem* item : SelectedItemsInStackingOrder()) patterns.append(item->pattern());
   clipboard_->SetPattern(patterns);
@@ -139,7 +138,8 @@ void TrackState::CopySelectedPatterns() const {
 void TrackState::DeleteSelectedPatterns() {
   auto* command = new QUndoCommand(tr("删除分片"));
   for (BasePatternItem* item : SelectedItemsInStackingOrder()) {
-    track_steps::PatternChange(this, item->track(), item->pattern(), true, command);
+    auto* removal = new PatternChangedCmd(this, item->track(), item->pattern(), command);
+    removal->SetBeforeExist(true);
   }
   PushComposite(command);
 }

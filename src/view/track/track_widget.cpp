@@ -81,13 +81,12 @@ void TrackWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 void TrackWidget::focusInEvent(QFocusEvent* event) {
   CvGraphicsWidget::focusInEvent(event);
-  if (state_->clipboard() != nullptr)
-    state_->clipboard()->SetFocus(TrackClipboard::kFocusTrackView);
+  state_->clipboard()->SetFocus(TrackClipboard::kFocusTrackView);
 }
 
 void TrackWidget::focusOutEvent(QFocusEvent* event) {
   CvGraphicsWidget::focusOutEvent(event);
-  if (state_->clipboard() != nullptr) state_->clipboard()->SetFocus(TrackClipboard::kFocusNone);
+  state_->clipboard()->SetFocus(TrackClipboard::kFocusNone);
 }
 
 void TrackWidget::BeginBarZoom(BaseScrollbar::UserScaleChangeAnchor anchor) {

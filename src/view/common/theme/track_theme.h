@@ -38,4 +38,21 @@ inline constexpr int kDropLabelPointSize = 12;
 inline constexpr int kDropLabelOffsetX = 10;
 inline constexpr int kDropLabelBaseline = 15;
 
+// Block contents: notes and waveform share one ink; a muted block's notes take the fill grey.
+inline constexpr QRgb kContentInk = 0x101216;
+inline constexpr int kNoteMaxRowPixels = 5;
+inline constexpr int kNoteBandInset = 4;
+inline constexpr double kNoteRadius = 2;
+// The fragment strip along a singing block's bottom: done white, waiting black.
+inline constexpr QRgb kFragmentDone = 0xFFFFFF;
+inline constexpr QRgb kFragmentWaiting = 0x000000;
+inline constexpr double kFragmentOpacity = 0.3;
+inline constexpr int kFragmentStripHeight = 4;
+// An audio block's status text and transposition label.
+inline constexpr QRgb kAudioText = 0xFFFFFF;
+inline constexpr int kAudioStatusPixelSize = 20;
+inline constexpr int kAudioPitchPointSize = 12;
+inline constexpr int kAudioPitchRightInset = 15;
+inline constexpr int kAudioPitchBaselineInset = 8;
+
 }  // namespace cantiva::theme::track

@@ -1,45 +1,31 @@
 #include "view/create/top_bar/top_bar_parts.h"
 
-#include <QDialog>
 #include <QWidget>
 
 #include "models/midi/cv_midi_io.h"
 #include "util/single_instance.h"
+#include "view/dialog/export/export_audio_setting_dialog.h"
 #include "view/dialog/midi/export_midi_dialog.h"
 #include "view/dialog/speed_test/manual_speed_test_dialog.h"
+#include "view/track/head/volume_set_widget.h"
 
 namespace cantiva {
-
-namespace {
-
-// An empty dialog that carries the object name of the part it stands in for.
-QDialog* StandInDialog(QWidget* parent, const char* name) {
-  auto* dialog = new QDialog(parent);
-  dialog->setObjectName(QString::fromLatin1(name));
-  dialog->setWindowTitle(QString::fromLatin1(name));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  return dialog;
-}
-
-}  // namespace
 
 TopBarParts* TopBarParts::instance() { return SingleInstance<TopBarParts>::Get(); }
 
 TopBarParts::TopBarParts()
-    : make_master_volume([](QWidget* parent) {
-        auto* widget = new QWidget(parent);
-        widget->setObjectName(QStringLiteral("VolumeSetWidget"));
-        return widget;
+    : make_master_volume(
+          [](QWidget* parent) { return new VolumeSetWidget(nullptr, nullptr, parent); }),
+      show_master_level([](QWidget* master_volume, float left, float right) {
+        static_cast<VolumeSetWidget*>(master_volume)->SetData(left, right);
       }),
-      show_master_level([](QWidget*, float, float) {}),
       open_manual_speed_dialog([](QWidget* parent) {
         auto* dialog = new ManualSpeedTestDialog(parent);
         dialog->show();
         dialog->SpeedDialogShowed();
       }),
       open_export_audio_dialog([](QWidget* parent) {
-        QDialog* dialog = StandInDialog(parent, "ExportAudioSettingDialog");
-        dialog->setWindowModality(Qt::WindowModal);
+        auto* dialog = new ExportAudioSettingDialog(parent);
         dialog->open();
       }),
       run_export_midi_dialog([](const ChosenMidiTarget& chosen) {

@@ -9,9 +9,7 @@ namespace cantiva {
 
 // The one place where the top tool bar gets what other parts of the editor build: the master
 // volume widget with its level meter, the manual tempo measuring dialog, the audio export
-// dialog and the MIDI export dialog and writer. The master volume widget and the audio export
-// dialog are not built yet: a stand-in with the part's object name takes each one's place
-// until the part replaces its own entry here.
+// dialog and the MIDI export dialog and writer.
 //
 // A test installs its own entries through ScopedInstanceOverride<TopBarParts>.
 class TopBarParts {
@@ -20,7 +18,7 @@ class TopBarParts {
 
   static TopBarParts* instance();
 
-  // The stand-ins.
+  // The editor's own parts.
   TopBarParts();
 
   // The master volume widget (master mode, no track), owned by |parent|.

@@ -1,13 +1,20 @@
 #include "view/piano/roll/edit_word_manager.h"
 
+#include <QDebug>
+#include <QEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 
 #include "util/single_instance.h"
+#include "view/piano/piano_state.h"
+#include "view/piano/roll/lyric_spread.h"
+#include "view/piano/roll/lyric_tokens.h"
 #include "view/piano/roll/sing_note_item.h"
 #include "view/piano/roll/text_edit_item.h"
 #include "view/piano/roll/tone_edit_item.h"
+#include "view/shell/log/shell_log.h"
 
 namespace cantiva {
 
@@ -34,6 +41,8 @@ EditWordManager::EditWordManager()
 }
 
 EditWordManager::~EditWordManager() {
+  if (line_edit_ == nullptr) return;
+  line_edit_->removeEventFilter(this);
   if (current_item_) current_item_->SetEditLine(nullptr);
   delete line_edit_;
 }
@@ -41,7 +50,14 @@ EditWordManager::~EditWordManager() {
 void EditWordManager::InitEditLine() {
   line_edit_->setContextMenuPolicy(Qt::NoContextMenu);
   line_edit_->setFocusPolicy(Qt::StrongFocus);
+  line_edit_->installEventFilter(this);
   line_edit_->setFixedSize(kLineEditSize.toSize());
+  auto* tab = new QShortcut(QKeySequence(Qt::Key_Tab), line_edit_);
+  tab->setContext(Qt::WindowShortcut);
+  connect(tab, &QShortcut::activated, this, &EditWordManager::MoveToNextNote);
+  auto* enter = new QShortcut(QKeySequence::InsertParagraphSeparator, line_edit_);
+  enter->setContext(Qt::WindowShortcut);
+  connect(enter, &QShortcut::activated, this, &EditWordManager::Close);
 }
 
 void EditWordManager::setIsEditMode(bool edit_mode) {
@@ -50,7 +66,24 @@ void EditWordManager::setIsEditMode(bool edit_mode) {
   emit EditModeChanged();
 }
 
+void EditWordManager::Close() { setIsEditMode(false); }
+
+void EditWordManager::MoveToNextNote() {
+  SingNoteItem* note_item = NoteItemOf(current_item_);
+  if (note_item == nullptr) return;
+  const QList<SingNoteItem*> items = note_item->state()->OrderNoteItems();
+  const qsizetype index = items.indexOf(note_item);
+  if (index < 0 || index + 1 >= items.size()) {
+    Close();
+    return;
+  }
+  SingNoteItem* next = items[index + 1];
+  SetEditItem(current_item_->isEditWord() ? next->edit_lyric() : next->edit_pronunciation());
+}
+
 void EditWordManager::SetEditItem(TextEditItem* item) {
+  if (line_edit_ == nullptr) return;
+  moving_ = true;
   if (item) {
     if (item->isEditWord()) {
       line_edit_->setValidator(nullptr);
@@ -60,6 +93,7 @@ void EditWordManager::SetEditItem(TextEditItem* item) {
       line_edit_->setMaxLength(kPronunciationMaxLength);
     }
   }
+  CommitResult(item);
   if (current_item_) {
     if (SingNoteItem* note_item = NoteItemOf(current_item_)) note_item->RefreshLyric();
     MarkToneFocus(current_item_, false);
@@ -73,12 +107,70 @@ void EditWordManager::SetEditItem(TextEditItem* item) {
     line_edit_->selectAll();
   }
   current_item_ = item;
+  moving_ = false;
+}
+
+void EditWordManager::CommitResult(TextEditItem* next) {
+  if (line_edit_ == nullptr || current_item_ == nullptr) return;
+  const QString text = line_edit_->text();
+  SingNoteItem* note_item = NoteItemOf(current_item_);
+  if (text.isEmpty() || note_item == nullptr) return;
+  PianoState* state = note_item->state();
+  if (current_item_->isEditWord()) {
+    const QList<QString> tokens = HandleRawText(text);
+    if (!tokens.isEmpty()) {
+      RefreshAllLyrics(state, static_cast<int>(state->OrderNoteItems().indexOf(note_item)), tokens);
+    }
+    return;
+  }
+  note_item->BeginPreview();
+  note_item->set_preview_pronunciation(text.toLower());
+  if (next == nullptr) state->CommitNotePreviews(false, true, nullptr, true);
+}
+
+QList<QString> EditWordManager::HandleRawText(const QString& text) { return TokeniseLyrics(text); }
+
+void EditWordManager::RefreshAllLyrics(PianoState* state, int first, const QList<QString>& tokens) {
+  if (state) SpreadLyrics(*state, first, tokens);
+}
+
+void EditWordManager::ClearFocus() {
+  if (line_edit_ == nullptr || !line_edit_->hasFocus()) return;
+  line_edit_->clearFocus();
+  // A line edit inside a graphics proxy hears of no focus-out when it clears its own focus.
+  if (current_item_) Close();
+}
+
+void EditWordManager::Release() {
+  qDebug().noquote().nospace() << CV_LOG_PREFIX("LOG_CAT_CREATE") << "release edit word manager";
+  if (line_edit_ == nullptr) return;
+  line_edit_->removeEventFilter(this);
+  if (current_item_) current_item_->SetEditLine(nullptr);
+  line_edit_->deleteLater();
+  line_edit_ = nullptr;
+  current_item_ = nullptr;
 }
 
 void EditWordManager::ForgetItem(TextEditItem* item) {
-  if (item != current_item_) return;
+  if (item == nullptr || item != current_item_) return;
+  moving_ = true;
   item->SetEditLine(nullptr);
   current_item_ = nullptr;
+  moving_ = false;
+}
+
+bool EditWordManager::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == line_edit_ && event->type() == QEvent::FocusOut && !moving_ && current_item_) {
+    // Closing takes the line edit out of its box, which must not happen inside its own
+    // focus event.
+    QMetaObject::invokeMethod(
+        this,
+        [this, item = current_item_] {
+          if (item == current_item_ && line_edit_ && !line_edit_->hasFocus()) Close();
+        },
+        Qt::QueuedConnection);
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace cantiva

@@ -14,6 +14,8 @@
 #include "view/common/theme/piano_theme.h"
 #include "view/piano/piano_state.h"
 #include "view/piano/roll/edit_word_manager.h"
+#include "view/piano/roll/note_clip_op.h"
+#include "view/piano/roll/note_move_op.h"
 #include "view/piano/roll/piano_widget.h"
 #include "view/piano/roll/roll_units.h"
 #include "view/piano/roll/text_edit_item.h"
@@ -67,7 +69,11 @@ bool RapKeyPitch(const PianoState& state) {
 
 SingNoteItem::SingNoteItem(PianoState* state, const std::shared_ptr<Note>& note,
                            QGraphicsItem* parent)
-    : QGraphicsItem(parent), state_(state), note_(note) {
+    : QGraphicsItem(parent),
+      state_(state),
+      note_(note),
+      move_op_(std::make_unique<NoteMoveOp>(state)),
+      clip_op_(std::make_unique<NoteClipOp>(state)) {
   setAcceptHoverEvents(true);
   setFlags(ItemIsSelectable);
   InitLyricEdit();

@@ -13,6 +13,8 @@ class QUndoCommand;
 
 namespace cantiva {
 
+class NoteClipOp;
+class NoteMoveOp;
 class PianoState;
 class TextEditItem;
 class ToneEditItem;
@@ -30,6 +32,17 @@ class SingNoteItem : public QGraphicsItem, public NoteItemInterface {
   static constexpr double kMinLyricWidth = 18;
   static constexpr double kPronunciationGap = 10;
   static constexpr double kToneGap = 25;
+
+  // What a press armed the item for and what its drag does.
+  enum DragState : int {
+    kIdle = 0,
+    kArmed = 1,
+    kLeftEdge = 2,
+    kRightEdge = 3,
+    kConsonant = 4,
+    kBreath = 5,
+    kMoving = 6,
+  };
 
   SingNoteItem(PianoState* state, const std::shared_ptr<Note>& note, QGraphicsItem* parent);
   ~SingNoteItem() override;
@@ -90,6 +103,7 @@ class SingNoteItem : public QGraphicsItem, public NoteItemInterface {
   void set_preview_sp(int len) { preview_sp_ = len; }
   int preview_tone() const { return preview_tone_; }
   void set_preview_tone(int tone) { preview_tone_ = tone; }
+  DragState drag_state() const { return drag_state_; }
   int drag_begin_tick() const { return drag_begin_tick_; }
   void set_drag_begin_tick(int tick) { drag_begin_tick_ = tick; }
   QPointF drag_begin_pos() const { return drag_begin_pos_; }
@@ -108,9 +122,19 @@ class SingNoteItem : public QGraphicsItem, public NoteItemInterface {
   void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
   void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
   void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+  void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+  void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+  void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+  void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
   QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
  private:
+  // Arms every selected item for a drag from the scene point.
+  void ArmSelection(const QPointF& scene_point);
+  // The drag the press point asks for once the pointer has moved to `scene_point`; kArmed
+  // while it has not travelled far enough for an edge or a move.
+  DragState ChooseDrag(const QPointF& scene_point) const;
+  void Drag(QGraphicsSceneMouseEvent* event);
   double TickWidth() const;
   double RowHeight() const;
   bool IsBreathEditNote() const;
@@ -120,6 +144,7 @@ class SingNoteItem : public QGraphicsItem, public NoteItemInterface {
   void PaintPhones(QPainter& painter) const;
   void PaintBreathBadge(QPainter& painter) const;
 
+  DragState drag_state_ = kIdle;
   bool preview_ = false;
   int preview_pos_ = 0;
   int preview_dur_ = 0;
@@ -134,6 +159,8 @@ class SingNoteItem : public QGraphicsItem, public NoteItemInterface {
   QString invalid_hint_;
   PianoState* state_;
   std::shared_ptr<Note> note_;
+  std::unique_ptr<NoteMoveOp> move_op_;
+  std::unique_ptr<NoteClipOp> clip_op_;
   TextEditItem* edit_lyric_ = nullptr;
   TextEditItem* edit_pronunciation_ = nullptr;
   ToneEditItem* edit_tone_ = nullptr;

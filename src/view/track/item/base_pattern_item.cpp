@@ -1,6 +1,10 @@
 #include "view/track/item/base_pattern_item.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QUndoCommand>
@@ -8,12 +12,15 @@
 #include <cmath>
 #include <utility>
 
+#include "view/canvas/canvas_snapping.h"
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/common/theme/track_theme.h"
+#include "view/edit/audio/audio_control.h"
 #include "view/edit/session/song_session.h"
-#include "view/track/track_edit_steps.h"
 #include "view/track/track_state.h"
+#include "view/undo/command/pattern_changed_cmd.h"
+#include "view/undo/command/pattern_cmds.h"
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/track/sing_track.h"
 #include "works/bean/work.h"
@@ -47,7 +54,12 @@ ClipTicks TicksOfClip(const Work& work, const AudioPattern& clip) {
 
 BasePatternItem::BasePatternItem(TrackState* state, std::shared_ptr<PatternTrack> track,
                                  std::shared_ptr<Pattern> pattern, QGraphicsItem* parent)
-    : QGraphicsItem(parent), state_(state), track_(std::move(track)), pattern_(std::move(pattern)) {
+    : QGraphicsItem(parent),
+      state_(state),
+      track_(std::move(track)),
+      pattern_(std::move(pattern)),
+      move_op_(state),
+      clip_op_(state) {
   setFlag(QGraphicsItem::ItemIsSelectable);
   setAcceptHoverEvents(true);
 }
@@ -135,26 +147,34 @@ void BasePatternItem::CommitPreview(bool set_text, QUndoCommand* parent) {
     if (preview_play_dur_ > preview_real_dur_ - preview_play_pos_) {
       preview_real_dur_ = preview_play_pos_ + preview_play_dur_;
     }
-    const track_steps::Geometry before = track_steps::GeometryOf(*pattern_);
-    const track_steps::Geometry after{preview_real_pos_, preview_real_dur_, preview_play_pos_,
-                                      preview_play_dur_};
-    if (before != after) {
+    const Pattern& model = *pattern_;
+    if (model.real_pos() != preview_real_pos_ || model.play_pos() != preview_play_pos_ ||
+        model.play_dur() != preview_play_dur_ || model.real_dur() != preview_real_dur_) {
       if (set_text) parent->setText(QObject::tr("分片位置、长度改变"));
-      track_steps::PatternGeometry(state_, pattern_, before, after, parent);
+      auto* geometry = new PatternGeometryCmd(state_, pattern_, parent);
+      geometry->SetBefore(model.real_pos(), model.real_dur(), model.play_pos(), model.play_dur());
+      geometry->SetAfter(preview_real_pos_, preview_real_dur_, preview_play_pos_,
+                         preview_play_dur_);
     }
     if (actual_track_index() != preview_track_index_) {
       if (set_text) parent->setText(QObject::tr("移动分片到其他轨道"));
-      track_steps::PatternChange(state_, track(), pattern_, true, parent);
-      track_steps::PatternChange(state_, works()->GetTrackByIndex(preview_track_index_), pattern_,
-                                 false, parent);
+      auto* removal = new PatternChangedCmd(state_, track(), pattern_, parent);
+      removal->SetBeforeExist(true);
+      auto* addition = new PatternChangedCmd(state_, works()->GetTrackByIndex(preview_track_index_),
+                                             pattern_, parent);
+      addition->SetBeforeExist(false);
     }
-    if (preview_name_ != pattern_->name()) {
+    if (preview_name_ != model.name()) {
       if (set_text) parent->setText(QObject::tr("分片名称修改"));
-      track_steps::PatternName(state_, pattern_, pattern_->name(), preview_name_, parent);
+      auto* name = new PatternNameCmd(state_, pattern_, parent);
+      name->SetBefore(model.name());
+      name->SetAfter(preview_name_);
     }
-    if (preview_mute_ != pattern_->mute()) {
+    if (preview_mute_ != model.mute()) {
       if (set_text) parent->setText(QObject::tr("分片静音操作"));
-      track_steps::PatternMute(state_, pattern_, pattern_->mute(), preview_mute_, parent);
+      auto* mute = new PatternMuteCmd(state_, pattern_, parent);
+      mute->SetBefore(model.mute());
+      mute->SetAfter(preview_mute_);
     }
   }
   preview_ = false;
@@ -248,6 +268,92 @@ void BasePatternItem::PaintOverlay(QPainter* painter, const QRectF& block, bool 
   painter->drawPixmap(
       QPoint(static_cast<int>(std::lround(corner.x())), static_cast<int>(std::lround(corner.y()))),
       icon);
+}
+
+bool BasePatternItem::OnLeftEdge(double x) const {
+  return std::abs(x) < pattern_drag::kEdgeGripPixels;
+}
+
+bool BasePatternItem::OnRightEdge(double x) const {
+  return std::abs(x - view_dur() * PixelsPerTick()) < pattern_drag::kEdgeGripPixels;
+}
+
+void BasePatternItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
+  QGraphicsItem::hoverMoveEvent(event);
+  const double x = event->pos().x();
+  setCursor(OnLeftEdge(x) || OnRightEdge(x) ? Qt::SizeHorCursor : Qt::ArrowCursor);
+}
+
+void BasePatternItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+  if (!AudioControl::instance()->can_operate()) return;
+  if (event->button() == Qt::RightButton) {
+    if (!isSelected()) {
+      scene()->clearSelection();
+      setSelected(true);
+    }
+    return;
+  }
+  QGraphicsItem::mousePressEvent(event);
+  if (event->button() != Qt::LeftButton) return;
+  for (BasePatternItem* block : pattern_drag::SelectedBlocks(*state_)) {
+    block->drag_mode_ = PatternDragMode::kPressed;
+    block->drag_real_pos_ = block->pattern_->real_pos();
+    block->drag_begin_pos_ = event->scenePos();
+  }
+}
+
+void BasePatternItem::DecideDragMode() {
+  const double x = mapFromScene(drag_begin_pos_).x();
+  if (OnLeftEdge(x)) {
+    drag_mode_ = PatternDragMode::kLeftClip;
+  } else if (OnRightEdge(x)) {
+    drag_mode_ = PatternDragMode::kRightClip;
+  } else {
+    drag_mode_ = PatternDragMode::kMove;
+  }
+}
+
+void BasePatternItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
+  if (!AudioControl::instance()->can_operate()) return;
+  QGraphicsItem::mouseMoveEvent(event);
+  const QPointF moved = event->scenePos() - drag_begin_pos_;
+  if (drag_mode_ == PatternDragMode::kPressed && !scene()->selectedItems().isEmpty() &&
+      moved.manhattanLength() > QApplication::startDragDistance()) {
+    DecideDragMode();
+  }
+  switch (drag_mode_) {
+    case PatternDragMode::kLeftClip:
+      clip_op_.DoLeftClip(event, this);
+      break;
+    case PatternDragMode::kRightClip:
+      clip_op_.DoRightClip(event, this);
+      break;
+    case PatternDragMode::kMove:
+      move_op_.DoMove(event, this);
+      break;
+    case PatternDragMode::kNone:
+    case PatternDragMode::kPressed:
+      break;
+  }
+  if (drag_mode_ != PatternDragMode::kNone) scene()->update();
+}
+
+void BasePatternItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+  AudioControl* transport = AudioControl::instance();
+  if (!transport->can_operate()) return;
+  QGraphicsItem::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && !transport->is_playing()) {
+    const int tick = static_cast<int>(std::trunc(event->scenePos().x() / PixelsPerTick()));
+    transport->Seek(AdsorbTick(state_->scale_x(), tick, false));
+  }
+  drag_mode_ = PatternDragMode::kNone;
+  const bool menu = event->button() == Qt::RightButton;
+  if (menu) event->accept();
+  // A commit that moves this block to another track deletes it: only the copy of the
+  // controller is used afterwards, and a right click stages nothing that could move it.
+  TrackState* state = state_;
+  state->CommitPatternPreviews(true, nullptr);
+  if (menu) state->ShowPatternMenu(this);
 }
 
 }  // namespace cantiva

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QGraphicsItem>
+#include <QPointF>
 #include <QString>
 #include <memory>
 
+#include "view/track/item/pattern_clip_op.h"
+#include "view/track/item/pattern_drag.h"
+#include "view/track/item/pattern_move_op.h"
 #include "view/undo/command/track_state_interface.h"
 #include "works/bean/pattern/pattern.h"
 #include "works/bean/track/pattern_track.h"
@@ -63,6 +67,13 @@ class BasePatternItem : public QGraphicsItem, public PatternItemInterface {
   bool preview_mute() const { return preview_mute_; }
   void set_preview_mute(bool mute) { preview_mute_ = mute; }
 
+  // ---- Drag ---------------------------------------------------------------------------
+  PatternDragMode drag_mode() const { return drag_mode_; }
+  int drag_real_pos() const { return drag_real_pos_; }
+  void set_drag_real_pos(int pos) { drag_real_pos_ = pos; }
+  const QPointF& drag_begin_pos() const { return drag_begin_pos_; }
+  void set_drag_begin_pos(const QPointF& pos) { drag_begin_pos_ = pos; }
+
   // Copies the model into the preview fields; nothing while a preview runs.
   void BeginPreview() override;
   // Whether the staged track exists and can hold the pattern (same kind, same rap flag).
@@ -85,8 +96,23 @@ class BasePatternItem : public QGraphicsItem, public PatternItemInterface {
                                     const QStyleOptionGraphicsItem* option, QWidget* widget,
                                     bool muted) = 0;
 
- private:
+ protected:
+  void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+  // A left press readies every selected block for a drag; a right press selects this block
+  // alone unless it is already selected. Nothing happens while the transport forbids edits.
+  void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+  // Past the drag distance the press point picks the gesture: an edge trims, elsewhere moves.
+  void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+  // Seeks to the released tick (left button, stopped transport), commits every preview as
+  // one undo step and, for the right button, opens the pattern menu.
+  void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
   double PixelsPerTick() const;
+
+ private:
+  // Whether an x in item coordinates lies on the block's left or right edge.
+  bool OnLeftEdge(double x) const;
+  bool OnRightEdge(double x) const;
+  void DecideDragMode();
   int RowHeight() const;
   bool Muted() const;
   // The filled block: the item's width, 4 px inside the row at top and bottom.
@@ -104,6 +130,11 @@ class BasePatternItem : public QGraphicsItem, public PatternItemInterface {
   int preview_track_index_ = 0;
   QString preview_name_;
   bool preview_mute_ = false;
+  PatternMoveOp move_op_;
+  PatternClipOp clip_op_;
+  PatternDragMode drag_mode_ = PatternDragMode::kNone;
+  int drag_real_pos_ = 0;
+  QPointF drag_begin_pos_;
 };
 
 }  // namespace cantiva

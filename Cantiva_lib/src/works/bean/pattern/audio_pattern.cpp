@@ -28,6 +28,7 @@ int AudioPattern::channels() const { return static_cast<int>(waveform_.size()); 
 
 void AudioPattern::set_waveform(QList<QList<float>>&& waveform) {
   waveform_ = std::exchange(waveform, {});
+  ++waveform_revision_;
 }
 
 }  // namespace cantiva

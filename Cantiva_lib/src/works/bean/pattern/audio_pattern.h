@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 #include "works/bean/pattern/pattern.h"
@@ -35,8 +36,11 @@ class AudioPattern : public Pattern {
 
   // Decoded samples, one list per channel.
   int channels() const;
-  // Takes over the given lists.
+  // Takes over the given lists and counts up the revision.
   void set_waveform(QList<QList<float>>&& waveform);
+  // Tells one set of samples from the next (a transposed or reloaded file), so a drawing of
+  // them can be reused only while they stay the same.
+  int64_t waveform_revision() const { return waveform_revision_; }
   QList<QList<float>> waveform() const { return waveform_; }
   const QList<QList<float>>& waveform_ref() const { return waveform_; }
 
@@ -50,6 +54,7 @@ class AudioPattern : public Pattern {
  private:
   QString file_path_;
   float pitch_ = 0;
+  int64_t waveform_revision_ = 0;
   double start_time_ = 0;
   double dur_time_ = 0;
   double play_time_ = 0;

@@ -1,0 +1,308 @@
+// The editor window's menu bar: seven menus whose items forward to the clipboard and undo
+// buses, the transport's import and export signals, the track bus, the docks, the dialogs and
+// the open and save flow.
+#include <QAction>
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+
+#include "models/hub/model_provider.h"
+#include "models/local/setting_keys.h"
+#include "models/module/create_module_service.h"
+#include "models/module/shell_module_services.h"
+#include "models/module/track_module_service.h"
+#include "models/module/undo_module_service.h"
+#include "models/telemetry/log_center.h"
+#include "models/telemetry/sensor_center.h"
+#include "models/work/user_work_center.h"
+#include "url_opener/url_opener.h"
+#include "view/create/create_main_presenter.h"
+#include "view/create/create_main_window.h"
+#include "view/create/main_window_parts.h"
+#include "view/dialog/about/about_cv_dialog.h"
+#include "view/dialog/about/feedback_dialog.h"
+#include "view/dialog/diagnosis/diagnosis_dialog.h"
+#include "view/dialog/edit/op_edit_dialog.h"
+#include "view/dialog/preferences_setting_dialog/preferences_setting_dialog.h"
+#include "view/dialog/shortcut/shortcut_key_show_dialog.h"
+#include "view/edit/audio/audio_control.h"
+#include "view/undo/clipboard/cv_clip_board.h"
+#include "works/bean/constants.h"
+#include "works/bean/singer_center.h"
+
+namespace cantiva {
+
+namespace {
+
+// "功能介绍" starts the beginner guide this long after showing the singer dock.
+constexpr int kBeginnerGuideDelayMs = 250;
+const QString kA2MUrlTitle = QStringLiteral("修改人声转换地址");
+
+void OpenPage(const QString& address) { url_opener::Open(QUrl(address)); }
+
+// Opens |dialog| window-modally; it deletes itself when closed.
+void OpenWindowModal(QDialog* dialog) {
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowModality(Qt::WindowModal);
+  dialog->open();
+}
+
+// Runs |dialog| modally; it deletes itself when closed.
+void RunModal(QDialog* dialog) {
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->exec();
+}
+
+// Shows |dock| between |before_show| and |after_show|, or hides it.
+void SetDockShown(QDockWidget* dock, bool show, const std::function<void()>& before_show,
+                  const std::function<void()>& after_show) {
+  if (!show) {
+    dock->hide();
+    return;
+  }
+  if (before_show) before_show();
+  dock->show();
+  if (after_show) after_show();
+}
+
+// A checkable item whose check mark follows |dock|'s visibility; checking shows the dock,
+// unchecking hides it.
+QAction* AddDockItem(QMenu* menu, const QString& text, QDockWidget* dock,
+                     const std::function<void()>& before_show = {},
+                     const std::function<void()>& after_show = {}) {
+  QAction* item = menu->addAction(text);
+  item->setCheckable(true);
+  QObject::connect(dock, &QDockWidget::visibilityChanged, item, &QAction::setChecked);
+  QObject::connect(item, &QAction::triggered, dock, [dock, before_show, after_show](bool checked) {
+    SetDockShown(dock, checked, before_show, after_show);
+  });
+  return item;
+}
+
+}  // namespace
+
+void CreateMainWindow::SetupMenu() {
+  SetupAppMenu();
+  SetupFileMenu();
+  SetupEditMenu();
+  SetupTrackMenu();
+  SetupViewMenu();
+  SetupToolsMenu();
+  SetupHelpMenu();
+}
+
+void CreateMainWindow::SetupAppMenu() {
+  QMenu* menu = menuBar()->addMenu(tr("Tunevale·Cantiva"));
+  QAction* about = menu->addAction(tr("关于Tunevale · Cantiva"), this, [this] {
+    auto* dialog = new AboutCvDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+  });
+  QAction* preferences = menu->addAction(tr("偏好设置"), QKeySequence::Preferences, this, [this] {
+    OpenWindowModal(new PreferencesSettingDialog(this, false));
+  });
+  QAction* home = menu->addAction(tr("软件官网"), this, [] { OpenPage(kProductHomeUrl); });
+  for (QAction* item : {about, preferences, home}) {
+    item->setMenuRole(QAction::ApplicationSpecificRole);
+  }
+}
+
+void CreateMainWindow::BeginReplacingWork(PendingAction action) {
+  emit AudioControl::instance()->ForcePause();
+  pending_action_ = action;
+  if (presenter_->need_save_works()) {
+    ShowSaveDialog();
+  } else if (action == kPendingNew) {
+    UserWorkCenter::instance()->OpenWork(UserWorkCenter::New, -1, QString());
+  } else {
+    OpenExistWorks();
+  }
+}
+
+void CreateMainWindow::SetupFileMenu() {
+  QMenu* menu = menuBar()->addMenu(tr("文件"));
+  menu->addAction(tr("新建"), QKeySequence::New, this, [this] { BeginReplacingWork(kPendingNew); });
+  menu->addAction(tr("打开工程"), QKeySequence::Open, this,
+                  [this] { BeginReplacingWork(kPendingOpen); });
+  recent_menu_ = new QMenu(QStringLiteral("最近打开"), menu);
+  menu->addMenu(recent_menu_);
+  menu->addAction(tr("保存"), QKeySequence::Save, this, [this] {
+    pending_action_ = kPendingNone;
+    SaveWorks();
+  });
+  menu->addAction(tr("另存为"), QKeySequence::SaveAs, this, [this] {
+    pending_action_ = kPendingNone;
+    SaveWorksToLocal(true);
+  });
+  menu->addSeparator();
+  AudioControl* control = AudioControl::instance();
+  QMenu* import = new QMenu(tr("导入"), this);
+  import->addAction(tr("导入音频"), control, &AudioControl::ImportAudio);
+  import->addAction(tr("导入midi"), control, &AudioControl::ImportMidi);
+  menu->addMenu(import);
+  QMenu* export_menu = new QMenu(QStringLiteral("导出"), this);
+  export_menu->addAction(tr("导出音频"), control, &AudioControl::ExportAudio);
+  export_menu->addAction(tr("导出midi"), control, &AudioControl::ExportMidi);
+  menu->addMenu(export_menu);
+}
+
+void CreateMainWindow::SetupEditMenu() {
+  QMenu* menu = menuBar()->addMenu(tr("编辑"));
+  CvClipBoard* clipboard = CvClipBoard::instance();
+  UndoModuleService* undo_bus = UndoModuleService::instance();
+  menu->addAction(tr("全选"), QKeySequence::SelectAll, clipboard, &CvClipBoard::SelectAll);
+  menu->addAction(tr("取消选择"), QKeySequence::Cancel, clipboard, &CvClipBoard::DeSelect);
+  menu->addSeparator();
+  QAction* undo =
+      menu->addAction(tr("撤销"), QKeySequence::Undo, undo_bus, &UndoModuleService::Undo);
+  QAction* redo =
+      menu->addAction(tr("恢复"), QKeySequence::Redo, undo_bus, &UndoModuleService::Redo);
+  undo->setEnabled(false);
+  redo->setEnabled(false);
+  connect(undo_bus, &UndoModuleService::CanUndoChanged, undo, &QAction::setEnabled);
+  connect(undo_bus, &UndoModuleService::CanRedoChanged, redo, &QAction::setEnabled);
+  menu->addSeparator();
+  QAction* cut = menu->addAction(tr("剪切"), QKeySequence::Cut, clipboard, &CvClipBoard::Cut);
+  QAction* copy = menu->addAction(tr("复制"), QKeySequence::Copy, clipboard, &CvClipBoard::Copy);
+  QAction* paste = menu->addAction(tr("粘贴"), QKeySequence::Paste, clipboard, &CvClipBoard::Paste);
+  QAction* clone = menu->addAction(tr("克隆"), clipboard, &CvClipBoard::Clone);
+  clone->setShortcut(QKeySequence(tr("Ctrl+D", "Clone")));
+  QAction* remove = menu->addAction(tr("删除"), clipboard, &CvClipBoard::Delete);
+  remove->setShortcuts({QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)});
+  menu->addSeparator();
+  QAction* split = menu->addAction(tr("分割"), clipboard, &CvClipBoard::Split);
+  split->setShortcut(QKeySequence(tr("Ctrl+E", "Split")));
+  connect(clipboard, &CvClipBoard::RefreshOperateCanUse, this,
+          [clipboard, cut, copy, paste, clone, remove, split] {
+            const bool other = clipboard->CanOtherOperate();
+            for (QAction* item : {cut, copy, clone, remove}) item->setEnabled(other);
+            paste->setEnabled(clipboard->CanPasteOperate());
+            split->setEnabled(clipboard->CanSplitOperate());
+          });
+}
+
+void CreateMainWindow::SetupTrackMenu() {
+  QMenu* menu = menuBar()->addMenu(tr("轨道"));
+  TrackModuleService* tracks = TrackModuleService::instance();
+  menu->addAction(tr("新建演唱轨"), tracks,
+                  [tracks] { emit tracks->SnCreateNewSingerTrackByMenu(false, QString()); });
+  menu->addAction(tr("新建音频轨"), tracks, &TrackModuleService::SnCreateNewAudioTrackByMenu);
+  if (SingerCenter::instance()->HasRapSinger()) {
+    menu->addAction(tr("新建说唱轨"), tracks,
+                    [tracks] { emit tracks->SnCreateNewSingerTrackByMenu(true, QString()); });
+  }
+}
+
+void CreateMainWindow::SetupViewMenu() {
+  QMenu* menu = menuBar()->addMenu(tr("视图"));
+  SensorCenter* sensor = SensorCenter::instance();
+  TopBarModuleService* top_bar = TopBarModuleService::instance();
+  CreateModuleService* create = CreateModuleService::instance();
+
+  AddDockItem(menu, QStringLiteral("歌手列表"), singer_dock_);
+  connect(singer_dock_, &QDockWidget::visibilityChanged, top_bar,
+          &TopBarModuleService::SingerDockShowOrHide);
+  connect(create, &CreateModuleService::SnShowOrHideSingerDock, singer_dock_,
+          &QDockWidget::setVisible);
+
+  AddDockItem(menu, QStringLiteral("历史记录"), history_dock_,
+              [sensor] { sensor->SendClickHistory(); });
+
+  if (material_dock_ != nullptr) {
+    const std::function<void()> click = [sensor] { sensor->SendClickMaterial(); };
+    AddDockItem(menu, tr("素材库"), material_dock_, click);
+    connect(material_dock_, &QDockWidget::visibilityChanged, top_bar,
+            &TopBarModuleService::MaterialDockShowOrHide);
+    QDockWidget* dock = material_dock_;
+    connect(create, &CreateModuleService::SnShowOrHideMaterialDock, dock,
+            [dock, click](bool show) { SetDockShown(dock, show, click, {}); });
+  }
+  if (chat_dock_ != nullptr) {
+    AddDockItem(menu, QStringLiteral("聊天"), chat_dock_, {},
+                [sensor] { sensor->SendClickChat(); });
+    connect(chat_dock_, &QDockWidget::visibilityChanged, top_bar,
+            &TopBarModuleService::ChatDockShowOrHide);
+    connect(create, &CreateModuleService::SnShowOrHideChatDock, this,
+            &CreateMainWindow::ShowOrHideChatDockByService);
+  }
+
+  keyboard_action_ = menu->addAction(tr("虚拟键盘"));
+  keyboard_action_->setCheckable(true);
+  keyboard_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  connect(keyboard_action_, &QAction::triggered, this, &CreateMainWindow::ShowKeyboard);
+
+  QAction* lanes = menu->addAction(tr("曲速、拍号、调号"));
+  lanes->setCheckable(true);
+  connect(lanes, &QAction::triggered, this, [](bool checked) {
+    ModelProvider::instance()->LocalReqPutData(settings::kGroupPreferences,
+                                               settings::kPreferencesControlArea, checked);
+    emit TrackModuleService::instance()->SnRefreshControlAreaTrack();
+  });
+  connect(menu, &QMenu::aboutToShow, lanes, [lanes] {
+    lanes->setChecked(ModelProvider::instance()->LocalReqGetBoolData(
+        settings::kGroupPreferences, settings::kPreferencesControlArea,
+        settings::kPreferencesControlAreaDefault));
+  });
+}
+
+void CreateMainWindow::ShowKeyboard(bool show) {
+  if (show) {
+    SensorCenter::instance()->SendClickKeyboard();
+    keyboard_->show();
+  } else {
+    keyboard_->hide();
+  }
+  AudioControl::instance()->set_key_board_show(show);
+}
+
+void CreateMainWindow::ShowOrHideChatDockByService(bool show) {
+  if (!show) {
+    chat_dock_->hide();
+    return;
+  }
+  ModelProvider* hub = ModelProvider::instance();
+  if (hub->LocalReqGetBoolData(settings::kGroupAppSetting, settings::kChatFirstShow,
+                               settings::kChatFirstShowDefault)) {
+    hub->LocalReqPutData(settings::kGroupAppSetting, settings::kChatFirstShow, false);
+    emit ChatModuleService::instance()->SnInsertFirstShowChatMessage();
+  }
+  SensorCenter::instance()->SendClickChat();
+  chat_dock_->show();
+}
+
+void CreateMainWindow::SetupToolsMenu() {
+  QMenu* menu = menuBar()->addMenu(tr("工具"));
+  menu->addAction(tr("人声伴奏分离"), this, [this] { WaveSplit(QString(), QString()); });
+  menu->addAction(tr("手动测速"), this,
+                  [this] { MainWindowParts::instance()->open_manual_speed_dialog(this); });
+  menu->addAction(tr("人声转midi"), this, [this] { DryToMidi(QString(), nullptr); });
+  menu->addAction(tr("修改人声转换地址"), this, [this] {
+    auto* dialog = new OpEditDialog(this);
+    dialog->setTitle(kA2MUrlTitle);
+    connect(dialog, &OpEditDialog::ConfirmContent, LogCenter::instance(),
+            [](const QString& text) { LogCenter::instance()->setA2MUrl(text); });
+    OpenWindowModal(dialog);
+  });
+}
+
+void CreateMainWindow::SetupHelpMenu() {
+  QMenu* menu = menuBar()->addMenu(tr("帮助"));
+  menu->addAction(tr("授权文档"), this, [] { OpenPage(kAuthorizationDocUrl); });
+  menu->addAction(tr("用户反馈"), this, [] { RunModal(new FeedbackDialog()); });
+  menu->addAction(tr("快捷键"), this, [] { RunModal(new ShortcutKeyShowDialog()); });
+  menu->addAction(tr("功能介绍"), this, [this] {
+    if (singer_dock_->isHidden()) singer_dock_->show();
+    QTimer::singleShot(kBeginnerGuideDelayMs, this,
+                       [this] { MainWindowParts::instance()->start_beginner_guide(this); });
+  });
+  menu->addAction(tr("使用教程"), this, [] { OpenPage(kTutorialUrl); });
+  menu->addAction(tr("常见问题"), this, [] { OpenPage(kFaqDocUrl); });
+  menu->addAction(tr("网络诊断"), this, [this] { OpenWindowModal(new DiagnosisDialog(this)); });
+  examples_menu_ = new QMenu(tr("示例工程"), menu);
+  menu->addMenu(examples_menu_);
+}
+
+}  // namespace cantiva

@@ -1,0 +1,53 @@
+#include "view/create/main_window_parts.h"
+
+#include <QDockWidget>
+
+#include "util/single_instance.h"
+#include "view/chat/chat_widget.h"
+#include "view/common/theme/main_window_metrics.h"
+#include "view/create/main_window_stand_ins.h"
+#include "view/create/top_bar/top_bar_parts.h"
+#include "view/material/material_lib_widget.h"
+#include "view/singer/item_singer_list_widget.h"
+#include "view/singer/singer_list_widget.h"
+#include "view/undo/undo_widget.h"
+
+namespace cantiva {
+
+namespace {
+
+template <typename View>
+QWidget* MakeView(QWidget* parent) {
+  auto* view = new View(parent);
+  view->InitView();
+  view->InitData();
+  return view;
+}
+
+}  // namespace
+
+MainWindowParts* MainWindowParts::instance() { return SingleInstance<MainWindowParts>::Get(); }
+
+MainWindowParts::MainWindowParts()
+    : make_track_area(&stand_in::MakeTrackArea),
+      make_piano_area(&stand_in::MakePianoArea),
+      make_singer_list([](QDockWidget* dock) { return MakeView<SingerListWidget>(dock); }),
+      make_undo_list([](QDockWidget* dock) { return MakeView<UndoWidget>(dock); }),
+      make_chat([](QDockWidget* dock) { return MakeView<ChatWidget>(dock); }),
+      make_material([](QDockWidget* dock) { return MakeView<MaterialLibWidget>(dock); }),
+      make_keyboard(
+          [](QWidget* parent, const KeyboardEvents&) { return stand_in::MakeKeyboard(parent); }),
+      make_task_button([](QWidget* parent) {
+        QWidget* button = stand_in::MakeEmpty(parent, "TaskLoading");
+        button->setFixedSize(main_window_metrics::kTaskButtonSize);
+        return button;
+      }),
+      open_manual_speed_dialog(
+          [](QWidget* parent) { TopBarParts::instance()->open_manual_speed_dialog(parent); }),
+      start_first_run_guides([](QWidget*) {}),
+      start_beginner_guide([](QWidget*) {}),
+      check_plugin_bridge([](QWidget*) {}),
+      dry_to_midi([](QWidget*, const QString&, const std::shared_ptr<AudioPattern>&) {}),
+      wave_split([](QWidget*, const QString&, const QString&) {}) {}
+
+}  // namespace cantiva

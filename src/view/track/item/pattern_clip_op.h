@@ -1,0 +1,29 @@
+#pragma once
+
+class QGraphicsSceneMouseEvent;
+
+namespace cantiva {
+
+class BasePatternItem;
+class TrackState;
+
+// Trims the left or the right edge of every selected block while one block's edge is dragged.
+// A left trim gives every block the same distance from its content start to its visible start
+// and keeps the visible ends; a right trim moves every end by the same amount. Trims leave at
+// least a quarter note, and audio never plays past its file's end.
+class PatternClipOp {
+ public:
+  explicit PatternClipOp(TrackState* state) : state_(state) {}
+
+  TrackState* state() const { return state_; }
+  void DoLeftClip(QGraphicsSceneMouseEvent* event, BasePatternItem* item);
+  void DoRightClip(QGraphicsSceneMouseEvent* event, BasePatternItem* item);
+
+ private:
+  // The snapped tick under the event.
+  int EventTick(QGraphicsSceneMouseEvent* event) const;
+
+  TrackState* state_;
+};
+
+}  // namespace cantiva
