@@ -1,4 +1,5 @@
 #include <QEnterEvent>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -204,6 +205,30 @@ TEST_F(ChatDockTest, MessagesShowAsWrittenNeverAsMarkup) {
   EXPECT_TRUE(Shown(1).contains("&lt;b&gt;x&lt;/b&gt;&lt;img src='http"));
   EXPECT_FALSE(Shown(1).contains("<b>"));
   EXPECT_FALSE(Shown(1).contains("<img"));
+}
+
+TEST_F(ChatDockTest, AnswersShowTheChattersAvatarOnceItArrives) {
+  ASSERT_TRUE(service_);
+  Send("hi");
+  ASSERT_TRUE(WaitForRows(2));
+  auto* avatar = Row(1)->findChild<QLabel*>("avatar_lb_");
+  EXPECT_TRUE(avatar->pixmap().isNull());
+
+  QImage picture(30, 30, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(service_->folder() + "/c1.png"));
+  QJsonObject config = service_->config();
+  config.insert("files_dir", service_->folder());
+  service_->Configure(config);
+  const QString reply = QStringLiteral(R"({"access_token":"a","refresh_token":"r","singers":[],)"
+                                       R"("chatters":[{"c1":{"name":"小星","image":"%1"}}]})")
+                            .arg(service_->base_url() + "/files/c1.png");
+  ASSERT_TRUE(account_.updateInfoByServerResult(reply));
+  ASSERT_TRUE(WaitFor([&] { return !avatar->pixmap().isNull(); }, 10000));
+  EXPECT_EQ(avatar->pixmap().toImage().pixelColor(15, 15), QColor(Qt::red));
+  // The user's own message keeps the user's avatar.
+  EXPECT_NE(Row(0)->findChild<QLabel*>("avatar_lb_")->pixmap().toImage().pixelColor(15, 15),
+            QColor(Qt::red));
 }
 
 }  // namespace
