@@ -21,6 +21,7 @@
 #include "params_entries.h"
 #include "piano_edit_entries.h"
 #include "piano_roll_showcase.h"
+#include "side_dock_entries.h"
 #include "singer_entries.h"
 #include "song_dialog_entries.h"
 #include "top_bar_entries.h"
@@ -292,6 +293,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : PianoEditEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : LaneEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : GuideEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : SideDockEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;

@@ -4,9 +4,12 @@
 #include <QDockWidget>
 
 #include "util/single_instance.h"
+#include "view/chat/chat_widget.h"
 #include "view/common/theme/main_window_metrics.h"
 #include "view/create/main_window_stand_ins.h"
 #include "view/create/top_bar/top_bar_parts.h"
+#include "view/guide/guide_starters.h"
+#include "view/material/material_lib_widget.h"
 #include "view/piano/roll/edit_word_manager.h"
 #include "view/singer/item_singer_list_widget.h"
 #include "view/singer/singer_list_widget.h"
@@ -15,6 +18,8 @@
 namespace cantiva {
 
 namespace {
+
+std::vector<QRect> ToVector(const QList<QRect>& rects) { return {rects.cbegin(), rects.cend()}; }
 
 template <typename View>
 QWidget* MakeView(QWidget* parent) {
@@ -33,9 +38,8 @@ MainWindowParts::MainWindowParts()
       make_piano_area(&stand_in::MakePianoArea),
       make_singer_list([](QDockWidget* dock) { return MakeView<SingerListWidget>(dock); }),
       make_undo_list([](QDockWidget* dock) { return MakeView<UndoWidget>(dock); }),
-      make_chat([](QDockWidget* dock) { return stand_in::MakeDockContent(dock, "ChatWidget"); }),
-      make_material(
-          [](QDockWidget* dock) { return stand_in::MakeDockContent(dock, "MaterialLibWidget"); }),
+      make_chat([](QDockWidget* dock) { return MakeView<ChatWidget>(dock); }),
+      make_material([](QDockWidget* dock) { return MakeView<MaterialLibWidget>(dock); }),
       make_keyboard(
           [](QWidget* parent, const KeyboardEvents&) { return stand_in::MakeKeyboard(parent); }),
       make_task_button([](QWidget* parent) {
@@ -45,9 +49,19 @@ MainWindowParts::MainWindowParts()
       }),
       open_manual_speed_dialog(
           [](QWidget* parent) { TopBarParts::instance()->open_manual_speed_dialog(parent); }),
-      guides{[](QWidget*, const QList<QRect>&) {}, [](QWidget*, const QRect&) {},
-             [](QWidget*, const QPoint&, const QPoint&) {}, [](QWidget*, const QList<QRect>&) {},
-             [](QWidget*) {}},
+      guides{[](QWidget* window, const QList<QRect>& targets) {
+               guide::StartBeginnerGuide(window, ToVector(targets));
+             },
+             [](QWidget* window, const QRect& control_button) {
+               guide::StartMarkTrackGuide(window, control_button);
+             },
+             [](QWidget* window, const QPoint& quantize_button, const QPoint& record_button) {
+               guide::StartMidiInputGuide(window, quantize_button, record_button);
+             },
+             [](QWidget* window, const QList<QRect>& targets) {
+               guide::StartMaterialGuide(window, ToVector(targets));
+             },
+             [](QWidget* window) { guide::StartNewUiGuide(window); }},
       guide_targets{[](QWidget*) { return QPoint(); }, [](QWidget*) { return QRect(); },
                     [](QWidget*) { return QRect(); }, [](QWidget*) { return QRect(); }},
       check_plugin_bridge([](QWidget*) {}),
