@@ -202,6 +202,10 @@ ICONS = {
     "params/add_window_icon": tool("M3 5 L21 5 L21 19 L3 19 Z M12 8.5 L12 15.5 M8.5 12 L15.5 12", LIGHT),
     "params/close_params_default": tool("M7 7 L17 17 M17 7 L7 17", "#9C9EA0"),
     "params/close_params_hover": tool("M7 7 L17 17 M17 7 L7 17", "#EAEAEA"),
+    # The anchor tool's buttons beside its points: apply the curve, or drop the points.
+    "params/apply_button": badge("#2FB36B", f'<path d="M6.5 12.5 L10.5 16.5 L17.5 8.5" {WHITE_MARK}/>'),
+    "params/cancel_button": badge("#FF3A3A", f'<path d="M8.5 8.5 L15.5 15.5 M15.5 8.5 L8.5 15.5" '
+                                  f'{WHITE_MARK}/>'),
     "cursor/cursor_move_vertical": cursor('M6 4 L6 20 M2.5 7.5 L6 4 L9.5 7.5 M2.5 16.5 L6 20 L9.5 16.5'),
 }
 
