@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "pitch_fixture.h"
 
 namespace cantiva::test {
@@ -109,6 +111,20 @@ TEST_F(StrokeTest, NoPressIsTakenWhileTheGeometryChangedAndEditingIsLocked) {
   control_.set_can_operate(true);
   Stroke({At(kP + 100, 60), At(kP + 140, 62)});
   EXPECT_NEAR(Curve(120), 61, kTolerance);
+}
+
+TEST_F(StrokeTest, APenStrokeOnTheRealViewWritesThePitchAsOneEdit) {
+  const QPoint from = ViewPoint(kP + 400, 60);
+  const QPoint to = ViewPoint(kP + 1200, 64);
+  QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(viewport(), (from + to) / 2);
+  QTest::mouseMove(viewport(), to);
+  QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, to);
+  EXPECT_NEAR(Curve(400), 60.5, 0.2);
+  EXPECT_NEAR(Curve(800), 62.5, 0.2);
+  EXPECT_NEAR(Curve(1190), 64.5, 0.2);
+  EXPECT_EQ(HistoryTexts(), QStringList{"编辑曲线"});
+  EXPECT_EQ(RequestsOf(WorkRenderingRequestEvent::Parameter), 1);
 }
 
 }  // namespace
