@@ -18,6 +18,7 @@
 #include "params_entries.h"
 #include "piano_edit_entries.h"
 #include "piano_roll_showcase.h"
+#include "pitch_line_entries.h"
 #include "singer_entries.h"
 #include "song_dialog_entries.h"
 #include "top_bar_entries.h"
@@ -286,6 +287,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : ExportEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : MainWindowEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : PianoEditEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : PitchLineEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;
