@@ -185,6 +185,16 @@ TEST_F(VibratoTest, DraggingTheAmplitudeUpDeepensTheVibratoAsOneEdit) {
   EXPECT_FLOAT_EQ(vibrato().amp(), 1);
 }
 
+TEST_F(VibratoTest, WithAFlatBoxTheFadeHandlesKeepTheirValues) {
+  Pick(kNotePos, kKey + 0.5);
+  Drag(kVibratoAmplitude, QPointF(0, 3 * RowHeight()));
+  ASSERT_FLOAT_EQ(vibrato().amp(), 0);
+  Drag(kVibratoAttack, QPointF(40, -10));
+  EXPECT_FLOAT_EQ(vibrato().attack_len(), 0.1f);
+  EXPECT_FLOAT_EQ(vibrato().attack_vol(), 0.8f);
+  for (const float value : Values()) EXPECT_TRUE(std::isfinite(value));
+}
+
 TEST_F(VibratoTest, LookingAtAVibratoAgainDoesNotAddItToThePitchTwice) {
   state_->set_overly_vibrato(true);
   FillCurve(0, kPatternDur, 60.5f);
