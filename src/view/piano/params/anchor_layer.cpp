@@ -94,6 +94,18 @@ QRect AnchorLayer::GetCancelButtonRect(const QRectF& area) {
                static_cast<int>(area.top() + kButtonTop), kIconSide, kIconSide);
 }
 
+bool AnchorLayer::ApplyButtonHovered(const QPointF& point, const QRect& area) {
+  return GetApplyButtonRect(area).contains(point.toPoint());
+}
+
+bool AnchorLayer::CancelButtonHovered(const QPointF& point, const QRect& area) {
+  return GetCancelButtonRect(area).contains(point.toPoint());
+}
+
+bool AnchorLayer::DetectAnyButtonHovered(const QPointF& point, const QRect& area) {
+  return ApplyButtonHovered(point, area) || CancelButtonHovered(point, area);
+}
+
 std::shared_ptr<QPointF> AnchorLayer::DetectAnySmoothNodeHovered(const QPointF& point) const {
   for (const std::shared_ptr<QPointF>& node : nodes_.points()) {
     if (std::abs(point.x() - PixelX(*node)) <= kNodeHitDistance &&
@@ -139,11 +151,11 @@ void AnchorLayer::MousePressEvent(QGraphicsSceneMouseEvent* event) {
   const QPointF point = event->scenePos();
   if (!nodes_.points().isEmpty()) {
     const QRect area = GetAllNodesAreaRectExpanded();
-    if (GetApplyButtonRect(area).contains(point.toPoint())) {
+    if (ApplyButtonHovered(point, area)) {
       ApplyEditedLine();
       return;
     }
-    if (GetCancelButtonRect(area).contains(point.toPoint())) {
+    if (CancelButtonHovered(point, area)) {
       press_snapshot_ = nodes_.Clone();
       DropAllNodes();
       return;
@@ -163,9 +175,7 @@ void AnchorLayer::MouseMoveEvent(QGraphicsSceneMouseEvent* event) {
   const QPointF point = event->scenePos();
   bool over_button = false;
   if (!nodes_.points().isEmpty()) {
-    const QRect area = GetAllNodesAreaRectExpanded();
-    over_button = GetApplyButtonRect(area).contains(point.toPoint()) ||
-                  GetCancelButtonRect(area).contains(point.toPoint());
+    over_button = DetectAnyButtonHovered(point, GetAllNodesAreaRectExpanded());
     if (over_button) SetViewportCursor(Qt::PointingHandCursor);
   }
   if (!pressed_ && !over_button) {
@@ -176,9 +186,13 @@ void AnchorLayer::MouseMoveEvent(QGraphicsSceneMouseEvent* event) {
   const SingPattern& pattern = *state_->pattern();
   const int tick = pitch_line::TickAtX(*scale_x_, point.x());
   if (tick <= pattern.real_pos() || tick >= pattern.real_pos() + pattern.real_dur()) return;
-  nodes_.RemovePoint(selected_);
-  *selected_ = QPointF(tick, point.y());
-  nodes_.InsertPointInOrder(selected_);
+  MoveNode(selected_, QPointF(tick, point.y()));
+}
+
+void AnchorLayer::MoveNode(const std::shared_ptr<QPointF>& node, const QPointF& position) {
+  nodes_.RemovePoint(node);
+  *node = position;
+  nodes_.InsertPointInOrder(node);
   UpdateScene();
 }
 

@@ -42,6 +42,9 @@ class AnchorLayer : public QObject {
   QRect GetAllNodesAreaRectExpanded() const;
   static QRect GetApplyButtonRect(const QRectF& area);
   static QRect GetCancelButtonRect(const QRectF& area);
+  static bool ApplyButtonHovered(const QPointF& point, const QRect& area);
+  static bool CancelButtonHovered(const QPointF& point, const QRect& area);
+  static bool DetectAnyButtonHovered(const QPointF& point, const QRect& area);
   // The first point within 5 px of `point` on both axes, or null.
   std::shared_ptr<QPointF> DetectAnySmoothNodeHovered(const QPointF& point) const;
   // Writes the curve into the pitch of the open pattern and drops the points.
@@ -49,6 +52,8 @@ class AnchorLayer : public QObject {
 
  private:
   double PixelX(const QPointF& node) const;
+  // Takes the node out of the list, gives it the position and puts it back in order.
+  void MoveNode(const std::shared_ptr<QPointF>& node, const QPointF& position);
   void DropAllNodes();
   void SetViewportCursor(Qt::CursorShape shape) const;
   void UpdateScene() const;
