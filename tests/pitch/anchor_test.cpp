@@ -163,5 +163,15 @@ TEST_F(AnchorTest, ClearingTheRollsEditStateDropsTheNodes) {
   EXPECT_FLOAT_EQ(Curve(1000), -1);
 }
 
+TEST_F(AnchorTest, TheNodesAreDrawnOnlyWhileTheirToolIsInHand) {
+  Click(At(kP + 1000, 60));
+  const QRectF rect(At(kP, 0).x(), 0, 1000, 2600);
+  EXPECT_TRUE(PaintsAnything(rect));
+  UsePitchTool(MenuEditObj::CONTROL_PEN);
+  Move(At(kP + 1100, 60), Qt::NoButton);
+  EXPECT_FALSE(PaintsAnything(rect));
+  EXPECT_EQ(NodeCount(), 1);
+}
+
 }  // namespace
 }  // namespace cantiva::test

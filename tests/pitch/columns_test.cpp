@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QPainter>
 #include <cmath>
 
 #include "pitch_fixture.h"
@@ -19,26 +17,11 @@ class ColumnsTest : public PitchTest {
  protected:
   ColumnsTest() { left_ = static_cast<int>(std::round(state_->scale_x()->TickToSceneX(kP + 400))); }
 
-  QRectF Rect(int width = kSpanWidth) const { return QRectF(left_, 0, width, 2000); }
+  QRectF Rect(int width = kSpanWidth) const { return QRectF(left_, 0, width, 2600); }
   int TickOf(int column) const {
     return static_cast<int>(state_->scale_x()->SceneXToTick(left_ + column)) - kP;
   }
   float RawY(int column) const { return (128 - Curve(TickOf(column))) * RowHeight(); }
-  // Paints the pitch lines of the rectangle into a transparent image; whether any pixel shows.
-  bool PaintsAnything(const QRectF& rect) const {
-    QImage image(static_cast<int>(rect.width()), 2600, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.translate(-rect.left(), 0);
-    editor()->DrawPitch(&painter, rect);
-    painter.end();
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) {
-        if (qAlpha(image.pixel(x, y)) != 0) return true;
-      }
-    }
-    return false;
-  }
 
   // A pitch that rises and falls within a few columns, so that smoothing shows.
   void Wave() {

@@ -1,5 +1,8 @@
 #include "pitch_fixture.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include "ai/data/fragment_feature.h"
 #include "fastspeech_singing_v3.pb.h"
 #include "view/canvas/scale_y_axes.h"
@@ -56,6 +59,21 @@ void PitchTest::Stroke(const QList<QPointF>& points) {
   Press(points.first());
   for (const QPointF& point : points.mid(1)) Move(point);
   Release(points.last());
+}
+
+bool PitchTest::PaintsAnything(const QRectF& rect) const {
+  QImage image(rect.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.translate(-rect.topLeft());
+  editor()->DrawPitch(&painter, rect);
+  painter.end();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(image.pixel(x, y)) != 0) return true;
+    }
+  }
+  return false;
 }
 
 void PitchTest::FillCurve(int from, int to, float value) {

@@ -28,6 +28,10 @@ class PitchTest : public RollTest {
   // Press at the first point, moves through the others, release at the last.
   void Stroke(const QList<QPointF>& points);
 
+  // Paints the pitch lines and the tool's layer over `rect` into a transparent image;
+  // whether any pixel shows.
+  bool PaintsAnything(const QRectF& rect) const;
+
   float Curve(int index) const { return pattern_->GetCurve(CurveType::kPitch).at(index); }
   void FillCurve(int from, int to, float value);
   // The service's pitch for the open pattern, as the rendering pipeline stores it: `hz` over

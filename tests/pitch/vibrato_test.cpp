@@ -44,22 +44,8 @@ class VibratoTest : public PitchTest {
     QPainter painter(&image);
     editor()->DrawPitch(&painter, QRectF(At(kP, 0).x(), 0, 2000, 2000));
   }
-  // Whether a paint of the pattern's first 2000 px shows anything (the pitch lines are empty).
-  bool PaintsAnything() const {
-    const QRectF rect(At(kP, 0).x(), 0, 2000, 2600);
-    QImage image(rect.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.translate(-rect.left(), 0);
-    editor()->DrawPitch(&painter, rect);
-    painter.end();
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) {
-        if (qAlpha(image.pixel(x, y)) != 0) return true;
-      }
-    }
-    return false;
-  }
+  // The pattern's first 2000 px.
+  QRectF Front() const { return QRectF(At(kP, 0).x(), 0, 2000, 2600); }
   void Hover(VibratoHandle handle) {
     Paint();
     Move(layer().HandleRect(handle).center(), Qt::NoButton);
@@ -147,10 +133,10 @@ TEST_F(VibratoTest, UndoingTheDefaultsCreationLeavesAnEmptyVibratoThatIsNotPaint
   Undo();
   EXPECT_EQ(Values(), (QList<float>{0.5f, 0.5f, 5, 1, 0, 0.1f, 0.8f, 0.05f, 1.0f}));
   EXPECT_FALSE(note_->HasVibrato());
-  EXPECT_FALSE(PaintsAnything());
+  EXPECT_FALSE(PaintsAnything(Front()));
   Redo();
   EXPECT_EQ(Values(), created);
-  EXPECT_TRUE(PaintsAnything());
+  EXPECT_TRUE(PaintsAnything(Front()));
 }
 
 TEST_F(VibratoTest, AMovePastEitherEndOfTheNoteIsRefusedWhole) {
