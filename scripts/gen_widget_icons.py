@@ -185,6 +185,14 @@ ICONS = {
     "tips/export_audio3": badge("#FF3A3A", f'<path d="M8.5 8.5 L15.5 15.5 M15.5 8.5 L8.5 15.5" '
                                 f'{WHITE_MARK}/>'),
     "tips/export_audio4": badge("#2FB36B", f'<path d="M6.5 12.5 L10.5 16.5 L17.5 8.5" {WHITE_MARK}/>'),
+    # The lane headers' add button: a plus in a rounded box, resting, hovered and pressed.
+    **{f"control_area/add_btn_{state}": svg(
+        f'<rect x="3" y="3" width="18" height="18" rx="4" fill="{ground}" stroke="{edge}" '
+        'stroke-width="1.4"/>\n'
+        f'<path d="M12 7.5 L12 16.5 M7.5 12 L16.5 12" fill="none" stroke="{mark}" '
+        'stroke-width="1.8" stroke-linecap="round"/>') for state, ground, edge, mark in (
+        ("default", "none", "#8C8F92", "#EAEAEA"), ("hover", "#3F4244", "#EAEAEA", "#FFFFFF"),
+        ("pressed", "#FF3A3A", "#FF3A3A", "#FFFFFF"))},
     "menu/copy": svg(f'<rect x="8" y="8" width="12" height="12" rx="2" {STROKE}/>\n'
                      f'<path d="M16 8 L16 5 Q16 4 15 4 L5 4 Q4 4 4 5 L4 15 Q4 16 5 16 L8 16" {STROKE}/>'),
     # The parameter panels: bound labels, selectors, tools, panel buttons, and the fader's cursor.

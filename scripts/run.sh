@@ -66,7 +66,8 @@ fi
 status=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run.sh: no display; running under a virtual X server (xvfb-run -a)" >&2
-  xvfb-run -a "$build/src/cantiva" "$@" || status=$?
+  # A screen the editor window fits on (xvfb-run alone gives 640 x 480).
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$build/src/cantiva" "$@" || status=$?
 else
   "$build/src/cantiva" "$@" || status=$?
 fi

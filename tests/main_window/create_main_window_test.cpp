@@ -11,7 +11,9 @@
 #include "models/local/setting_keys.h"
 #include "models/module/create_module_service.h"
 #include "view/create/create_main_presenter.h"
+#include "view/create/open_editor_window.h"
 #include "view/create/top_bar/top_tool_bar.h"
+#include "view/home/editor_window_factory.h"
 #include "works/bean/work.h"
 
 namespace cantiva::test {
@@ -30,6 +32,21 @@ class CreateMainWindowTest : public MainWindowTest {
     QCoreApplication::processEvents();
   }
 };
+
+// The home window's hand-over: the maker the shell installs makes the editor window, and the
+// open request that follows on the editor bus shows it on the new work.
+TEST_F(CreateMainWindowTest, TheHomeWindowsHandOverShowsTheEditorOnItsWork) {
+  std::unique_ptr<QWidget> made;
+  EditorWindowFactory::Scoped maker([&made] { made.reset(MakeEditorWindow()); });
+  EditorWindowFactory::Make();
+  ASSERT_NE(made, nullptr);
+  EXPECT_FALSE(made->isVisible());
+  emit CreateModuleService::instance()->SnOpenProjectByCreateService(UserWorkCenter::New, -1,
+                                                                     QString());
+  ASSERT_TRUE(
+      QTest::qWaitFor([&made] { return made->isVisible() && !made->windowTitle().isEmpty(); }));
+  EXPECT_NE(CurrentWork(), nullptr);
+}
 
 TEST_F(CreateMainWindowTest, HoldsItsBarsAndDocksUnderTheirNames) {
   MakeWindow();

@@ -32,6 +32,18 @@ class MainWindowMenuTest : public MainWindowTest {
     return hub_.LocalReqGetBoolData(settings::kGroupAppSetting, settings::kChatFirstShow,
                                     settings::kChatFirstShowDefault);
   }
+  // The track view holds the focus, with (or without) a selection in every area; the
+  // clipboard then refreshes the items.
+  void SelectInTheTrackView(bool selected) {
+    selected_ = selected;
+    const auto has_selection = [this] { return selected_; };
+    clipboard_.RegisterTrackFunc(has_selection);
+    clipboard_.RegisterPatternFunc(has_selection);
+    clipboard_.RegisterTNoteFunc(has_selection);
+    clipboard_.set_focus_type(CvClipBoard::kFocusTrackView);
+  }
+
+  bool selected_ = false;
 };
 
 TEST_F(MainWindowMenuTest, SevenMenusInOrder) {
@@ -63,13 +75,14 @@ TEST_F(MainWindowMenuTest, UndoAndRedoFollowTheHistoryAndTheirShortcutsWork) {
   EXPECT_TRUE(window_->presenter()->need_save_works());
 }
 
-TEST_F(MainWindowMenuTest, ClipboardItemsStartEnabledAndFollowTheClipboardsRefresh) {
+TEST_F(MainWindowMenuTest, ClipboardItemsFollowTheClipboardsRefresh) {
   MakeWindow();
   const QStringList selection_items{"剪切", "复制", "克隆", "删除", "分割"};
-  for (const QString& text : selection_items + QStringList{"粘贴"}) {
+  SelectInTheTrackView(true);
+  for (const QString& text : selection_items) {
     EXPECT_TRUE(EditItem(text)->isEnabled()) << text.toStdString();
   }
-  emit clipboard_.RefreshOperateCanUse();
+  SelectInTheTrackView(false);
   for (const QString& text : selection_items) {
     EXPECT_FALSE(EditItem(text)->isEnabled()) << text.toStdString();
   }
@@ -86,6 +99,7 @@ TEST_F(MainWindowMenuTest, EditShortcutsTriggerTheirItems) {
                {Qt::Key_D, Qt::ControlModifier, "克隆"},
                {Qt::Key_E, Qt::ControlModifier, "分割"}};
   MakeWindow();
+  SelectInTheTrackView(true);
   Activate();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);

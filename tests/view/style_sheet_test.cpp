@@ -5,6 +5,7 @@
 
 #include "view/common/menu/cv_menu.h"
 #include "view/common/search/rename_line_edit.h"
+#include "view/common/theme/task_theme.h"
 #include "view/common/theme/theme.h"
 #include "view/common/util/qss_style_utils.h"
 
@@ -27,17 +28,18 @@ TEST(StyleSheetTest, TokensTakeTheCallersValuesThenThePalettes) {
 
 // Every style file names only the palette's tokens and those its callers give.
 TEST(StyleSheetTest, EveryStyleFileNamesKnownTokens) {
-  const QHash<QString, QString> given{{"colour", "x"},
-                                      {"left", "x"},
-                                      {"font", "x"},
-                                      {"selected", "x"},
-                                      {"end", "x"},
-                                      {"ground", "x"},
-                                      {"icon", "x"},
-                                      {"track_view_background", "x"},
-                                      {"entry_background", "x"},
-                                      {"entry_border", "x"},
-                                      {"head_separator", "x"}};
+  QHash<QString, QString> given{{"colour", "x"},
+                                {"left", "x"},
+                                {"font", "x"},
+                                {"selected", "x"},
+                                {"end", "x"},
+                                {"ground", "x"},
+                                {"icon", "x"},
+                                {"track_view_background", "x"},
+                                {"entry_background", "x"},
+                                {"entry_border", "x"},
+                                {"head_separator", "x"}};
+  for (auto [name, value] : task_theme::StyleValues().asKeyValueRange()) given.insert(name, value);
   const QRegularExpression token(QStringLiteral("@[a-z0-9_]+@"));
   bool any = false;
   QDirIterator it(":/style", QDir::Files);

@@ -11,8 +11,11 @@
 #include "canvas_showcase.h"
 #include "crash_update_entries.h"
 #include "export_entries.h"
+#include "guide_entries.h"
+#include "home_entries.h"
 #include "home_works_entries.h"
 #include "import_export_entries.h"
+#include "lane_entries.h"
 #include "login_entries.h"
 #include "main_window_entries.h"
 #include "params_entries.h"
@@ -281,6 +284,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : SongDialogEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : LoginEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : HomeWorksEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : HomeEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : SingerEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : TrackHeadEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : ParamsEntries()) joined.push_back(std::move(entry));
@@ -288,6 +292,8 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : MainWindowEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : PianoEditEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : PitchLineEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : LaneEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : GuideEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;

@@ -76,9 +76,7 @@ std::unique_ptr<HomeWorksWidget> Panel(bool filled) {
   panel->InitView();
   panel->InitData();
   if (filled) {
-    panel->recent_page()->RefreshWorks(RecentWorks());
-    panel->recent_page()->SortWorks();
-    panel->template_page()->RefreshWorks(Templates());
+    FillWorksPanel(panel.get());
   } else {
     panel->recent_page()->RefreshWorks({});
   }
@@ -126,6 +124,12 @@ std::unique_ptr<QWidget> RowMenu(bool multi_selection) {
 }
 
 }  // namespace
+
+void FillWorksPanel(HomeWorksWidget* panel) {
+  panel->recent_page()->RefreshWorks(RecentWorks());
+  panel->recent_page()->SortWorks();
+  panel->template_page()->RefreshWorks(Templates());
+}
 
 std::vector<GalleryEntry> HomeWorksEntries() {
   return {

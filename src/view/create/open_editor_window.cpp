@@ -5,10 +5,15 @@
 
 namespace cantiva {
 
-QWidget* OpenEditorWindow(UserWorkCenter::WorkOpenType type, int work_id, const QString& path) {
+QWidget* MakeEditorWindow() {
   auto* window = new CreateMainWindow();
   window->InitView();
   window->InitData();
+  return window;
+}
+
+QWidget* OpenEditorWindow(UserWorkCenter::WorkOpenType type, int work_id, const QString& path) {
+  QWidget* window = MakeEditorWindow();
   emit CreateModuleService::instance()->SnOpenProjectByCreateService(type, work_id, path);
   return window;
 }

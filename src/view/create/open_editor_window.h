@@ -8,6 +8,10 @@ class QWidget;
 
 namespace cantiva {
 
+// Makes the editor window without a parent and initialises it; it lives until its exit
+// sequence ends it. The work it shows comes through the editor bus.
+QWidget* MakeEditorWindow();
+
 // Opens the editor window on a work as the home page hands it over: the window is made
 // without a parent, initialised, and asked through the editor bus to show itself and open
 // the work of |type|, |work_id| and |path|. The window lives until its exit sequence ends it;

@@ -23,7 +23,10 @@ void HomeManager::SetModuleWidget(QWidget* widget) {
   home_widget_ = qobject_cast<HomeWidget*>(widget);
   if (home_widget_ == nullptr) return;
   home_widget_->InitView();
-  home_widget_->InitData();
+  // The start-up work runs once the event loop turns: restoring the sign-in may wait on the
+  // secure credential store in a nested event loop, which must not run before the
+  // application's own loop has started.
+  QMetaObject::invokeMethod(home_widget_, &HomeWidget::InitData, Qt::QueuedConnection);
 }
 
 void HomeManager::SlShowHomePage() {

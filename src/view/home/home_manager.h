@@ -21,7 +21,8 @@ class HomeManager : public ModuleManagerInterface {
 
   explicit HomeManager(QObject* parent = nullptr);
 
-  // Keeps |widget| (a HomeWidget) as the home window and calls its InitView, then InitData.
+  // Keeps |widget| (a HomeWidget) as the home window and calls its InitView, then, once the
+  // event loop runs, its InitData.
   void SetModuleWidget(QWidget* widget) override;
   // Replaces the engine starter (by default AudioBridge::CreateAudioSdk).
   void SetEngineStarter(EngineStarter starter) { engine_starter_ = std::move(starter); }

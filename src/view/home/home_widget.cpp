@@ -9,13 +9,19 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include "models/account/user_account.h"
 #include "models/hub/model_provider.h"
+#include "models/module/home_module_service.h"
 #include "models/telemetry/sensor_center.h"
+#include "view/common/clock/ui_clock.h"
 #include "view/common/theme/theme.h"
 #include "view/common/toast/cv_toast.h"
 #include "view/common/util/screen_util.h"
+#include "view/dialog/login/black_user_dialog.h"
 #include "view/edit/audio/audio_bridge.h"
+#include "view/home/app_banner_widget.h"
 #include "view/home/login_button.h"
+#include "view/home/saved_export_settings.h"
 #include "view/home/works/home_works_widget.h"
 
 namespace cantiva {
@@ -24,6 +30,7 @@ namespace {
 
 constexpr char kHomeIcon[] = ":/img/home/%1";
 constexpr QSize kAppNameLogoSize(150, 15);
+constexpr QSize kBannerSize(180, 304);
 
 QPixmap ScaledIcon(const QString& name, const QSize& size, qreal ratio) {
   QPixmap pixmap = QIcon(QString(kHomeIcon).arg(name)).pixmap(size * ratio);
@@ -42,6 +49,8 @@ HomeWidget::HomeWidget(QWidget* parent) : QWidget(parent) {
   ScreenUtil::instance()->setCurShowWidget(this);
   setWindowTitle(QString::fromUtf8("Tunevale·Cantiva"));
   setAttribute(Qt::WA_TranslucentBackground);
+  program_work_timer_ = UiClock::instance()->CreateTimer(this);
+  program_work_timer_->setSingleShot(true);
   presenter_ = std::make_unique<HomeWidgetPresenter>(this);
   presenter_->InitSn();
 }
@@ -81,16 +90,17 @@ void HomeWidget::BuildForm() {
   logo_row->addWidget(logo_img_);
   left->addLayout(logo_row);
   left->addItem(VerticalSpacer());
-  auto* banner = new QWidget(home_frame_);
-  banner->setObjectName("banner_widget_");
-  banner->setFixedSize(180, 304);
-  left->addWidget(banner);
+  banner_widget_ = new AppBannerWidget(home_frame_);
+  banner_widget_->setObjectName("banner_widget_");
+  banner_widget_->setFixedSize(kBannerSize);
+  left->addWidget(banner_widget_);
   left->addItem(VerticalSpacer());
   auto* login_parent = new QWidget(home_frame_);
   login_parent->setFixedHeight(50);
   auto* login_layout = new QVBoxLayout(login_parent);
   login_layout->setContentsMargins(0, 0, 0, 0);
   login_btn_ = new LoginButton(login_parent);
+  login_btn_->setObjectName("login_btn_");
   login_layout->addWidget(login_btn_);
   left->addWidget(login_parent);
   row->addLayout(left);
@@ -114,10 +124,13 @@ void HomeWidget::BuildForm() {
 
 void HomeWidget::InitView() {
   InitHomeView();
-  InitWorksView();
+  InitProjViewPager();
+  InitSn();
 }
 
-void HomeWidget::InitWorksView() {
+void HomeWidget::InitProjViewPager() {
+  banner_widget_->InitView();
+  banner_widget_->hide();
   auto* layout = new QVBoxLayout(home_content_parent_layout_);
   layout->setContentsMargins(0, 0, 0, 0);
   works_widget_ = new HomeWorksWidget(home_content_parent_layout_);
@@ -130,10 +143,61 @@ void HomeWidget::InitHomeView() {
   const qreal ratio = devicePixelRatioF();
   logo_img_->setPixmap(ScaledIcon("cantiva_logo", logo_img_->size(), ratio));
   app_name_logo_lb_->setPixmap(ScaledIcon("app_name_logo_small", kAppNameLogoSize, ratio));
+  // The frame holds the focus at first, so that no button shows its keyboard-focus border
+  // before the user moves the focus there.
+  home_frame_->setFocus();
   if (const QScreen* screen = QApplication::primaryScreen()) {
     const QRect area = screen->geometry();
     move((area.width() - width()) / 2, (area.height() - height()) / 2);
   }
+}
+
+void HomeWidget::InitSn() {
+  connect(HomeModuleService::instance(), &HomeModuleService::SnOpenProgramWorkPath, this,
+          &HomeWidget::SlOpenProgramWorkPath);
+  connect(login_btn_, &LoginButton::clicked, this, &HomeWidget::OnTunevaleLoginBtnClicked);
+  connect(login_btn_, &LoginButton::SnLogoutClickedByLoginBt, this,
+          &HomeWidget::OnTunevaleLogoutBtnClicked);
+  connect(works_widget_, &HomeWorksWidget::SlJumpCreation, this,
+          &HomeWidget::PrepareJumpWorkCreatePage);
+  connect(banner_widget_, &AppBannerWidget::SnAppBannerClick, this, &HomeWidget::OnAppBannerClick);
+  connect(program_work_timer_, &UiTimer::timeout, this, [this] {
+    const QString path = programWorkPath;
+    programWorkPath.clear();
+    isOpenScheduled = false;
+    JumpWorkCreatePage(UserWorkCenter::Path, -1, path);
+  });
+}
+
+void HomeWidget::InitUserAccount() { UserAccount::instance()->RestoreSavedSignIn(); }
+
+void HomeWidget::InitLocalSettings() { RestoreExportSettings(); }
+
+void HomeWidget::CheckAppEventSuccess(const QList<AppEventInfo>& events) {
+  banner_widget_->show();
+  banner_widget_->setAppEvents(events);
+}
+
+void HomeWidget::LoadUserInfoFail() { login_btn_->SetOffLine(); }
+
+void HomeWidget::LoadUserInfoSuccess(bool is_user_request) {
+  login_btn_->SetOnline();
+  // A login the user started discards a waiting system-opened file; the start-up one opens it.
+  if (is_user_request) {
+    if (!isOpenScheduled) programWorkPath.clear();
+    return;
+  }
+  CreateWorkView();
+}
+
+void HomeWidget::UpdateUserAvatarImg() { login_btn_->UpdateHeadImg(); }
+
+void HomeWidget::HandleUserAtBlackList() { OpenWindowModal(new BlackUserDialog(this)); }
+
+void HomeWidget::OpenWindowModal(QDialog* dialog, const std::function<void(int)>& finished) {
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  if (finished) connect(dialog, &QDialog::finished, dialog, finished);
+  dialog->open();
 }
 
 void HomeWidget::closeEvent(QCloseEvent* event) {

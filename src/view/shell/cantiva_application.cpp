@@ -17,9 +17,11 @@
 #include "util/pinyin/pinyin.h"
 #include "util/single_instance.h"
 #include "view/common/toast/cv_toast.h"
+#include "view/create/open_editor_window.h"
 #include "view/dialog/preferences_setting_dialog/device_dialog_registration.h"
 #include "view/edit/audio/audio_bridge.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/home/editor_window_factory.h"
 #include "view/home/home_manager.h"
 #include "view/home/home_widget.h"
 #include "view/shell/crash_marker.h"
@@ -108,6 +110,8 @@ void CantivaApplication::InitFlow() {
   SingerModuleService::instance();
   ToolsModuleService::instance();
   RemoveInvalidTruck();
+  // The home window hands a work over to the editor window this makes.
+  EditorWindowFactory::Install([] { MakeEditorWindow(); });
   HomeManager* manager = ModuleFactory::GetManager<HomeManager>(nullptr);
   manager->SetModuleWidget(new HomeWidget(nullptr));
   emit HomeModuleService::instance()->SnShowHomePageByHomeService();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLayout>
 #include <QPixmap>
 #include <QTimer>
 
@@ -10,6 +11,7 @@
 #include "models/work/user_work_center.h"
 #include "view/create/open_editor_window.h"
 #include "view/home/home_widget.h"
+#include "view/home/works/home_works_widget.h"
 
 namespace cantiva {
 
@@ -36,11 +38,26 @@ void HomeScreenshot::Shoot() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* home = qobject_cast<HomeWidget*>(widget);
     if (home == nullptr || !home->isVisible()) continue;
-    QDir().mkpath(folder_);
-    home->grab().save(QDir(folder_).filePath(kFileName));
-    ShootEditor(home, OpenEditorWindow(UserWorkCenter::New, -1, QString()));
+    // The window is shot as the user sees it settle: with both works lists counted, and
+    // after the event loop has laid out the tab texts the counts changed.
+    if (home->works()->CountsReported()) {
+      Save(home);
+    } else {
+      connect(
+          home->works(), &HomeWorksWidget::SnCountsReported, home, [this, home] { Save(home); },
+          Qt::QueuedConnection);
+    }
     return;
   }
+}
+
+void HomeScreenshot::Save(HomeWidget* home) {
+  // The counts changed the tab texts: every layout takes its new sizes before the shot.
+  for (QLayout* layout : home->findChildren<QLayout*>()) layout->invalidate();
+  for (QLayout* layout : home->findChildren<QLayout*>()) layout->activate();
+  QDir().mkpath(folder_);
+  home->grab().save(QDir(folder_).filePath(kFileName));
+  ShootEditor(home, OpenEditorWindow(UserWorkCenter::New, -1, QString()));
 }
 
 void HomeScreenshot::ShootEditor(HomeWidget* home, QWidget* editor) {

@@ -9,9 +9,10 @@ namespace cantiva {
 
 class HomeWidget;
 
-// For "cantiva --screenshot DIR": once the home window shows, saves it as DIR/home.png, then
-// opens the editor window on a new work as the home page would, saves it as DIR/editor.png
-// once the work is open and leaves the program through the home window's own exit sequence.
+// For "cantiva --screenshot DIR": once the home window shows and both its works lists have
+// reported their counts, saves it as DIR/home.png, then opens the editor window on a new work
+// as the home page would, saves it as DIR/editor.png once the work is open and leaves the
+// program through the home window's own exit sequence.
 class HomeScreenshot : public QObject {
   Q_OBJECT
 
@@ -27,6 +28,8 @@ class HomeScreenshot : public QObject {
 
  private:
   void Shoot();
+  // Saves the home window, then the editor.
+  void Save(HomeWidget* home);
   // Saves the editor once it shows its open work (or gives up), then leaves through |home|.
   void ShootEditor(HomeWidget* home, QWidget* editor);
 

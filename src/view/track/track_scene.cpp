@@ -21,6 +21,8 @@
 #include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "view/track/item/base_pattern_item.h"
+#include "view/track/lanes/control_area_op.h"
+#include "view/track/lanes/control_area_utils.h"
 #include "view/track/track_row_menu.h"
 #include "view/track/track_state.h"
 #include "view/track/track_widget.h"
@@ -63,7 +65,9 @@ QString SuffixOf(const QString& path) {
 }  // namespace
 
 TrackScene::TrackScene(TrackState* state, QObject* parent)
-    : CvGraphicsScene(state->scale_x(), parent), state_(state) {
+    : CvGraphicsScene(state->scale_x(), parent),
+      state_(state),
+      control_area_op_(new ControlAreaOp(state, this)) {
   state_->BindScene(this);
   connect(this, &QGraphicsScene::selectionChanged, this, &TrackScene::UpdateSelectTracks);
   connect(state_, &TrackStateInterface::SnSelectedTrackIndexChanged, this,
@@ -144,7 +148,19 @@ void TrackScene::ExpandWorksDurationWhenNeed(int tick) {
   emit PianoModuleService::instance()->ExpandWorksDurationWhenNeed();
 }
 
+namespace {
+
+bool InLaneArea(const QGraphicsSceneMouseEvent& event) {
+  return event.scenePos().y() < ControlAreaUtils::GetControlAreaHeight(false);
+}
+
+}  // namespace
+
 void TrackScene::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+  if (InLaneArea(*event)) {
+    control_area_op_->Down(event);
+    return;
+  }
   CvGraphicsScene::mousePressEvent(event);
   if (event->scenePos().y() < LaneAreaHeight()) return;
   if (!selectedItems().isEmpty()) return;
@@ -152,6 +168,12 @@ void TrackScene::mousePressEvent(QGraphicsSceneMouseEvent* event) {
   const int row = RowAt(event->scenePos().y());
   if (row >= 0 && row < TrackCount()) state_->AddSelectedTrack(row);
   emit state_->SnSelectedTrackIndexChanged();
+}
+
+// Lane drags go on when the pointer leaves the lanes, so moves and releases reach them all.
+void TrackScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
+  CvGraphicsScene::mouseMoveEvent(event);
+  control_area_op_->Move(event);
 }
 
 std::shared_ptr<Track> TrackScene::TrackAtY(double scene_y) const {
@@ -167,6 +189,7 @@ bool TrackScene::OnIdleEmptyCanvas(const QPointF& scene_pos) const {
 }
 
 void TrackScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+  control_area_op_->Up(event);
   CvGraphicsScene::mouseReleaseEvent(event);
   const QPointF point = event->scenePos();
   if (point.y() < LaneAreaHeight()) return;
@@ -178,6 +201,10 @@ void TrackScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
 }
 
 void TrackScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
+  if (InLaneArea(*event)) {
+    control_area_op_->DoubleClick(event);
+    return;
+  }
   CvGraphicsScene::mouseDoubleClickEvent(event);
   const QPointF point = event->scenePos();
   if (point.y() < LaneAreaHeight()) return;
@@ -211,6 +238,7 @@ void TrackScene::drawForeground(QPainter* painter, const QRectF& exposed) {
   if (import_type_ == ImportType::kAudio || import_type_ == ImportType::kMidi) {
     DrawDropMarker(painter);
   }
+  control_area_op_->Paint(painter, exposed);
 }
 
 int TrackScene::MarkerRow() const { return std::clamp(drop_row_, 0, TrackCount()); }

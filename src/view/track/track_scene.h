@@ -9,6 +9,7 @@
 
 namespace cantiva {
 
+class ControlAreaOp;
 class TrackState;
 
 // The scene behind the track view: the lane area at the top, one row per track holding its
@@ -27,6 +28,8 @@ class TrackScene : public CvGraphicsScene {
   ~TrackScene() override;
 
   TrackState* state() const { return state_; }
+  // The song lanes above the rows, painted over everything and fed the scene's mouse input.
+  ControlAreaOp* control_area_op() const { return control_area_op_; }
   ImportType import_type() const { return import_type_; }
   void set_import_type(ImportType type) { import_type_ = type; }
   int drop_tick() const { return drop_tick_; }
@@ -48,6 +51,7 @@ class TrackScene : public CvGraphicsScene {
 
  protected:
   void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+  void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
   void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
   void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
   void drawBackground(QPainter* painter, const QRectF& exposed) override;
@@ -70,6 +74,7 @@ class TrackScene : public CvGraphicsScene {
   void DrawDropMarker(QPainter* painter);
 
   TrackState* state_;
+  ControlAreaOp* control_area_op_;
   ImportType import_type_ = ImportType::kNone;
   QString drop_file_path_;
   int drop_tick_ = 0;

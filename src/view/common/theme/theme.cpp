@@ -3,6 +3,9 @@
 #include <QFile>
 #include <utility>
 
+#include "view/common/theme/guide_theme.h"
+#include "view/common/theme/lane_theme.h"
+
 // Registers the style files before their first read: class constants read them during
 // static initialisation, which may come before the resource's own registration.
 static void RegisterStyleFiles() {
@@ -58,6 +61,10 @@ constexpr std::pair<const char*, const char*> kPalette[] = {
     {"panel", kPanel},
     {"surface", kSurface},
     {"home_ground", kHomeGround},
+    {"home_hover_border", kHomeHoverBorder},
+    {"home_pressed", kHomePressed},
+    {"home_focus_border", kHomeFocusBorder},
+    {"banner_button", kBannerButton},
     {"login_ground", kLoginGround},
     {"work_heading", kWorkHeadingText},
     {"work_row", kWorkRowText},
@@ -94,6 +101,19 @@ constexpr std::pair<const char*, const char*> kPalette[] = {
     {"top_bar_field", kTopBarField},
     {"top_bar_border", kTopBarBorder},
     {"editor_seam", kEditorSeam},
+    {"lane_header", lanes::kHeaderBackground},
+    {"lane_title", lanes::kHeaderTitle},
+    {"lane_popup", lanes::kMarkPopupBackground},
+    {"lane_popup_cancel", lanes::kMarkPopupCancel},
+    {"lane_popup_confirm", lanes::kMarkPopupConfirm},
+    {"guide_notice_body", guide_theme::kNoticeBody},
+    {"guide_notice_title", guide_theme::kNoticeTitleBar},
+    {"guide_notice_cancel", guide_theme::kNoticeCancel},
+    {"guide_notice_confirm", guide_theme::kNoticeConfirm},
+    {"guide_notice_text", guide_theme::kNoticeText},
+    {"guide_key_white", guide_theme::kKeyWhite},
+    {"guide_key_black", guide_theme::kKeyBlack},
+    {"guide_key_pressed", guide_theme::kKeyPressed},
 };
 
 QString Token(const QString& name) { return QLatin1Char('@') + name + QLatin1Char('@'); }

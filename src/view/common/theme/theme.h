@@ -71,6 +71,18 @@ inline constexpr char kCaptionText[] = "#EAEAEA";
 inline constexpr char kPlaceholderText[] = "#9C9EA0";
 inline constexpr char kText[] = "white";
 inline constexpr char kTransparent[] = "#00000000";
+// The home window's buttons: the border of the hovered start button, the ground of a pressed
+// button and the border that marks the keyboard focus.
+inline constexpr char kHomeHoverBorder[] = "rgba(255,255,255,0.12)";
+inline constexpr char kHomePressed[] = "#16181B";
+inline constexpr char kHomeFocusBorder[] = "rgba(255,255,255,0.36)";
+// The banner of application events: the indicators of the bar and number styles (at rest,
+// of the shown event) and the learn-more button.
+inline constexpr char kBannerBar[] = "#4380A8";
+inline constexpr char kBannerBarShown[] = "#084279";
+inline constexpr char kBannerNumber[] = "rgba(0,0,0,40)";
+inline constexpr char kBannerNumberShown[] = "#0C7FC8";
+inline constexpr char kBannerButton[] = "#EB612B";
 inline constexpr char kSwitchCheckedText[] = "#dbffffff";
 inline constexpr char kSwitchUncheckedText[] = "#5Cffffff";
 // The home page's work lists: column headings, row texts, the rules around the headings and

@@ -133,10 +133,18 @@ void HomeWorksWidget::OnSearchTextChanged() {
 
 void HomeWorksWidget::OnRecentProjCountChange(int count) {
   recent_rb_->setText(QString::fromUtf8("最近使用（%1）").arg(count));
+  NoteCountReported(recent_reported_);
 }
 
 void HomeWorksWidget::OnTemplateProjCountChange(int count) {
   template_rb_->setText(QString::fromUtf8("示例工程（%1）").arg(count));
+  NoteCountReported(template_reported_);
+}
+
+void HomeWorksWidget::NoteCountReported(bool& reported) {
+  if (reported) return;
+  reported = true;
+  if (CountsReported()) emit SnCountsReported();
 }
 
 }  // namespace cantiva

@@ -30,9 +30,13 @@ class HomeWorksWidget : public QWidget, public BaseViewInterface {
 
   UserWorkWidget* recent_page() const { return recent_page_; }
   TemplateWorkWidget* template_page() const { return template_page_; }
+  // Both lists have reported their counts at least once.
+  bool CountsReported() const { return recent_reported_ && template_reported_; }
 
  signals:
   void SlJumpCreation(const UserWorkCenter::WorkOpenType& type, int work_id, const QString& path);
+  // Once, when the second of the two lists reports its first count.
+  void SnCountsReported();
 
  public slots:
   void OnSwitchButtonToggled(QAbstractButton* bt, bool status);
@@ -46,6 +50,7 @@ class HomeWorksWidget : public QWidget, public BaseViewInterface {
   void InitRecentProjPage();
   void InitTemplateProjPage();
   void ShowHidePage();
+  void NoteCountReported(bool& reported);
 
   QRadioButton* recent_rb_ = nullptr;
   QRadioButton* template_rb_ = nullptr;
@@ -54,6 +59,8 @@ class HomeWorksWidget : public QWidget, public BaseViewInterface {
   QButtonGroup* switch_bt_group_ = nullptr;
   UserWorkWidget* recent_page_ = nullptr;
   TemplateWorkWidget* template_page_ = nullptr;
+  bool recent_reported_ = false;
+  bool template_reported_ = false;
 };
 
 }  // namespace cantiva

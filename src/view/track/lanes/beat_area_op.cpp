@@ -1,0 +1,97 @@
+#include "view/track/lanes/beat_area_op.h"
+
+#include <QCursor>
+
+#include "models/hub/model_provider.h"
+#include "models/local/setting_keys.h"
+#include "view/canvas/current_work.h"
+#include "view/canvas/song_position.h"
+#include "view/common/menu/picker_menus.h"
+#include "view/common/toast/cv_toast.h"
+#include "view/dialog/tempo/time_signature_setting_dialog.h"
+#include "view/track/track_state.h"
+#include "view/track/track_widget.h"
+#include "view/undo/command/song_beat_edit_command.h"
+#include "works/bean/work.h"
+
+namespace cantiva {
+
+BeatAreaOp::BeatAreaOp(TrackState* state, QObject* parent)
+    : SegmentAreaOp(state, parent, PendingSnapshot::Of<SongBeatEditCommand>()) {
+  connect(state, &TrackState::SnInsertBeat, this, &BeatAreaOp::InsertNewBeat);
+}
+
+int BeatAreaOp::EntryCount(const Work& work) const { return work.BeatSize(); }
+
+int BeatAreaOp::EntryKey(const Work& work, int index) const {
+  return work.GetBeatByIndex(index)->bar_index();
+}
+
+int BeatAreaOp::KeyToTick(const Work& work, int key) const { return work.GetTickByBarIndex(key); }
+
+int BeatAreaOp::DragKey(const Work& work, int raw_tick) const {
+  return work.GetBarIndexByTick(raw_tick);
+}
+
+int BeatAreaOp::InsertKey(const Work& work, int play_tick) const {
+  return work.GetBarIndexByTick(play_tick);
+}
+
+QString BeatAreaOp::Label(const Work& work, int index) const {
+  const std::shared_ptr<Beat> beat = work.GetBeatByIndex(index);
+  return QString::number(beat->x()) + "/" + QString::number(beat->y());
+}
+
+void BeatAreaOp::MoveEntry(Work& work, int index, int key) const {
+  work.GetBeatByIndex(index)->set_bar_index(key);
+  work.SortBeat();
+}
+
+bool BeatAreaOp::AddEntry(Work& work, int key) const {
+  ModelProvider* store = ModelProvider::instance();
+  const int x = store->LocalReqGetIntData(settings::kGroupPreferences, settings::kPreferencesBeatX,
+                                          settings::kPreferencesBeatXDefault);
+  const int y = store->LocalReqGetIntData(settings::kGroupPreferences, settings::kPreferencesBeatY,
+                                          settings::kPreferencesBeatYDefault);
+  return work.AddBeat(key, x, y);
+}
+
+void BeatAreaOp::RemoveEntry(Work& work, int index) const { work.RemoveBeat(index); }
+
+SegmentAreaOp::Texts BeatAreaOp::texts() const {
+  return {tr("删除拍号"), tr("无法操作起始位置拍号"), tr("相同位置已存在拍号")};
+}
+
+void BeatAreaOp::ShowSetBeatMenu(int key) {
+  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const int index = work ? IndexOfKey(*work, key) : -1;
+  if (index < 0) return;
+  auto* menu = new MenuSetBeat(nullptr, Label(*work, index));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  connect(menu, &MenuSetBeat::SelectBeat, this,
+          [this, key](const QString& text) { ApplyBeatText(key, text); });
+  connect(menu, &MenuSetBeat::StartCustom, this, [this, key] { ShowCustomSetBeatDialog(key); });
+  menu->popup(QCursor::pos());
+}
+
+void BeatAreaOp::ShowCustomSetBeatDialog(int key) {
+  auto* dialog = new TimeSignatureSettingDialog(state_->widget());
+  connect(dialog, &QDialog::accepted, this, [this, dialog, key] {
+    SetBeat(key, dialog->GetTimeSignatureValue1(), dialog->GetTimeSignatureValue2());
+  });
+  dialog->open();
+}
+
+void BeatAreaOp::ApplyBeatText(int key, const QString& text) {
+  const song_position::TimeSignature signature = song_position::ParseTimeSignature(text);
+  if (!signature.denominator_allowed) {
+    CvToast::instance()->showTips(ToastMsg::TOAST_NORMAL, tr("只支持1、2、4、8、16哦~"));
+  }
+  SetBeat(key, signature.x, signature.y);
+}
+
+void BeatAreaOp::SetBeat(int key, int x, int y) {
+  ChangeEntryAt(key, [x, y](Work& work, int index) { work.ModifyBeat(index, x, y); });
+}
+
+}  // namespace cantiva

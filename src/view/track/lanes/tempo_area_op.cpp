@@ -1,0 +1,64 @@
+#include "view/track/lanes/tempo_area_op.h"
+
+#include "models/hub/model_provider.h"
+#include "models/local/setting_keys.h"
+#include "view/canvas/canvas_snapping.h"
+#include "view/dialog/tempo/bpm_setting_dialog.h"
+#include "view/track/track_state.h"
+#include "view/undo/command/song_tempo_edit_command.h"
+#include "works/bean/work.h"
+
+namespace cantiva {
+
+TempoAreaOp::TempoAreaOp(TrackState* state, QObject* parent)
+    : SegmentAreaOp(state, parent, PendingSnapshot::Of<SongTempoEditCommand>()) {
+  connect(state, &TrackState::SnInsertTempo, this, &TempoAreaOp::InsertNewTempo);
+}
+
+int TempoAreaOp::EntryCount(const Work& work) const { return work.TempoSize(); }
+
+int TempoAreaOp::EntryKey(const Work& work, int index) const {
+  return work.GetTempoByIndex(index)->pos();
+}
+
+int TempoAreaOp::KeyToTick(const Work&, int key) const { return key; }
+
+int TempoAreaOp::DragKey(const Work&, int raw_tick) const {
+  return AdsorbTick(scale_x_, raw_tick, false);
+}
+
+int TempoAreaOp::InsertKey(const Work&, int play_tick) const {
+  return AdsorbTick(scale_x_, play_tick, false);
+}
+
+QString TempoAreaOp::Label(const Work& work, int index) const {
+  return QString::number(work.GetTempoByIndex(index)->tempo(), 'f', 1);
+}
+
+void TempoAreaOp::MoveEntry(Work& work, int index, int key) const {
+  work.GetTempoByIndex(index)->set_pos(key);
+  work.SortTempo();
+}
+
+bool TempoAreaOp::AddEntry(Work& work, int key) const {
+  const double tempo = ModelProvider::instance()->LocalReqGetDoubleData(
+      settings::kGroupPreferences, settings::kPreferencesBpm, settings::kPreferencesBpmDefault);
+  return work.AddTempo(key, static_cast<float>(tempo));
+}
+
+void TempoAreaOp::RemoveEntry(Work& work, int index) const { work.RemoveTempo(index); }
+
+SegmentAreaOp::Texts TempoAreaOp::texts() const {
+  return {tr("删除曲速"), tr("无法操作起始位置曲速"), tr("相同位置已存在曲速")};
+}
+
+void TempoAreaOp::ShowBpmSetDialog(int key) {
+  auto* dialog = new BPMSettingDialog(nullptr);
+  connect(dialog, &QDialog::accepted, this, [this, dialog, key] {
+    const float tempo = dialog->GetBpmValue();
+    ChangeEntryAt(key, [tempo](Work& work, int index) { work.ModifyTempo(index, tempo); });
+  });
+  dialog->exec();
+}
+
+}  // namespace cantiva

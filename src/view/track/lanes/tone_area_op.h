@@ -1,0 +1,34 @@
+#pragma once
+
+#include "view/track/lanes/segment_area_op.h"
+
+namespace cantiva {
+
+// The key lane: the song's keys by bar, labelled with the key's text ("-" for none). Drags and
+// inserts go to whole bars; a label opens the key menu.
+class ToneAreaOp : public SegmentAreaOp {
+  Q_OBJECT
+
+ public:
+  ToneAreaOp(TrackState* state, QObject* parent);
+
+  void InsertNewTone() { InsertNew(); }
+
+ protected:
+  int EntryCount(const Work& work) const override;
+  int EntryKey(const Work& work, int index) const override;
+  int KeyToTick(const Work& work, int key) const override;
+  int DragKey(const Work& work, int raw_tick) const override;
+  int InsertKey(const Work& work, int play_tick) const override;
+  QString Label(const Work& work, int index) const override;
+  void MoveEntry(Work& work, int index, int key) const override;
+  bool AddEntry(Work& work, int key) const override;
+  void RemoveEntry(Work& work, int index) const override;
+  void ShowValueAction(int key) override { ShowSetToneMenu(key); }
+  Texts texts() const override;
+
+ private:
+  void ShowSetToneMenu(int key);
+};
+
+}  // namespace cantiva
