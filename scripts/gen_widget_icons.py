@@ -225,6 +225,10 @@ ICONS = {
     "tips/edit_send": tool("M4 12 L20 4 L14 20 L11 13 Z M11 13 L20 4", "#9C9EA0"),
     **{f"chat/{name}_{state}": tool(path, colour)
        for name, path in CHAT_VERDICTS.items() for state, colour in CHAT_VERDICT_STATES.items()},
+    # The anchor tool's buttons beside its points: apply the curve, or drop the points.
+    "params/apply_button": badge("#2FB36B", f'<path d="M6.5 12.5 L10.5 16.5 L17.5 8.5" {WHITE_MARK}/>'),
+    "params/cancel_button": badge("#FF3A3A", f'<path d="M8.5 8.5 L15.5 15.5 M15.5 8.5 L8.5 15.5" '
+                                  f'{WHITE_MARK}/>'),
     "cursor/cursor_move_vertical": cursor('M6 4 L6 20 M2.5 7.5 L6 4 L9.5 7.5 M2.5 16.5 L6 20 L9.5 16.5'),
 }
 

@@ -22,6 +22,7 @@
 #include "piano_edit_entries.h"
 #include "piano_roll_showcase.h"
 #include "side_dock_entries.h"
+#include "pitch_line_entries.h"
 #include "singer_entries.h"
 #include "song_dialog_entries.h"
 #include "top_bar_entries.h"
@@ -291,6 +292,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : ExportEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : MainWindowEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : PianoEditEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : PitchLineEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : LaneEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : GuideEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : SideDockEntries()) joined.push_back(std::move(entry));

@@ -1,0 +1,260 @@
+#include "view/piano/params/anchor_layer.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QIcon>
+#include <QPainter>
+#include <QUndoCommand>
+#include <algorithm>
+#include <cmath>
+
+#include "models/module/undo_module_service.h"
+#include "view/common/theme/pitch_line_theme.h"
+#include "view/piano/params/pitch_geometry.h"
+#include "view/piano/piano_state.h"
+#include "view/undo/command/params/anchor_command.h"
+#include "view/undo/command/params/curve_edit_command.h"
+
+namespace cantiva {
+
+namespace {
+
+namespace colours = theme::pitch_line;
+
+constexpr int kIconSide = 24;
+// The area reaches this far beyond the points; the buttons sit this far below its top.
+constexpr int kAreaMargin = 30;
+constexpr int kMinimumNodeSpread = 4;
+constexpr int kButtonTop = 4;
+constexpr double kNodeHitDistance = 5;
+// The walk along the curve while applying it.
+constexpr double kPathStep = 0.001;
+// Only values strictly between these are written as pitch.
+constexpr double kLowestPitch = 0;
+constexpr double kHighestPitch = 127;
+
+QPixmap Icon(const char* name) {
+  return QIcon(QStringLiteral(":/img/params/%1").arg(QLatin1String(name)))
+      .pixmap(kIconSide, kIconSide);
+}
+
+}  // namespace
+
+AnchorLayer::AnchorLayer(QObject* parent, PianoState* state, ScaledXAxis* scale_x,
+                         PianoScaleYAxis* scale_y)
+    : QObject(parent),
+      state_(state),
+      scale_x_(scale_x),
+      scale_y_(scale_y),
+      scene_(qobject_cast<QGraphicsScene*>(parent)),
+      cancel_icon_(Icon("cancel_button")),
+      apply_icon_(Icon("apply_button")) {
+  const PointList::PixelsPerTick pixels_per_tick = [scale_x] { return scale_x->PixelsPerTick(); };
+  nodes_ = PointList(pixels_per_tick);
+  press_snapshot_ = PointList(pixels_per_tick);
+  release_snapshot_ = PointList(pixels_per_tick);
+  connect(state, &PianoState::SnClearState, this, &AnchorLayer::ResetState);
+}
+
+double AnchorLayer::PixelX(const QPointF& node) const {
+  return std::trunc(node.x()) * scale_x_->PixelsPerTick();
+}
+
+void AnchorLayer::ResetState() {
+  nodes_.RemoveAllPoints();
+  UpdateScene();
+}
+
+QRect AnchorLayer::GetAllNodesAreaRectExpanded() const {
+  if (nodes_.points().isEmpty()) return {};
+  int min_x = std::numeric_limits<int>::max();
+  int max_x = std::numeric_limits<int>::min();
+  int min_y = min_x;
+  int max_y = max_x;
+  for (const std::shared_ptr<QPointF>& node : nodes_.points()) {
+    const int px = static_cast<int>(PixelX(*node));
+    const int py = static_cast<int>(node->y());
+    min_x = std::min(min_x, px);
+    max_x = std::max(max_x, px);
+    min_y = std::min(min_y, py);
+    max_y = std::max(max_y, py);
+  }
+  const int spread = std::max(max_x - min_x, kMinimumNodeSpread);
+  return QRect(QPoint(min_x - kAreaMargin, min_y - kAreaMargin),
+               QPoint(min_x + spread + kAreaMargin - 1, max_y + kAreaMargin - 1));
+}
+
+QRect AnchorLayer::GetApplyButtonRect(const QRectF& area) {
+  return QRect(static_cast<int>(area.left() + kAreaMargin) - kIconSide,
+               static_cast<int>(area.top() + kButtonTop), kIconSide, kIconSide);
+}
+
+QRect AnchorLayer::GetCancelButtonRect(const QRectF& area) {
+  return QRect(static_cast<int>(area.left() + kAreaMargin),
+               static_cast<int>(area.top() + kButtonTop), kIconSide, kIconSide);
+}
+
+bool AnchorLayer::ApplyButtonHovered(const QPointF& point, const QRect& area) {
+  return GetApplyButtonRect(area).contains(point.toPoint());
+}
+
+bool AnchorLayer::CancelButtonHovered(const QPointF& point, const QRect& area) {
+  return GetCancelButtonRect(area).contains(point.toPoint());
+}
+
+bool AnchorLayer::DetectAnyButtonHovered(const QPointF& point, const QRect& area) {
+  return ApplyButtonHovered(point, area) || CancelButtonHovered(point, area);
+}
+
+std::shared_ptr<QPointF> AnchorLayer::DetectAnySmoothNodeHovered(const QPointF& point) const {
+  for (const std::shared_ptr<QPointF>& node : nodes_.points()) {
+    if (std::abs(point.x() - PixelX(*node)) <= kNodeHitDistance &&
+        std::abs(point.y() - node->y()) <= kNodeHitDistance) {
+      return node;
+    }
+  }
+  return nullptr;
+}
+
+void AnchorLayer::Paint(QPainter* painter, const QRectF&) {
+  if (nodes_.points().isEmpty()) return;
+  nodes_.ResetPainterPath();
+  painter->setRenderHint(QPainter::Antialiasing, true);
+  const QRect area = GetAllNodesAreaRectExpanded();
+  painter->setBrush(QColor::fromRgba(colours::kAnchorArea));
+  painter->setPen(QPen(QBrush(Qt::white), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+  painter->drawRoundedRect(QRectF(area.left(), area.top(), area.width(), area.height()),
+                           colours::kAnchorAreaRadius, colours::kAnchorAreaRadius);
+  painter->drawPixmap(GetCancelButtonRect(area).topLeft(), cancel_icon_);
+  painter->drawPixmap(GetApplyButtonRect(area).topLeft(), apply_icon_);
+  painter->setPen(Qt::NoPen);
+  for (const std::shared_ptr<QPointF>& node : nodes_.points()) {
+    const QPointF centre(PixelX(*node), node->y());
+    painter->setBrush(Qt::white);
+    painter->drawEllipse(centre, colours::kAnchorNodeDiameter / 2,
+                         colours::kAnchorNodeDiameter / 2);
+    painter->setBrush(QColor(colours::kAnchorNodeDot));
+    painter->drawEllipse(centre, colours::kAnchorNodeDotDiameter / 2,
+                         colours::kAnchorNodeDotDiameter / 2);
+  }
+  if (nodes_.points().size() < 2) return;
+  QColor curve_colour(Qt::white);
+  curve_colour.setAlphaF(colours::kAnchorCurveAlpha);
+  painter->setBrush(Qt::NoBrush);
+  painter->setPen(QPen(QBrush(curve_colour), colours::kAnchorCurveWidth, Qt::SolidLine,
+                       Qt::SquareCap, Qt::BevelJoin));
+  painter->drawPath(nodes_.path());
+}
+
+void AnchorLayer::MousePressEvent(QGraphicsSceneMouseEvent* event) {
+  applied_ = false;
+  const QPointF point = event->scenePos();
+  if (!nodes_.points().isEmpty()) {
+    const QRect area = GetAllNodesAreaRectExpanded();
+    if (ApplyButtonHovered(point, area)) {
+      ApplyEditedLine();
+      return;
+    }
+    if (CancelButtonHovered(point, area)) {
+      press_snapshot_ = nodes_.Clone();
+      DropAllNodes();
+      return;
+    }
+  }
+  press_snapshot_ = nodes_.Clone();
+  selected_ = DetectAnySmoothNodeHovered(point);
+  if (selected_ == nullptr) {
+    nodes_.InsertPointInOrder(
+        std::make_shared<QPointF>(pitch_line::TickAtX(*scale_x_, point.x()), point.y()));
+  }
+  pressed_ = true;
+  UpdateScene();
+}
+
+void AnchorLayer::MouseMoveEvent(QGraphicsSceneMouseEvent* event) {
+  const QPointF point = event->scenePos();
+  bool over_button = false;
+  if (!nodes_.points().isEmpty()) {
+    over_button = DetectAnyButtonHovered(point, GetAllNodesAreaRectExpanded());
+    if (over_button) SetViewportCursor(Qt::PointingHandCursor);
+  }
+  if (!pressed_ && !over_button) {
+    SetViewportCursor(DetectAnySmoothNodeHovered(point) ? Qt::PointingHandCursor : Qt::CrossCursor);
+  }
+  if (!pressed_ || selected_ == nullptr || !state_->HasPattern()) return;
+  SetViewportCursor(Qt::PointingHandCursor);
+  const SingPattern& pattern = *state_->pattern();
+  const int tick = pitch_line::TickAtX(*scale_x_, point.x());
+  if (tick <= pattern.real_pos() || tick >= pattern.real_pos() + pattern.real_dur()) return;
+  MoveNode(selected_, QPointF(tick, point.y()));
+}
+
+void AnchorLayer::MoveNode(const std::shared_ptr<QPointF>& node, const QPointF& position) {
+  nodes_.RemovePoint(node);
+  *node = position;
+  nodes_.InsertPointInOrder(node);
+  UpdateScene();
+}
+
+void AnchorLayer::MouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+  pressed_ = false;
+  if (selected_ != nullptr && event->button() == Qt::RightButton) {
+    nodes_.RemovePoint(selected_);
+    UpdateScene();
+  }
+  selected_ = nullptr;
+  release_snapshot_ = nodes_.Clone();
+  if (applied_) return;
+  emit UndoModuleService::instance()->PushCommand(
+      new AnchorCommand(scene_, press_snapshot_.Clone(), &nodes_, release_snapshot_.Clone()));
+}
+
+void AnchorLayer::ApplyEditedLine() {
+  applied_ = true;
+  if (!state_->HasPattern()) return;
+  const std::shared_ptr<SingPattern>& pattern = state_->pattern();
+  const auto [first, last] = nodes_.PathRange();
+  const int start = std::min(pattern->real_dur(), std::max(0, first - pattern->real_pos()));
+  const int end = std::min(pattern->real_dur(), last - pattern->real_pos());
+  if (end < start) {
+    DropAllNodes();
+    return;
+  }
+  QList<float>& curve = pattern->GetCurve(CurveType::kPitch);
+  QList<float> before;
+  QList<float> after;
+  double g = 0;
+  for (int i = start; i <= end; ++i) {
+    before.append(curve[i]);
+    for (; g <= 1; g += kPathStep) {
+      const QPointF p = nodes_.PointAtPercent(g);
+      if (pitch_line::TickAtX(*scale_x_, p.x()) < pattern->real_pos() + i) continue;
+      const auto value = static_cast<float>(pitch_line::ValueAtY(*scale_y_, p.y()));
+      if (value > kLowestPitch && value < kHighestPitch) curve[i] = value;
+      break;
+    }
+    after.append(curve[i]);
+  }
+  PointList nodes_before = nodes_.Clone();
+  DropAllNodes();
+  auto* parent = new QUndoCommand(tr("提交锚点"));
+  new AnchorCommand(scene_, std::move(nodes_before), &nodes_, nodes_.Clone(), parent);
+  new CurveEditCommand(state_, pattern, start, CurveType::kPitch, std::move(before),
+                       std::move(after), parent);
+  emit UndoModuleService::instance()->PushCommand(parent);
+}
+
+void AnchorLayer::DropAllNodes() {
+  nodes_.RemoveAllPoints();
+  UpdateScene();
+}
+
+void AnchorLayer::SetViewportCursor(Qt::CursorShape shape) const {
+  if (state_->widget() != nullptr) state_->widget()->viewport()->setCursor(shape);
+}
+
+void AnchorLayer::UpdateScene() const {
+  if (scene_ != nullptr) scene_->update();
+}
+
+}  // namespace cantiva
