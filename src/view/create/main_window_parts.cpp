@@ -8,6 +8,7 @@
 #include "view/create/top_bar/top_bar_parts.h"
 #include "view/singer/item_singer_list_widget.h"
 #include "view/singer/singer_list_widget.h"
+#include "view/track/track_area.h"
 #include "view/undo/undo_widget.h"
 
 namespace cantiva {
@@ -27,7 +28,7 @@ QWidget* MakeView(QWidget* parent) {
 MainWindowParts* MainWindowParts::instance() { return SingleInstance<MainWindowParts>::Get(); }
 
 MainWindowParts::MainWindowParts()
-    : make_track_area(&stand_in::MakeTrackArea),
+    : make_track_area([](QWidget* parent) { return MakeView<TrackArea>(parent); }),
       make_piano_area(&stand_in::MakePianoArea),
       make_singer_list([](QDockWidget* dock) { return MakeView<SingerListWidget>(dock); }),
       make_undo_list([](QDockWidget* dock) { return MakeView<UndoWidget>(dock); }),
