@@ -24,6 +24,7 @@
 #include "song_dialog_entries.h"
 #include "top_bar_entries.h"
 #include "track_head_entries.h"
+#include "track_page_entries.h"
 #include "track_showcase.h"
 #include "view/common/loading/cv_loading.h"
 #include "view/common/loading/cv_loading1.h"
@@ -290,6 +291,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : MainWindowEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : PianoEditEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : LaneEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : TrackPageEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;

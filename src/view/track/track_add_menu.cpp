@@ -2,6 +2,7 @@
 
 #include "view/common/menu/cv_menu.h"
 #include "view/track/track_state.h"
+#include "view/undo/clipboard/cv_clip_board.h"
 #include "works/bean/singer_center.h"
 
 namespace cantiva {
@@ -13,6 +14,14 @@ CvMenu* CreateAddTrackMenu(TrackState* state) {
   if (SingerCenter::instance()->HasRapSinger()) {
     menu->addAction(QObject::tr("新建说唱轨"), state, [state] { state->AddNewSingTrack(true); });
   }
+  return menu;
+}
+
+CvMenu* CreateHeadsAreaMenu(TrackState* state) {
+  CvMenu* menu = CreateAddTrackMenu(state);
+  CvClipBoard* clipboard = CvClipBoard::instance();
+  QAction* paste = menu->addAction(QObject::tr("粘贴"), clipboard, &CvClipBoard::Paste);
+  paste->setEnabled(clipboard->clip_type() == CvClipBoard::kClipTracks);
   return menu;
 }
 

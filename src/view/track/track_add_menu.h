@@ -10,4 +10,8 @@ class TrackState;
 // It has no parent and deletes itself when closed.
 CvMenu* CreateAddTrackMenu(TrackState* state);
 
+// The menu of the empty area of the track heads: the add-track entries and a paste that is
+// offered only while the clipboard holds tracks.
+CvMenu* CreateHeadsAreaMenu(TrackState* state);
+
 }  // namespace cantiva

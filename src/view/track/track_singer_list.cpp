@@ -13,7 +13,6 @@
 #include "view/track/track_add_menu.h"
 #include "view/track/track_state.h"
 #include "view/track/track_widget.h"
-#include "view/undo/clipboard/cv_clip_board.h"
 #include "works/bean/work.h"
 
 namespace cantiva {
@@ -132,12 +131,7 @@ void TrackSingerList::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
-void TrackSingerList::ShowEmptyAreaMenu() {
-  CvMenu* menu = CreateAddTrackMenu(state_);
-  QAction* paste = menu->addAction(tr("粘贴"), CvClipBoard::instance(), &CvClipBoard::Paste);
-  paste->setEnabled(CvClipBoard::instance()->clip_type() == CvClipBoard::kClipTracks);
-  menu->popup(QCursor::pos());
-}
+void TrackSingerList::ShowEmptyAreaMenu() { CreateHeadsAreaMenu(state_)->popup(QCursor::pos()); }
 
 void TrackSingerList::focusInEvent(QFocusEvent* event) {
   QListWidget::focusInEvent(event);
