@@ -7,6 +7,7 @@
 #include "models/module/track_module_service.h"
 #include "page_fixture.h"
 #include "song_builder.h"
+#include "view/create/main_window_parts.h"
 #include "view/edit/audio/audio_control.h"
 #include "view/track/head/singer_head_item.h"
 #include "view/track/item/base_pattern_item.h"
@@ -188,6 +189,10 @@ TEST_F(TrackPagePresenterTest, TheButtonsPlacesAreGivenInTheParentsCoordinates) 
   EXPECT_EQ(page_->AddTrackPosition(), add.translated(50, 20));
   EXPECT_EQ(page_->ControlBtnPosition(), lanes.translated(50, 20));
   EXPECT_EQ(add.size(), QSize(20, 20));
+  // The editor window's guides ask the page through its parts.
+  const GuideTargets& targets = MainWindowParts::instance()->guide_targets;
+  EXPECT_EQ(targets.add_track(page_), page_->AddTrackPosition());
+  EXPECT_EQ(targets.control_button(page_), page_->ControlBtnPosition());
 }
 
 }  // namespace

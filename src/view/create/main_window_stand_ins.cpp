@@ -3,7 +3,6 @@
 #include <QDockWidget>
 #include <QVBoxLayout>
 
-#include "view/common/theme/main_window_metrics.h"
 #include "view/create/dock_tool_bar.h"
 #include "view/piano/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
@@ -36,12 +35,6 @@ QWidget* MakeEmpty(QWidget* parent, const char* name) {
   auto* widget = new QWidget(parent);
   widget->setObjectName(QString::fromLatin1(name));
   return widget;
-}
-
-QWidget* MakeDockContent(QDockWidget* dock, const char* name) {
-  QWidget* content = MakeEmpty(dock, name);
-  content->setMinimumSize(main_window_metrics::kDockStandInMinimum);
-  return content;
 }
 
 QWidget* MakeKeyboard(QWidget* parent) {
