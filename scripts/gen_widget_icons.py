@@ -204,6 +204,21 @@ ICONS = {
         'stroke-width="1.8" stroke-linecap="round"/>') for state, ground, edge, mark in (
         ("default", "none", "#8C8F92", "#EAEAEA"), ("hover", "#3F4244", "#EAEAEA", "#FFFFFF"),
         ("pressed", "#FF3A3A", "#FF3A3A", "#FFFFFF"))},
+    # The track strip's add-track button: a plus in a circle, resting, hovered and pressed.
+    **{f"singer/add_singer_{state}": svg(
+        f'<circle cx="12" cy="12" r="10" fill="{ground}" stroke="{edge}" stroke-width="1.4"/>\n'
+        f'<path d="M12 7.5 L12 16.5 M7.5 12 L16.5 12" fill="none" stroke="{mark}" '
+        'stroke-width="1.8" stroke-linecap="round"/>') for state, ground, edge, mark in (
+        ("default", "none", "#8C8F92", "#EAEAEA"), ("hover", "#3F4244", "#EAEAEA", "#FFFFFF"),
+        ("press", "#FF3A3A", "#FF3A3A", "#FFFFFF"))},
+    # The track strip's lane-area toggle: three stacked bars, lit while the lanes are shown.
+    **{f"control_area/control_area_{state}": svg(
+        f'<rect x="3" y="3" width="18" height="18" rx="4" fill="{ground}" stroke="{edge}" '
+        'stroke-width="1.4"/>\n'
+        f'<path d="M7.5 8.5 L16.5 8.5 M7.5 12 L16.5 12 M7.5 15.5 L13 15.5" fill="none" '
+        f'stroke="{mark}" stroke-width="1.8" stroke-linecap="round"/>') for state, ground, edge, mark in (
+        ("default", "none", "#8C8F92", "#9C9EA0"), ("hover", "#3F4244", "#EAEAEA", "#FFFFFF"),
+        ("press", "#FF3A3A", "#FF3A3A", "#FFFFFF"))},
     "menu/copy": svg(f'<rect x="8" y="8" width="12" height="12" rx="2" {STROKE}/>\n'
                      f'<path d="M16 8 L16 5 Q16 4 15 4 L5 4 Q4 4 4 5 L4 15 Q4 16 5 16 L8 16" {STROKE}/>'),
     # The parameter panels: bound labels, selectors, tools, panel buttons, and the fader's cursor.

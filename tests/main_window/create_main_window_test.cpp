@@ -57,7 +57,7 @@ TEST_F(CreateMainWindowTest, HoldsItsBarsAndDocksUnderTheirNames) {
   ASSERT_NE(top_bar, nullptr);
   EXPECT_EQ(top_bar->height(), 53);
   EXPECT_EQ(top_bar->windowTitle(), "控制栏");
-  EXPECT_EQ(window_->centralWidget()->objectName(), "TrackArea");
+  EXPECT_EQ(window_->centralWidget()->objectName(), "cantiva__TrackArea");
   EXPECT_EQ(window_->piano_dock()->widget()->objectName(), "PianoArea");
   const struct {
     QDockWidget* dock;

@@ -27,6 +27,7 @@
 #include "song_dialog_entries.h"
 #include "top_bar_entries.h"
 #include "track_head_entries.h"
+#include "track_page_entries.h"
 #include "track_showcase.h"
 #include "view/common/loading/cv_loading.h"
 #include "view/common/loading/cv_loading1.h"
@@ -296,6 +297,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : LaneEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : GuideEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : SideDockEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : TrackPageEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;

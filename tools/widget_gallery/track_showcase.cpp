@@ -189,25 +189,33 @@ std::shared_ptr<Work> FixtureSong(const QString& clip_path) {
   return work;
 }
 
+}  // namespace
+
+void OpenTrackFixtureSong(UserWorkCenter& works, const QTemporaryDir& folder) {
+  const QString path = folder.filePath(QStringLiteral("showcase.mela3"));
+  const QString clip_path = folder.filePath(QStringLiteral("accompaniment.wav"));
+  if (WriteSilentWav(clip_path) &&
+      ProjectFileManager().WriteWorkFile(FixtureSong(clip_path), path)) {
+    works.OpenWork(UserWorkCenter::Template, -1, path);
+    QElapsedTimer waited;
+    waited.start();
+    while (!works.GetCurWork() && waited.elapsed() < kOpenTimeoutMs) {
+      QCoreApplication::processEvents();
+      QThread::msleep(1);
+    }
+  }
+  if (works.GetCurWork()) {
+    PlaceClipsInSeconds(*works.GetCurWork());
+    LoadClips(*works.GetCurWork());
+  }
+}
+
+namespace {
+
 class TrackShowcase : public QWidget {
  public:
   explicit TrackShowcase(bool with_menu) {
-    const QString path = folder_.filePath(QStringLiteral("showcase.mela3"));
-    const QString clip_path = folder_.filePath(QStringLiteral("accompaniment.wav"));
-    if (WriteSilentWav(clip_path) &&
-        ProjectFileManager().WriteWorkFile(FixtureSong(clip_path), path)) {
-      works_.OpenWork(UserWorkCenter::Template, -1, path);
-      QElapsedTimer waited;
-      waited.start();
-      while (!works_.GetCurWork() && waited.elapsed() < kOpenTimeoutMs) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-      }
-    }
-    if (works_.GetCurWork()) {
-      PlaceClipsInSeconds(*works_.GetCurWork());
-      LoadClips(*works_.GetCurWork());
-    }
+    OpenTrackFixtureSong(works_, folder_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new TrackWidget(&state_, this);

@@ -3,7 +3,17 @@
 #include <QWidget>
 #include <memory>
 
+class QTemporaryDir;
+
+namespace cantiva {
+class UserWorkCenter;
+}
+
 namespace cantiva::gallery {
+
+// Writes the track view's song (below) into the folder and opens it in the works centre, with
+// its clips loaded as the engine would load them.
+void OpenTrackFixtureSong(UserWorkCenter& works, const QTemporaryDir& folder);
 
 // The track view over a song written to a project file by our own writer and opened from
 // there: a singing track with a selected and a muted pattern, a rap track and an audio track.

@@ -13,6 +13,7 @@
 #include "view/piano/roll/edit_word_manager.h"
 #include "view/singer/item_singer_list_widget.h"
 #include "view/singer/singer_list_widget.h"
+#include "view/track/track_area.h"
 #include "view/undo/undo_widget.h"
 
 namespace cantiva {
@@ -34,7 +35,7 @@ QWidget* MakeView(QWidget* parent) {
 MainWindowParts* MainWindowParts::instance() { return SingleInstance<MainWindowParts>::Get(); }
 
 MainWindowParts::MainWindowParts()
-    : make_track_area(&stand_in::MakeTrackArea),
+    : make_track_area([](QWidget* parent) { return MakeView<TrackArea>(parent); }),
       make_piano_area(&stand_in::MakePianoArea),
       make_singer_list([](QDockWidget* dock) { return MakeView<SingerListWidget>(dock); }),
       make_undo_list([](QDockWidget* dock) { return MakeView<UndoWidget>(dock); }),
@@ -63,7 +64,14 @@ MainWindowParts::MainWindowParts()
              },
              [](QWidget* window) { guide::StartNewUiGuide(window); }},
       guide_targets{[](QWidget*) { return QPoint(); }, [](QWidget*) { return QRect(); },
-                    [](QWidget*) { return QRect(); }, [](QWidget*) { return QRect(); }},
+                    [](QWidget* area) {
+                      auto* page = qobject_cast<TrackArea*>(area);
+                      return page ? page->AddTrackPosition() : QRect();
+                    },
+                    [](QWidget* area) {
+                      auto* page = qobject_cast<TrackArea*>(area);
+                      return page ? page->ControlBtnPosition() : QRect();
+                    }},
       check_plugin_bridge([](QWidget*) {}),
       release_lyric_editor([] { EditWordManager::instance()->SetEditItem(nullptr); }),
       end_event_loop([](int status) { QCoreApplication::exit(status); }),

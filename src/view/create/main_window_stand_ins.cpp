@@ -3,12 +3,9 @@
 #include <QDockWidget>
 #include <QVBoxLayout>
 
-#include "models/work/user_work_center.h"
 #include "view/create/dock_tool_bar.h"
 #include "view/piano/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
-#include "view/track/track_state.h"
-#include "view/track/track_widget.h"
 
 namespace cantiva::stand_in {
 
@@ -24,18 +21,6 @@ QWidget* Page(QWidget* parent, const char* name) {
 }
 
 }  // namespace
-
-QWidget* MakeTrackArea(QWidget* parent) {
-  QWidget* page = Page(parent, "TrackArea");
-  auto* state = new TrackState(nullptr, page);
-  auto* view = new TrackWidget(state, page);
-  view->InitSn();
-  page->layout()->addWidget(view);
-  if (UserWorkCenter::instance()->GetCurWork()) state->SyncAllTrackToScene(true);
-  QObject::connect(UserWorkCenter::instance(), &UserWorkCenter::SnOpenWorkSuccessByWorkCenter,
-                   state, [state] { state->SyncAllTrackToScene(true); });
-  return page;
-}
 
 PianoAreaParts MakePianoArea(QDockWidget* dock) {
   QWidget* page = Page(dock, "PianoArea");

@@ -12,9 +12,6 @@ namespace cantiva {
 // of the part it stands for and shows the landed widgets the part will hold.
 namespace stand_in {
 
-// The track page: the track view over a track-view controller of its own, synced to the
-// open song and again whenever a work opens.
-QWidget* MakeTrackArea(QWidget* parent);
 // The piano-roll page: the roll over a piano-roll controller of its own, with a plain dock
 // title bar in place of the piano tool bar.
 PianoAreaParts MakePianoArea(QDockWidget* dock);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QSize>
 
 // Colours and sizes of the track view: its background, the selected rows, the pattern blocks
 // and the drop marker.
@@ -54,5 +55,20 @@ inline constexpr int kAudioStatusPixelSize = 20;
 inline constexpr int kAudioPitchPointSize = 12;
 inline constexpr int kAudioPitchRightInset = 15;
 inline constexpr int kAudioPitchBaselineInset = 8;
+
+// The track page: the header strip, a separator and the track view side by side.
+inline constexpr QSize kPageInitialSize{400, 300};
+inline constexpr int kPageMinimumHeight = 30;
+inline constexpr QRgb kPageSeparator = 0x101216;
+inline constexpr int kPageSeparatorWidth = 2;
+// The header strip: its width range, its top bar with the two buttons and the line below it.
+inline constexpr QSize kStripInitialSize{362, 300};
+inline constexpr int kStripMinWidth = 360;
+inline constexpr int kStripMaxWidth = 362;
+inline constexpr int kStripBarHeight = 34;
+inline constexpr int kStripBarSideMargin = 10;
+inline constexpr QSize kStripButtonSize{20, 20};
+inline constexpr QSize kStripSpacerSize{40, 20};
+inline constexpr int kStripSeparatorHeight = 2;
 
 }  // namespace cantiva::theme::track

@@ -1,0 +1,108 @@
+// The track module bus's requests that the track page answers itself.
+
+#include <array>
+
+#include "models/module/piano_module_service.h"
+#include "models/module/track_module_service.h"
+#include "models/module/undo_module_service.h"
+#include "models/work/user_work_center.h"
+#include "view/edit/audio/audio_bridge.h"
+#include "view/track/track_area.h"
+#include "view/track/track_state.h"
+#include "view/undo/command/track_changed_cmd.h"
+#include "works/bean/note/note.h"
+#include "works/bean/work.h"
+
+namespace cantiva {
+
+namespace {
+
+// The name of the mark the mark guide asks for.
+constexpr char kExampleMarkName[] = "前奏部分";
+
+// The rap guide's example phrase: five notes counted from the pattern's start.
+struct GuideNote {
+  int pos;
+  const char* lyric;
+  const char* pronunciation;
+};
+constexpr int kGuideNoteTicks = 240;
+constexpr int kGuideNotePitch = 60;
+constexpr std::array<GuideNote, 5> kGuideNotes{{
+    {1920, "一", "yi"},
+    {2280, "二", "er"},
+    {2640, "三", "san"},
+    {3000, "四", "si"},
+    {3360, "五", "wu"},
+}};
+
+std::shared_ptr<Work> CurrentWork() { return UserWorkCenter::instance()->GetCurWork(); }
+
+}  // namespace
+
+void TrackArea::InitData() {
+  TrackModuleService* bus = TrackModuleService::instance();
+  connect(bus, &TrackModuleService::SnTrackSwitchSinger, this,
+          [this](const std::shared_ptr<Track>& track) { emit state_->SnTrackParamsUpdate(track); });
+  connect(bus, &TrackModuleService::SnMaterialGuideOp, this, &TrackArea::GuideOp);
+  connect(bus, &TrackModuleService::SnSyncTrack, this, &TrackArea::SyncTrack);
+  connect(bus, &TrackModuleService::SnInsertExampleMark, this,
+          [this] { emit state_->SnInsertMark(QString::fromUtf8(kExampleMarkName)); });
+}
+
+void TrackArea::GuideOp(bool start) {
+  if (start) {
+    StartGuideTrack();
+  } else {
+    CloseGuideTrack();
+  }
+}
+
+// The request runs to its end before the emit returns, so a grown track count tells that the
+// last track is the one it made.
+void TrackArea::StartGuideTrack() {
+  const std::shared_ptr<Work> work = CurrentWork();
+  if (!work) return;
+  const int before = work->TrackSize();
+  emit TrackModuleService::instance()->SnCreateNewSingerTrackByMenu(
+      true, QString::fromLatin1(kGuideRapSingerId));
+  if (work->TrackSize() <= before) return;
+  auto track = std::dynamic_pointer_cast<SingTrack>(work->GetTrackByIndex(work->TrackSize() - 1));
+  if (!track || track->patterns().size() != 1) return;
+  auto pattern = std::dynamic_pointer_cast<SingPattern>(track->patterns().first());
+  if (!pattern) return;
+  // The track itself is the undo step; its example notes are part of it.
+  for (const GuideNote& guide : kGuideNotes) {
+    auto note = std::make_shared<Note>(guide.pos, kGuideNoteTicks, kGuideNotePitch);
+    note->set_lyric(QString::fromUtf8(guide.lyric));
+    note->set_pronouncing(QString::fromLatin1(guide.pronunciation));
+    pattern->AddNote(note);
+  }
+  work->MarkNotes(pattern);
+  work->ComputeNoteRapPitchToPattern(pattern, true);
+  emit TrackModuleService::instance()->SnSwitchPatternSelectedByPianoUndoCmd(pattern);
+  emit PianoModuleService::instance()->SwitchPattern(track, pattern);
+  guide_track_ = track;
+}
+
+void TrackArea::CloseGuideTrack() {
+  const std::shared_ptr<Work> work = CurrentWork();
+  if (!work || !guide_track_) return;
+  const int index = work->TrackIndex(guide_track_);
+  if (index < 0) return;
+  auto* command = new TrackChangedCmd(state_, guide_track_);
+  command->SetData(true, index);
+  UndoModuleService::instance()->PushCommand(command);
+}
+
+// The singing-method switch marks the work unsaved itself; the kept track is no undo step.
+void TrackArea::SyncTrack(const std::shared_ptr<Track>& track) {
+  const std::shared_ptr<Work> work = CurrentWork();
+  if (!work || !track) return;
+  work->AddTrack(track);
+  emit state_->AddSingerToList(work->TrackSize() - 1, track);
+  state_->SyncTrackToScene(track, false);
+  AudioBridge::instance()->AddTrack(track, true);
+}
+
+}  // namespace cantiva
