@@ -1,0 +1,92 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cantiva {
+
+// The fewest rounds a comparison runs: fewer cannot give a median with a meaningful spread.
+inline constexpr int kMinimumRounds = 5;
+
+// How many times faster one side ran than its reference, as the median over the rounds with
+// the slowest and the fastest round beside it.
+struct RatioSpread {
+  double median = 0.0;
+  double min = 0.0;
+  double max = 0.0;
+};
+
+// One side of a comparison. |run| does the measured work once and returns its seconds, so
+// that a side can keep its set-up and teardown out of the figure exactly as the other does.
+struct TimedSide {
+  std::string name;
+  std::function<double()> run;
+};
+
+// Seconds of wall time that |work| takes.
+inline double WallSeconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The median of |values|; 0 for none.
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// Per-round ratios of reference seconds to our seconds, summarised; zero rounds give zeros.
+inline RatioSpread SpreadOf(const std::vector<double>& reference, const std::vector<double>& ours) {
+  std::vector<double> ratios;
+  for (size_t round = 0; round < std::min(reference.size(), ours.size()); ++round) {
+    if (ours[round] > 0.0) ratios.push_back(reference[round] / ours[round]);
+  }
+  if (ratios.empty()) return {};
+  const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+  return {Median(ratios), *lowest, *highest};
+}
+
+// Runs |reference| and |ours| alternately for |rounds| rounds (at least kMinimumRounds), the
+// side that goes first changing every round so that neither always finds the caches and the
+// allocator as the other left them. Each round's ratio compares the two runs of that round.
+inline RatioSpread CompareInRounds(const TimedSide& reference, const TimedSide& ours,
+                                   int rounds = kMinimumRounds) {
+  rounds = std::max(rounds, kMinimumRounds);
+  std::vector<double> reference_seconds;
+  std::vector<double> our_seconds;
+  for (int round = 0; round < rounds; ++round) {
+    if (round % 2 == 0) {
+      reference_seconds.push_back(reference.run());
+      our_seconds.push_back(ours.run());
+    } else {
+      our_seconds.push_back(ours.run());
+      reference_seconds.push_back(reference.run());
+    }
+  }
+  return SpreadOf(reference_seconds, our_seconds);
+}
+
+// "label 1.23 (1.10-1.31)": a ratio with its spread, as a benchmark's last line shows it.
+inline std::string FormatRatio(const std::string& label, const RatioSpread& ratio) {
+  char text[128];
+  std::snprintf(text, sizeof text, "%s %.2f (%.2f-%.2f)", label.c_str(), ratio.median, ratio.min,
+                ratio.max);
+  return text;
+}
+
+// Prints the ratios joined on one line, the last line of a benchmark's output.
+inline void PrintRatioLine(const std::vector<std::string>& ratios) {
+  std::string line;
+  for (const std::string& ratio : ratios) line += (line.empty() ? "" : "  ") + ratio;
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace cantiva
