@@ -220,9 +220,7 @@ void BM_FreshProcessOpenAgainstArenaParse(benchmark::State& state) {
     const RatioSpread ratio = CompareInRounds(reference, ours);
     if (failed) return state.SkipWithError("a fresh process failed");
     SetRatioCounters(state, ratio);
-    const auto [lowest, highest] =
-        std::minmax_element(peaks_over_file.begin(), peaks_over_file.end());
-    const RatioSpread peak{Median(peaks_over_file), *lowest, *highest};
+    const RatioSpread peak = SpreadOfValues(peaks_over_file);
     state.counters["file_MB"] = static_cast<double>(song.bytes) / 1e6;
     state.counters["peak_over_file"] = peak.median;
     RatioTexts().push_back(FormatRatio("fresh-open/protobuf-arena-parse", ratio));

@@ -42,15 +42,20 @@ inline double Median(std::vector<double> values) {
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
+// The median of |values| with their lowest and highest; zeros for none.
+inline RatioSpread SpreadOfValues(const std::vector<double>& values) {
+  if (values.empty()) return {};
+  const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
+  return {Median(values), *lowest, *highest};
+}
+
 // Per-round ratios of reference seconds to our seconds, summarised; zero rounds give zeros.
 inline RatioSpread SpreadOf(const std::vector<double>& reference, const std::vector<double>& ours) {
   std::vector<double> ratios;
   for (size_t round = 0; round < std::min(reference.size(), ours.size()); ++round) {
     if (ours[round] > 0.0) ratios.push_back(reference[round] / ours[round]);
   }
-  if (ratios.empty()) return {};
-  const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
-  return {Median(ratios), *lowest, *highest};
+  return SpreadOfValues(ratios);
 }
 
 // Runs |reference| and |ours| alternately for |rounds| rounds (at least kMinimumRounds), the
