@@ -66,24 +66,36 @@ inline RatioSpread SpreadOf(const std::vector<double>& reference, const std::vec
   return SpreadOfValues(ratios);
 }
 
+// The seconds of each side, one entry per round.
+struct RoundSeconds {
+  std::vector<double> reference;
+  std::vector<double> ours;
+};
+
 // Runs |reference| and |ours| alternately for |rounds| rounds (at least kMinimumRounds), the
 // side that goes first changing every round so that neither always finds the caches and the
-// allocator as the other left them. Each round's ratio compares the two runs of that round.
-inline RatioSpread CompareInRounds(const TimedSide& reference, const TimedSide& ours,
-                                   int rounds = kMinimumRounds) {
+// allocator as the other left them.
+inline RoundSeconds RunInRounds(const TimedSide& reference, const TimedSide& ours,
+                                int rounds = kMinimumRounds) {
   rounds = std::max(rounds, kMinimumRounds);
-  std::vector<double> reference_seconds;
-  std::vector<double> our_seconds;
+  RoundSeconds seconds;
   for (int round = 0; round < rounds; ++round) {
     if (round % 2 == 0) {
-      reference_seconds.push_back(reference.run());
-      our_seconds.push_back(ours.run());
+      seconds.reference.push_back(reference.run());
+      seconds.ours.push_back(ours.run());
     } else {
-      our_seconds.push_back(ours.run());
-      reference_seconds.push_back(reference.run());
+      seconds.ours.push_back(ours.run());
+      seconds.reference.push_back(reference.run());
     }
   }
-  return SpreadOf(reference_seconds, our_seconds);
+  return seconds;
+}
+
+// RunInRounds, summarised: each round's ratio compares the two runs of that round.
+inline RatioSpread CompareInRounds(const TimedSide& reference, const TimedSide& ours,
+                                   int rounds = kMinimumRounds) {
+  const RoundSeconds seconds = RunInRounds(reference, ours, rounds);
+  return SpreadOf(seconds.reference, seconds.ours);
 }
 
 // "label 1.23 (1.10-1.31)": a ratio with its spread, as a benchmark's last line shows it.
