@@ -69,12 +69,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   cantiva::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const cantiva::RatioSpread seconds = reporter.SecondsSpread("BM_CopyLargeSong");
   char goal[64];
   std::snprintf(goal, sizeof goal,
                 "copy of the large song, ms (goal under %.1f):", cantiva::kCopyGoalMs);
-  cantiva::PrintRatioLine(
-      {cantiva::FormatRatio(goal, {seconds.median * 1e3, seconds.min * 1e3, seconds.max * 1e3})});
+  cantiva::PrintRatioLine({cantiva::FormatRatio(
+      goal, cantiva::Scaled(reporter.SecondsSpread("BM_CopyLargeSong"), 1e3))});
   benchmark::Shutdown();
   return 0;
 }

@@ -28,6 +28,11 @@ struct TimedSide {
   std::function<double()> run;
 };
 
+// |spread| in other units: each figure times |factor|.
+inline RatioSpread Scaled(const RatioSpread& spread, double factor) {
+  return {spread.median * factor, spread.min * factor, spread.max * factor};
+}
+
 // Seconds of wall time that |work| takes.
 inline double WallSeconds(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
