@@ -1,5 +1,5 @@
 // Characters converted per second over a varied corpus of 140 texts of 2,000 characters each
-// (280,000 characters, made by a fixed-seed generator over the common ideographs with
+// (280,000 characters, made by a fixed-seed generator over the basic block of ideographs with
 // punctuation between phrases), each text converted once per round, so that the tables are
 // read as a real variety of lyrics reads them rather than one verse kept in cache. Each
 // conversion alone and the whole chain the fragment feature building asks for.
@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kCorpusTexts = 140;
 constexpr int kTextCharacters = 2000;
-// The block of common ideographs the generator draws from.
+// The basic block of unified ideographs the generator draws from.
 constexpr char16_t kFirstIdeograph = 0x4E00;
 constexpr char16_t kIdeographCount = 0x9FA5 - 0x4E00 + 1;
 // A phrase ends with punctuation after 4 to 11 characters.
