@@ -165,6 +165,10 @@ void BM_SaveToMemoryAgainstSerialise(benchmark::State& state) {
   MessageTree tree;
   if (!tree.Parse(song.path)) return state.SkipWithError("parse failed");
   const QString target = song.dir.filePath("saved.mela3");
+  // Both sides make the same result: a difference in size would make the ratio meaningless.
+  state.counters["bytes_difference"] =
+      static_cast<double>(ProjectFileManager().WorkFileBytes(song.work, target).size()) -
+      static_cast<double>(tree.Serialize().size());
   // Each side's output is freed inside its timer: both make one string of the same bytes.
   const TimedSide reference{
       "protobuf", [&] { return WallSeconds([&] { benchmark::DoNotOptimize(tree.Serialize()); }); }};
