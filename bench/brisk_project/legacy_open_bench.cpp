@@ -1,17 +1,19 @@
 // Opening a large legacy ".mela" project into a song the way the editor does (OpenSongFile:
 // the lyric tables, the file, the legacy stream, the song). Reports megabytes of file per
-// second; the goal is 100.
+// second of wall time (the goal is 100) and the CPU time of all the process's threads per
+// open, each as its median over the rounds with the slowest and fastest round.
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdio>
+#include <memory>
+#include <vector>
 
+#include "alternating_rounds.h"
 #include "brisk/brisk_stream.h"
 #include "large_legacy_project.h"
-#include "summary_reporter.h"
 #include "works/project/song_file_opener.h"
 
 namespace cantiva {
@@ -33,21 +35,36 @@ struct LegacyProjectFile {
   qint64 size = 0;
 };
 
+// The rounds' figures, for the last line.
+std::vector<double>& MegabytesPerSecond() {
+  static std::vector<double> rates;
+  return rates;
+}
+std::vector<double>& CpuMilliseconds() {
+  static std::vector<double> milliseconds;
+  return milliseconds;
+}
+
 void BM_OpenLegacyProject(benchmark::State& state) {
   static const LegacyProjectFile file;
   if (file.size <= 0) return state.SkipWithError("the project file could not be written");
   for (auto _ : state) {
-    WorksParseError error(WorksParseError::kNoError);
-    const auto work = OpenSongFile(file.path, &error);
-    if (!work) return state.SkipWithError(error.errorString().toStdString().c_str());
-    benchmark::DoNotOptimize(work.get());
+    for (int round = 0; round < kMinimumRounds; ++round) {
+      WorksParseError error(WorksParseError::kNoError);
+      std::shared_ptr<Work> work;
+      const double cpu_before = ProcessCpuSeconds();
+      const double seconds = WallSeconds([&] { work = OpenSongFile(file.path, &error); });
+      const double cpu = ProcessCpuSeconds() - cpu_before;
+      if (!work) return state.SkipWithError(error.errorString().toStdString().c_str());
+      MegabytesPerSecond().push_back(static_cast<double>(file.size) / 1e6 / seconds);
+      CpuMilliseconds().push_back(cpu * 1e3);
+    }
   }
-  state.counters["MB/s"] = benchmark::Counter(
-      static_cast<double>(file.size) * static_cast<double>(state.iterations()) / 1e6,
-      benchmark::Counter::kIsRate);
+  state.counters["MB/s"] = Median(MegabytesPerSecond());
+  state.counters["cpu_ms"] = Median(CpuMilliseconds());
   state.counters["file_MB"] = static_cast<double>(file.size) / 1e6;
 }
-BENCHMARK(BM_OpenLegacyProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenLegacyProject)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace cantiva
@@ -56,10 +73,12 @@ int main(int argc, char** argv) {
   FLAGS_minloglevel = google::GLOG_WARNING;
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  cantiva::SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("legacy project open MB/s: %.1f (goal 100)\n",
-              reporter.Counter("BM_OpenLegacyProject", "MB/s"));
+  benchmark::RunSpecifiedBenchmarks();
+  cantiva::PrintRatioLine(
+      {cantiva::FormatRatio("legacy-open MB/s (goal 100)",
+                            cantiva::SpreadOfValues(cantiva::MegabytesPerSecond())),
+       cantiva::FormatRatio("CPU ms of all threads per open",
+                            cantiva::SpreadOfValues(cantiva::CpuMilliseconds()))});
   benchmark::Shutdown();
   return 0;
 }

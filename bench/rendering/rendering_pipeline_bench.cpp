@@ -1,8 +1,9 @@
 // The rendering pipeline against the local synthesis service on loopback (no scripted
 // delay), with an engine stand-in that only counts fragments:
-// - BM_RenderFragments: wall time per fragment of a singing request over 24 fragments, beside
-//   the same three calls per fragment made one after another straight through a client, measured
-//   in the same run; their ratio shows what the pipeline costs or saves.
+// - BM_RenderFragments: a singing request over 24 fragments against the same three calls per
+//   fragment made straight through clients, as many at a time as the pipeline runs tasks, in
+//   alternated rounds; the difference per fragment is the pipeline's overhead, and the last
+//   line gives the direct calls' time over the pipeline's with its spread.
 // - BM_PitchEditToEngine: from a pitch edit of one 4-second fragment to its new audio reaching
 //   the engine.
 #include <benchmark/benchmark.h>
@@ -12,16 +13,20 @@
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <thread>
+#include <vector>
 
 #include "ai/engine/score_util.h"
 #include "ai/engine/split_util.h"
 #include "ai/engine/synth_service_client.h"
 #include "ai/engine/synth_util.h"
+#include "alternating_rounds.h"
 #include "fastspeech_singing_v3.pb.h"
 #include "models/account/user_account.h"
 #include "models/hub/model_provider.h"
 #include "models/rendering/rendering_engine.h"
 #include "models/rendering/work_rendering_provider.h"
+#include "models/rendering/work_rendering_scheduler.h"
 #include "models/work/user_work_center.h"
 #include "synth_server.h"
 #include "util/pinyin/pinyin.h"
@@ -152,57 +157,76 @@ class Bench {
 
 constexpr int kPatterns = 24;
 
-// Milliseconds per fragment for the three calls of each of `count` fragments made one after
-// another straight through a client, without the pipeline.
-double DirectCallsMsPerFragment(Bench& bench, const std::shared_ptr<SingPattern>& pattern,
-                                int count) {
-  const auto score = ScoreUtil::ParseScore(bench.work_, pattern);
-  const auto fragments = SplitUtil::TransferFragment(score, SplitUtil::SplitFragment(score));
-  SynthServiceClient client(bench.server_->address(), SynthChannelSettings{});
+// The three calls of one fragment, straight through |client|.
+void CallDirectly(SynthServiceClient& client, const FragmentFeature& prototype) {
   const SynthCallInfo info{"啦", "bench"};
-  QElapsedTimer timer;
-  timer.start();
-  for (int i = 0; i < count; ++i) {
-    auto fragment = std::make_shared<FragmentFeature>(*fragments.front());
-    Nesko::Singing::SingingBaseMetadataRequest base;
-    SynthUtil::CreateBaseMetadataRequest(base, fragment);
-    fragment->base_reply_ = std::make_shared<Nesko::Singing::MetadataReply>();
-    client.FetchBaseMetadataInput(info, base, fragment->base_reply_.get());
-    Nesko::Singing::SingingAdditionMetadataRequest addition;
-    SynthUtil::CreateAdditionMetadataRequest(addition, fragment);
-    fragment->addition_reply_ = std::make_shared<Nesko::Singing::MetadataReply>();
-    client.FetchAdditionMetadata(info, addition, fragment->addition_reply_.get());
-    Nesko::Singing::SingingRequest wave;
-    SynthUtil::CreateWaveRequest(wave, fragment, "WAV");
-    Nesko::Singing::WaveReply reply;
-    client.FetchWave(info, wave, &reply);
-    benchmark::DoNotOptimize(reply);
+  auto fragment = std::make_shared<FragmentFeature>(prototype);
+  Nesko::Singing::SingingBaseMetadataRequest base;
+  SynthUtil::CreateBaseMetadataRequest(base, fragment);
+  fragment->base_reply_ = std::make_shared<Nesko::Singing::MetadataReply>();
+  client.FetchBaseMetadataInput(info, base, fragment->base_reply_.get());
+  Nesko::Singing::SingingAdditionMetadataRequest addition;
+  SynthUtil::CreateAdditionMetadataRequest(addition, fragment);
+  fragment->addition_reply_ = std::make_shared<Nesko::Singing::MetadataReply>();
+  client.FetchAdditionMetadata(info, addition, fragment->addition_reply_.get());
+  Nesko::Singing::SingingRequest wave;
+  SynthUtil::CreateWaveRequest(wave, fragment, "WAV");
+  Nesko::Singing::WaveReply reply;
+  client.FetchWave(info, wave, &reply);
+  benchmark::DoNotOptimize(reply);
+}
+
+// Seconds for the calls of |count| fragments made directly, as many at a time as the
+// pipeline runs tasks, each runner with its own client made before the clock starts.
+double DirectCallsAtOnce(Bench& bench, const FragmentFeature& prototype, int count) {
+  std::vector<std::unique_ptr<SynthServiceClient>> clients;
+  for (int i = 0; i < WorkRenderingScheduler::kMaxRunningTasks; ++i) {
+    clients.push_back(
+        std::make_unique<SynthServiceClient>(bench.server_->address(), SynthChannelSettings{}));
   }
-  return static_cast<double>(timer.nsecsElapsed()) / 1e6 / count;
+  std::atomic<int> next{0};
+  return WallSeconds([&] {
+    std::vector<std::thread> runners;
+    for (auto& client : clients) {
+      runners.emplace_back([&next, &prototype, count, client = client.get()] {
+        while (next.fetch_add(1) < count) CallDirectly(*client, prototype);
+      });
+    }
+    for (std::thread& runner : runners) runner.join();
+  });
+}
+
+std::vector<std::string>& LastLine() {
+  static std::vector<std::string> texts;
+  return texts;
 }
 
 void BM_RenderFragments(benchmark::State& state) {
   Bench bench;
   QList<std::shared_ptr<SingPattern>> patterns;
   for (int i = 0; i < kPatterns; ++i) patterns.append(bench.AddPattern(i * 4, 4));
-  const double direct = DirectCallsMsPerFragment(bench, patterns.front(), kPatterns);
-  QElapsedTimer timer;
-  int64_t rendered = 0;
+  const auto score = ScoreUtil::ParseScore(bench.work_, patterns.front());
+  const auto fragments = SplitUtil::TransferFragment(score, SplitUtil::SplitFragment(score));
+  const FragmentFeature& prototype = *fragments.front();
+  const TimedSide direct{"direct", [&] { return DirectCallsAtOnce(bench, prototype, kPatterns); }};
+  const TimedSide pipeline{"pipeline", [&] {
+                             bench.Forget();
+                             for (const auto& pattern : patterns) pattern->set_dirty(true);
+                             return WallSeconds([&] { bench.Sing(); });
+                           }};
   for (auto _ : state) {
-    bench.Forget();
-    for (const auto& pattern : patterns) pattern->set_dirty(true);
-    timer.start();
-    bench.Sing();
-    rendered += timer.nsecsElapsed();
+    const RoundSeconds seconds = RunInRounds(direct, pipeline);
+    const RatioSpread ratio = SpreadOf(seconds.reference, seconds.ours);
+    std::vector<double> overhead_ms;
+    for (size_t round = 0; round < seconds.ours.size(); ++round) {
+      overhead_ms.push_back((seconds.ours[round] - seconds.reference[round]) * 1e3 / kPatterns);
+    }
+    state.counters["overhead_ms_per_fragment"] = Median(overhead_ms);
+    LastLine() = {FormatRatio("pipeline overhead ms per fragment", SpreadOfValues(overhead_ms)),
+                  FormatRatio("pipeline/direct-six-at-a-time", ratio)};
   }
-  const double pipeline =
-      static_cast<double>(rendered) / 1e6 / (static_cast<double>(state.iterations()) * kPatterns);
-  state.counters["pipeline_ms_per_fragment"] = pipeline;
-  state.counters["direct_sequential_ms_per_fragment"] = direct;
-  // Below 1: the pipeline's six parallel tasks more than pay for its bookkeeping.
-  state.counters["pipeline_to_direct"] = pipeline / direct;
 }
-BENCHMARK(BM_RenderFragments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RenderFragments)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 void BM_PitchEditToEngine(benchmark::State& state) {
   Bench bench;
@@ -229,6 +253,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  cantiva::PrintRatioLine(cantiva::LastLine());
   benchmark::Shutdown();
   return 0;
 }

@@ -1,7 +1,8 @@
 // Copying the large benchmark song (30 singing tracks of 4 patterns, 20,040 notes, every
 // tick of every note edited on all three curves, about 58 MB of curve values), as every
 // singing or parameter request and every backup does on the user-interface thread.
-// Goal: a copy takes under 1 ms.
+// Goal: a copy takes under 1 ms. Each benchmark is repeated; the last line gives the copy's
+// time as the median repetition with the slowest and fastest.
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
 
@@ -35,7 +36,10 @@ void BM_CopyLargeSong(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_CopyLargeSong)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyLargeSong)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kMinimumRounds);
 
 // A copy taken, then one value of one pattern edited in the live song: the edit pays for
 // the copy of the one curve it writes.
@@ -51,7 +55,10 @@ void BM_CopyThenEditOnePattern(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_CopyThenEditOnePattern)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyThenEditOnePattern)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kMinimumRounds);
 
 }  // namespace
 }  // namespace cantiva
@@ -62,8 +69,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   cantiva::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("copy of the large song %.3f ms (goal: under %.1f ms)\n",
-              reporter.Seconds("BM_CopyLargeSong") * 1e3, cantiva::kCopyGoalMs);
+  char goal[64];
+  std::snprintf(goal, sizeof goal,
+                "copy of the large song, ms (goal under %.1f):", cantiva::kCopyGoalMs);
+  cantiva::PrintRatioLine({cantiva::FormatRatio(
+      goal, cantiva::Scaled(reporter.SecondsSpread("BM_CopyLargeSong"), 1e3))});
   benchmark::Shutdown();
   return 0;
 }

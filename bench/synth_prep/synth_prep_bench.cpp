@@ -59,7 +59,10 @@ void BM_PrepareFragments(benchmark::State& state) {
       static_cast<double>(pattern->NoteCount()) / 1e6,
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PrepareFragments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareFragments)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kMinimumRounds);
 
 }  // namespace
 }  // namespace cantiva
@@ -69,8 +72,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   cantiva::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("preparation %.2f us per note (goal 1.0)\n",
-              reporter.Counter("BM_PrepareFragments", "us_per_note"));
+  // Microseconds per note of each repetition: the median with the slowest and fastest.
+  const double notes = reporter.Counter("BM_PrepareFragments", "notes");
+  cantiva::PrintRatioLine(
+      {cantiva::FormatRatio("preparation, us per note (goal 1.0):",
+                            cantiva::Scaled(reporter.SecondsSpread("BM_PrepareFragments"),
+                                            notes > 0.0 ? 1e6 / notes : 0.0))});
   benchmark::Shutdown();
   return 0;
 }
