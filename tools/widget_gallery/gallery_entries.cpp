@@ -14,6 +14,7 @@
 #include "home_entries.h"
 #include "home_works_entries.h"
 #include "import_export_entries.h"
+#include "keyboard_entries.h"
 #include "lane_entries.h"
 #include "login_entries.h"
 #include "main_window_entries.h"
@@ -290,6 +291,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : MainWindowEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : PianoEditEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : LaneEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : KeyboardEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;

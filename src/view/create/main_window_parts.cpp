@@ -6,6 +6,7 @@
 #include "view/common/theme/main_window_metrics.h"
 #include "view/create/main_window_stand_ins.h"
 #include "view/create/top_bar/top_bar_parts.h"
+#include "view/piano/keys/keyboard_piano.h"
 #include "view/singer/item_singer_list_widget.h"
 #include "view/singer/singer_list_widget.h"
 #include "view/undo/undo_widget.h"
@@ -22,6 +23,14 @@ QWidget* MakeView(QWidget* parent) {
   return view;
 }
 
+QWidget* MakeKeyboard(QWidget* parent, const KeyboardEvents& events) {
+  auto* keyboard = new KeyboardPiano(parent);
+  QObject::connect(keyboard, &KeyboardPiano::NoteOn, keyboard, events.note_on);
+  QObject::connect(keyboard, &KeyboardPiano::NoteOff, keyboard, events.note_off);
+  QObject::connect(keyboard, &KeyboardPiano::KeyboardHide, keyboard, events.hidden);
+  return keyboard;
+}
+
 }  // namespace
 
 MainWindowParts* MainWindowParts::instance() { return SingleInstance<MainWindowParts>::Get(); }
@@ -34,8 +43,7 @@ MainWindowParts::MainWindowParts()
       make_chat([](QDockWidget* dock) { return stand_in::MakeDockContent(dock, "ChatWidget"); }),
       make_material(
           [](QDockWidget* dock) { return stand_in::MakeDockContent(dock, "MaterialLibWidget"); }),
-      make_keyboard(
-          [](QWidget* parent, const KeyboardEvents&) { return stand_in::MakeKeyboard(parent); }),
+      make_keyboard(&MakeKeyboard),
       make_task_button([](QWidget* parent) {
         QWidget* button = stand_in::MakeEmpty(parent, "TaskLoading");
         button->setFixedSize(main_window_metrics::kTaskButtonSize);

@@ -59,11 +59,4 @@ QWidget* MakeDockContent(QDockWidget* dock, const char* name) {
   return content;
 }
 
-QWidget* MakeKeyboard(QWidget* parent) {
-  QWidget* keyboard = MakeEmpty(parent, "KeyboardPiano");
-  keyboard->setWindowFlag(Qt::Tool);
-  keyboard->hide();
-  return keyboard;
-}
-
 }  // namespace cantiva::stand_in

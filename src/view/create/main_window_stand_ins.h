@@ -22,8 +22,6 @@ PianoAreaParts MakePianoArea(QDockWidget* dock);
 QWidget* MakeEmpty(QWidget* parent, const char* name);
 // An empty dock content named |name|, of a dock's least size.
 QWidget* MakeDockContent(QDockWidget* dock, const char* name);
-// A hidden tool window named "KeyboardPiano" that plays nothing.
-QWidget* MakeKeyboard(QWidget* parent);
 
 }  // namespace stand_in
 
