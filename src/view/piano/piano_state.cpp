@@ -11,6 +11,7 @@
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/piano/keys/midi_input_op.h"
 #include "view/piano/roll/edit_word_manager.h"
 #include "view/piano/roll/note_move_op.h"
 #include "view/piano/roll/roll_clip_operations.h"
@@ -38,6 +39,8 @@ bool Usable(const ViewPort& port) {
 }  // namespace
 
 PianoState::PianoState(QObject* parent) : QObject(parent) {
+  // Keys from a MIDI device or the on-screen keyboard sound, and while recording become notes.
+  new MidiInputOp(this, this);
   connect(ModelProvider::instance(), &ModelProvider::SnRepRenderingByWorkRendering, this,
           &PianoState::OnRenderingResponse);
   AudioControl* control = AudioControl::instance();
