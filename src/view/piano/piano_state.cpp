@@ -12,6 +12,7 @@
 #include "view/canvas/scaled_x_axis.h"
 #include "view/edit/audio/audio_control.h"
 #include "view/piano/keys/midi_input_op.h"
+#include "view/piano/keys/note_guide_op.h"
 #include "view/piano/roll/edit_word_manager.h"
 #include "view/piano/roll/note_move_op.h"
 #include "view/piano/roll/roll_clip_operations.h"
@@ -41,6 +42,7 @@ bool Usable(const ViewPort& port) {
 PianoState::PianoState(QObject* parent) : QObject(parent) {
   // Keys from a MIDI device or the on-screen keyboard sound, and while recording become notes.
   new MidiInputOp(this, this);
+  guide_op_ = new NoteGuideOp(this, this);
   connect(ModelProvider::instance(), &ModelProvider::SnRepRenderingByWorkRendering, this,
           &PianoState::OnRenderingResponse);
   AudioControl* control = AudioControl::instance();
@@ -275,5 +277,9 @@ void PianoState::OnRenderingResponse(const WorkRenderingResponseEvent& event) {
 void PianoState::RepaintScene() const {
   if (scene_) scene_->update();
 }
+
+void PianoState::StartNoteGuide() { guide_op_->StartGuide(); }
+
+void PianoState::InsertGuideNote() { guide_op_->InsertGuideNote(); }
 
 }  // namespace cantiva
