@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsItem>
+#include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "models/module/track_module_service.h"
 #include "roll_fixture.h"
 #include "song_builder.h"
 #include "view/piano/keys/midi_input_op.h"
+#include "virtual_midi/virtual_midi_system.h"
 
 namespace cantiva::test {
 namespace {
@@ -47,6 +50,16 @@ class MidiRecordTest : public RollTest {
   }
   void MoveTo(int tick) { control_.set_cur_play_time(tick / kTicksPerSecond); }
   void Key(int key, bool on) { emit control_.MidiInput(key, on); }
+  // Raw bytes from a device, sent from a thread of their own as a real input's are.
+  void DeviceBytes(const std::vector<std::uint8_t>& bytes) {
+    bool sent = false;
+    std::thread device([&] {
+      sent = virtual_midi::VirtualMidiSystem::instance().inject("virtual-midi-1", bytes);
+    });
+    device.join();
+    ASSERT_TRUE(sent);
+    ProcessEvents();
+  }
   int PatternTick(int tick) const { return tick - kPatternPos; }
 };
 
@@ -76,6 +89,17 @@ TEST_F(MidiRecordTest, NextKeyCommitsTheHeldNoteAndReleasingItOnlyStopsItsSound)
   EXPECT_EQ(HistoryTexts(), (QStringList{"录制音符", "录制音符"}));
   EXPECT_EQ(pattern_->notes().front()->lyric(), QStringLiteral("啦"));
   EXPECT_EQ(pattern_->notes().front()->pronouncing(), QStringLiteral("la"));
+}
+
+TEST_F(MidiRecordTest, DeviceKeysArriveQueuedAndRecord) {
+  Open(track_, pattern_);
+  MoveTo(2400);
+  StartTake();
+  DeviceBytes({0x90, 62, 100});
+  MoveTo(2880);
+  DeviceBytes({0x80, 62, 0});
+  EXPECT_EQ(Rows(*pattern_), (std::vector<NoteRow>{{PatternTick(2400), 480, 62}}));
+  EXPECT_EQ(HistoryTexts(), (QStringList{"录制音符"}));
 }
 
 TEST_F(MidiRecordTest, ShortTapsLeaveNoNote) {
