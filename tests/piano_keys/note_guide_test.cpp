@@ -122,5 +122,18 @@ TEST_F(NoteGuideTest, TheGuideNoteIsOneStepThatUndoAndRedoFollow) {
   EXPECT_TRUE(state_->NoteItemOf(guide)->isSelected());
 }
 
+TEST_F(NoteGuideTest, TheLyricEditorOpensOnTheInsertedNoteOnly) {
+  MakeFreshSong();
+  state_->StartNoteGuide();
+  state_->NoteGuideShowEditLyric();
+  EXPECT_FALSE(editor_.isEditMode());
+  state_->InsertGuideNote();
+  state_->NoteGuideShowEditLyric();
+  EXPECT_TRUE(editor_.isEditMode());
+  SingNoteItem* item = state_->NoteItemOf(pattern_->notes()[7]);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(editor_.current_item(), item->edit_lyric());
+}
+
 }  // namespace
 }  // namespace cantiva::test

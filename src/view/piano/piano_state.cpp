@@ -282,4 +282,13 @@ void PianoState::StartNoteGuide() { guide_op_->StartGuide(); }
 
 void PianoState::InsertGuideNote() { guide_op_->InsertGuideNote(); }
 
+void PianoState::NoteGuideShowEditLyric() {
+  SingNoteItem* item = NoteItemOf(guide_op_->guide_op_note());
+  if (item == nullptr) return;
+  EditWordManager* editor = EditWordManager::instance();
+  editor->setIsEditMode(true);
+  editor->SetEditItem(item->edit_lyric());
+  item->UpdatePosition();
+}
+
 }  // namespace cantiva

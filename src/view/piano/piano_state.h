@@ -115,6 +115,8 @@ class PianoState : public QObject, public PianoStateInterface {
   // The note tutorial: writes its melody and opens it; inserts the note it left out.
   void StartNoteGuide();
   void InsertGuideNote();
+  // Opens the inline lyric editor on the tutorial's inserted note, when it has an item.
+  void NoteGuideShowEditLyric();
 
  signals:
   void SnOpenParamsArea(bool open);
