@@ -63,6 +63,7 @@ TEST_F(NoteGuideTest, OnAFreshSongTheMelodyFillsTheOnlyPattern) {
   EXPECT_EQ(state_->pattern(), pattern_);
   EXPECT_EQ(state_->NoteItems().size(), 13);
   EXPECT_DOUBLE_EQ(state_->scale_x()->scale_factor(), 2.0);
+  EXPECT_NEAR(view_->mapToScene(QPoint(0, 0)).x(), state_->scale_x()->TickToSceneX(1920), 1.0);
   ASSERT_EQ(rects_.count(), 1);
   const QRect rect = rects_.takeFirst().at(0).toRect();
   EXPECT_EQ(rect.width(), 53);
