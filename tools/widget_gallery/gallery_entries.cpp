@@ -15,14 +15,15 @@
 #include "home_entries.h"
 #include "home_works_entries.h"
 #include "import_export_entries.h"
+#include "keyboard_entries.h"
 #include "lane_entries.h"
 #include "login_entries.h"
 #include "main_window_entries.h"
 #include "params_entries.h"
 #include "piano_edit_entries.h"
 #include "piano_roll_showcase.h"
-#include "side_dock_entries.h"
 #include "pitch_line_entries.h"
+#include "side_dock_entries.h"
 #include "singer_entries.h"
 #include "song_dialog_entries.h"
 #include "top_bar_entries.h"
@@ -298,6 +299,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : GuideEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : SideDockEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : TrackPageEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : KeyboardEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;

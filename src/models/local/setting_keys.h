@@ -41,6 +41,9 @@ inline constexpr char kNewUiIsShow[] = "new_ui_is_show";
 inline constexpr char kMarkTrackIsShow[] = "mark_track_is_show";
 // The five guides above have been shown; none has at first.
 inline constexpr bool kGuideIsShowDefault = false;
+// The catalogue singer who sings the note tutorial's melody (a 36-character UUID text).
+inline constexpr char kNoteGuideSingerId[] = "note_guide_singer_id";
+inline constexpr char kNoteGuideSingerIdDefault[] = "6f1c2a7e-3b9d-4e58-a0c4-2d7f9b1e8c35";
 
 // Group "app_version".
 inline constexpr char kGroupAppVersion[] = "app_version";

@@ -10,6 +10,7 @@
 #include "view/create/top_bar/top_bar_parts.h"
 #include "view/guide/guide_starters.h"
 #include "view/material/material_lib_widget.h"
+#include "view/piano/keys/keyboard_piano.h"
 #include "view/piano/roll/edit_word_manager.h"
 #include "view/singer/item_singer_list_widget.h"
 #include "view/singer/singer_list_widget.h"
@@ -30,6 +31,14 @@ QWidget* MakeView(QWidget* parent) {
   return view;
 }
 
+QWidget* MakeKeyboard(QWidget* parent, const KeyboardEvents& events) {
+  auto* keyboard = new KeyboardPiano(parent);
+  QObject::connect(keyboard, &KeyboardPiano::NoteOn, keyboard, events.note_on);
+  QObject::connect(keyboard, &KeyboardPiano::NoteOff, keyboard, events.note_off);
+  QObject::connect(keyboard, &KeyboardPiano::KeyboardHide, keyboard, events.hidden);
+  return keyboard;
+}
+
 }  // namespace
 
 MainWindowParts* MainWindowParts::instance() { return SingleInstance<MainWindowParts>::Get(); }
@@ -41,8 +50,7 @@ MainWindowParts::MainWindowParts()
       make_undo_list([](QDockWidget* dock) { return MakeView<UndoWidget>(dock); }),
       make_chat([](QDockWidget* dock) { return MakeView<ChatWidget>(dock); }),
       make_material([](QDockWidget* dock) { return MakeView<MaterialLibWidget>(dock); }),
-      make_keyboard(
-          [](QWidget* parent, const KeyboardEvents&) { return stand_in::MakeKeyboard(parent); }),
+      make_keyboard(&MakeKeyboard),
       make_task_button([](QWidget* parent) {
         QWidget* button = stand_in::MakeEmpty(parent, "TaskLoading");
         button->setFixedSize(main_window_metrics::kTaskButtonSize);

@@ -37,11 +37,4 @@ QWidget* MakeEmpty(QWidget* parent, const char* name) {
   return widget;
 }
 
-QWidget* MakeKeyboard(QWidget* parent) {
-  QWidget* keyboard = MakeEmpty(parent, "KeyboardPiano");
-  keyboard->setWindowFlag(Qt::Tool);
-  keyboard->hide();
-  return keyboard;
-}
-
 }  // namespace cantiva::stand_in

@@ -17,8 +17,6 @@ namespace stand_in {
 PianoAreaParts MakePianoArea(QDockWidget* dock);
 // An empty widget named |name|, owned by |parent|.
 QWidget* MakeEmpty(QWidget* parent, const char* name);
-// A hidden tool window named "KeyboardPiano" that plays nothing.
-QWidget* MakeKeyboard(QWidget* parent);
 
 }  // namespace stand_in
 

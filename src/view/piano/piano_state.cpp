@@ -11,6 +11,8 @@
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/piano/keys/midi_input_op.h"
+#include "view/piano/keys/note_guide_op.h"
 #include "view/piano/roll/edit_word_manager.h"
 #include "view/piano/roll/note_move_op.h"
 #include "view/piano/roll/roll_clip_operations.h"
@@ -38,6 +40,9 @@ bool Usable(const ViewPort& port) {
 }  // namespace
 
 PianoState::PianoState(QObject* parent) : QObject(parent) {
+  // Keys from a MIDI device or the on-screen keyboard sound, and while recording become notes.
+  new MidiInputOp(this, this);
+  guide_op_ = new NoteGuideOp(this, this);
   connect(ModelProvider::instance(), &ModelProvider::SnRepRenderingByWorkRendering, this,
           &PianoState::OnRenderingResponse);
   AudioControl* control = AudioControl::instance();
@@ -271,6 +276,19 @@ void PianoState::OnRenderingResponse(const WorkRenderingResponseEvent& event) {
 
 void PianoState::RepaintScene() const {
   if (scene_) scene_->update();
+}
+
+void PianoState::StartNoteGuide() { guide_op_->StartGuide(); }
+
+void PianoState::InsertGuideNote() { guide_op_->InsertGuideNote(); }
+
+void PianoState::NoteGuideShowEditLyric() {
+  SingNoteItem* item = NoteItemOf(guide_op_->guide_op_note());
+  if (item == nullptr) return;
+  EditWordManager* editor = EditWordManager::instance();
+  editor->setIsEditMode(true);
+  editor->SetEditItem(item->edit_lyric());
+  item->UpdatePosition();
 }
 
 }  // namespace cantiva

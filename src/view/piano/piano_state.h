@@ -15,6 +15,7 @@
 
 namespace cantiva {
 
+class NoteGuideOp;
 class NoteMoveOp;
 class PianoScaleYAxis;
 class ScaledXAxis;
@@ -111,6 +112,11 @@ class PianoState : public QObject, public PianoStateInterface {
 
  public slots:
   void QuanTizeSelectedNotes();
+  // The note tutorial: writes its melody and opens it; inserts the note it left out.
+  void StartNoteGuide();
+  void InsertGuideNote();
+  // Opens the inline lyric editor on the tutorial's inserted note, when it has an item.
+  void NoteGuideShowEditLyric();
 
  signals:
   void SnOpenParamsArea(bool open);
@@ -146,6 +152,7 @@ class PianoState : public QObject, public PianoStateInterface {
   std::shared_ptr<Note> sp_note_;
   double move_y_ = -1.0;
   std::unique_ptr<NoteMoveOp> move_op_;
+  NoteGuideOp* guide_op_;
 };
 
 }  // namespace cantiva
