@@ -6,6 +6,8 @@
 #include "view/common/theme/main_window_metrics.h"
 #include "view/create/main_window_stand_ins.h"
 #include "view/create/top_bar/top_bar_parts.h"
+#include "view/piano/roll/piano_area.h"
+#include "view/piano/tool_bar/piano_tool_bar.h"
 #include "view/singer/item_singer_list_widget.h"
 #include "view/singer/singer_list_widget.h"
 #include "view/undo/undo_widget.h"
@@ -28,7 +30,12 @@ MainWindowParts* MainWindowParts::instance() { return SingleInstance<MainWindowP
 
 MainWindowParts::MainWindowParts()
     : make_track_area(&stand_in::MakeTrackArea),
-      make_piano_area(&stand_in::MakePianoArea),
+      make_piano_area([](QDockWidget* dock) {
+        auto* area = new PianoArea(dock);
+        area->InitView();
+        area->InitData();
+        return PianoAreaParts{area, area->tool_bar()};
+      }),
       make_singer_list([](QDockWidget* dock) { return MakeView<SingerListWidget>(dock); }),
       make_undo_list([](QDockWidget* dock) { return MakeView<UndoWidget>(dock); }),
       make_chat([](QDockWidget* dock) { return stand_in::MakeDockContent(dock, "ChatWidget"); }),

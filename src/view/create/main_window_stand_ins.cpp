@@ -5,9 +5,6 @@
 
 #include "models/work/user_work_center.h"
 #include "view/common/theme/main_window_metrics.h"
-#include "view/create/dock_tool_bar.h"
-#include "view/piano/piano_state.h"
-#include "view/piano/roll/piano_widget.h"
 #include "view/track/track_state.h"
 #include "view/track/track_widget.h"
 
@@ -36,15 +33,6 @@ QWidget* MakeTrackArea(QWidget* parent) {
   QObject::connect(UserWorkCenter::instance(), &UserWorkCenter::SnOpenWorkSuccessByWorkCenter,
                    state, [state] { state->SyncAllTrackToScene(true); });
   return page;
-}
-
-PianoAreaParts MakePianoArea(QDockWidget* dock) {
-  QWidget* page = Page(dock, "PianoArea");
-  auto* state = new PianoState(page);
-  page->layout()->addWidget(new PianoWidget(state, page));
-  auto* bar = new DockToolBar(dock);
-  bar->SetDockWidget(dock);
-  return {page, bar};
 }
 
 QWidget* MakeEmpty(QWidget* parent, const char* name) {

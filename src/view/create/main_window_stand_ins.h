@@ -15,9 +15,6 @@ namespace stand_in {
 // The track page: the track view over a track-view controller of its own, synced to the
 // open song and again whenever a work opens.
 QWidget* MakeTrackArea(QWidget* parent);
-// The piano-roll page: the roll over a piano-roll controller of its own, with a plain dock
-// title bar in place of the piano tool bar.
-PianoAreaParts MakePianoArea(QDockWidget* dock);
 // An empty widget named |name|, owned by |parent|.
 QWidget* MakeEmpty(QWidget* parent, const char* name);
 // An empty dock content named |name|, of a dock's least size.
