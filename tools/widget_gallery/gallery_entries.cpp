@@ -19,6 +19,7 @@
 #include "main_window_entries.h"
 #include "params_entries.h"
 #include "piano_edit_entries.h"
+#include "piano_page_entries.h"
 #include "piano_roll_showcase.h"
 #include "singer_entries.h"
 #include "song_dialog_entries.h"
@@ -289,6 +290,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : ExportEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : MainWindowEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : PianoEditEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : PianoPageEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : LaneEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
