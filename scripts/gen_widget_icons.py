@@ -91,6 +91,17 @@ PARAM_TOOLS = {
 }
 
 
+# The chat dock's verdicts: a thumb up and a thumb down.
+CHAT_VERDICT_STATES = {"hover": "#9C9EA0", "press": "#FF3A3A"}
+CHAT_VERDICTS = {
+    "like": "M7 10.5 L7 20 L4 20 L4 10.5 Z M7 10.5 L11 3.5 C12.5 3.5 13.5 4.5 13 6.5 L12.3 9.5 "
+            "L18.5 9.5 C19.8 9.5 20.6 10.8 20.2 12 L18.2 18.6 C17.9 19.5 17.1 20 16.2 20 L7 20",
+    "dis_like": "M7 13.5 L7 4 L4 4 L4 13.5 Z M7 13.5 L11 20.5 C12.5 20.5 13.5 19.5 13 17.5 "
+                "L12.3 14.5 L18.5 14.5 C19.8 14.5 20.6 13.2 20.2 12 L18.2 5.4 C17.9 4.5 17.1 4 "
+                "16.2 4 L7 4",
+}
+
+
 WHITE_MARK = 'fill="none" stroke="#FFFFFF" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"'
 
 ICONS = {
@@ -210,6 +221,10 @@ ICONS = {
     "params/add_window_icon": tool("M3 5 L21 5 L21 19 L3 19 Z M12 8.5 L12 15.5 M8.5 12 L15.5 12", LIGHT),
     "params/close_params_default": tool("M7 7 L17 17 M17 7 L7 17", "#9C9EA0"),
     "params/close_params_hover": tool("M7 7 L17 17 M17 7 L7 17", "#EAEAEA"),
+    # The chat dock: the send arrow and the verdict buttons, grey at rest and red when given.
+    "tips/edit_send": tool("M4 12 L20 4 L14 20 L11 13 Z M11 13 L20 4", "#9C9EA0"),
+    **{f"chat/{name}_{state}": tool(path, colour)
+       for name, path in CHAT_VERDICTS.items() for state, colour in CHAT_VERDICT_STATES.items()},
     "cursor/cursor_move_vertical": cursor('M6 4 L6 20 M2.5 7.5 L6 4 L9.5 7.5 M2.5 16.5 L6 20 L9.5 16.5'),
 }
 

@@ -410,6 +410,99 @@ def piano_images() -> dict:
 WINDOW_IMAGES.update(piano_images())
 
 
+# ---- Onboarding guides -------------------------------------------------------------------
+# The lesson cards show a small piano roll and the numbered score of the tutorial melody; the
+# tools card shows the two vocal tools. They stand on the guides' white cards.
+ROLL_GROUND = "#24282C"
+ROLL_KEYS_WHITE = "#EAEAEA"
+ROLL_KEYS_BLACK = "#1C1F22"
+ROLL_GRID = "#383C40"
+SCORE_TEXT = "#333333"
+GUIDE_RED = "#FF3A3A"
+# The tutorial melody's first bar, then its second, as (score digit, roll row from the top).
+MELODY = [("1", 9), ("1", 9), ("5", 5), ("5", 5), ("6", 4), ("6", 4), ("5", 5), ("-", 5),
+          ("4", 6), ("4", 6), ("3", 7), ("3", 7), ("2", 8), ("2", 8), ("1", 9), ("-", 9)]
+
+
+def roll_picture(drawn_notes: int, lyric: bool) -> str:
+    """A 300 x 169 piano roll with the first bar of the melody and |drawn_notes| of the
+    second; the next note to draw is outlined in red, or, with |lyric|, the last one words."""
+    keys_width, row, step, left = 30, 13, 16, 40
+    rows = "".join(
+        f'<rect x="0" y="{r * row}" width="{keys_width}" height="{row - 1}" '
+        f'fill="{ROLL_KEYS_BLACK if r % 12 in (1, 3, 6, 8, 10) else ROLL_KEYS_WHITE}"/>'
+        f'<path d="M{keys_width} {r * row} H300" stroke="{ROLL_GRID}" stroke-width="1"/>'
+        for r in range(13))
+    bars = "".join(f'<path d="M{left + b * 8 * step} 0 V169" stroke="#6F7274" stroke-width="1"/>'
+                   for b in range(3))
+    notes = []
+    shown = 8 + drawn_notes
+    for index, (digit, row_index) in enumerate(MELODY[:shown]):
+        if digit == "-":
+            continue
+        notes.append(f'<rect x="{left + index * step + 1}" y="{row_index * row + 1}" '
+                     f'width="{step - 2}" height="{row - 2}" rx="2" fill="{ACCENT}"/>')
+    following = MELODY[shown] if shown < len(MELODY) else None
+    if following and not lyric:
+        notes.append(f'<rect x="{left + shown * step + 1}" y="{following[1] * row + 1}" '
+                     f'width="{step - 2}" height="{row - 2}" rx="2" fill="none" '
+                     f'stroke="{GUIDE_RED}" stroke-width="1.5" stroke-dasharray="3 2"/>')
+    if lyric:
+        last = shown - 1
+        notes.append(f'<rect x="{left + last * step - 6}" y="{MELODY[last][1] * row - 22}" '
+                     f'width="28" height="16" rx="3" fill="{LIGHT}" stroke="{GUIDE_RED}"/>'
+                     f'<text x="{left + last * step + 8}" y="{MELODY[last][1] * row - 10}" '
+                     'font-family="Noto Sans CJK SC, sans-serif" font-size="11" '
+                     f'text-anchor="middle" fill="{ROLL_KEYS_BLACK}">一</text>')
+    return svg(300, 169, f'<rect x="0" y="0" width="300" height="169" rx="4" '
+                         f'fill="{ROLL_GROUND}"/>\n{rows}\n{bars}\n' + "".join(notes))
+
+
+def score_strip(marked: int) -> str:
+    """The 200 x 27 numbered score of the melody's two bars, the first |marked| digits of the
+    second bar in red."""
+    digits = []
+    for index, (digit, _) in enumerate(MELODY):
+        x = 8 + index * 11.5 + (8 if index >= 8 else 0)
+        red = 8 <= index < 8 + marked
+        digits.append(f'<text x="{x:.1f}" y="19" font-family="DejaVu Sans, sans-serif" '
+                      f'font-size="13" fill="{GUIDE_RED if red else SCORE_TEXT}">{digit}</text>')
+    return svg(200, 27, '<path d="M100 5 V22" stroke="#333333" stroke-width="1"/>\n' +
+               "".join(digits))
+
+
+def tools_picture() -> str:
+    """The 273 x 150 picture of the two vocal tools: a voice becoming notes, and a song
+    splitting into voice and accompaniment."""
+    def waveform(x: int, y: int, colour: str) -> str:
+        points = " ".join(f"L{x + i * 6} {y + (12 if i % 2 else -12) * (1 - abs(i - 4) / 5):.0f}"
+                          for i in range(9))
+        return (f'<path d="M{x} {y} {points}" fill="none" stroke="{colour}" stroke-width="2" '
+                'stroke-linecap="round" stroke-linejoin="round"/>')
+
+    arrow = (lambda x, y: f'<path d="M{x} {y} H{x + 22} M{x + 16} {y - 5} L{x + 22} {y} '
+             f'L{x + 16} {y + 5}" fill="none" stroke="{LIGHT}" stroke-width="2" '
+             'stroke-linecap="round" stroke-linejoin="round"/>')
+    notes = "".join(f'<rect x="{182 + i * 14}" y="{40 - i * 6 + (i % 2) * 10}" width="12" '
+                    f'height="6" rx="2" fill="{ACCENT_LIGHT}"/>' for i in range(5))
+    return svg(273, 150,
+               f'<rect x="0" y="0" width="273" height="150" rx="6" fill="{ROLL_GROUND}"/>\n'
+               f'<rect x="10" y="12" width="253" height="58" rx="4" fill="{ROLL_KEYS_BLACK}"/>\n'
+               f'{waveform(40, 41, ACCENT_LIGHT)}\n{arrow(120, 41)}\n{notes}\n'
+               f'<rect x="10" y="80" width="253" height="58" rx="4" fill="{ROLL_KEYS_BLACK}"/>\n'
+               f'{waveform(40, 109, LIGHT)}\n{arrow(120, 109)}\n'
+               f'{waveform(175, 98, ACCENT_LIGHT)}\n{waveform(175, 122, GUIDE_RED)}')
+
+
+WINDOW_IMAGES.update({
+    "guide/note_guide_1": roll_picture(0, lyric=False),
+    "guide/note_guide_2": roll_picture(1, lyric=True),
+    "guide/note_number_1": score_strip(1),
+    "guide/note_number_2": score_strip(8),
+    "guide/tool_icon": tools_picture(),
+})
+
+
 def main() -> None:
     for name, text in WINDOW_IMAGES.items():
         path = OUT / f"{name}.svg"

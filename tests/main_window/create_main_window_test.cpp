@@ -10,10 +10,12 @@
 #include "main_window_fixture.h"
 #include "models/local/setting_keys.h"
 #include "models/module/create_module_service.h"
+#include "view/chat/chat_widget.h"
 #include "view/create/create_main_presenter.h"
 #include "view/create/open_editor_window.h"
 #include "view/create/top_bar/top_tool_bar.h"
 #include "view/home/editor_window_factory.h"
+#include "view/material/material_lib_widget.h"
 #include "works/bean/work.h"
 
 namespace cantiva::test {
@@ -88,6 +90,8 @@ TEST_F(CreateMainWindowTest, ChattersBringTheChatDockAndARapSingerTheMaterialDoc
   EXPECT_EQ(window_->chat_dock()->windowTitle(), "聊天");
   EXPECT_EQ(window_->material_dock()->objectName(), "dock_material");
   EXPECT_EQ(window_->material_dock()->windowTitle(), "素材库");
+  EXPECT_NE(qobject_cast<ChatWidget*>(window_->chat_dock()->widget()), nullptr);
+  EXPECT_NE(qobject_cast<MaterialLibWidget*>(window_->material_dock()->widget()), nullptr);
   EXPECT_TRUE(window_->chat_dock()->isHidden());
   EXPECT_TRUE(window_->material_dock()->isHidden());
   EXPECT_TRUE(ItemTexts(QStringLiteral("视图")).contains("聊天"));

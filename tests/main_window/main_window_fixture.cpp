@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "models/local/setting_keys.h"
 #include "models/module/create_module_service.h"
 #include "works/bean/ai_singer.h"
 
@@ -30,6 +31,26 @@ void FakeKeyboard::keyReleaseEvent(QKeyEvent* event) {
 }
 
 MainWindowTest::MainWindowTest() {
+  // A returning user: the first-run guides have been shown, so they leave the docks alone.
+  for (const char* key : {settings::kBeginnerGuideIsShow, settings::kMarkTrackIsShow}) {
+    hub_.LocalReqPutData(settings::kGroupAppSetting, key, true);
+  }
+  const auto note = [this](const QString& guide, QList<QRect> rects, QList<QPoint> points) {
+    guides_.append({guide, clock_.MonotonicMs(), std::move(rects), std::move(points)});
+  };
+  parts_.guides.beginner = [note](QWidget*, const QList<QRect>& rects) {
+    note(QStringLiteral("beginner"), rects, {});
+  };
+  parts_.guides.mark_track = [note](QWidget*, const QRect& button) {
+    note(QStringLiteral("mark_track"), {button}, {});
+  };
+  parts_.guides.midi_record = [note](QWidget*, const QPoint& quantize, const QPoint& record) {
+    note(QStringLiteral("midi_record"), {}, {quantize, record});
+  };
+  parts_.guides.material = [note](QWidget*, const QList<QRect>& rects) {
+    note(QStringLiteral("material"), rects, {});
+  };
+  parts_.guides.new_ui = [note](QWidget*) { note(QStringLiteral("new_ui"), {}, {}); };
   parts_.make_keyboard = [this](QWidget* parent, const KeyboardEvents& events) {
     keyboard_ = new FakeKeyboard(parent, events);
     return keyboard_;

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QList>
 #include <QMenu>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "undo_test.h"
 #include "util/scoped_instance_override.h"
 #include "view/common/audition/audition_player.h"
+#include "view/common/file_chooser/file_chooser.h"
 #include "view/create/create_main_window.h"
 #include "view/create/main_window_parts.h"
 #include "view/undo/clipboard/cv_clip_board.h"
@@ -32,6 +35,12 @@ class PeriodSensor : public SensorCenter {
     events.append(QStringLiteral("exit_create flush=%1").arg(flush));
   }
   void SendGoToMainPageEvent(const QString&) override {}
+  // Answers later, as the flush on the pool would.
+  void SendExitAppEvent() override {
+    events.append(QStringLiteral("exit_cantiva"));
+    QMetaObject::invokeMethod(
+        this, [this] { emit ExitSensorSuccess(); }, Qt::QueuedConnection);
+  }
   void SendClickChat() override { events.append(QStringLiteral("click_chat")); }
   void SendClickKeyboard() override { events.append(QStringLiteral("click_keyboard")); }
   void SendClickHistory() override { events.append(QStringLiteral("click_history")); }
@@ -49,6 +58,7 @@ class SilentPlayer : public AuditionPlayer {
   void play() override {}
   void stop() override {}
   qint64 position() const override { return 0; }
+  void setPosition(qint64) override {}
   qint64 duration() const override { return 0; }
 
  private:
@@ -76,13 +86,49 @@ class FakeKeyboard : public QWidget {
   KeyboardEvents events_;
 };
 
-// The window with its toasts noted instead of shown.
+// The window with its toasts and spinner noted instead of shown.
 class TipNotingWindow : public CreateMainWindow {
  public:
   void showTips(const QString& text, ToastMsg::TOAST_LEVEL level) override {
     tips.append(QStringLiteral("%1 %2").arg(level).arg(text));
   }
+  void ShowLoading() override { spinner.append(QStringLiteral("show")); }
+  void HideLoading() override { spinner.append(QStringLiteral("hide")); }
   QStringList tips;
+  QStringList spinner;
+};
+
+// Notes what each file dialog was asked and answers from a queue; an empty queue cancels.
+class RecordingFileChooser : public FileChooser {
+ public:
+  struct Ask {
+    QString title;
+    QString folder;
+    QString filter;
+    QString suffix;
+  };
+
+  QString ChooseOpenFile(QWidget*, const QString& title, const QString& folder,
+                         const QString& filter) override {
+    asks.append({title, folder, filter, QString()});
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+  }
+  QString ChooseSaveFile(QWidget*, const QString& title, const QString& folder,
+                         const QString& filter, const QString& suffix) override {
+    asks.append({title, folder, filter, suffix});
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+  }
+
+  QStringList answers;
+  QList<Ask> asks;
+};
+
+// Notes each guide that starts, with the manual clock's time and what it points at.
+struct GuideRecord {
+  QString guide;
+  qint64 at_ms;
+  QList<QRect> rects;
+  QList<QPoint> points;
 };
 
 // The editor window made as the home page makes it, on the undo history's fixture (the real
@@ -119,6 +165,9 @@ class MainWindowTest : public UndoTest {
   ScopedInstanceOverride<CvClipBoard> scoped_clipboard_{&clipboard_};
   LogCenter log_center_;
   ScopedInstanceOverride<LogCenter> scoped_log_center_{&log_center_};
+  RecordingFileChooser files_;
+  ScopedInstanceOverride<FileChooser> scoped_files_{&files_};
+  QList<GuideRecord> guides_;
   MainWindowParts parts_;
   ScopedInstanceOverride<MainWindowParts> scoped_parts_{&parts_};
   FakeKeyboard* keyboard_ = nullptr;

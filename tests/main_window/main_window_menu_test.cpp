@@ -237,7 +237,8 @@ TEST_F(MainWindowMenuTest, TheRecentAndExampleMenusFillFromTheReplies) {
   }
   emit works_.SnLoadUserWorkInfosSuccessByWorkCenter(recent);
   ASSERT_EQ(window_->recent_menu()->actions().size(), 15);
-  EXPECT_EQ(window_->recent_menu()->actions().first()->text(), "song0.mela3");
+  EXPECT_EQ(window_->recent_menu()->actions().first()->text(), "song0");
+  EXPECT_EQ(window_->recent_menu()->actions().first()->data().toString(), "/works/song0.mela3");
 
   auto example = std::make_shared<TemplateWorkInfo>();
   example->set_file_path(QStringLiteral("/templates/示例一.mela3"));

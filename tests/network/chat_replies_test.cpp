@@ -14,8 +14,8 @@ TEST(ChatReplyTest, MessageAloneGivesARecordWithEmptyIds) {
   EXPECT_TRUE(info->trace_id().isEmpty());
   EXPECT_TRUE(info->message_id().isEmpty());
   EXPECT_TRUE(info->begin_id().isEmpty());
-  EXPECT_FALSE(info->like());
-  EXPECT_FALSE(info->dislike());
+  EXPECT_FALSE(info->is_like());
+  EXPECT_FALSE(info->is_dislike());
 }
 
 TEST(ChatReplyTest, MetadataFillsTheIds) {

@@ -95,8 +95,8 @@ TEST_F(NetworkChatTest, FeedbackSetsTheFlagsOnlyWhenAccepted) {
   info->set_begin_id("v");
   Judge(info, true);
   ASSERT_EQ(liked_.back(), info);
-  EXPECT_TRUE(info->like());
-  EXPECT_FALSE(info->dislike());
+  EXPECT_TRUE(info->is_like());
+  EXPECT_FALSE(info->is_dislike());
   const QJsonObject request = service_->Requests().last().toObject();
   EXPECT_EQ(request.value("path"), "/report/feedback");
   EXPECT_FALSE(request.value("headers").toObject().contains("partnerid"));
@@ -111,15 +111,15 @@ TEST_F(NetworkChatTest, FeedbackSetsTheFlagsOnlyWhenAccepted) {
   EXPECT_EQ(message.value("Timestamp"), body.value("Timestamp"));
 
   Judge(info, false);
-  EXPECT_FALSE(info->like());
-  EXPECT_TRUE(info->dislike());
+  EXPECT_FALSE(info->is_like());
+  EXPECT_TRUE(info->is_dislike());
 
   service_->Script("/report/feedback", {{"body", R"({"Status":"ok"})"}});
   Judge(info, true);
   EXPECT_FALSE(liked_.back());
   EXPECT_EQ(feedback_errors_.back(), "参数错误");
-  EXPECT_FALSE(info->like());
-  EXPECT_TRUE(info->dislike());
+  EXPECT_FALSE(info->is_like());
+  EXPECT_TRUE(info->is_dislike());
 }
 
 }  // namespace

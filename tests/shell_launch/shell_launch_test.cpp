@@ -61,6 +61,17 @@ TEST_F(ShellLaunchTest, ScreenshotOfTheEditorWindowOnANewWorkBesideTheHomeWindow
   EXPECT_GT(colours.size(), 2);
 }
 
+TEST_F(ShellLaunchTest, TheScreenshotRunLeavesThroughTheEditorsExitSequence) {
+  ASSERT_EQ(RunToScreenshot(*sandbox_, shots_.path()), 0) << last_err_.toStdString();
+  QStringList events;
+  for (const QJsonObject& record : sandbox_->SinkRecords()) {
+    events.append(record.value("event").toString());
+  }
+  ASSERT_GE(events.size(), 2);
+  EXPECT_EQ(events.mid(events.size() - 2), QStringList({"exit_create", "exit_cantiva"}));
+  EXPECT_NE(sandbox_->Setting("preferences", "preferences_geometry_1_2_1_4").toString(), "empty");
+}
+
 TEST_F(ShellLaunchTest, TheDebugSwitchKeepsTheProgramsOwnLinesWithoutLoopingBack) {
   AppProcess program;
   QProcessEnvironment environment = sandbox_->Environment();

@@ -14,43 +14,13 @@
 #include "models/hub/model_provider.h"
 #include "models/module/track_module_service.h"
 #include "models/singer/singer_handle.h"
+#include "scripted_audition_player.h"
 #include "util/scoped_instance_override.h"
 #include "view/common/audition/audition_player.h"
 #include "works/bean/ai_singer.h"
 #include "works/bean/singer_center.h"
 
 namespace cantiva::test {
-
-// An audition player that plays nothing: it records what it was asked and the test decides
-// when the sample ends or fails.
-class ScriptedAuditionPlayer : public AuditionPlayer {
- public:
-  using AuditionPlayer::AuditionPlayer;
-
-  void setSource(const QUrl& source) override { source_ = source; }
-  QUrl source() const override { return source_; }
-  void play() override { playing = true; }
-  void stop() override { playing = false; }
-  qint64 position() const override { return 0; }
-  qint64 duration() const override { return 0; }
-
-  void End() { emit endOfMedia(); }
-  void Fail() { emit errorOccurred(QStringLiteral("unreadable")); }
-
-  bool playing = false;
-
- private:
-  QUrl source_;
-};
-
-class ScriptedPlayerFactory : public AuditionPlayerFactory {
- public:
-  AuditionPlayer* CreatePlayer(QObject* parent) override {
-    last = new ScriptedAuditionPlayer(parent);
-    return last;
-  }
-  ScriptedAuditionPlayer* last = nullptr;
-};
 
 struct SingerSpec {
   SingerSpec(QString singer_id, QString singer_name = {},

@@ -28,6 +28,7 @@ class SilentPlayer : public AuditionPlayer {
   void play() override {}
   void stop() override {}
   qint64 position() const override { return 0; }
+  void setPosition(qint64) override {}
   qint64 duration() const override { return 0; }
 };
 

@@ -1,4 +1,4 @@
-#include "view/create/top_bar/song_position.h"
+#include "view/canvas/song_position.h"
 
 #include <gtest/gtest.h>
 

@@ -50,9 +50,9 @@ TEST(ConstantsTest, EndpointsAreBasePlusPath) {
   EXPECT_TRUE(kSingerApiUrl.endsWith("/singer"));
   EXPECT_EQ(kWebLoginUrl, kAppServiceBaseUrl + "/account/login?authcode=");
   EXPECT_EQ(kTutorialUrl, kProductHomeUrl + "#jiaocheng");
-  for (const QString* address :
-       {&kAppServiceBaseUrl, &kTunevaleOpenApiBaseUrl, &kUserAgreementUrl, &kPrivacyPolicyUrl,
-        &kFaqDocUrl, &kAuthorizationDocUrl, &kCustomerServiceUrl, &kQuestionnaireUrl}) {
+  for (const QString* address : {&kAppServiceBaseUrl, &kTunevaleOpenApiBaseUrl, &kUserAgreementUrl,
+                                 &kPrivacyPolicyUrl, &kFaqDocUrl, &kAuthorizationDocUrl,
+                                 &kBeatLabelUrl, &kCustomerServiceUrl, &kQuestionnaireUrl}) {
     EXPECT_TRUE(address->startsWith("https://")) << address->toStdString();
   }
 }

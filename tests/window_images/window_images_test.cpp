@@ -75,6 +75,12 @@ constexpr const char* kWindowImages[] = {
     ":/img/track/reverb_menu_open",
     ":/img/track/reverb_menu_close",
     ":/img/singer/default_normal",
+    // Onboarding guides: the lesson cards and the tools card.
+    ":/img/guide/note_guide_1",
+    ":/img/guide/note_guide_2",
+    ":/img/guide/note_number_1",
+    ":/img/guide/note_number_2",
+    ":/img/guide/tool_icon",
 };
 
 class WindowImagesTest : public ::testing::TestWithParam<const char*> {};

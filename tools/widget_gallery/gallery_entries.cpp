@@ -11,6 +11,7 @@
 #include "canvas_showcase.h"
 #include "crash_update_entries.h"
 #include "export_entries.h"
+#include "guide_entries.h"
 #include "home_entries.h"
 #include "home_works_entries.h"
 #include "import_export_entries.h"
@@ -21,6 +22,7 @@
 #include "piano_edit_entries.h"
 #include "piano_page_entries.h"
 #include "piano_roll_showcase.h"
+#include "side_dock_entries.h"
 #include "singer_entries.h"
 #include "song_dialog_entries.h"
 #include "top_bar_entries.h"
@@ -292,6 +294,8 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : PianoEditEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : PianoPageEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : LaneEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : GuideEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : SideDockEntries()) joined.push_back(std::move(entry));
     return joined;
   }();
   return all;

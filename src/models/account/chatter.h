@@ -7,6 +7,10 @@ namespace cantiva {
 // A chat character offered to the signed-in user.
 class Chatter {
  public:
+  Chatter() = default;
+  Chatter(const QString& font, const QString& name, const QString& image)
+      : font_(font), name_(name), image_(image) {}
+
   const QString& getFont() const { return font_; }
   void setFont(const QString& font) { font_ = font; }
   const QString& getName() const { return name_; }

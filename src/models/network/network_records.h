@@ -12,7 +12,9 @@ class ChatRequestInfo {
   ChatRequestInfo(const QString& chatter, const QString& text) : chatter_(chatter), text_(text) {}
 
   const QString& GetChatter() const { return chatter_; }
+  void SetChatter(const QString& chatter) { chatter_ = chatter; }
   const QString& getText() const { return text_; }
+  void setText(const QString& text) { text_ = text; }
 
  private:
   QString chatter_;

@@ -37,8 +37,6 @@ namespace {
 
 const QString kDeviceChanged =
     QStringLiteral("检测到音频设备发生变化，如有需求可以在偏好设置中进行调整");
-// The recent-works menu shows this many entries of a refreshed list.
-constexpr int kRecentMenuLimit = 15;
 
 }  // namespace
 
@@ -202,46 +200,6 @@ void CreateMainWindow::ShowCreatePage() {
   SensorCenter::instance()->SendGoToMainPageEvent(QString());
 }
 
-void CreateMainWindow::OpenExistWorksSuccess(const std::shared_ptr<Work>&) {
-  HideLoading();
-  RefreshWorksTitle();
-  AudioBridge::instance()->InitCurWorks();
-  presenter_->set_save_works(false);
-}
-
-void CreateMainWindow::OpenExistWorksFail(const QString& message) {
-  HideLoading();
-  showTips(message, ToastMsg::TOAST_NORMAL);
-}
-
-void CreateMainWindow::SaveWorksSuccess(bool save_as) {
-  HideLoading();
-  RefreshWorksTitle();
-  if (!save_as) presenter_->set_save_works(false);
-}
-
-void CreateMainWindow::SaveWorksFail(const QString&, const QString& error) {
-  HideLoading();
-  if (pending_action_ == kPendingNone) showTips(error, ToastMsg::TOAST_INFO);
-}
-
-void CreateMainWindow::LoadUserWorkInfosSuccess(const QList<std::shared_ptr<UserWorkInfo>>& works) {
-  recent_menu_->clear();
-  for (const auto& work : works.mid(0, kRecentMenuLimit)) AddNewWorkInfo(work);
-}
-
-void CreateMainWindow::AddNewWorkInfo(const std::shared_ptr<UserWorkInfo>& work) {
-  QAction* entry = recent_menu_->addAction(QFileInfo(work->GetPath()).fileName());
-  entry->setData(work->GetId());
-}
-
-void CreateMainWindow::RefreshExampleWorks(const QList<std::shared_ptr<TemplateWorkInfo>>& works) {
-  for (const auto& work : works) {
-    QAction* entry = examples_menu_->addAction(QFileInfo(work->get_file_path()).completeBaseName());
-    entry->setData(work->get_file_path());
-  }
-}
-
 void CreateMainWindow::DryToMidi(const QString& path,
                                  const std::shared_ptr<AudioPattern>& pattern) {
   MainWindowParts::instance()->dry_to_midi(this, path, pattern);
@@ -250,19 +208,5 @@ void CreateMainWindow::DryToMidi(const QString& path,
 void CreateMainWindow::WaveSplit(const QString& path, const QString& name) {
   MainWindowParts::instance()->wave_split(this, path, name);
 }
-
-void CreateMainWindow::SlOpenProgramWorkPath(const QString& path) { OpenDropWorks(path); }
-
-void CreateMainWindow::OpenDropWorks(const QString&) {}
-
-void CreateMainWindow::OpenExistWorks() {}
-
-void CreateMainWindow::SaveWorks() {}
-
-void CreateMainWindow::SaveWorksToLocal(bool) {}
-
-void CreateMainWindow::ShowSaveDialog() {}
-
-void CreateMainWindow::CheckSaveState(bool) {}
 
 }  // namespace cantiva

@@ -29,12 +29,21 @@ class CreateMainWindow : public QMainWindow, public CreateMainContract::ViewInte
   Q_OBJECT
 
  public:
-  // What to do after the unsaved-changes prompt; kPendingNone after construction.
+  // What to do after the unsaved-changes prompt or the save made on its way; kPendingNone
+  // after construction and for a save on its own. Any other value does nothing.
   enum PendingAction : int {
+    kPendingExit = 0,
     kPendingOpen = 1,
     kPendingNew = 2,
+    kPendingDrop = 3,
+    kPendingRecent = 4,
+    kPendingExample = 5,
     kPendingNone = 6,
   };
+
+  // How long the exit waits for the rendering service to report it released its state: as
+  // long as the modal spinner stays up.
+  static constexpr int kReleasedAnswerWaitMs = 15000;
 
   explicit CreateMainWindow(QWidget* parent = nullptr);
   ~CreateMainWindow() override;
@@ -61,6 +70,19 @@ class CreateMainWindow : public QMainWindow, public CreateMainContract::ViewInte
   void SaveLayout();
   void RefreshWorksTitle();
 
+  // An entry of the recent or example menu.
+  void OpenRecentWorks(int work_id, const QString& path);
+  void OpenExampleWorks(const QString& path);
+  // One entry of the recent menu for |work|.
+  void AddMenuRecentWorkAction(const std::shared_ptr<UserWorkInfo>& work);
+
+  // The onboarding guides; each writes its shown-once flag when it starts.
+  void ShowBeginnerGuide();
+  void ShowMarkTrackGuide();
+  void ShowMidiInputGuide();
+  void ShowMaterialGuide();
+  void ShowNewUiGuide();
+
   CreateMainPresenter* presenter() const { return presenter_; }
   int pending_action() const { return pending_action_; }
   QWidget* track_area() const { return track_area_; }
@@ -85,8 +107,12 @@ class CreateMainWindow : public QMainWindow, public CreateMainContract::ViewInte
   void SaveWorksToLocal(bool save_as);
   void ShowSaveDialog();
   void CheckSaveState(bool saved);
+  // Ends the program: flushes the analytics, then releases the services in order.
+  void ExitCantiva();
 
  protected:
+  // Never closes at once: offers to save, then runs the exit sequence.
+  void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -118,12 +144,30 @@ class CreateMainWindow : public QMainWindow, public CreateMainContract::ViewInte
   void ForwardToKeyboard(QKeyEvent* event);
   // "虚拟键盘" checked or unchecked.
   void ShowKeyboard(bool show);
-  // "新建" and "打开工程": pause, remember what to do, prompt first when unsaved.
+  // Every action that replaces the work: pause, remember what to do, prompt first when
+  // unsaved, else do it now.
   void BeginReplacingWork(PendingAction action);
+  // Opens through the works service with the spinner on.
+  void OpenWithSpinner(int open_type, int work_id, const QString& path);
+  // The exit steps after the analytics flush and after the rendering service's answer.
+  void ReleaseForExit();
+  void FinishExit();
+  // The guide steps proper, without their delays.
+  void StartBeginnerGuide();
+  void StartMarkTrackGuide();
+  void StartMidiInputGuide();
+  void StartMaterialGuide();
+  // The first-run decision of a start without stored geometry.
+  void DecideFirstRunGuide();
+  // Shows the singer dock when hidden.
+  void RevealSingerDock();
   // The first-chat rule of the editor bus's show request.
   void ShowOrHideChatDockByService(bool show);
 
   int pending_action_ = kPendingNone;
+  // The exit sequence has begun; a further close request starts nothing.
+  bool exiting_ = false;
+  bool exit_finished_ = false;
   CreateMainPresenter* presenter_;
   QWidget* track_area_ = nullptr;
   QDockWidget* singer_dock_ = nullptr;

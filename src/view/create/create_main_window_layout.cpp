@@ -32,7 +32,6 @@ void CreateMainWindow::LoadLayout() {
   const QByteArray no_geometry(settings::kPreferencesGeometryDefault);
   const QByteArray geometry = hub->LocalReqGetByteData(settings::kGroupPreferences,
                                                        settings::kPreferencesGeometry, no_geometry);
-  MainWindowParts* parts = MainWindowParts::instance();
   if (geometry != no_geometry) {
     restoreGeometry(geometry);
     show();
@@ -45,7 +44,7 @@ void CreateMainWindow::LoadLayout() {
     ResizePianoDock(height() / 3 * 2);
     // Most platforms maximise after the show; the dock is sized again once the size arrives.
     piano_sized_at_ = size();
-    parts->start_first_run_guides(this);
+    DecideFirstRunGuide();
   }
   QTimer::singleShot(kBridgeCheckDelayMs, this,
                      [this] { MainWindowParts::instance()->check_plugin_bridge(this); });

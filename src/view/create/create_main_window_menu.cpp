@@ -5,7 +5,6 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 #include <QUrl>
 #include <functional>
 
@@ -37,8 +36,6 @@ namespace cantiva {
 
 namespace {
 
-// "功能介绍" starts the beginner guide this long after showing the singer dock.
-constexpr int kBeginnerGuideDelayMs = 250;
 const QString kA2MUrlTitle = QStringLiteral("修改人声转换地址");
 
 void OpenPage(const QString& address) { url_opener::Open(QUrl(address)); }
@@ -107,18 +104,6 @@ void CreateMainWindow::SetupAppMenu() {
   QAction* home = menu->addAction(tr("软件官网"), this, [] { OpenPage(kProductHomeUrl); });
   for (QAction* item : {about, preferences, home}) {
     item->setMenuRole(QAction::ApplicationSpecificRole);
-  }
-}
-
-void CreateMainWindow::BeginReplacingWork(PendingAction action) {
-  emit AudioControl::instance()->ForcePause();
-  pending_action_ = action;
-  if (presenter_->need_save_works()) {
-    ShowSaveDialog();
-  } else if (action == kPendingNew) {
-    UserWorkCenter::instance()->OpenWork(UserWorkCenter::New, -1, QString());
-  } else {
-    OpenExistWorks();
   }
 }
 
@@ -293,11 +278,7 @@ void CreateMainWindow::SetupHelpMenu() {
   menu->addAction(tr("授权文档"), this, [] { OpenPage(kAuthorizationDocUrl); });
   menu->addAction(tr("用户反馈"), this, [] { RunModal(new FeedbackDialog()); });
   menu->addAction(tr("快捷键"), this, [] { RunModal(new ShortcutKeyShowDialog()); });
-  menu->addAction(tr("功能介绍"), this, [this] {
-    if (singer_dock_->isHidden()) singer_dock_->show();
-    QTimer::singleShot(kBeginnerGuideDelayMs, this,
-                       [this] { MainWindowParts::instance()->start_beginner_guide(this); });
-  });
+  menu->addAction(tr("功能介绍"), this, &CreateMainWindow::ShowBeginnerGuide);
   menu->addAction(tr("使用教程"), this, [] { OpenPage(kTutorialUrl); });
   menu->addAction(tr("常见问题"), this, [] { OpenPage(kFaqDocUrl); });
   menu->addAction(tr("网络诊断"), this, [this] { OpenWindowModal(new DiagnosisDialog(this)); });

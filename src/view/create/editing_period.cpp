@@ -38,8 +38,8 @@ void EditingPeriod::Restored() {
   minimised_ = false;
 }
 
-void EditingPeriod::End() {
-  SensorCenter::instance()->SendExitCreate((NowMs() - start_ms_) / kMsPerSecond, true);
-}
+double EditingPeriod::ElapsedSeconds() const { return (NowMs() - start_ms_) / kMsPerSecond; }
+
+void EditingPeriod::End() { SensorCenter::instance()->SendExitCreate(ElapsedSeconds(), true); }
 
 }  // namespace cantiva

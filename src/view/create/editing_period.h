@@ -24,6 +24,8 @@ class EditingPeriod : public QObject {
   void Minimised();
   void Restored();
   bool minimised() const { return minimised_; }
+  // Seconds since the period started.
+  double ElapsedSeconds() const;
 
  private:
   void End();

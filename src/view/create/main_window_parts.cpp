@@ -1,11 +1,16 @@
 #include "view/create/main_window_parts.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
 
 #include "util/single_instance.h"
+#include "view/chat/chat_widget.h"
 #include "view/common/theme/main_window_metrics.h"
 #include "view/create/main_window_stand_ins.h"
 #include "view/create/top_bar/top_bar_parts.h"
+#include "view/guide/guide_starters.h"
+#include "view/material/material_lib_widget.h"
+#include "view/piano/roll/edit_word_manager.h"
 #include "view/piano/roll/piano_area.h"
 #include "view/piano/tool_bar/piano_tool_bar.h"
 #include "view/singer/item_singer_list_widget.h"
@@ -15,6 +20,8 @@
 namespace cantiva {
 
 namespace {
+
+std::vector<QRect> ToVector(const QList<QRect>& rects) { return {rects.cbegin(), rects.cend()}; }
 
 template <typename View>
 QWidget* MakeView(QWidget* parent) {
@@ -38,9 +45,8 @@ MainWindowParts::MainWindowParts()
       }),
       make_singer_list([](QDockWidget* dock) { return MakeView<SingerListWidget>(dock); }),
       make_undo_list([](QDockWidget* dock) { return MakeView<UndoWidget>(dock); }),
-      make_chat([](QDockWidget* dock) { return stand_in::MakeDockContent(dock, "ChatWidget"); }),
-      make_material(
-          [](QDockWidget* dock) { return stand_in::MakeDockContent(dock, "MaterialLibWidget"); }),
+      make_chat([](QDockWidget* dock) { return MakeView<ChatWidget>(dock); }),
+      make_material([](QDockWidget* dock) { return MakeView<MaterialLibWidget>(dock); }),
       make_keyboard(
           [](QWidget* parent, const KeyboardEvents&) { return stand_in::MakeKeyboard(parent); }),
       make_task_button([](QWidget* parent) {
@@ -50,9 +56,24 @@ MainWindowParts::MainWindowParts()
       }),
       open_manual_speed_dialog(
           [](QWidget* parent) { TopBarParts::instance()->open_manual_speed_dialog(parent); }),
-      start_first_run_guides([](QWidget*) {}),
-      start_beginner_guide([](QWidget*) {}),
+      guides{[](QWidget* window, const QList<QRect>& targets) {
+               guide::StartBeginnerGuide(window, ToVector(targets));
+             },
+             [](QWidget* window, const QRect& control_button) {
+               guide::StartMarkTrackGuide(window, control_button);
+             },
+             [](QWidget* window, const QPoint& quantize_button, const QPoint& record_button) {
+               guide::StartMidiInputGuide(window, quantize_button, record_button);
+             },
+             [](QWidget* window, const QList<QRect>& targets) {
+               guide::StartMaterialGuide(window, ToVector(targets));
+             },
+             [](QWidget* window) { guide::StartNewUiGuide(window); }},
+      guide_targets{[](QWidget*) { return QPoint(); }, [](QWidget*) { return QRect(); },
+                    [](QWidget*) { return QRect(); }, [](QWidget*) { return QRect(); }},
       check_plugin_bridge([](QWidget*) {}),
+      release_lyric_editor([] { EditWordManager::instance()->SetEditItem(nullptr); }),
+      end_event_loop([](int status) { QCoreApplication::exit(status); }),
       dry_to_midi([](QWidget*, const QString&, const std::shared_ptr<AudioPattern>&) {}),
       wave_split([](QWidget*, const QString&, const QString&) {}) {}
 

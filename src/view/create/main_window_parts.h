@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -23,6 +26,27 @@ struct KeyboardEvents {
 struct PianoAreaParts {
   QWidget* area = nullptr;
   QWidget* tool_bar = nullptr;
+};
+
+// The onboarding overlays. Each makes its overlay on |window|, sizes it to the window and
+// starts it; rectangles and points are in window coordinates.
+struct GuideOverlays {
+  // Tool centre, song information, singer dock, track area, piano dock, play button.
+  std::function<void(QWidget* window, const QList<QRect>& targets)> beginner;
+  std::function<void(QWidget* window, const QRect& control_button)> mark_track;
+  std::function<void(QWidget* window, const QPoint& quantize_button, const QPoint& record_button)>
+      midi_record;
+  // Rap singer, add-track place, piano dock twice, material button, material dock.
+  std::function<void(QWidget* window, const QList<QRect>& targets)> material;
+  std::function<void(QWidget* window)> new_ui;
+};
+
+// Where the guides point inside parts of other editors, asked of the part's own widget.
+struct GuideTargets {
+  std::function<QPoint(QWidget* piano_area)> quantize_button;
+  std::function<QRect(QWidget* singer_list)> rap_singer;
+  std::function<QRect(QWidget* track_area)> add_track;
+  std::function<QRect(QWidget* track_area)> control_button;
 };
 
 // The one place where the editor window gets what other parts of the editor build: the track
@@ -55,11 +79,16 @@ class MainWindowParts {
   std::function<QWidget*(QWidget* parent)> make_task_button;
   // Shows the manual tempo measuring dialog without blocking.
   std::function<void(QWidget* parent)> open_manual_speed_dialog;
-  // The first-run guides (on a first start without stored geometry), the beginner guide and
-  // the plug-in bridge check, run on |window|.
-  std::function<void(QWidget* window)> start_first_run_guides;
-  std::function<void(QWidget* window)> start_beginner_guide;
+  // The onboarding guides and what they point at.
+  GuideOverlays guides;
+  GuideTargets guide_targets;
+  // The plug-in bridge check, run on |window|.
   std::function<void(QWidget* window)> check_plugin_bridge;
+  // The last step of the exit before the services go: the inline lyric editor lets go of
+  // its line edit.
+  std::function<void()> release_lyric_editor;
+  // The very last step: the event loop ends with |status| and the program returns from main.
+  std::function<void(int status)> end_event_loop;
   // The cloud vocal tools: vocal to MIDI for an audio file (and its pattern, may be empty),
   // vocal and accompaniment separation; empty paths let the user choose the file.
   std::function<void(QWidget* window, const QString& path,

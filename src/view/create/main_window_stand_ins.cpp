@@ -4,7 +4,6 @@
 #include <QVBoxLayout>
 
 #include "models/work/user_work_center.h"
-#include "view/common/theme/main_window_metrics.h"
 #include "view/track/track_state.h"
 #include "view/track/track_widget.h"
 
@@ -39,12 +38,6 @@ QWidget* MakeEmpty(QWidget* parent, const char* name) {
   auto* widget = new QWidget(parent);
   widget->setObjectName(QString::fromLatin1(name));
   return widget;
-}
-
-QWidget* MakeDockContent(QDockWidget* dock, const char* name) {
-  QWidget* content = MakeEmpty(dock, name);
-  content->setMinimumSize(main_window_metrics::kDockStandInMinimum);
-  return content;
 }
 
 QWidget* MakeKeyboard(QWidget* parent) {

@@ -17,8 +17,6 @@ namespace stand_in {
 QWidget* MakeTrackArea(QWidget* parent);
 // An empty widget named |name|, owned by |parent|.
 QWidget* MakeEmpty(QWidget* parent, const char* name);
-// An empty dock content named |name|, of a dock's least size.
-QWidget* MakeDockContent(QDockWidget* dock, const char* name);
 // A hidden tool window named "KeyboardPiano" that plays nothing.
 QWidget* MakeKeyboard(QWidget* parent);
 

@@ -57,20 +57,20 @@ void HomeScreenshot::Save(HomeWidget* home) {
   for (QLayout* layout : home->findChildren<QLayout*>()) layout->activate();
   QDir().mkpath(folder_);
   home->grab().save(QDir(folder_).filePath(kFileName));
-  ShootEditor(home, OpenEditorWindow(UserWorkCenter::New, -1, QString()));
+  ShootEditor(OpenEditorWindow(UserWorkCenter::New, -1, QString()));
 }
 
-void HomeScreenshot::ShootEditor(HomeWidget* home, QWidget* editor) {
+void HomeScreenshot::ShootEditor(QWidget* editor) {
   auto* poll = new QTimer(this);
   const QDeadlineTimer deadline(kEditorWaitMs);
-  connect(poll, &QTimer::timeout, this, [this, home, editor, poll, deadline] {
+  connect(poll, &QTimer::timeout, this, [this, editor, poll, deadline] {
     const bool open = UserWorkCenter::instance()->GetCurWork() != nullptr && editor->isVisible() &&
                       !editor->windowTitle().isEmpty();
     if (!open && !deadline.hasExpired()) return;
     poll->deleteLater();
     if (open) editor->grab().save(QDir(folder_).filePath(kEditorFileName));
-    delete editor;
-    home->ImmExit();
+    // The editor's own close ends the program, as the user's would.
+    editor->close();
   });
   poll->start(kEditorPollMs);
 }

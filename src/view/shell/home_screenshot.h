@@ -12,7 +12,7 @@ class HomeWidget;
 // For "cantiva --screenshot DIR": once the home window shows and both its works lists have
 // reported their counts, saves it as DIR/home.png, then opens the editor window on a new work
 // as the home page would, saves it as DIR/editor.png once the work is open and leaves the
-// program through the home window's own exit sequence.
+// program through the editor window's exit sequence.
 class HomeScreenshot : public QObject {
   Q_OBJECT
 
@@ -30,8 +30,8 @@ class HomeScreenshot : public QObject {
   void Shoot();
   // Saves the home window, then the editor.
   void Save(HomeWidget* home);
-  // Saves the editor once it shows its open work (or gives up), then leaves through |home|.
-  void ShootEditor(HomeWidget* home, QWidget* editor);
+  // Saves the editor once it shows its open work (or gives up), then closes it.
+  void ShootEditor(QWidget* editor);
 
   QString folder_;
 };

@@ -78,6 +78,8 @@ const QString kFaqDocUrl =
     ConfiguredAddress("CANTIVA_FAQ_DOC_URL", "https://docs.cantiva.invalid/faq");
 const QString kAuthorizationDocUrl = ConfiguredAddress(
     "CANTIVA_AUTHORIZATION_DOC_URL", "https://docs.cantiva.invalid/voice-authorization");
+const QString kBeatLabelUrl =
+    ConfiguredAddress("CANTIVA_BEAT_LABEL_URL", "https://www.tunevale.invalid/label/beats");
 const QString kCustomerServiceUrl = ConfiguredAddress(
     "CANTIVA_CUSTOMER_SERVICE_URL", "https://help.tunevale.invalid/customer-service");
 const QString kQuestionnaireUrl =

@@ -63,6 +63,7 @@ extern const QString kProductHomeUrl;       // CANTIVA_PRODUCT_HOME_URL (a base)
 extern const QString kTutorialUrl;          // the product page with "#jiaocheng"
 extern const QString kFaqDocUrl;            // CANTIVA_FAQ_DOC_URL
 extern const QString kAuthorizationDocUrl;  // CANTIVA_AUTHORIZATION_DOC_URL
+extern const QString kBeatLabelUrl;         // CANTIVA_BEAT_LABEL_URL
 extern const QString kCustomerServiceUrl;   // CANTIVA_CUSTOMER_SERVICE_URL
 extern const QString kQuestionnaireUrl;     // CANTIVA_QUESTIONNAIRE_URL
 

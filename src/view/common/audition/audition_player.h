@@ -20,6 +20,8 @@ class AuditionPlayer : public QObject {
   virtual void stop() = 0;
   // In milliseconds.
   virtual qint64 position() const = 0;
+  // Moves the playback to |position_ms|.
+  virtual void setPosition(qint64 position_ms) = 0;
   virtual qint64 duration() const = 0;
 
  signals:

@@ -55,6 +55,8 @@ void MediaAuditionPlayer::stop() { player_->stop(); }
 
 qint64 MediaAuditionPlayer::position() const { return player_->position(); }
 
+void MediaAuditionPlayer::setPosition(qint64 position_ms) { player_->setPosition(position_ms); }
+
 qint64 MediaAuditionPlayer::duration() const { return player_->duration(); }
 
 AuditionPlayerFactory* AuditionPlayerFactory::instance() {

@@ -20,6 +20,7 @@ class MediaAuditionPlayer : public AuditionPlayer {
   void play() override;
   void stop() override;
   qint64 position() const override;
+  void setPosition(qint64 position_ms) override;
   qint64 duration() const override;
 
  private:

@@ -18,4 +18,15 @@ QString FileChooser::ChooseOpenFile(QWidget* parent, const QString& title,
   return QFileDialog::getOpenFileName(parent, title, start_folder, filter);
 }
 
+QString FileChooser::ChooseSaveFile(QWidget* parent, const QString& title,
+                                    const QString& start_folder, const QString& filter,
+                                    const QString& default_suffix) {
+  QFileDialog dialog(parent, title, start_folder);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(default_suffix);
+  dialog.setNameFilter(filter);
+  if (dialog.exec() != QDialog::Accepted) return QString();
+  return dialog.selectedFiles().value(0);
+}
+
 }  // namespace cantiva

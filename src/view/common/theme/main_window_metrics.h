@@ -10,8 +10,6 @@ inline constexpr int kStatusStripHeight = 5;
 // The background-task button's top-left corner sits this far from the right and bottom edges.
 inline constexpr int kTaskButtonInset = 91;
 inline constexpr QSize kTaskButtonSize{48, 48};
-// The least size of a dock content that stands in for a part not built yet.
-inline constexpr QSize kDockStandInMinimum{250, 200};
 
 // The docks' own title bars.
 inline constexpr int kDockTitleHeight = 30;

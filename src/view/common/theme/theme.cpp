@@ -3,6 +3,7 @@
 #include <QFile>
 #include <utility>
 
+#include "view/common/theme/guide_theme.h"
 #include "view/common/theme/lane_theme.h"
 
 // Registers the style files before their first read: class constants read them during
@@ -105,6 +106,14 @@ constexpr std::pair<const char*, const char*> kPalette[] = {
     {"lane_popup", lanes::kMarkPopupBackground},
     {"lane_popup_cancel", lanes::kMarkPopupCancel},
     {"lane_popup_confirm", lanes::kMarkPopupConfirm},
+    {"guide_notice_body", guide_theme::kNoticeBody},
+    {"guide_notice_title", guide_theme::kNoticeTitleBar},
+    {"guide_notice_cancel", guide_theme::kNoticeCancel},
+    {"guide_notice_confirm", guide_theme::kNoticeConfirm},
+    {"guide_notice_text", guide_theme::kNoticeText},
+    {"guide_key_white", guide_theme::kKeyWhite},
+    {"guide_key_black", guide_theme::kKeyBlack},
+    {"guide_key_pressed", guide_theme::kKeyPressed},
 };
 
 QString Token(const QString& name) { return QLatin1Char('@') + name + QLatin1Char('@'); }

@@ -7,8 +7,8 @@
 
 #include "view/canvas/current_work.h"
 #include "view/canvas/scaled_x_axis.h"
+#include "view/canvas/song_position.h"
 #include "view/common/theme/lane_theme.h"
-#include "view/create/top_bar/song_position.h"
 #include "view/track/track_state.h"
 #include "view/track/track_widget.h"
 

@@ -6,7 +6,8 @@ namespace cantiva {
 
 class Work;
 
-// The arithmetic of the top bar's song-information fields, apart from the widgets.
+// The arithmetic of the song-information fields (the top bar's and the lanes'), apart from the
+// widgets.
 namespace song_position {
 
 // Tempo bounds of the tempo field.

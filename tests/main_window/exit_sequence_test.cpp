@@ -1,0 +1,194 @@
+// Closing the editor window: the prompt for a changed work, then the ordered exit through the
+// analytics flush and the rendering service's "released" answer, ending the event loop with 0.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QTest>
+#include <optional>
+
+#include "audio/context_bridge.h"
+#include "log_capture.h"
+#include "main_window_fixture.h"
+#include "modal_answerer.h"
+#include "models/local/setting_keys.h"
+#include "models/module/undo_module_service.h"
+#include "view/create/create_main_presenter.h"
+
+namespace cantiva::test {
+namespace {
+
+// Longer than any step of the sequence may take here.
+constexpr int kLoopGuardMs = 10000;
+
+class ExitSequenceTest : public MainWindowTest {
+ protected:
+  ExitSequenceTest() {
+    connect_.append(QObject::connect(&control_, &AudioControl::ForcePause,
+                                     [this] { steps_.append(QStringLiteral("pause")); }));
+    connect_.append(QObject::connect(&hub_, &ModelProvider::SnReqRenderingByWorkRendering,
+                                     [this](const WorkRenderingRequestEvent& request) {
+                                       steps_.append(
+                                           QStringLiteral("request %1").arg(request.getType()));
+                                     }));
+    connect_.append(QObject::connect(UndoModuleService::instance(),
+                                     &UndoModuleService::ClearUndoStack,
+                                     [this] { steps_.append(QStringLiteral("clear history")); }));
+    connect_.append(QObject::connect(&hub_, &ModelProvider::SnRelease,
+                                     [this] { steps_.append(QStringLiteral("release")); }));
+    parts_.end_event_loop = [this](int status) {
+      steps_.append(QStringLiteral("end"));
+      end_status_ = status;
+    };
+  }
+  ~ExitSequenceTest() override {
+    for (const auto& connection : connect_) QObject::disconnect(connection);
+    delete exiting_.data();
+  }
+
+  // The window on a new work, with what opening it sent forgotten.
+  void MakeWindowToClose() {
+    MakeWindow();
+    steps_.clear();
+    sensor_.events.clear();
+    geometry_at_pause_.clear();
+  }
+  // Hands the window to the sequence, which deletes it at its end.
+  void LetTheSequenceOwnTheWindow() { exiting_ = window_.release(); }
+  // Closes the window and lets events run until the program is told to end; the status it is
+  // told to end with (none: the sequence did not get there).
+  std::optional<int> CloseAndRunToExit(const std::function<void()>& answer_release) {
+    LetTheSequenceOwnTheWindow();
+    exiting_->close();
+    answer_release();
+    ProcessEvents();
+    return end_status_;
+  }
+  int ReleaseRequests() const {
+    return static_cast<int>(steps_.count(QStringLiteral("request 5")));
+  }
+  QByteArray StoredGeometry() {
+    return hub_.LocalReqGetByteData(settings::kGroupPreferences, settings::kPreferencesGeometry,
+                                    settings::kPreferencesGeometryDefault);
+  }
+
+  QStringList steps_;
+  QByteArray geometry_at_pause_;
+  std::optional<int> end_status_;
+  QList<QMetaObject::Connection> connect_;
+  QPointer<TipNotingWindow> exiting_;
+};
+
+TEST_F(ExitSequenceTest, ACleanWorkLeavesInOrderAndEndsTheLoopWithZero) {
+  MakeWindowToClose();
+  const std::optional<int> status = CloseAndRunToExit([this] {
+    // The flush answers first; the rendering service answers the release request after it.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ReleaseRequests() == 1; }, kLoopGuardMs));
+    Respond(2);
+    EXPECT_FALSE(steps_.contains(QStringLiteral("release")));
+    Respond(3);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(sensor_.events, QStringList({"exit_create flush=0", "exit_cantiva"}));
+  EXPECT_EQ(steps_, QStringList({"clear history", "pause", "request 5", "release", "end"}));
+  EXPECT_NE(geometry_at_pause_, settings::kPreferencesGeometryDefault);
+  EXPECT_FALSE(ContextBridge::exist());
+  ProcessEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(exiting_.isNull());
+}
+
+TEST_F(ExitSequenceTest, ClosedWhileMinimisedSendsNoEditingPeriodEnd) {
+  MakeWindowToClose();
+  window_->setWindowState(Qt::WindowMinimized);
+  ProcessEvents();
+  EXPECT_EQ(CloseAndRunToExit([this] {
+              ASSERT_TRUE(QTest::qWaitFor([this] { return ReleaseRequests() == 1; }, kLoopGuardMs));
+              Respond(3);
+            }),
+            0);
+  EXPECT_EQ(sensor_.events, QStringList({"exit_cantiva"}));
+}
+
+TEST_F(ExitSequenceTest, ASecondCloseDuringTheExitStartsNothing) {
+  MakeWindowToClose();
+  window_->spinner.clear();
+  window_->close();
+  EXPECT_TRUE(window_->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return ReleaseRequests() == 1; }, kLoopGuardMs));
+  window_->close();
+  ProcessEvents();
+  EXPECT_EQ(ReleaseRequests(), 1);
+  EXPECT_EQ(sensor_.events.count(QStringLiteral("exit_cantiva")), 1);
+  EXPECT_EQ(window_->spinner, QStringList({"show"}));
+  LetTheSequenceOwnTheWindow();
+  Respond(3);
+  EXPECT_EQ(steps_.count(QStringLiteral("release")), 1);
+  EXPECT_EQ(end_status_, 0);
+}
+
+TEST_F(ExitSequenceTest, WithoutTheReleasedAnswerTheExitEndsOnceTheSpinnerWouldHide) {
+  MakeWindowToClose();
+  LogCapture log;
+  window_->close();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return ReleaseRequests() == 1; }, kLoopGuardMs));
+  Respond(2);
+  clock_.Advance(CreateMainWindow::kReleasedAnswerWaitMs - 1);
+  EXPECT_FALSE(steps_.contains(QStringLiteral("release")));
+  EXPECT_TRUE(ContextBridge::exist());
+  LetTheSequenceOwnTheWindow();
+  clock_.Advance(1);
+  EXPECT_TRUE(steps_.contains(QStringLiteral("release")));
+  EXPECT_EQ(end_status_, 0);
+  EXPECT_FALSE(ContextBridge::exist());
+  EXPECT_TRUE(log.QtContains(QtWarningMsg, "did not report released"));
+  // A late answer changes nothing.
+  Respond(3);
+  EXPECT_EQ(steps_.count(QStringLiteral("release")), 1);
+}
+
+TEST_F(ExitSequenceTest, ADirtyWorkAsksFirstAndOnlyDiscardOrASavedWorkLeaves) {
+  const struct {
+    const char* name;
+    ModalAnswerer::Answer answer;
+    QString save_to;
+    bool leaves;
+  } cases[] = {
+      {"cancel", ModalAnswerer::Press(QStringLiteral("取消")), QString(), false},
+      {"escape", ModalAnswerer::Escape(), QString(), false},
+      {"save, dialog cancelled", ModalAnswerer::Press(QStringLiteral("保存")), QString(), false},
+      {"save fails", ModalAnswerer::Press(QStringLiteral("保存")),
+       QStringLiteral("/nonexistent-folder/x.mela3"), false},
+      {"discard", ModalAnswerer::Press(QStringLiteral("不保存")), QString(), true},
+  };
+  MakeWindowToClose();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_->presenter()->set_save_works(true);
+    files_.answers.clear();
+    if (!c.save_to.isEmpty()) files_.answers = {c.save_to};
+    sensor_.events.clear();
+    steps_.clear();
+    {
+      ModalAnswerer answerer({c.answer});
+      window_->close();
+      EXPECT_TRUE(answerer.unanswered().isEmpty());
+    }
+    if (!c.save_to.isEmpty()) {
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] { return window_->tips.contains(QStringLiteral("1 保存失败，请重试~")); },
+          kLoopGuardMs));
+    }
+    ProcessEvents();
+    EXPECT_EQ(window_->pending_action(), CreateMainWindow::kPendingExit);
+    EXPECT_EQ(sensor_.events.contains(QStringLiteral("exit_cantiva")), c.leaves);
+    EXPECT_EQ(ReleaseRequests() == 1, c.leaves);
+    EXPECT_EQ(steps_.contains(QStringLiteral("clear history")), c.leaves);
+    EXPECT_TRUE(window_->isVisible());
+  }
+  LetTheSequenceOwnTheWindow();
+  Respond(3);
+  EXPECT_EQ(end_status_, 0);
+}
+
+}  // namespace
+}  // namespace cantiva::test
