@@ -352,6 +352,64 @@ WINDOW_IMAGES["track/audio_head"] = audio_head()
 WINDOW_IMAGES["track/rap_tag"] = rap_tag()
 
 
+# ---- Piano tool bar and quantize corner ------------------------------------------------------
+# The piano roll's mode, tool and switch icons, one shape per control in the colour of each
+# state: default grey, hover white, pressed or checked in the accent colour.
+PIANO_STATES = {"default": BAR_DEFAULT, "hover": BAR_HOVER, "press": ACCENT_LIGHT}
+
+PIANO_SHAPES = {
+    # Solo: a headphone arc.
+    "solo": '<path d="M5 13 V10 a5 5 0 0 1 10 0 V13" fill="none" stroke="{c}" stroke-width="1.6"/>'
+            '<rect x="4" y="12" width="3" height="5" rx="1" fill="{c}"/>'
+            '<rect x="13" y="12" width="3" height="5" rx="1" fill="{c}"/>',
+    # Maximise: two corner brackets.
+    "expand": '<path d="M4 8 V4 H8 M12 16 H16 V12" fill="none" stroke="{c}" stroke-width="1.6"/>',
+    # Snap: a magnet.
+    "adsorb": '<path d="M6 4 V11 a4 4 0 0 0 8 0 V4" fill="none" stroke="{c}" stroke-width="2.4"/>',
+    # Pitch line: a wave.
+    "pitch": '<path d="M4 12 C7 4 10 4 12 10 S17 16 20 8" fill="none" stroke="{c}" stroke-width="1.6"/>',
+    # Phones: three bars of different length.
+    "phone": '<path d="M6 7 H18 M6 10 H14 M6 13 H16" fill="none" stroke="{c}" stroke-width="1.6"/>',
+    # Parameters: two sliders.
+    "other": '<path d="M5 7 H19 M5 13 H19" stroke="{c}" stroke-width="1.2"/>'
+             '<circle cx="9" cy="7" r="2" fill="{c}"/><circle cx="15" cy="13" r="2" fill="{c}"/>',
+    "tool_mouse": '<path d="M6 4 L6 16 L9 13 L11 17 L13 16 L11 12 L15 12 Z" fill="{c}"/>',
+    "tool_pen": '<path d="M5 15 L13 7 L15 9 L7 17 L4 17 Z" fill="{c}"/>',
+    "tool_eraser": '<path d="M4 13 L11 6 L16 11 L11 16 L7 16 Z" fill="none" stroke="{c}" stroke-width="1.6"/>',
+    "tool_anchor": '<path d="M4 14 L10 8 L16 12" fill="none" stroke="{c}" stroke-width="1.2"/>'
+                   '<rect x="8" y="6" width="4" height="4" fill="{c}"/>',
+    "tool_vibrato": '<path d="M3 10 q2 -4 4 0 t4 0 t4 0 t4 0" fill="none" stroke="{c}" stroke-width="1.6"/>',
+    "tool_cut": '<path d="M10 3 V17" stroke="{c}" stroke-width="1.6" stroke-dasharray="2 2"/>'
+                '<circle cx="6" cy="14" r="2" fill="none" stroke="{c}"/>',
+    "tool_brush": '<path d="M4 14 H16" stroke="{c}" stroke-width="2.4"/>'
+                  '<path d="M12 4 L15 7 L9 13 L6 13 L6 10 Z" fill="{c}"/>',
+    "quantize": '<path d="M4 6 H10 M4 10 H14 M4 14 H8" stroke="{c}" stroke-width="1.6"/>'
+                '<path d="M15 4 V16" stroke="{c}" stroke-width="1"/>',
+}
+# The pen of the pitch line: the pen with a line under it.
+PEN_2 = ('<path d="M6 12 L13 5 L15 7 L8 14 L5 14 Z" fill="{c}"/>'
+         '<path d="M3 17 C7 15 12 18 17 16" fill="none" stroke="{c}" stroke-width="1.2"/>')
+# The singing-method glyph: a microphone.
+SING_METHOD_ICON = ('<rect x="7" y="3" width="4" height="8" rx="2" fill="#BCBEBF"/>'
+                    '<path d="M5 9 a4 4 0 0 0 8 0 M9 13 V15" fill="none" stroke="#BCBEBF"/>')
+
+
+def piano_images() -> dict:
+    images = {}
+    for name, shape in PIANO_SHAPES.items():
+        for state, colour in PIANO_STATES.items():
+            if name == "tool_brush" and state == "hover":
+                continue
+            images[f"piano/{name}_{state}"] = svg(20, 20, shape.format(c=colour))
+    for state, colour in PIANO_STATES.items():
+        images[f"piano/tool_pen_{state}_2"] = svg(20, 20, PEN_2.format(c=colour))
+    images["tool_bar/sing_method_icon"] = svg(18, 18, SING_METHOD_ICON)
+    return images
+
+
+WINDOW_IMAGES.update(piano_images())
+
+
 # ---- Onboarding guides -------------------------------------------------------------------
 # The lesson cards show a small piano roll and the numbered score of the tutorial melody; the
 # tools card shows the two vocal tools. They stand on the guides' white cards.

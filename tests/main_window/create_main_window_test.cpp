@@ -58,7 +58,7 @@ TEST_F(CreateMainWindowTest, HoldsItsBarsAndDocksUnderTheirNames) {
   EXPECT_EQ(top_bar->height(), 53);
   EXPECT_EQ(top_bar->windowTitle(), "控制栏");
   EXPECT_EQ(window_->centralWidget()->objectName(), "cantiva__TrackArea");
-  EXPECT_EQ(window_->piano_dock()->widget()->objectName(), "PianoArea");
+  EXPECT_EQ(window_->piano_dock()->widget()->objectName(), "cantiva__PianoArea");
   const struct {
     QDockWidget* dock;
     const char* name;

@@ -21,6 +21,7 @@
 #include "main_window_entries.h"
 #include "params_entries.h"
 #include "piano_edit_entries.h"
+#include "piano_page_entries.h"
 #include "piano_roll_showcase.h"
 #include "pitch_line_entries.h"
 #include "side_dock_entries.h"
@@ -295,6 +296,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
     for (GalleryEntry& entry : MainWindowEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : PianoEditEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : PitchLineEntries()) joined.push_back(std::move(entry));
+    for (GalleryEntry& entry : PianoPageEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : LaneEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : GuideEntries()) joined.push_back(std::move(entry));
     for (GalleryEntry& entry : SideDockEntries()) joined.push_back(std::move(entry));

@@ -12,6 +12,8 @@
 #include "view/material/material_lib_widget.h"
 #include "view/piano/keys/keyboard_piano.h"
 #include "view/piano/roll/edit_word_manager.h"
+#include "view/piano/roll/piano_area.h"
+#include "view/piano/tool_bar/piano_tool_bar.h"
 #include "view/singer/item_singer_list_widget.h"
 #include "view/singer/singer_list_widget.h"
 #include "view/track/track_area.h"
@@ -45,7 +47,12 @@ MainWindowParts* MainWindowParts::instance() { return SingleInstance<MainWindowP
 
 MainWindowParts::MainWindowParts()
     : make_track_area([](QWidget* parent) { return MakeView<TrackArea>(parent); }),
-      make_piano_area(&stand_in::MakePianoArea),
+      make_piano_area([](QDockWidget* dock) {
+        auto* area = new PianoArea(dock);
+        area->InitView();
+        area->InitData();
+        return PianoAreaParts{area, area->tool_bar()};
+      }),
       make_singer_list([](QDockWidget* dock) { return MakeView<SingerListWidget>(dock); }),
       make_undo_list([](QDockWidget* dock) { return MakeView<UndoWidget>(dock); }),
       make_chat([](QDockWidget* dock) { return MakeView<ChatWidget>(dock); }),

@@ -65,4 +65,8 @@ inline constexpr QRgb kZoomGroove = 0x101216;
 inline constexpr QRgb kZoomBarMark = 0x6F7274;
 inline constexpr QRgb kZoomBarIdle = 0x535659;
 
+// The busy indicator of the piano tool bar.
+inline constexpr QRgb kLoadingText = 0xB1B3B4;
+inline constexpr QRgb kLoadingRing = 0x666666;
+
 }  // namespace cantiva::theme::piano

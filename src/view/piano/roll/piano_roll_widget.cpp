@@ -1,13 +1,17 @@
 #include "view/piano/roll/piano_roll_widget.h"
 
+#include <QCursor>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QWheelEvent>
 #include <array>
 
+#include "models/hub/model_provider.h"
+#include "models/local/setting_keys.h"
 #include "view/canvas/time_scale_widget.h"
+#include "view/common/menu/picker_menus.h"
 #include "view/common/theme/piano_theme.h"
 #include "view/edit/audio/audio_bridge.h"
+#include "view/edit/audio/audio_control.h"
 #include "view/piano/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
 #include "view/piano/roll/roll_units.h"
@@ -23,9 +27,17 @@ constexpr int kWhiteKeysPerOctave = 7;
 constexpr std::array<int, kWhiteKeysPerOctave> kWhiteKeyClasses = {0, 2, 4, 5, 7, 9, 11};
 constexpr std::array<const char*, kOctave> kNoteNames = {"C",  "C#", "D",  "D#", "E",  "F",
                                                          "F#", "G",  "G#", "A",  "A#", "B"};
-constexpr int kKeyLineWidth = 2;
-constexpr int kLabelInset = 4;
-constexpr int kOctaveLabelWidth = 78;
+// Tonic names of the song keys, by pitch class, once the mode word is removed.
+constexpr std::array<const char*, kOctave> kKeyNames = {"C",  "D♭", "D",  "E♭", "E",  "F",
+                                                        "F♯", "G",  "A♭", "A",  "B♭", "B"};
+constexpr std::array<int, kWhiteKeysPerOctave> kMajorDegrees = {0, 2, 4, 5, 7, 9, 11};
+constexpr std::array<int, kWhiteKeysPerOctave> kMinorDegrees = {0, 2, 3, 5, 7, 8, 10};
+constexpr char kNoKey[] = "-";
+constexpr char kMajorWord[] = "大调";
+constexpr char kMinorWord[] = "小调";
+constexpr char16_t kMajorMark = u'大';
+// The naming entries of the strip's menu.
+constexpr int kRollTypeNoteNames = 0;
 
 }  // namespace
 
@@ -33,6 +45,38 @@ PianoRollWidget::PianoRollWidget(PianoState* state, QWidget* parent)
     : QWidget(parent), state_(state) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setMouseTracking(true);
+  note_names_ = ModelProvider::instance()->LocalReqGetIntData(
+                    settings::kGroupPreferences, settings::kPreferencesRollType,
+                    settings::kPreferencesRollTypeDefault) == kRollTypeNoteNames;
+  AudioControl* control = AudioControl::instance();
+  connect(control, &AudioControl::MidiRecordStatus, this, &PianoRollWidget::OnMidiRecordStatus);
+  connect(control, &AudioControl::MidiInput, this, &PianoRollWidget::OnMidiInput);
+}
+
+bool PianoRollWidget::IsHoverPitch(int pitch) const {
+  return pitch == hover_pitch_ || held_keys_.contains(pitch);
+}
+
+void PianoRollWidget::OnMidiInput(int pitch, bool on) {
+  hover_pitch_ = kNoHover;
+  if (on && !held_keys_.contains(pitch)) held_keys_.append(pitch);
+  if (!on) held_keys_.removeOne(pitch);
+  update();
+}
+
+void PianoRollWidget::OnMidiRecordStatus() {
+  hover_pitch_ = kNoHover;
+  held_keys_.clear();
+  update();
+}
+
+void PianoRollWidget::ShowRollMenu() {
+  auto* menu = new MenuSetRoll(this);
+  connect(menu, &MenuSetRoll::SetRollType, this, [this](int type) {
+    note_names_ = type == kRollTypeNoteNames;
+    update();
+  });
+  menu->popup(QCursor::pos());
 }
 
 PianoScaleYAxis* PianoRollWidget::scale_y() const { return state_->scale_y(); }
@@ -77,6 +121,27 @@ QString PianoRollWidget::GetKeySign(int pitch) {
   return QString::fromLatin1(kNoteNames[pitch % kOctave]) + QString::number(pitch / kOctave - 1);
 }
 
+int PianoRollWidget::GetKeyIndex(QString key) {
+  if (key == QLatin1String(kNoKey)) return 0;
+  key.remove(QString::fromUtf8(kMajorWord)).remove(QString::fromUtf8(kMinorWord));
+  for (int i = 0; i < kOctave; ++i) {
+    if (key == QString::fromUtf8(kKeyNames[i])) return i;
+  }
+  return -1;
+}
+
+int PianoRollWidget::GetDrawNumber(int pitch, int key_index, const QString& key) {
+  const bool major =
+      key == QLatin1String(kNoKey) || (key.size() >= 2 && key.at(key.size() - 2) == kMajorMark);
+  const auto& degrees = major ? kMajorDegrees : kMinorDegrees;
+  int step = pitch % kOctave - key_index;
+  if (step < 0) step += kOctave;
+  for (int i = 0; i < kWhiteKeysPerOctave; ++i) {
+    if (degrees[i] == step) return i + 1;
+  }
+  return -1;
+}
+
 void PianoRollWidget::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
   pressed_ = true;
@@ -86,6 +151,7 @@ void PianoRollWidget::mousePressEvent(QMouseEvent* event) {
 void PianoRollWidget::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
   pressed_ = false;
+  if (event->button() == Qt::RightButton) ShowRollMenu();
 }
 
 void PianoRollWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -105,63 +171,6 @@ void PianoRollWidget::wheelEvent(QWheelEvent* event) {
                                              mapToParent(event->position()));
   } else if (event->angleDelta().x() == 0 && event->angleDelta().y() != 0) {
     emit scale_y()->OtherWidgetScrollChanged(event);
-  }
-}
-
-void PianoRollWidget::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setPen(QPen(QColor(colours::kKeyLine), kKeyLineWidth));
-  painter.setBrush(QColor(colours::kWhiteKey));
-  DrawKeys(painter);
-  const double r = RowHeight();
-  painter.setPen(Qt::NoPen);
-  painter.setOpacity(colours::kUnsingableKeyShade);
-  painter.setBrush(Qt::black);
-  const double sung_top = (roll::kPitchCount - roll::kHighestSungPitch - 1) * r;
-  const double sung_bottom = (roll::kPitchCount - roll::kLowestSungPitch) * r;
-  painter.drawRect(QRectF(0, 0, width(), sung_top));
-  painter.drawRect(QRectF(0, sung_bottom, width(), (height() - 1) - sung_bottom));
-}
-
-void PianoRollWidget::DrawKeys(QPainter& painter) const {
-  const double r = RowHeight();
-  const int total = static_cast<int>(roll::kPitchCount * r);
-  const double k = r * kOctave / kWhiteKeysPerOctave;
-  const QPen key_pen = painter.pen();
-  for (int i = 0;; ++i) {
-    const int pitch = WhiteKey2PitchValue(i);
-    if (pitch > roll::kHighestPitch) break;
-    const QRectF key(0, total - (i + 1) * k, kWhiteKeyWidth, k);
-    painter.setPen(key_pen);
-    painter.setBrush(QColor(colours::kWhiteKey));
-    painter.drawRect(key);
-    if (!IsHoverPitch(pitch)) continue;
-    painter.setBrush(hover_color());
-    painter.drawRect(key);
-    painter.setPen(Qt::black);
-    painter.drawText(key.adjusted(0, 0, -kLabelInset, -kLabelInset),
-                     Qt::AlignRight | Qt::AlignBottom, GetKeySign(pitch));
-  }
-  painter.setPen(Qt::black);
-  for (int pitch = 0; pitch < roll::kPitchCount; pitch += kOctave) {
-    painter.drawText(
-        QRectF(0, (roll::kHighestPitch - 1 - pitch) * r, kOctaveLabelWidth, 2 * r - kLabelInset),
-        Qt::AlignRight | Qt::AlignBottom, GetKeySign(pitch));
-  }
-  for (int pitch = 0; pitch < roll::kPitchCount; ++pitch) {
-    if (!IsBlackKey(pitch)) continue;
-    const QRectF key(0, roll::RowTop(pitch, r), kBlackKeyWidth, r);
-    painter.setPen(Qt::black);
-    painter.setBrush(QColor(colours::kKeyLine));
-    if (IsHoverPitch(pitch)) {
-      painter.setPen(QColor(colours::kKeyLine));
-      painter.setBrush(hover_color());
-    }
-    painter.drawRect(key);
-    if (!IsHoverPitch(pitch)) continue;
-    painter.setPen(Qt::black);
-    painter.drawText(key.adjusted(0, 0, -kLabelInset, 0),
-                     Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVCenter, GetKeySign(pitch));
   }
 }
 

@@ -1,0 +1,68 @@
+#include "page_fixture.h"
+
+#include <QTest>
+
+#include "song_builder.h"
+#include "works/bean/ai_singer.h"
+#include "works/bean/singing_method.h"
+
+namespace cantiva::test {
+
+namespace {
+
+const QSize kPageSize(1200, 700);
+
+std::shared_ptr<SingingMethod> Method(const QString& id, const QString& name) {
+  auto method = std::make_shared<SingingMethod>();
+  method->setId(id);
+  method->setName(name);
+  return method;
+}
+
+}  // namespace
+
+PageTest::PageTest() {
+  auto singer = std::make_shared<AISinger>();
+  singer->setHashId(QStringLiteral("s1"));
+  singer->addSingMethod(Method(QStringLiteral("m1"), QStringLiteral("流行")));
+  singer->addSingMethod(Method(QStringLiteral("m2"), QStringLiteral("美声")));
+  singers_.AddSinger(singer);
+
+  work().set_duration(40 * 1920);
+  work().set_is_adsorb(true);
+  work().set_piano_cells(16);
+  work().set_triplets(false);
+  track_ = AddSingTrack(work(), QStringLiteral("s1"));
+  pattern_ = AddSingPattern(*track_, 1920, 3840, {{0, 480, 60}, {480, 480, 62}});
+  second_ = AddSingPattern(*track_, 7680, 1920, {{0, 480, 67}});
+  rap_track_ = AddSingTrack(work());
+  rap_track_->set_rap_track(true);
+  rap_pattern_ = AddSingPattern(*rap_track_, 0, 3840);
+  rap_pattern_->set_rap_type(3);
+  OpenCurrentWork();
+  control_.set_can_operate(true);
+
+  page_ = std::make_unique<PianoArea>(nullptr);
+  page_->InitView();
+  page_->InitData();
+  state_ = page_->state();
+  bar_ = page_->tool_bar();
+  page_->resize(kPageSize);
+  page_->show();
+  page_->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(page_.get()));
+}
+
+PageTest::~PageTest() { page_.reset(); }
+
+void PageTest::Open(const std::shared_ptr<SingTrack>& track,
+                    const std::shared_ptr<SingPattern>& pattern) {
+  page_->SwitchPattern(track, pattern);
+}
+
+void PageTest::Key(int key) {
+  QTest::keyClick(page_.get(), static_cast<Qt::Key>(key));
+  QCoreApplication::processEvents();
+}
+
+}  // namespace cantiva::test
