@@ -99,7 +99,9 @@ TEST_F(WorkBackupTest, EditingWhileSavesAndBackupsRunIsSafe) {
   ASSERT_TRUE(reread);
   EXPECT_EQ(reread->DefaultSingPattern()->NoteCount(), 600);
   EXPECT_NE(center_->GetFrontWorkId(), id);
-  EXPECT_TRUE(Center::ParseWorkFile(BackupPath(center_->GetFrontWorkId())));
+  // The newest work's first backup comes from its timer, through the event loop.
+  const QString backup = BackupPath(center_->GetFrontWorkId());
+  EXPECT_TRUE(WaitFor([&backup] { return Center::ParseWorkFile(backup) != nullptr; }));
 }
 
 // The child (tests/models/save_child) saves and backs up a growing song until it is killed.

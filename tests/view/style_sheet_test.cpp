@@ -5,6 +5,8 @@
 
 #include "view/common/menu/cv_menu.h"
 #include "view/common/search/rename_line_edit.h"
+#include "view/common/theme/chat_theme.h"
+#include "view/common/theme/material_theme.h"
 #include "view/common/theme/task_theme.h"
 #include "view/common/theme/theme.h"
 #include "view/common/util/qss_style_utils.h"
@@ -39,7 +41,10 @@ TEST(StyleSheetTest, EveryStyleFileNamesKnownTokens) {
                                 {"entry_background", "x"},
                                 {"entry_border", "x"},
                                 {"head_separator", "x"}};
-  for (auto [name, value] : task_theme::StyleValues().asKeyValueRange()) given.insert(name, value);
+  for (const QHash<QString, QString>& caller :
+       {task_theme::StyleValues(), theme::chat::Palette(), theme::material::Palette()}) {
+    for (auto [name, value] : caller.asKeyValueRange()) given.insert(name, value);
+  }
   const QRegularExpression token(QStringLiteral("@[a-z0-9_]+@"));
   bool any = false;
   QDirIterator it(":/style", QDir::Files);

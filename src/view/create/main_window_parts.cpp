@@ -6,7 +6,7 @@
 #include "util/single_instance.h"
 #include "view/chat/chat_widget.h"
 #include "view/common/theme/main_window_metrics.h"
-#include "view/create/main_window_stand_ins.h"
+#include "view/create/cloud_task/task_loading.h"
 #include "view/create/top_bar/top_bar_parts.h"
 #include "view/guide/guide_starters.h"
 #include "view/material/material_lib_widget.h"
@@ -58,11 +58,7 @@ MainWindowParts::MainWindowParts()
       make_chat([](QDockWidget* dock) { return MakeView<ChatWidget>(dock); }),
       make_material([](QDockWidget* dock) { return MakeView<MaterialLibWidget>(dock); }),
       make_keyboard(&MakeKeyboard),
-      make_task_button([](QWidget* parent) {
-        QWidget* button = stand_in::MakeEmpty(parent, "TaskLoading");
-        button->setFixedSize(main_window_metrics::kTaskButtonSize);
-        return button;
-      }),
+      make_task_button([](QWidget* parent) { return new TaskLoading(parent); }),
       open_manual_speed_dialog(
           [](QWidget* parent) { TopBarParts::instance()->open_manual_speed_dialog(parent); }),
       guides{[](QWidget* window, const QList<QRect>& targets) {

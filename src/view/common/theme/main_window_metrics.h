@@ -9,7 +9,6 @@ inline constexpr int kTopBarHeight = 53;
 inline constexpr int kStatusStripHeight = 5;
 // The background-task button's top-left corner sits this far from the right and bottom edges.
 inline constexpr int kTaskButtonInset = 91;
-inline constexpr QSize kTaskButtonSize{48, 48};
 
 // The docks' own title bars.
 inline constexpr int kDockTitleHeight = 30;
