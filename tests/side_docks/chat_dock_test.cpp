@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "dock_fixture.h"
+#include "models/hub/model_provider.h"
 #include "view/chat/chat_presenter.h"
 #include "view/chat/chat_widget.h"
 #include "view/chat/item_chat_list_widget.h"
@@ -143,11 +145,14 @@ TEST_F(ChatDockTest, ALikeIsSentThenCheckedAndASecondClickTakesItBackLocally) {
   EXPECT_FALSE(like->isVisible());
   Hover(Row(1));
   ASSERT_TRUE(like->isVisible());
+  QSignalSpy answered(ModelProvider::instance(), &ModelProvider::SnRepChatLikeReplySuccessByNet);
   QTest::mouseClick(like, Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return service_->RequestsTo("/report/feedback").size() == 1; }));
   EXPECT_EQ(LastBody("/report/feedback")["Messages"][0]["Feedback"], "喜欢");
   EXPECT_EQ(LastBody("/report/feedback")["TraceId"], "");
-  ASSERT_TRUE(WaitFor([&] { return like->isChecked(); }, 10000));
+  // The like holds once the service's answer is in; a second click before it would ask again.
+  ASSERT_TRUE(WaitFor([&] { return !answered.isEmpty(); }, 10000));
+  EXPECT_TRUE(like->isChecked());
   EXPECT_EQ(sensor_.events.last(), "click_like:true");
 
   QTest::mouseClick(like, Qt::LeftButton);
