@@ -1,17 +1,23 @@
+#include <google/protobuf/any.pb.h>
 #include <google/protobuf/arena.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QVersionNumber>
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/track/audio_track.h"
 #include "works/bean/track/sing_track.h"
 #include "works/project/audio_relink.h"
+#include "works/project/curve_nodes.h"
 #include "works/project/guarded_read.h"
+#include "works/project/project_file_layout.h"
 #include "works/project/project_file_manager.h"
 #include "works/project/project_file_version.h"
 #include "works/project/project_limits.h"
@@ -24,27 +30,100 @@ QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 [[noreturn]] void Fail(int32_t code) { throw WorksParseError(code); }
 
-// Parses the whole of |file| into |model|. The file is mapped rather than read, so that its
-// bytes are not held twice while parsing, and unmapped as soon as the parse is done; a file
-// that cannot be mapped (an empty one among them) is read.
-bool ParseFile(QFile& file, proto::AppModel* model) {
-  const qint64 size = file.size();
-  if (size > std::numeric_limits<int>::max()) return false;
-  if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
-    const bool parsed = model->ParseFromArray(mapped, static_cast<int>(size));
-    file.unmap(mapped);
-    return parsed;
+// A project file's bytes, mapped rather than read so that they are not held twice, and given
+// back page by page as the reader finishes with them. A file that cannot be mapped (an empty
+// one among them) is read.
+class ProjectFileBytes {
+ public:
+  explicit ProjectFileBytes(QFile& file) : file_(file) {
+    const qint64 size = file.size();
+    if (size > std::numeric_limits<int>::max()) Fail(WorksParseError::kProtoParseFailed);
+    mapped_ = size > 0 ? file.map(0, size) : nullptr;
+    if (mapped_ != nullptr) {
+      bytes_ = {reinterpret_cast<const char*>(mapped_), static_cast<size_t>(size)};
+      return;
+    }
+    read_ = file.readAll();
+    bytes_ = {read_.constData(), static_cast<size_t>(read_.size())};
   }
-  const QByteArray bytes = file.readAll();
-  return bytes.size() <= std::numeric_limits<int>::max() &&
-         model->ParseFromArray(bytes.constData(), static_cast<int>(bytes.size()));
+  ~ProjectFileBytes() {
+    if (mapped_ != nullptr) file_.unmap(mapped_);
+  }
+  ProjectFileBytes(const ProjectFileBytes&) = delete;
+  ProjectFileBytes& operator=(const ProjectFileBytes&) = delete;
+
+  wire::ByteRange bytes() const { return bytes_; }
+
+  // Drops the mapped pages that lie wholly inside |range| from memory; reading them again
+  // maps them in again from the file.
+  void Release(wire::ByteRange range) const {
+    if (mapped_ == nullptr) return;
+    static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<uintptr_t>(range.data) + page - 1) / page * page;
+    const auto end = reinterpret_cast<uintptr_t>(range.end()) / page * page;
+    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+  }
+
+ private:
+  QFile& file_;
+  uchar* mapped_ = nullptr;
+  QByteArray read_;
+  wire::ByteRange bytes_;
+};
+
+wire::ByteRange RangeOf(const std::string& bytes) { return {bytes.data(), bytes.size()}; }
+
+bool ParseMessage(wire::ByteRange bytes, google::protobuf::MessageLite* message) {
+  return message->ParseFromArray(bytes.data, static_cast<int>(bytes.size));
+}
+
+// Tells a track element's kind by its type, as Any::Is does.
+template <typename Message>
+bool ElementIs(const project_layout::TrackElement& element) {
+  google::protobuf::Any type;
+  type.set_type_url(element.type_url.data, element.type_url.size);
+  return type.Is<Message>();
+}
+
+// One singing track parsed from an element: the message, and the node lists of its patterns
+// when they were decoded straight from the bytes (none when protobuf parsed them).
+struct ParsedSingTrack {
+  proto::SingingTrack* message = nullptr;
+  std::optional<std::vector<project_layout::PatternCurveNodes>> curves;
+};
+
+// Parses a singing track on |arena|. Regular bytes are taken apart so that the node lists
+// never become messages; anything else, including a track protobuf parses only in part, is
+// parsed by protobuf whole, so that a damaged track yields the fields decoded before the
+// damage exactly as it always did.
+ParsedSingTrack ParseSingTrack(wire::ByteRange bytes, google::protobuf::Arena* arena) {
+  ParsedSingTrack track;
+  track.message = google::protobuf::Arena::CreateMessage<proto::SingingTrack>(arena);
+  if (std::optional<project_layout::SingTrackLayout> layout =
+          project_layout::SplitSingTrack(bytes)) {
+    bool parsed = ParseMessage(RangeOf(layout->head), track.message);
+    for (size_t i = 0; parsed && i < layout->patterns.size(); ++i) {
+      parsed = ParseMessage(RangeOf(layout->patterns[i].head), track.message->add_pattern_list());
+    }
+    if (parsed) {
+      track.curves.emplace();
+      for (project_layout::PatternLayout& pattern : layout->patterns) {
+        track.curves->push_back(std::move(pattern.curves));
+      }
+      return track;
+    }
+  }
+  ParseMessage(bytes, track.message);
+  return track;
 }
 
 // Builds one song from a parsed message; throws WorksParseError on the first failure.
 class WorkBuilder {
  public:
-  WorkBuilder(const ProjectFileManager& manager, const proto::AppModel& model, QString path)
-      : manager_(manager), model_(model), path_(std::move(path)) {}
+  WorkBuilder(const ProjectFileManager& manager, const proto::AppModel& model,
+              const std::vector<project_layout::TrackElement>& tracks, QString path,
+              const ProjectFileBytes* file)
+      : manager_(manager), model_(model), tracks_(tracks), path_(std::move(path)), file_(file) {}
 
   std::shared_ptr<Work> Build() {
     const QVersionNumber version = QVersionNumber::fromString(Text(model_.version()));
@@ -59,20 +138,20 @@ class WorkBuilder {
     ReadStructureLists();
     // One track at a time, so that only one track's messages exist at once.
     int64_t song_ticks = 0;
-    for (const google::protobuf::Any& element : model_.track_list()) {
+    for (const project_layout::TrackElement& element : tracks_) {
       google::protobuf::Arena arena;
       // A damaged element still yields the fields decoded before the damage; elements of
       // another kind, and audio tracks without a project path, are skipped.
-      if (element.Is<proto::SingingTrack>()) {
-        auto* sing = google::protobuf::Arena::CreateMessage<proto::SingingTrack>(&arena);
-        element.UnpackTo(sing);
-        CheckCurveLengths(*sing, song_ticks);
-        ReadSingTrack(*sing);
-      } else if (element.Is<proto::AudioTrack>() && !path_.isEmpty()) {
+      if (ElementIs<proto::SingingTrack>(element)) {
+        const ParsedSingTrack sing = ParseSingTrack(element.value, &arena);
+        CheckCurveLengths(*sing.message, song_ticks);
+        ReadSingTrack(sing);
+      } else if (ElementIs<proto::AudioTrack>(element) && !path_.isEmpty()) {
         auto* audio = google::protobuf::Arena::CreateMessage<proto::AudioTrack>(&arena);
-        element.UnpackTo(audio);
+        ParseMessage(element.value, audio);
         ReadAudioTrack(*audio);
       }
+      if (file_ != nullptr) file_->Release(element.value);
     }
     manager_.HandleVersionDiff(work_);
     return work_;
@@ -159,7 +238,8 @@ class WorkBuilder {
     track->set_type(type);
   }
 
-  void ReadSingTrack(const proto::SingingTrack& message) {
+  void ReadSingTrack(const ParsedSingTrack& parsed) {
+    const proto::SingingTrack& message = *parsed.message;
     auto track = std::make_shared<SingTrack>();
     ReadTrackHead(message, TrackType::kSing, track.get());
     track->set_singer_id(Text(message.ai_singer_id()));
@@ -167,8 +247,14 @@ class WorkBuilder {
     track->set_reverb_type(message.reverb_type());
     track->set_reverb_db(message.reverb_db());
     track->set_rap_track(message.is_rap_track());
-    for (const proto::SingingPattern& clip : message.pattern_list()) {
+    for (int i = 0; i < message.pattern_list_size(); ++i) {
+      const proto::SingingPattern& clip = message.pattern_list(i);
       auto pattern = ReadSingPattern(clip, track->is_rap_track());
+      if (parsed.curves) {
+        ApplyNodes((*parsed.curves)[static_cast<size_t>(i)], pattern);
+      } else {
+        ApplyNodeMessages(clip, pattern);
+      }
       track->AddPattern(pattern);
       work_->MarkNotes(pattern);
     }
@@ -187,10 +273,22 @@ class WorkBuilder {
     }
     pattern->set_sing_method_id(Text(clip.sing_method_id()));
     for (const proto::Note& note : clip.note_list()) pattern->AddNote(ReadNote(note));
+    return pattern;
+  }
+
+  void ApplyNodeMessages(const proto::SingingPattern& clip,
+                         const std::shared_ptr<SingPattern>& pattern) const {
     manager_.ApplyLineParamNodes(clip.edited_pitch_line(), pattern, CurveType::kPitch);
     manager_.ApplyLineParamNodes(clip.edited_energy_value_line(), pattern, CurveType::kPower);
     manager_.ApplyLineParamNodes(clip.edited_volume_line(), pattern, CurveType::kVolume);
-    return pattern;
+  }
+
+  static void ApplyNodes(const project_layout::PatternCurveNodes& curves,
+                         const std::shared_ptr<SingPattern>& pattern) {
+    for (int type = 0; type < kCurveTypeCount; ++type) {
+      WriteCurveNodes(curves[static_cast<size_t>(type)], pattern->real_pos(),
+                      pattern->GetCurve(static_cast<CurveType>(type)));
+    }
   }
 
   static std::shared_ptr<Note> ReadNote(const proto::Note& message) {
@@ -232,9 +330,40 @@ class WorkBuilder {
 
   const ProjectFileManager& manager_;
   const proto::AppModel& model_;
+  const std::vector<project_layout::TrackElement>& tracks_;
   const QString path_;
+  // Where the tracks lie, when they lie in a file that can give back what was read.
+  const ProjectFileBytes* file_;
   std::shared_ptr<Work> work_;
 };
+
+std::shared_ptr<Work> BuildFromParts(const ProjectFileManager& manager,
+                                     const proto::AppModel& model,
+                                     const std::vector<project_layout::TrackElement>& tracks,
+                                     WorksParseError* error, const QString& path,
+                                     const ProjectFileBytes* file) {
+  if (error != nullptr) error->set_code(WorksParseError::kUnknown);
+  auto work =
+      GuardedRead(error, [&] { return WorkBuilder(manager, model, tracks, path, file).Build(); });
+  if (work && error != nullptr) error->set_code(WorksParseError::kNoError);
+  return work;
+}
+
+// Reads a whole project file's bytes.
+std::shared_ptr<Work> ReadWork(const ProjectFileManager& manager, wire::ByteRange bytes,
+                               WorksParseError* error, const QString& path,
+                               const ProjectFileBytes* file) {
+  google::protobuf::Arena arena;
+  auto* model = google::protobuf::Arena::CreateMessage<proto::AppModel>(&arena);
+  // Regular bytes leave the track list in place; anything else is protobuf's to parse whole.
+  if (std::optional<project_layout::ModelLayout> layout = project_layout::SplitModel(bytes)) {
+    if (ParseMessage(RangeOf(layout->head), model)) {
+      return BuildFromParts(manager, *model, layout->tracks, error, path, file);
+    }
+  }
+  if (!ParseMessage(bytes, model)) Fail(WorksParseError::kProtoParseFailed);
+  return manager.BuildWork(*model, error, path);
+}
 
 }  // namespace
 
@@ -244,11 +373,8 @@ std::shared_ptr<Work> ProjectFileManager::ParseNewWorkFile(const QString& path,
     if (!QFile::exists(path)) Fail(WorksParseError::kFileNotExist);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) Fail(WorksParseError::kFileOpenFailed);
-    google::protobuf::Arena arena;
-    auto* model = google::protobuf::Arena::CreateMessage<proto::AppModel>(&arena);
-    if (!ParseFile(file, model)) Fail(WorksParseError::kProtoParseFailed);
-    file.close();
-    return BuildWork(*model, error, path);
+    const ProjectFileBytes bytes(file);
+    return ReadWork(*this, bytes.bytes(), error, path, &bytes);
   });
 }
 
@@ -261,22 +387,19 @@ std::shared_ptr<Work> ProjectFileManager::ParseNewWorkFile(proto::AppModel model
 std::shared_ptr<Work> ProjectFileManager::BuildWork(const proto::AppModel& model,
                                                     WorksParseError* error,
                                                     const QString& path) const {
-  if (error != nullptr) error->set_code(WorksParseError::kUnknown);
-  auto work = GuardedRead(error, [&] { return WorkBuilder(*this, model, path).Build(); });
-  if (work && error != nullptr) error->set_code(WorksParseError::kNoError);
-  return work;
+  std::vector<project_layout::TrackElement> tracks;
+  tracks.reserve(static_cast<size_t>(model.track_list_size()));
+  for (const google::protobuf::Any& element : model.track_list()) {
+    tracks.push_back({RangeOf(element.type_url()), RangeOf(element.value())});
+  }
+  return BuildFromParts(*this, model, tracks, error, path, nullptr);
 }
 
 std::shared_ptr<Work> ProjectFileManager::ParseNewWorkFile(const std::string& bytes,
                                                            WorksParseError* error) const {
   if (error != nullptr) error->set_code(WorksParseError::kUnknown);
-  google::protobuf::Arena arena;
-  auto* model = google::protobuf::Arena::CreateMessage<proto::AppModel>(&arena);
-  if (!model->ParseFromString(bytes)) {
-    if (error != nullptr) error->set_code(WorksParseError::kProtoParseFailed);
-    return nullptr;
-  }
-  return BuildWork(*model, error, QString());
+  return GuardedRead(error,
+                     [&] { return ReadWork(*this, RangeOf(bytes), error, QString(), nullptr); });
 }
 
 }  // namespace cantiva
