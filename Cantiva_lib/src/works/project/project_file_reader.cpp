@@ -92,15 +92,21 @@ struct ParsedSingTrack {
   std::optional<std::vector<project_layout::PatternCurveNodes>> curves;
 };
 
+// How the tracks of a song are parsed: taken apart at the wire level where their bytes allow,
+// or by protobuf alone, as a song built from a parsed message always was.
+enum class TrackParsing { kWireLevel, kProtobufOnly };
+
 // Parses a singing track on |arena|. Regular bytes are taken apart so that the node lists
 // never become messages; anything else, including a track protobuf parses only in part, is
 // parsed by protobuf whole, so that a damaged track yields the fields decoded before the
 // damage exactly as it always did.
-ParsedSingTrack ParseSingTrack(wire::ByteRange bytes, google::protobuf::Arena* arena) {
+ParsedSingTrack ParseSingTrack(wire::ByteRange bytes, TrackParsing parsing,
+                               google::protobuf::Arena* arena) {
   ParsedSingTrack track;
   track.message = google::protobuf::Arena::CreateMessage<proto::SingingTrack>(arena);
-  if (std::optional<project_layout::SingTrackLayout> layout =
-          project_layout::SplitSingTrack(bytes)) {
+  std::optional<project_layout::SingTrackLayout> layout;
+  if (parsing == TrackParsing::kWireLevel) layout = project_layout::SplitSingTrack(bytes);
+  if (layout) {
     bool parsed = ParseMessage(RangeOf(layout->head), track.message);
     for (size_t i = 0; parsed && i < layout->patterns.size(); ++i) {
       parsed = ParseMessage(RangeOf(layout->patterns[i].head), track.message->add_pattern_list());
@@ -121,9 +127,14 @@ ParsedSingTrack ParseSingTrack(wire::ByteRange bytes, google::protobuf::Arena* a
 class WorkBuilder {
  public:
   WorkBuilder(const ProjectFileManager& manager, const proto::AppModel& model,
-              const std::vector<project_layout::TrackElement>& tracks, QString path,
-              const ProjectFileBytes* file)
-      : manager_(manager), model_(model), tracks_(tracks), path_(std::move(path)), file_(file) {}
+              const std::vector<project_layout::TrackElement>& tracks, TrackParsing parsing,
+              QString path, const ProjectFileBytes* file)
+      : manager_(manager),
+        model_(model),
+        tracks_(tracks),
+        parsing_(parsing),
+        path_(std::move(path)),
+        file_(file) {}
 
   std::shared_ptr<Work> Build() {
     const QVersionNumber version = QVersionNumber::fromString(Text(model_.version()));
@@ -143,7 +154,7 @@ class WorkBuilder {
       // A damaged element still yields the fields decoded before the damage; elements of
       // another kind, and audio tracks without a project path, are skipped.
       if (ElementIs<proto::SingingTrack>(element)) {
-        const ParsedSingTrack sing = ParseSingTrack(element.value, &arena);
+        const ParsedSingTrack sing = ParseSingTrack(element.value, parsing_, &arena);
         CheckCurveLengths(*sing.message, song_ticks);
         ReadSingTrack(sing);
       } else if (ElementIs<proto::AudioTrack>(element) && !path_.isEmpty()) {
@@ -331,6 +342,7 @@ class WorkBuilder {
   const ProjectFileManager& manager_;
   const proto::AppModel& model_;
   const std::vector<project_layout::TrackElement>& tracks_;
+  const TrackParsing parsing_;
   const QString path_;
   // Where the tracks lie, when they lie in a file that can give back what was read.
   const ProjectFileBytes* file_;
@@ -340,11 +352,11 @@ class WorkBuilder {
 std::shared_ptr<Work> BuildFromParts(const ProjectFileManager& manager,
                                      const proto::AppModel& model,
                                      const std::vector<project_layout::TrackElement>& tracks,
-                                     WorksParseError* error, const QString& path,
-                                     const ProjectFileBytes* file) {
+                                     TrackParsing parsing, WorksParseError* error,
+                                     const QString& path, const ProjectFileBytes* file) {
   if (error != nullptr) error->set_code(WorksParseError::kUnknown);
-  auto work =
-      GuardedRead(error, [&] { return WorkBuilder(manager, model, tracks, path, file).Build(); });
+  auto work = GuardedRead(
+      error, [&] { return WorkBuilder(manager, model, tracks, parsing, path, file).Build(); });
   if (work && error != nullptr) error->set_code(WorksParseError::kNoError);
   return work;
 }
@@ -358,7 +370,8 @@ std::shared_ptr<Work> ReadWork(const ProjectFileManager& manager, wire::ByteRang
   // Regular bytes leave the track list in place; anything else is protobuf's to parse whole.
   if (std::optional<project_layout::ModelLayout> layout = project_layout::SplitModel(bytes)) {
     if (ParseMessage(RangeOf(layout->head), model)) {
-      return BuildFromParts(manager, *model, layout->tracks, error, path, file);
+      return BuildFromParts(manager, *model, layout->tracks, TrackParsing::kWireLevel, error, path,
+                            file);
     }
   }
   if (!ParseMessage(bytes, model)) Fail(WorksParseError::kProtoParseFailed);
@@ -392,7 +405,7 @@ std::shared_ptr<Work> ProjectFileManager::BuildWork(const proto::AppModel& model
   for (const google::protobuf::Any& element : model.track_list()) {
     tracks.push_back({RangeOf(element.type_url()), RangeOf(element.value())});
   }
-  return BuildFromParts(*this, model, tracks, error, path, nullptr);
+  return BuildFromParts(*this, model, tracks, TrackParsing::kProtobufOnly, error, path, nullptr);
 }
 
 std::shared_ptr<Work> ProjectFileManager::ParseNewWorkFile(const std::string& bytes,
