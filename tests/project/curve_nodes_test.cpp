@@ -79,6 +79,15 @@ void ReferenceWriteCurveNodes(const std::vector<CurveNode>& nodes, int64_t real_
   }
 }
 
+// Bit for bit: equal floats of different bits, or NaNs, would slip through ==.
+void ExpectSameBits(const QList<float>& written, const QList<float>& expected, const char* name) {
+  ASSERT_EQ(written.size(), expected.size()) << name;
+  for (qsizetype i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(std::bit_cast<uint32_t>(written[i]), std::bit_cast<uint32_t>(expected[i]))
+        << name << " at " << i << ": " << written[i] << " against " << expected[i];
+  }
+}
+
 struct ReferenceCase {
   const char* name;
   std::vector<CurveNode> nodes;
@@ -115,19 +124,22 @@ TEST(CurveNodesTest, WritesTheCurveTheTickByTickWriterWrote) {
     ReferenceWriteCurveNodes(c.nodes, c.real_pos, expected);
     QList<float> written(c.length, -7.0f);
     WriteCurveNodes(c.nodes, c.real_pos, written);
-    ASSERT_EQ(written.size(), expected.size()) << c.name;
-    for (qsizetype i = 0; i < expected.size(); ++i) {
-      // Bit for bit: equal floats of different bits, or NaNs, would slip through ==.
-      EXPECT_EQ(std::bit_cast<uint32_t>(written[i]), std::bit_cast<uint32_t>(expected[i]))
-          << c.name << " at " << i << ": " << written[i] << " against " << expected[i];
-    }
+    ExpectSameBits(written, expected, c.name);
+    // Written whole over values left unset, every tick no node gives a value is unedited.
+    QList<float> whole_expected(c.length, -1.0f);
+    ReferenceWriteCurveNodes(c.nodes, c.real_pos, whole_expected);
+    QList<float> whole(c.length, std::numeric_limits<float>::quiet_NaN());
+    WriteWholeCurve(c.nodes, c.real_pos, whole.data(), whole.size());
+    ExpectSameBits(whole, whole_expected, c.name);
   }
 }
 
-TEST(CurveNodesTest, NoNodesLeaveTheCurveAlone) {
+TEST(CurveNodesTest, NoNodesLeaveTheCurveAloneOrUneditedWhenWrittenWhole) {
   QList<float> curve = {4.0f, 5.0f};
   WriteCurveNodes(std::vector<CurveNode>(), 0, curve);
   EXPECT_EQ(curve, (QList<float>{4.0f, 5.0f}));
+  WriteWholeCurve(std::vector<CurveNode>(), 0, curve.data(), curve.size());
+  EXPECT_EQ(curve, (QList<float>{-1.0f, -1.0f}));
 }
 
 }  // namespace

@@ -89,23 +89,39 @@ inline void FillInterpolatedRun(float* out, qsizetype count, uint32_t first_cove
 
 }  // namespace curve_nodes_detail
 
-// Writes |nodes| (anything with size() and nodes[i].pos() / .value()) into the per-tick
-// curve |values| of a pattern starting at song tick |real_pos|, as
-// ProjectFileManager::ApplyLineParamNodes describes: the first and the last node and every
-// node in between take their own value when it is not negative, and the ticks between two
-// consecutive nodes that both hold one are interpolated; every other tick is left alone.
-template <typename Nodes>
-void WriteCurveNodes(const Nodes& nodes, int64_t real_pos, QList<float>& values) {
-  if (nodes.size() == 0) return;
+namespace curve_nodes_detail {
+
+// The value of a tick the user has not edited.
+inline constexpr float kUneditedValue = -1.0f;
+
+// WriteCurveNodes and WriteWholeCurve in one: with |kMarksUnedited|, every tick no node gives
+// a value is set to kUneditedValue instead of being left alone.
+template <bool kMarksUnedited, typename Nodes>
+void WriteNodes(const Nodes& nodes, int64_t real_pos, float* curve, qsizetype size) {
+  const auto unedited = [curve](qsizetype from, qsizetype to) {
+    if constexpr (kMarksUnedited) std::fill(curve + from, curve + to, kUneditedValue);
+  };
+  if (nodes.size() == 0) {
+    unedited(0, size);
+    return;
+  }
   const auto& first = nodes[0];
   const auto& last = nodes[nodes.size() - 1];
   // Only the ticks from the first node to the last one can change.
-  qsizetype begin = std::clamp<int64_t>(first.pos() - real_pos, 0, values.size());
-  qsizetype end = std::clamp<int64_t>(int64_t{last.pos()} - real_pos + 1, 0, values.size());
-  if (begin >= end) return;
-  float* curve = values.data();
-  const auto write_node = [curve](qsizetype i, float value) {
-    if (value >= 0.0f) curve[i] = value;
+  qsizetype begin = std::clamp<int64_t>(first.pos() - real_pos, 0, size);
+  qsizetype end = std::clamp<int64_t>(int64_t{last.pos()} - real_pos + 1, 0, size);
+  if (begin >= end) {
+    unedited(0, size);
+    return;
+  }
+  unedited(0, begin);
+  unedited(end, size);
+  const auto write_node = [curve, &unedited](qsizetype i, float value) {
+    if (value >= 0.0f) {
+      curve[i] = value;
+    } else {
+      unedited(i, i + 1);
+    }
   };
   // The first node can only fall on the first tick, the last node only on the last one.
   if (real_pos + begin == first.pos()) write_node(begin++, first.value());
@@ -117,8 +133,11 @@ void WriteCurveNodes(const Nodes& nodes, int64_t real_pos, QList<float>& values)
   for (qsizetype i = begin; i < end;) {
     const int64_t tick = real_pos + i;
     while (cursor < count && nodes[cursor].pos() < tick) ++cursor;
-    // No node lies ahead: the remaining ticks stay as they are.
-    if (cursor == count) return;
+    // No node lies ahead: the remaining ticks are unedited.
+    if (cursor == count) {
+      unedited(i, end);
+      return;
+    }
     // tick is past the first node, so the cursor has left it and a previous node exists,
     // lying before tick; the interpolation never divides by zero.
     const auto& next = nodes[cursor];
@@ -127,9 +146,10 @@ void WriteCurveNodes(const Nodes& nodes, int64_t real_pos, QList<float>& values)
     const qsizetype run_end = std::min<int64_t>(end, next.pos() - real_pos);
     if (previous.value() >= 0.0f && next.value() >= 0.0f) {
       const float span = static_cast<float>(int64_t{next.pos()} - previous.pos());
-      curve_nodes_detail::FillInterpolatedRun(
-          curve + i, run_end - i, static_cast<uint32_t>(tick - previous.pos()),
-          next.value() - previous.value(), span, previous.value());
+      FillInterpolatedRun(curve + i, run_end - i, static_cast<uint32_t>(tick - previous.pos()),
+                          next.value() - previous.value(), span, previous.value());
+    } else {
+      unedited(i, run_end);
     }
     if (run_end == end) return;
     // A node of its own: the first of a run after an end node, or the next tick of a run.
@@ -138,6 +158,26 @@ void WriteCurveNodes(const Nodes& nodes, int64_t real_pos, QList<float>& values)
     write_node(run_end, next.value());
     i = run_end + 1;
   }
+}
+
+}  // namespace curve_nodes_detail
+
+// Writes |nodes| (anything with size() and nodes[i].pos() / .value()) into the per-tick
+// curve |values| of a pattern starting at song tick |real_pos|, as
+// ProjectFileManager::ApplyLineParamNodes describes: the first and the last node and every
+// node in between take their own value when it is not negative, and the ticks between two
+// consecutive nodes that both hold one are interpolated; every other tick is left alone.
+template <typename Nodes>
+void WriteCurveNodes(const Nodes& nodes, int64_t real_pos, QList<float>& values) {
+  if (nodes.size() == 0) return;
+  curve_nodes_detail::WriteNodes<false>(nodes, real_pos, values.data(), values.size());
+}
+
+// As WriteCurveNodes over a curve of unedited ticks, into the |size| values at |curve|, which
+// may hold anything beforehand: every tick is written once.
+template <typename Nodes>
+void WriteWholeCurve(const Nodes& nodes, int64_t real_pos, float* curve, qsizetype size) {
+  curve_nodes_detail::WriteNodes<true>(nodes, real_pos, curve, size);
 }
 
 // The node list of ForEachCurveNode as messages appended to |nodes|.

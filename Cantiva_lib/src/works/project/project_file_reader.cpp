@@ -259,23 +259,25 @@ class WorkBuilder {
     track->set_reverb_db(message.reverb_db());
     track->set_rap_track(message.is_rap_track());
     for (int i = 0; i < message.pattern_list_size(); ++i) {
-      const proto::SingingPattern& clip = message.pattern_list(i);
-      auto pattern = ReadSingPattern(clip, track->is_rap_track());
-      if (parsed.curves) {
-        ApplyNodes((*parsed.curves)[static_cast<size_t>(i)], pattern);
-      } else {
-        ApplyNodeMessages(clip, pattern);
-      }
+      auto pattern =
+          ReadSingPattern(message.pattern_list(i), track->is_rap_track(),
+                          parsed.curves ? &(*parsed.curves)[static_cast<size_t>(i)] : nullptr);
       track->AddPattern(pattern);
       work_->MarkNotes(pattern);
     }
     work_->AddTrack(track);
   }
 
-  std::shared_ptr<SingPattern> ReadSingPattern(const proto::SingingPattern& clip, bool rap_track) {
+  // |nodes| holds the pattern's curves when they were decoded from the bytes; without it they
+  // are read from |clip|'s node messages.
+  std::shared_ptr<SingPattern> ReadSingPattern(const proto::SingingPattern& clip, bool rap_track,
+                                               const project_layout::PatternCurveNodes* nodes) {
     if (clip.play_pos() < 0) Fail(WorksParseError::kProtoParseFailed);
-    auto pattern = std::make_shared<SingPattern>(Text(clip.name()), clip.real_pos(),
-                                                 clip.real_dur(), clip.play_pos(), clip.play_dur());
+    const int ticks = clip.real_dur() + 1;
+    auto pattern = std::make_shared<SingPattern>(
+        Text(clip.name()), clip.real_pos(), clip.real_dur(), clip.play_pos(), clip.play_dur(),
+        nodes != nullptr ? CurvesOf(*nodes, clip.real_pos(), ticks)
+                         : std::make_shared<CurveContainer>(ticks));
     pattern->set_mute(clip.is_mute());
     if (rap_track) {
       pattern->set_rap_type(clip.rap_type() == 0 ? 1 : clip.rap_type());
@@ -284,6 +286,7 @@ class WorkBuilder {
     }
     pattern->set_sing_method_id(Text(clip.sing_method_id()));
     for (const proto::Note& note : clip.note_list()) pattern->AddNote(ReadNote(note));
+    if (nodes == nullptr) ApplyNodeMessages(clip, pattern);
     return pattern;
   }
 
@@ -294,12 +297,15 @@ class WorkBuilder {
     manager_.ApplyLineParamNodes(clip.edited_volume_line(), pattern, CurveType::kVolume);
   }
 
-  static void ApplyNodes(const project_layout::PatternCurveNodes& curves,
-                         const std::shared_ptr<SingPattern>& pattern) {
+  // Curves of |ticks| values written once each, straight from the decoded nodes.
+  static std::shared_ptr<CurveContainer> CurvesOf(const project_layout::PatternCurveNodes& nodes,
+                                                  int real_pos, int ticks) {
+    auto curves = CurveContainer::MakeForOverwrite(ticks);
     for (int type = 0; type < kCurveTypeCount; ++type) {
-      WriteCurveNodes(curves[static_cast<size_t>(type)], pattern->real_pos(),
-                      pattern->GetCurve(static_cast<CurveType>(type)));
+      WriteWholeCurve(nodes[static_cast<size_t>(type)], real_pos, curves->Curve(type).data(),
+                      ticks);
     }
+    return curves;
   }
 
   static std::shared_ptr<Note> ReadNote(const proto::Note& message) {

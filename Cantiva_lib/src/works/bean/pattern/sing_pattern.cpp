@@ -13,8 +13,12 @@ SingPattern::SingPattern(int real_pos, int real_dur)
 
 SingPattern::SingPattern(const QString& name, int real_pos, int real_dur, int play_pos,
                          int play_dur)
-    : Pattern(name, real_pos, real_dur, play_pos, play_dur),
-      curves_(std::make_shared<CurveContainer>(real_dur + 1)) {}
+    : SingPattern(name, real_pos, real_dur, play_pos, play_dur,
+                  std::make_shared<CurveContainer>(real_dur + 1)) {}
+
+SingPattern::SingPattern(const QString& name, int real_pos, int real_dur, int play_pos,
+                         int play_dur, std::shared_ptr<CurveContainer> curves)
+    : Pattern(name, real_pos, real_dur, play_pos, play_dur), curves_(std::move(curves)) {}
 
 SingPattern::SingPattern(int real_pos, int real_dur, std::shared_ptr<CurveContainer> curves)
     : Pattern(QString(), real_pos, real_dur, 0, real_dur), curves_(std::move(curves)) {}

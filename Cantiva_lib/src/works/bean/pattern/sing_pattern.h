@@ -36,6 +36,10 @@ class SingPattern : public Pattern {
   // As SingPattern(real_pos, real_dur), taking |curves| made beforehand; they must hold
   // real_dur + 1 values each.
   SingPattern(int real_pos, int real_dur, std::shared_ptr<CurveContainer> curves);
+  // As the one above, taking |curves| made beforehand; they must hold real_dur + 1 values
+  // each.
+  SingPattern(const QString& name, int real_pos, int real_dur, int play_pos, int play_dur,
+              std::shared_ptr<CurveContainer> curves);
 
   int type() const override { return static_cast<int>(PatternType::kSing); }
   std::shared_ptr<Pattern> Clone() const override;
