@@ -1,7 +1,5 @@
 #include <google/protobuf/any.pb.h>
 #include <google/protobuf/arena.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QVersionNumber>
@@ -17,6 +15,7 @@
 #include "works/project/audio_relink.h"
 #include "works/project/curve_nodes.h"
 #include "works/project/guarded_read.h"
+#include "works/project/project_file_bytes.h"
 #include "works/project/project_file_layout.h"
 #include "works/project/project_file_manager.h"
 #include "works/project/project_file_version.h"
@@ -29,47 +28,6 @@ namespace {
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 [[noreturn]] void Fail(int32_t code) { throw WorksParseError(code); }
-
-// A project file's bytes, mapped rather than read so that they are not held twice, and given
-// back page by page as the reader finishes with them. A file that cannot be mapped (an empty
-// one among them) is read.
-class ProjectFileBytes {
- public:
-  explicit ProjectFileBytes(QFile& file) : file_(file) {
-    const qint64 size = file.size();
-    if (size > std::numeric_limits<int>::max()) Fail(WorksParseError::kProtoParseFailed);
-    mapped_ = size > 0 ? file.map(0, size) : nullptr;
-    if (mapped_ != nullptr) {
-      bytes_ = {reinterpret_cast<const char*>(mapped_), static_cast<size_t>(size)};
-      return;
-    }
-    read_ = file.readAll();
-    bytes_ = {read_.constData(), static_cast<size_t>(read_.size())};
-  }
-  ~ProjectFileBytes() {
-    if (mapped_ != nullptr) file_.unmap(mapped_);
-  }
-  ProjectFileBytes(const ProjectFileBytes&) = delete;
-  ProjectFileBytes& operator=(const ProjectFileBytes&) = delete;
-
-  wire::ByteRange bytes() const { return bytes_; }
-
-  // Drops the mapped pages that lie wholly inside |range| from memory; reading them again
-  // maps them in again from the file.
-  void Release(wire::ByteRange range) const {
-    if (mapped_ == nullptr) return;
-    static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = (reinterpret_cast<uintptr_t>(range.data) + page - 1) / page * page;
-    const auto end = reinterpret_cast<uintptr_t>(range.end()) / page * page;
-    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
-  }
-
- private:
-  QFile& file_;
-  uchar* mapped_ = nullptr;
-  QByteArray read_;
-  wire::ByteRange bytes_;
-};
 
 wire::ByteRange RangeOf(const std::string& bytes) { return {bytes.data(), bytes.size()}; }
 
@@ -392,6 +350,7 @@ std::shared_ptr<Work> ProjectFileManager::ParseNewWorkFile(const QString& path,
     if (!QFile::exists(path)) Fail(WorksParseError::kFileNotExist);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) Fail(WorksParseError::kFileOpenFailed);
+    if (file.size() > std::numeric_limits<int>::max()) Fail(WorksParseError::kProtoParseFailed);
     const ProjectFileBytes bytes(file);
     return ReadWork(*this, bytes.bytes(), error, path, &bytes);
   });
