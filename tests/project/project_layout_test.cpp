@@ -3,6 +3,8 @@
 // own parse gives: files in the writer's form, in other valid forms, and damaged ones.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -226,6 +228,23 @@ TEST_F(ProjectLayoutTest, EveryFormOpensAsProtobufParsesIt) {
     EXPECT_EQ(DisagreementWithProtobuf(c.file), std::nullopt) << c.name;
     EXPECT_EQ(ProjectFileManager().ParseNewWorkFile(c.file, nullptr) != nullptr, c.opens) << c.name;
   }
+}
+
+// Tracks of many pages, each given back to the file once read, while the next is decoded.
+TEST(ProjectFileBytesTest, AFileOpensAsItsBytesDo) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("large.mela3");
+  const ProjectFileManager manager;
+  ASSERT_TRUE(manager.WriteWorkFile(GenerateSong({3, 2, 40, 240, QString()}), path));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  ASSERT_GT(bytes.size(), 1 << 20);
+  const auto from_file = manager.ParseNewWorkFile(path, nullptr);
+  const auto from_bytes = manager.ParseNewWorkFile(bytes.toStdString(), nullptr);
+  ASSERT_TRUE(from_file && from_bytes);
+  EXPECT_EQ(manager.WorkFileBytes(from_file, path), manager.WorkFileBytes(from_bytes, path));
+  EXPECT_EQ(manager.WorkFileBytes(from_file, path), bytes.toStdString());
 }
 
 }  // namespace
