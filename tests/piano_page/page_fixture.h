@@ -8,6 +8,7 @@
 #include "models/telemetry/sensor_center.h"
 #include "undo_test.h"
 #include "view/common/tool_strip/menu_edit_obj.h"
+#include "view/piano/roll/edit_word_manager.h"
 #include "view/piano/roll/piano_area.h"
 #include "view/piano/tool_bar/piano_tool_bar.h"
 #include "view/piano/tool_bar/piano_tool_bar_form.h"
@@ -29,7 +30,8 @@ class QuietSensor : public SensorCenter {
 // transport, shown and active (its shortcuts live): 1200 x 700, the busy indicator on a manual
 // clock. The song: snapping on at 1/16 without triplets; a singing track of singer "s1" (methods
 // "m1" 流行 and "m2" 美声) with the open pattern at 1920 and a second one at 7680; a rap track
-// whose pattern has rap type 3. The tool strip, the clipboard and the analytics are the test's.
+// whose pattern has rap type 3. The tool strip, the clipboard, the lyric editor and the analytics
+// are the test's.
 class PageTest : public UndoTest {
  protected:
   PageTest();
@@ -48,6 +50,8 @@ class PageTest : public UndoTest {
   ScopedInstanceOverride<MenuEditObj> scoped_tools_{&tools_};
   CvClipBoard clipboard_;
   ScopedInstanceOverride<CvClipBoard> scoped_clipboard_{&clipboard_};
+  EditWordManager editor_;
+  ScopedInstanceOverride<EditWordManager> scoped_editor_{&editor_};
   SingerCenter singers_;
   ScopedInstanceOverride<SingerCenter> scoped_singers_{&singers_};
 
