@@ -1,9 +1,7 @@
 #include <QSignalSpy>
 
 #include "models/module/piano_module_service.h"
-#include "models/module/track_module_service.h"
 #include "page_fixture.h"
-#include "song_builder.h"
 #include "view/piano/piano_state.h"
 #include "view/piano/roll/sing_note_item.h"
 
@@ -15,38 +13,34 @@ constexpr int kGuideNotePos = 3840;
 constexpr int kLyricDelayMs = 50;
 
 // The tutorial driving the real page through the piano bus. The song has two tracks, so the
-// tutorial asks the track view for a new singing track; the test answers with a track holding
-// one empty pattern.
+// tutorial asks the track view for a new singing track, which the test answers.
 class PageNoteGuideTest : public PageTest {
  protected:
-  PageNoteGuideTest() {
-    QObject::connect(TrackModuleService::instance(),
-                     &TrackModuleService::SnCreateNewSingerTrackByMenu, &control_,
-                     [this](bool, const QString& singer) {
-                       guide_track_ = AddSingTrack(work(), singer);
-                       guide_pattern_ = AddSingPattern(*guide_track_, 0, 19200);
-                     });
+  PageNoteGuideTest() { AnswerNewSingerTracks(); }
+
+  std::shared_ptr<SingPattern> GuidePattern() const {
+    if (!new_track_ || new_track_->patterns().isEmpty()) return nullptr;
+    return std::dynamic_pointer_cast<SingPattern>(new_track_->patterns().front());
   }
 
   std::shared_ptr<Note> NoteAt(int pos) const {
-    for (const auto& note : guide_pattern_->notes()) {
+    const std::shared_ptr<SingPattern> pattern = GuidePattern();
+    if (!pattern) return nullptr;
+    for (const auto& note : pattern->notes()) {
       if (note->pos() == pos) return note;
     }
     return nullptr;
   }
 
   PianoModuleService* bus() const { return PianoModuleService::instance(); }
-
-  std::shared_ptr<SingTrack> guide_track_;
-  std::shared_ptr<SingPattern> guide_pattern_;
 };
 
 TEST_F(PageNoteGuideTest, TheBusStartsTheTutorialOnThePage) {
   Open(track_, pattern_);
   emit bus()->StartNoteGuide();
-  ASSERT_TRUE(guide_pattern_);
-  EXPECT_EQ(guide_pattern_->notes().size(), 13);
-  EXPECT_EQ(state_->pattern(), guide_pattern_);
+  ASSERT_TRUE(GuidePattern());
+  EXPECT_EQ(GuidePattern()->notes().size(), 13);
+  EXPECT_EQ(state_->pattern(), GuidePattern());
   EXPECT_EQ(state_->NoteItems().size(), 13);
   EXPECT_EQ(NoteAt(kGuideNotePos), nullptr);
 }
