@@ -10,6 +10,7 @@ namespace {
 
 constexpr char kAbortedText[] = "Operation canceled";
 constexpr int kHttpPartialContent = 206;
+constexpr int kHttpFirstErrorStatus = 400;
 
 }  // namespace
 
@@ -58,12 +59,6 @@ void DownloadResponse::StartTransfer() {
     return;
   }
   offset_ = can_resume && existing.size() < announced_length_ ? existing.size() : 0;
-  const QIODevice::OpenMode mode = offset_ > 0 ? QIODevice::WriteOnly | QIODevice::Append
-                                               : QIODevice::WriteOnly | QIODevice::Truncate;
-  if (!file_.open(mode)) {
-    Fail(file_.errorString());
-    return;
-  }
   QNetworkRequest request = BuildRequest();
   if (offset_ > 0) request.setRawHeader("Range", "bytes=" + QByteArray::number(offset_) + "-");
   transfer_ = Send(request);
@@ -71,22 +66,34 @@ void DownloadResponse::StartTransfer() {
   connect(transfer_, &QNetworkReply::finished, this, &DownloadResponse::OnTransferFinished);
 }
 
-void DownloadResponse::WriteChunk() {
-  if (!checked_range_answer_) {
-    checked_range_answer_ = true;
-    const int status = transfer_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    // A server that answers a range request with the whole body starts the file afresh.
-    if (offset_ > 0 && transfer_->error() == QNetworkReply::NoError &&
-        status != kHttpPartialContent) {
-      file_.resize(0);
-      offset_ = 0;
-    }
-    if (announced_length_ < 0) {
-      const QVariant length = transfer_->header(QNetworkRequest::ContentLengthHeader);
-      if (length.isValid()) announced_length_ = offset_ + length.toLongLong();
-    }
+bool DownloadResponse::IsErrorAnswer() const {
+  const int status = transfer_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  return transfer_->error() != QNetworkReply::NoError || status >= kHttpFirstErrorStatus;
+}
+
+bool DownloadResponse::OpenTarget() {
+  const int status = transfer_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  // A server that answers a range request with the whole body starts the file afresh.
+  if (offset_ > 0 && status != kHttpPartialContent) offset_ = 0;
+  if (announced_length_ < 0) {
+    const QVariant length = transfer_->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid()) announced_length_ = offset_ + length.toLongLong();
   }
-  if (transfer_->error() != QNetworkReply::NoError) return;
+  const QIODevice::OpenMode mode = offset_ > 0 ? QIODevice::WriteOnly | QIODevice::Append
+                                               : QIODevice::WriteOnly | QIODevice::Truncate;
+  if (file_.open(mode)) return true;
+  QNetworkReply* transfer = transfer_;
+  transfer->disconnect(this);
+  transfer->abort();
+  Fail(file_.errorString());
+  return false;
+}
+
+void DownloadResponse::WriteChunk() {
+  // An error answer's body (a 404 page) is no file content: the target is opened only for a
+  // good answer, so an error leaves it as it was; the finish reports the failure.
+  if (IsErrorAnswer()) return;
+  if (!file_.isOpen() && !OpenTarget()) return;
   const QByteArray chunk = transfer_->readAll();
   if (file_.write(chunk) != chunk.size()) {
     QNetworkReply* transfer = transfer_;
@@ -100,10 +107,12 @@ void DownloadResponse::WriteChunk() {
 
 void DownloadResponse::OnTransferFinished() {
   QNetworkReply* transfer = transfer_;
-  if (transfer->error() != QNetworkReply::NoError) {
+  if (IsErrorAnswer()) {
     Fail(QString::fromUtf8(ErrorText(transfer)));
     return;
   }
+  // An empty body still makes the (empty) file.
+  if (!file_.isOpen() && !OpenTarget()) return;
   if (transfer->bytesAvailable() > 0) WriteChunk();
   if (!file_.isOpen()) return;
   // A connection that ends early without an error still leaves a short file: it is kept for

@@ -9,7 +9,8 @@ namespace AeaQt {
 
 // The download mode: a header probe tells the announced length and whether the server takes
 // byte ranges, then the body is written into the target file chunk by chunk, continuing a
-// partial file when resuming is asked for and possible.
+// partial file when resuming is asked for and possible. The target is touched only once the
+// server has answered without an error.
 class DownloadResponse : public HttpResponse {
   Q_OBJECT
 
@@ -25,6 +26,11 @@ class DownloadResponse : public HttpResponse {
  private:
   void EndProbe();
   void StartTransfer();
+  // The transfer's answer is a network error or an HTTP error status.
+  bool IsErrorAnswer() const;
+  // Opens the target on the transfer's first good answer (appending when the server took the
+  // range); on failure aborts the transfer and fails.
+  bool OpenTarget();
   void WriteChunk();
   void OnTransferFinished();
   void Fail(const QString& error_text);
@@ -36,7 +42,6 @@ class DownloadResponse : public HttpResponse {
   bool takes_ranges_ = false;
   // Where the transfer starts in the file; the range asked for when above 0.
   qint64 offset_ = 0;
-  bool checked_range_answer_ = false;
   bool aborted_ = false;
 };
 

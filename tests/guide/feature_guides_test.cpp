@@ -17,10 +17,10 @@
 #include "view/guide/function_guide_widget.h"
 #include "view/guide/function_tip_dialog.h"
 #include "view/guide/function_update_dialog.h"
-#include "view/guide/guide_keyboard.h"
 #include "view/guide/midi_record_guide_widget.h"
 #include "view/guide/rap_guide_dialog.h"
 #include "view/guide/rap_guide_widget.h"
+#include "view/piano/keys/keyboard_piano.h"
 #include "view/track/track_state.h"
 #include "works/bean/singer_center.h"
 
@@ -70,6 +70,9 @@ TEST_F(FunctionGuideTest, SkippingTheAnnouncementShowsNoToolsCard) {
 
 constexpr QPoint kQuantizeButton{600, 500};
 constexpr QPoint kRecordButton{300, 20};
+// The on-screen keyboard's white key under the computer key "A", at its first octave.
+constexpr QPoint kKeyboardKeyA{128, 150};
+constexpr int kKeyboardKeyAPitch = 55;
 
 class MidiGuideTest : public ::testing::Test {
  protected:
@@ -81,7 +84,7 @@ class MidiGuideTest : public ::testing::Test {
 
   FunctionUpdateDialog* Notice() const { return ShownChild<FunctionUpdateDialog>(guide_); }
   FunctionTipDialog* Tip() const { return ShownChild<FunctionTipDialog>(guide_); }
-  GuideKeyboard* Keyboard() const { return ShownChild<GuideKeyboard>(guide_); }
+  KeyboardPiano* Keyboard() const { return ShownChild<KeyboardPiano>(guide_); }
 
   AudioControl control_;
   ScopedInstanceOverride<AudioControl> scoped_control_{&control_};
@@ -121,16 +124,11 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MidiNoticeCloseTest,
 TEST_F(MidiGuideTest, TheKeyboardPlaysThroughTheTransport) {
   Notice()->reject();
   QSignalSpy midi(&control_, &AudioControl::MidiInput);
-  QPushButton* key = nullptr;
-  for (QPushButton* candidate : Keyboard()->findChildren<QPushButton*>()) {
-    if (candidate->property("pitch").toInt() == 64) key = candidate;
-  }
-  ASSERT_NE(key, nullptr);
-  QTest::mousePress(key, Qt::LeftButton);
-  QTest::mouseRelease(key, Qt::LeftButton);
+  QTest::mousePress(Keyboard(), Qt::LeftButton, Qt::NoModifier, kKeyboardKeyA);
+  QTest::mouseRelease(Keyboard(), Qt::LeftButton, Qt::NoModifier, kKeyboardKeyA);
   ASSERT_EQ(midi.size(), 2);
-  EXPECT_EQ(midi[0], (QList<QVariant>{64, true}));
-  EXPECT_EQ(midi[1], (QList<QVariant>{64, false}));
+  EXPECT_EQ(midi[0], (QList<QVariant>{kKeyboardKeyAPitch, true}));
+  EXPECT_EQ(midi[1], (QList<QVariant>{kKeyboardKeyAPitch, false}));
 }
 
 TEST_F(MidiGuideTest, EscapeOnTheNoticeAlsoLeadsToTheFirstTip) {
@@ -144,10 +142,10 @@ class MidiFirstTipTest : public MidiGuideTest, public ::testing::WithParamInterf
 
 TEST_P(MidiFirstTipTest, ClosingTheKeyboardMovesOnAsTheTipButtonDoes) {
   Notice()->reject();
-  GuideKeyboard* keyboard = Keyboard();
+  KeyboardPiano* keyboard = Keyboard();
   FunctionTipDialog* first = Tip();
   if (GetParam()) {
-    keyboard->close();
+    keyboard->findChild<QPushButton*>(QStringLiteral("keyboard_close"))->click();
   } else {
     Press(first, kTipButton);
   }

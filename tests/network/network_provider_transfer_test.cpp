@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QRandomGenerator>
+#include <optional>
 
 #include "http/http_response.h"
 #include "models/hub/model_provider.h"
@@ -226,6 +227,29 @@ TEST_F(NetworkTransferTest, FailuresReportTheFixedText) {
   Download(service_->folder() + "/copy.bin", "/files/absent.bin");
   EXPECT_EQ(Ended(), "download-fail:md5-1|下载失败，请稍后重试");
   EXPECT_FALSE(QFile::exists(service_->folder() + "/../escape.bin"));
+}
+
+// An error answer's body is no file content: the target stays as it was, whether there was
+// none or an older one.
+TEST_F(NetworkTransferTest, AnErrorAnswerLeavesTheTargetAsItWas) {
+  ASSERT_TRUE(service_);
+  Serve();
+  service_->Script("/files/", {{"status", 404}, {"body", "<html>not found</html>"}});
+  StartProvider();
+  const QString target = service_->folder() + "/copy.bin";
+  for (const std::optional<QByteArray>& before :
+       {std::optional<QByteArray>(), std::optional<QByteArray>("older content")}) {
+    QFile::remove(target);
+    if (before) {
+      ASSERT_TRUE(WriteFile(target, *before));
+    }
+    Download(target);
+    EXPECT_EQ(Ended(), "download-fail:md5-1|下载失败，请稍后重试");
+    EXPECT_EQ(QFile::exists(target), before.has_value());
+    if (before) {
+      EXPECT_EQ(ReadFile(target), *before);
+    }
+  }
 }
 
 }  // namespace

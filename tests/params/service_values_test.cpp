@@ -2,9 +2,9 @@
 
 #include <QTest>
 
-#include "ai/data/fragment_feature.h"
 #include "fastspeech_singing_v3.pb.h"
 #include "panel_fixture.h"
+#include "scripted_fragment.h"
 #include "view/piano/params/curve_values.h"
 #include "works/bean/work.h"
 
@@ -24,18 +24,11 @@ class ServiceValuesTest : public PanelTest {
  protected:
   ServiceValuesTest() {
     work().ResetParams();
-    auto fragment = std::make_shared<FragmentFeature>();
-    fragment->pattern_id_ = pattern_->pattern_id();
-    fragment->pattern_real_pos_ = pattern_->real_pos();
-    fragment->pattern_real_dur_ = pattern_->real_dur();
-    for (const int frame : {100, 200, 400}) {
-      auto syllable = std::make_shared<SyllableFeature>();
-      syllable->notes_.append(std::make_shared<NoteFeature>(frame, 60));
-      syllable->phone_ids_ = {3};
-      fragment->syllables_.append(syllable);
-    }
+    auto fragment = ScriptedFragment(*pattern_);
     fragment->addition_reply_ = std::make_shared<MetadataReply>();
-    for (int i = 0; i < 400; ++i) fragment->addition_reply_->add_energy(kServicePower);
+    for (int i = 0; i < kScriptedFrameCount; ++i) {
+      fragment->addition_reply_->add_energy(kServicePower);
+    }
     work().AddAdditionParameter(fragment);
     AddPanel();
     canvas_ = Canvas(0);

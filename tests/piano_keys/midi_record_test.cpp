@@ -2,9 +2,11 @@
 
 #include <QGraphicsItem>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "engine_call_recorder.h"
 #include "models/module/track_module_service.h"
 #include "roll_fixture.h"
 #include "song_builder.h"
@@ -61,6 +63,8 @@ class MidiRecordTest : public RollTest {
     ProcessEvents();
   }
   int PatternTick(int tick) const { return tick - kPatternPos; }
+
+  EngineCallRecorder engine_;
 };
 
 TEST_F(MidiRecordTest, OutsideRecordingKeysCreateNothing) {
@@ -68,6 +72,7 @@ TEST_F(MidiRecordTest, OutsideRecordingKeysCreateNothing) {
   MoveTo(2400);
   Key(60, true);
   Key(60, false);
+  EXPECT_EQ(engine_.KeyCalls(), (std::vector<std::string>{"NoteOn none 60", "NoteOff none 60"}));
   EXPECT_TRUE(pattern_->notes().isEmpty());
   EXPECT_EQ(index(), 0);
 }
@@ -109,6 +114,7 @@ TEST_F(MidiRecordTest, ShortTapsLeaveNoNote) {
   Key(60, true);
   MoveTo(2440);  // about 0.04 s
   Key(60, false);
+  EXPECT_EQ(engine_.KeyCalls(), (std::vector<std::string>{"NoteOn t1 60", "NoteOff t1 60"}));
   EXPECT_TRUE(pattern_->notes().isEmpty());
   EXPECT_EQ(index(), 0);
 }
@@ -161,6 +167,7 @@ TEST_F(MidiRecordTest, KeysOutsideTheMidiRangeAddNothing) {
   }
   EndTake();
   EXPECT_TRUE(pattern_->notes().isEmpty());
+  EXPECT_EQ(engine_.KeyCalls(), std::vector<std::string>{});
   EXPECT_EQ(index(), 0);
 }
 

@@ -5,7 +5,6 @@
 
 #include "models/local/setting_keys.h"
 #include "models/module/create_module_service.h"
-#include "models/module/track_module_service.h"
 #include "roll_fixture.h"
 #include "song_builder.h"
 #include "view/canvas/scaled_x_axis.h"
@@ -17,18 +16,10 @@ namespace {
 
 const QString kGuideSinger = QString::fromLatin1(settings::kNoteGuideSingerIdDefault);
 
-// The tutorial on the roll. The track view's part, a new singing track asked for by the menu,
-// is played by the test: the track gets one empty pattern unless the test says otherwise.
+// The tutorial on the roll; the test plays the track view's part in a new singing track.
 class NoteGuideTest : public RollTest {
  protected:
-  NoteGuideTest() {
-    QObject::connect(TrackModuleService::instance(),
-                     &TrackModuleService::SnCreateNewSingerTrackByMenu, &control_,
-                     [this](bool, const QString& singer) {
-                       new_track_ = AddSingTrack(work(), singer);
-                       if (new_track_has_pattern_) AddSingPattern(*new_track_, 0, 19200);
-                     });
-  }
+  NoteGuideTest() { AnswerNewSingerTracks(); }
 
   // Leaves the song as a new one: one singing track with one empty pattern.
   void MakeFreshSong() {
@@ -44,8 +35,6 @@ class NoteGuideTest : public RollTest {
   }
 
   QSignalSpy rects_{CreateModuleService::instance(), &CreateModuleService::SnGuideNoteRect};
-  std::shared_ptr<SingTrack> new_track_;
-  bool new_track_has_pattern_ = true;
 };
 
 const std::vector<int> kMelodyPositions = {1920, 2160, 2400, 2640, 2880, 3120, 3360,

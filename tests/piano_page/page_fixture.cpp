@@ -2,7 +2,6 @@
 
 #include <QTest>
 
-#include "song_builder.h"
 #include "works/bean/ai_singer.h"
 #include "works/bean/singing_method.h"
 
@@ -11,6 +10,9 @@ namespace cantiva::test {
 namespace {
 
 const QSize kPageSize(1200, 700);
+constexpr int kSixteenthCells = 16;
+// The rap style with the free-rhythm choice.
+constexpr int kRapTypeFree = 3;
 
 std::shared_ptr<SingingMethod> Method(const QString& id, const QString& name) {
   auto method = std::make_shared<SingingMethod>();
@@ -28,19 +30,10 @@ PageTest::PageTest() {
   singer->addSingMethod(Method(QStringLiteral("m2"), QStringLiteral("美声")));
   singers_.AddSinger(singer);
 
-  work().set_duration(40 * 1920);
-  work().set_is_adsorb(true);
-  work().set_piano_cells(16);
-  work().set_triplets(false);
-  track_ = AddSingTrack(work(), QStringLiteral("s1"));
-  pattern_ = AddSingPattern(*track_, 1920, 3840, {{0, 480, 60}, {480, 480, 62}});
-  second_ = AddSingPattern(*track_, 7680, 1920, {{0, 480, 67}});
-  rap_track_ = AddSingTrack(work());
-  rap_track_->set_rap_track(true);
-  rap_pattern_ = AddSingPattern(*rap_track_, 0, 3840);
-  rap_pattern_->set_rap_type(3);
-  OpenCurrentWork();
-  control_.set_can_operate(true);
+  BuildRollSong({.cells = kSixteenthCells,
+                 .singer_id = QStringLiteral("s1"),
+                 .open_notes = {{0, 480, 60}, {480, 480, 62}},
+                 .rap_type = kRapTypeFree});
 
   page_ = std::make_unique<PianoArea>(nullptr);
   page_->InitView();

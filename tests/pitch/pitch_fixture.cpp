@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "ai/data/fragment_feature.h"
 #include "fastspeech_singing_v3.pb.h"
+#include "scripted_fragment.h"
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/piano/roll/roll_units.h"
@@ -81,23 +81,14 @@ void PitchTest::FillCurve(int from, int to, float value) {
 }
 
 void PitchTest::ScriptPitch(float hz) {
-  auto fragment = std::make_shared<FragmentFeature>();
-  fragment->pattern_id_ = pattern_->pattern_id();
-  fragment->pattern_real_pos_ = pattern_->real_pos();
-  fragment->pattern_real_dur_ = pattern_->real_dur();
-  for (const int frame : {100, 200, 400}) {
-    auto syllable = std::make_shared<SyllableFeature>();
-    syllable->notes_.append(std::make_shared<NoteFeature>(frame, 60));
-    syllable->phone_ids_ = {3};
-    fragment->syllables_.append(syllable);
-  }
+  auto fragment = ScriptedFragment(*pattern_);
   fragment->base_reply_ = std::make_shared<MetadataReply>();
   for (const float start : {0.0f, 0.4f, 0.55f, 0.8f, 1.5f}) {
     auto* phone = fragment->base_reply_->add_predictedphones();
     phone->set_phonename("3");
     phone->set_starttimeinsec(start);
   }
-  for (int i = 0; i < 400; ++i) fragment->base_reply_->add_f0s(hz);
+  for (int i = 0; i < kScriptedFrameCount; ++i) fragment->base_reply_->add_f0s(hz);
   work().AddBaseParameter(fragment);
 }
 

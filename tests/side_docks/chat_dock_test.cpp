@@ -6,11 +6,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 #include "dock_fixture.h"
-#include "models/hub/model_provider.h"
 #include "view/chat/chat_presenter.h"
 #include "view/chat/chat_widget.h"
 #include "view/chat/item_chat_list_widget.h"
@@ -145,14 +143,13 @@ TEST_F(ChatDockTest, ALikeIsSentThenCheckedAndASecondClickTakesItBackLocally) {
   EXPECT_FALSE(like->isVisible());
   Hover(Row(1));
   ASSERT_TRUE(like->isVisible());
-  QSignalSpy answered(ModelProvider::instance(), &ModelProvider::SnRepChatLikeReplySuccessByNet);
   QTest::mouseClick(like, Qt::LeftButton);
+  EXPECT_FALSE(like->isChecked());
   ASSERT_TRUE(WaitFor([&] { return service_->RequestsTo("/report/feedback").size() == 1; }));
   EXPECT_EQ(LastBody("/report/feedback")["Messages"][0]["Feedback"], "喜欢");
   EXPECT_EQ(LastBody("/report/feedback")["TraceId"], "");
-  // The like holds once the service's answer is in; a second click before it would ask again.
-  ASSERT_TRUE(WaitFor([&] { return !answered.isEmpty(); }, 10000));
-  EXPECT_TRUE(like->isChecked());
+  // The service's answer checks the like; a second click before it would ask again.
+  ASSERT_TRUE(WaitFor([&] { return like->isChecked(); }, 10000));
   EXPECT_EQ(sensor_.events.last(), "click_like:true");
 
   QTest::mouseClick(like, Qt::LeftButton);
@@ -161,14 +158,16 @@ TEST_F(ChatDockTest, ALikeIsSentThenCheckedAndASecondClickTakesItBackLocally) {
   EXPECT_EQ(service_->RequestsTo("/report/feedback").size(), 1);
 }
 
-TEST_F(ChatDockTest, ARefusedDislikeShowsItsTextAtTheInformationLevel) {
+TEST_F(ChatDockTest, ARefusedDislikeStaysUncheckedAndShowsItsTextAtTheInformationLevel) {
   ASSERT_TRUE(service_);
   Send("hi");
   ASSERT_TRUE(WaitForRows(2));
   service_->Script("/report/feedback", {{"body", R"({"Status":"NO"})"}});
   Hover(Row(1));
-  QTest::mouseClick(Row(1)->findChild<QPushButton*>("dis_like_btn_"), Qt::LeftButton);
+  auto* dislike = Row(1)->findChild<QPushButton*>("dis_like_btn_");
+  QTest::mouseClick(dislike, Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return !ToastText().isEmpty(); }, 10000));
+  EXPECT_FALSE(dislike->isChecked());
   EXPECT_EQ(ToastText(), "参数错误");
   EXPECT_EQ(ToastLevel(), ToastMsg::TOAST_INFO);
   EXPECT_EQ(LastBody("/report/feedback")["Messages"][0]["Feedback"], "不喜欢");

@@ -142,4 +142,22 @@ void EngineCallRecorder::RemoveAudioPattern(int track_id, long pattern_id) {
   EngineCalls::RemoveAudioPattern(track_id, pattern_id);
 }
 
+void EngineCallRecorder::NoteOn(int track_id, int key) {
+  Record("NoteOn", Track(track_id), key);
+  EngineCalls::NoteOn(track_id, key);
+}
+
+void EngineCallRecorder::NoteOff(int track_id, int key) {
+  Record("NoteOff", Track(track_id), key);
+  EngineCalls::NoteOff(track_id, key);
+}
+
+std::vector<std::string> EngineCallRecorder::KeyCalls() const {
+  std::vector<std::string> keys;
+  for (const std::string& call : calls_) {
+    if (call.rfind("NoteOn ", 0) == 0 || call.rfind("NoteOff ", 0) == 0) keys.push_back(call);
+  }
+  return keys;
+}
+
 }  // namespace cantiva::test

@@ -10,9 +10,10 @@
 
 namespace cantiva::test {
 
-// While alive, every engine call of the song mirror is written down as one line and then made
-// as usual. Engine ids are written as the order in which the engine handed them out ("t1",
-// "p2"), so that two runs on engines that count differently compare equal.
+// While alive, every engine call of the song mirror and every key the transport sounds is
+// written down as one line and then made as usual. Engine ids are written as the order in which
+// the engine handed them out ("t1", "p2"; "none" for -1), so that two runs on engines that count
+// differently compare equal.
 class EngineCallRecorder : public EngineCalls {
  public:
   const std::vector<std::string>& calls() const { return calls_; }
@@ -42,6 +43,11 @@ class EngineCallRecorder : public EngineCalls {
   void MuteAudioPattern(int track_id, long pattern_id, bool mute) override;
   void SetAudioPatternPitch(int track_id, long pattern_id, float semitones) override;
   void RemoveAudioPattern(int track_id, long pattern_id) override;
+  void NoteOn(int track_id, int key) override;
+  void NoteOff(int track_id, int key) override;
+
+  // The NoteOn and NoteOff calls alone, in order.
+  std::vector<std::string> KeyCalls() const;
 
  private:
   std::string Track(int id);

@@ -134,6 +134,8 @@ void ItemChatListWidget::UpdateChatter(const QString& font) {
 
 void ItemChatListWidget::OnLikeClicked() {
   if (!info_->is_like()) {
+    // The click toggled the button; only the service's answer checks it.
+    RefreshLike();
     emit SnClickLike(true, info_);
     return;
   }
@@ -143,6 +145,7 @@ void ItemChatListWidget::OnLikeClicked() {
 
 void ItemChatListWidget::OnDislikeClicked() {
   if (!info_->is_dislike()) {
+    RefreshLike();
     emit SnClickLike(false, info_);
     return;
   }

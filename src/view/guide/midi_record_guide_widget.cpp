@@ -5,8 +5,8 @@
 #include "view/edit/audio/audio_control.h"
 #include "view/guide/function_tip_dialog.h"
 #include "view/guide/function_update_dialog.h"
-#include "view/guide/guide_keyboard.h"
 #include "view/guide/keyboard_shortcut_text.h"
+#include "view/piano/keys/keyboard_piano.h"
 
 namespace cantiva {
 
@@ -61,12 +61,12 @@ void MidiRecordGuideWidget::ShowStep1() {
                 if (keyboard_) keyboard_->hide();
                 ShowStep2();
               });
-  keyboard_ = CreateGuideKeyboard(this);
+  keyboard_ = new KeyboardPiano(this);
   // Closing the keyboard dismisses the tip as "我知道了" does.
-  connect(keyboard_, &GuideKeyboard::KeyboardHide, tip, &FunctionTipDialog::CloseTip);
-  connect(keyboard_, &GuideKeyboard::NoteOn, this,
+  connect(keyboard_, &KeyboardPiano::KeyboardHide, tip, &FunctionTipDialog::CloseTip);
+  connect(keyboard_, &KeyboardPiano::NoteOn, this,
           [](int pitch) { emit AudioControl::instance()->MidiInput(pitch, true); });
-  connect(keyboard_, &GuideKeyboard::NoteOff, this,
+  connect(keyboard_, &KeyboardPiano::NoteOff, this,
           [](int pitch) { emit AudioControl::instance()->MidiInput(pitch, false); });
   keyboard_->show();
 }

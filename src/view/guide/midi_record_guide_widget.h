@@ -8,10 +8,11 @@
 namespace cantiva {
 
 class FunctionTipDialog;
-class GuideKeyboard;
+class KeyboardPiano;
 
 // Introduces the MIDI keyboard and MIDI recording: a notice, then four tips, the first with
-// a keyboard the user can play. The overlay is see-through but keeps presses from the editor.
+// the on-screen keyboard, which the user can play. The overlay is see-through but keeps presses
+// from the editor.
 class MidiRecordGuideWidget : public QWidget {
   Q_OBJECT
 
@@ -37,7 +38,7 @@ class MidiRecordGuideWidget : public QWidget {
 
   QPoint quantize_pos_;
   QPoint record_pos_;
-  QPointer<GuideKeyboard> keyboard_;
+  QPointer<KeyboardPiano> keyboard_;
 };
 
 }  // namespace cantiva

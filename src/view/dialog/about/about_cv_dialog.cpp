@@ -11,8 +11,8 @@
 
 #include "models/update/app_update_info.h"
 #include "url_opener/url_opener.h"
-#include "view/common/theme/theme.h"
 #include "view/common/toast/cv_toast.h"
+#include "view/dialog/about/about_frame.h"
 #include "view/dialog/about/peak_limiter_setting.h"
 #include "works/bean/constants.h"
 
@@ -21,14 +21,12 @@ namespace cantiva {
 namespace {
 
 constexpr int kWidth = 360;
-constexpr int kBodyTopMargin = 30;
 constexpr QSize kLogoSize{48, 48};
 constexpr QSize kNameSize{120, 12};
 constexpr int kNoticeWidth = 216;
 constexpr QMargins kButtonRowMargins{20, 0, 20, 0};
 constexpr int kRowSpacing = 16;
 constexpr int kHeadSpacing = 12;
-constexpr char kStyle[] = "about";
 constexpr char kLogo[] = ":/img/home/cantiva_logo";
 constexpr char kName[] = ":/img/home/app_name_logo_small";
 
@@ -49,19 +47,11 @@ QPushButton* LinkButton(const QString& text, const char* object_name, QWidget* p
 }  // namespace
 
 AboutCvDialog::AboutCvDialog(QWidget* parent) : QDialog(parent) {
-  setObjectName("AboutCvDialog");
-  setWindowTitle(tr("关于Tunevale · Cantiva"));
+  const AboutFrame frame =
+      MakeAboutFrame(this, QStringLiteral("AboutCvDialog"), tr("关于Tunevale · Cantiva"));
   setFixedWidth(kWidth);
-  setAttribute(Qt::WA_DeleteOnClose);
-
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* body = new QWidget(this);
-  body->setObjectName("about_body");
-  body->setAttribute(Qt::WA_StyledBackground);
-  outer->addWidget(body);
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(0, kBodyTopMargin, 0, kBodyTopMargin);
+  QWidget* body = frame.body;
+  QVBoxLayout* column = frame.column;
   column->setSpacing(kRowSpacing);
 
   auto* head = new QHBoxLayout();
@@ -104,7 +94,6 @@ AboutCvDialog::AboutCvDialog(QWidget* parent) : QDialog(parent) {
   buttons->addStretch();
   column->addLayout(buttons);
 
-  setStyleSheet(theme::StyleSheet(kStyle));
   connect(bt1, &QPushButton::clicked, this, &AboutCvDialog::onBt1Click);
   connect(bt2, &QPushButton::clicked, this, &AboutCvDialog::onBt2Click);
   connect(bt3, &QPushButton::clicked, this, &AboutCvDialog::onBt3Click);

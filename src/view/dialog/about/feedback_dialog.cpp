@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "url_opener/url_opener.h"
-#include "view/common/theme/theme.h"
+#include "view/dialog/about/about_frame.h"
 #include "works/bean/constants.h"
 
 namespace cantiva {
@@ -15,25 +15,14 @@ namespace cantiva {
 namespace {
 
 constexpr QSize kDialogSize{360, 180};
-constexpr QMargins kBodyMargins{0, 30, 0, 30};
-constexpr char kStyle[] = "about";
 
 }  // namespace
 
 FeedbackDialog::FeedbackDialog(QWidget* parent) : QDialog(parent) {
-  setObjectName("FeedbackDialog");
-  setWindowTitle(tr("反馈"));
+  const AboutFrame frame = MakeAboutFrame(this, QStringLiteral("FeedbackDialog"), tr("反馈"));
   setFixedSize(kDialogSize);
-  setAttribute(Qt::WA_DeleteOnClose);
-
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* body = new QWidget(this);
-  body->setObjectName("about_body");
-  body->setAttribute(Qt::WA_StyledBackground);
-  outer->addWidget(body);
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(kBodyMargins);
+  QWidget* body = frame.body;
+  QVBoxLayout* column = frame.column;
 
   auto* text = new QLabel(body);
   text->setObjectName("feedback_text");
@@ -51,8 +40,6 @@ FeedbackDialog::FeedbackDialog(QWidget* parent) : QDialog(parent) {
   link_label_->setCursor(Qt::PointingHandCursor);
   link_label_->installEventFilter(this);
   column->addWidget(link_label_);
-
-  setStyleSheet(theme::StyleSheet(kStyle));
 }
 
 bool FeedbackDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,7 @@
 #include "models/work/user_work_center.h"
 #include "view/common/clock/ui_timer.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/audio/engine_calls.h"
 #include "works/bean/work.h"
 
 namespace cantiva {
@@ -87,9 +88,11 @@ void AudioControl::StopMidiInput() {
 
 void AudioControl::ResetMidi() { ContextBridge::ResetMIDIState(); }
 
-void AudioControl::NoteOn(int track_id, int key) { ContextBridge::NoteOn(track_id, key); }
+void AudioControl::NoteOn(int track_id, int key) { EngineCalls::instance()->NoteOn(track_id, key); }
 
-void AudioControl::NoteOff(int track_id, int key) { ContextBridge::NoteOff(track_id, key); }
+void AudioControl::NoteOff(int track_id, int key) {
+  EngineCalls::instance()->NoteOff(track_id, key);
+}
 
 void AudioControl::set_key_board_show(bool shown) {
   key_board_show_ = shown;

@@ -95,4 +95,8 @@ void EngineCalls::RemoveAudioPattern(int track_id, long pattern_id) {
   ContextBridge::removeRawAudioPattern(track_id, pattern_id);
 }
 
+void EngineCalls::NoteOn(int track_id, int key) { ContextBridge::NoteOn(track_id, key); }
+
+void EngineCalls::NoteOff(int track_id, int key) { ContextBridge::NoteOff(track_id, key); }
+
 }  // namespace cantiva

@@ -7,10 +7,11 @@
 
 namespace cantiva {
 
-// The engine operations that put a song into the audio engine, forwarded unchanged to
-// ContextBridge. Every call of the song mirror goes through instance(), so that a test can put
-// a recording stand-in in its place (ScopedInstanceOverride) and compare what the editor and a
-// headless render hand to the engine.
+// The engine operations that put a song into the audio engine, and the keys it sounds live,
+// forwarded unchanged to ContextBridge. Every call of the song mirror and of the transport's
+// keys goes through instance(), so that a test can put a recording stand-in in its place
+// (ScopedInstanceOverride), compare what the editor and a headless render hand to the engine,
+// and count the notes a key sends.
 class EngineCalls {
  public:
   static EngineCalls* instance();
@@ -44,6 +45,10 @@ class EngineCalls {
   virtual void MuteAudioPattern(int track_id, long pattern_id, bool mute);
   virtual void SetAudioPatternPitch(int track_id, long pattern_id, float semitones);
   virtual void RemoveAudioPattern(int track_id, long pattern_id);
+
+  // A key starts or stops sounding on a singing track (-1: the piano preview).
+  virtual void NoteOn(int track_id, int key);
+  virtual void NoteOff(int track_id, int key);
 };
 
 }  // namespace cantiva

@@ -93,7 +93,8 @@ void MidiInputOp::MidiMove() {
 }
 
 void MidiInputOp::MidiRelease(int pitch) {
-  if (!state_->track()) return;
+  // A take ended before any key was pressed has no current key: nothing to silence.
+  if (!state_->track() || !IsMidiKey(pitch)) return;
   AudioControl::instance()->NoteOff(state_->track()->audio_track_id(), pitch);
   if (recording_item_ != nullptr && pitch == current_key_) CommitNote();
 }

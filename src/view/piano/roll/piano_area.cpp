@@ -2,7 +2,9 @@
 
 #include <QVBoxLayout>
 
+#include "models/module/piano_module_service.h"
 #include "view/canvas/time_scale_widget.h"
+#include "view/common/clock/ui_clock.h"
 #include "view/piano/params/params_area.h"
 #include "view/piano/piano_state.h"
 #include "view/piano/roll/piano_left_widget.h"
@@ -17,6 +19,9 @@ namespace {
 
 constexpr int kInitialWidth = 400;
 constexpr int kInitialHeight = 300;
+// The tutorial asks for the lyric editor right after inserting its note: the note's item is
+// placed first.
+constexpr int kGuideLyricDelayMs = 50;
 
 }  // namespace
 
@@ -49,6 +54,21 @@ void PianoArea::InitData() {
   connect(state_, &PianoState::SnAddNewParamsWidget, params_area_, &ParamsArea::AddNewParamsPanel);
   connect(state_, &PianoState::SnRemoveParamsWidget, params_area_, &ParamsArea::RemoveParamsWidget);
   connect(state_, &PianoState::SnOpenParamsArea, this, &PianoArea::OpenParamsArea);
+  PianoModuleService* bus = PianoModuleService::instance();
+  connect(bus, &PianoModuleService::StartNoteGuide, state_, &PianoState::StartNoteGuide);
+  connect(bus, &PianoModuleService::InsertGuideNote, state_, &PianoState::InsertGuideNote);
+  connect(bus, &PianoModuleService::NoteGuideShowEditLyric, this,
+          &PianoArea::ShowGuideLyricEditorSoon);
+}
+
+void PianoArea::ShowGuideLyricEditorSoon() {
+  UiTimer* timer = UiClock::instance()->CreateTimer(this);
+  timer->setSingleShot(true);
+  connect(timer, &UiTimer::timeout, state_, [this, timer] {
+    timer->deleteLater();
+    state_->NoteGuideShowEditLyric();
+  });
+  timer->start(kGuideLyricDelayMs);
 }
 
 void PianoArea::OpenParamsArea(bool open) {

@@ -56,6 +56,8 @@ class PianoArea : public QWidget, public PianoContract::ViewInterface {
 
  private:
   void OpenParamsArea(bool open);
+  // The tutorial's lyric editor opens a moment after the request.
+  void ShowGuideLyricEditorSoon();
   // Keeps the quantize corner over the key strip, above the ruler.
   void PlaceLeftWidget();
 

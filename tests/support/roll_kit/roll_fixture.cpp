@@ -2,7 +2,6 @@
 
 #include <QTest>
 
-#include "song_builder.h"
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/canvas/time_scale_widget.h"
@@ -14,23 +13,12 @@ namespace cantiva::test {
 namespace {
 
 const QSize kViewport(1000, 600);
+constexpr int kEighthCells = 8;
 
 }  // namespace
 
 RollTest::RollTest() {
-  work().set_duration(40 * 1920);
-  work().set_is_adsorb(true);
-  work().set_piano_cells(8);
-  work().set_triplets(false);
-  track_ = AddSingTrack(work());
-  pattern_ = AddSingPattern(*track_, kPatternPos, kPatternDur);
-  second_ = AddSingPattern(*track_, 7680, 1920, {{0, 480, 67}});
-  rap_track_ = AddSingTrack(work());
-  rap_track_->set_rap_track(true);
-  rap_pattern_ = AddSingPattern(*rap_track_, 0, 3840);
-  rap_pattern_->set_rap_type(roll::kRapTypeKeyPitch);
-  OpenCurrentWork();
-  control_.set_can_operate(true);
+  BuildRollSong({.cells = kEighthCells, .rap_type = roll::kRapTypeKeyPitch});
 
   page_ = std::make_unique<QWidget>();
   state_ = new PianoState(page_.get());
