@@ -22,6 +22,10 @@
 #include "view/undo/clipboard/cv_clip_board.h"
 #include "works/bean/singer_center.h"
 
+namespace cantiva {
+class TaskModel;
+}  // namespace cantiva
+
 namespace cantiva::test {
 
 // Writes down the editing-period and click events instead of sending them.
@@ -168,6 +172,10 @@ class MainWindowTest : public UndoTest {
   RecordingFileChooser files_;
   ScopedInstanceOverride<FileChooser> scoped_files_{&files_};
   QList<GuideRecord> guides_;
+  // The manual clock's time of each plug-in bridge check, and the tasks handed to the task
+  // button, instead of the real ones.
+  QList<qint64> bridge_checks_;
+  QList<std::shared_ptr<TaskModel>> tasks_;
   MainWindowParts parts_;
   ScopedInstanceOverride<MainWindowParts> scoped_parts_{&parts_};
   FakeKeyboard* keyboard_ = nullptr;
