@@ -49,6 +49,10 @@ class PeriodSensor : public SensorCenter {
   void SendClickKeyboard() override { events.append(QStringLiteral("click_keyboard")); }
   void SendClickHistory() override { events.append(QStringLiteral("click_history")); }
   void SendClickMaterial() override { events.append(QStringLiteral("click_material")); }
+  // Sent as "task_event" with these two properties.
+  void SendTaskEvent(const QString& type, const QString& from) override {
+    events.append(QStringLiteral("task_event %1 %2").arg(type, from));
+  }
 
   QStringList events;
 };
