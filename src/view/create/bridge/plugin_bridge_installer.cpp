@@ -127,17 +127,14 @@ void PluginBridgeInstaller::KeepPackage() {
 }
 
 void PluginBridgeInstaller::Await(const MoverStep& step, std::function<void(bool)> then) {
-  const int serial = ++step_serial_;
   pending_ = std::move(then);
   step_bound_->start(privileged_runner::kStepTimeoutMs);
-  step(*mover_, [this, serial](int status) {
-    if (serial == step_serial_) Settle(status == privileged_runner::kStepSucceeded);
-  });
+  step(*mover_, [this](int status) { Settle(status == privileged_runner::kStepSucceeded); });
 }
 
 void PluginBridgeInstaller::Settle(bool succeeded) {
+  // A step that ran out of time ended the installation; its late answer changes nothing.
   if (!pending_) return;
-  ++step_serial_;
   step_bound_->stop();
   std::function<void(bool)> then = std::move(pending_);
   pending_ = nullptr;

@@ -55,8 +55,7 @@ class PluginBridgeInstaller : public QObject {
   QString package_copy_;
   QString unpacked_bundle_;
   UiTimer* step_bound_;
-  // Tells an answer of the step being waited for from a late one.
-  int step_serial_ = 0;
+  // What follows the step being waited for; empty while none is.
   std::function<void(bool)> pending_;
 };
 
