@@ -17,6 +17,7 @@
 #include "util/path_utils.h"
 #include "util/scoped_instance_override.h"
 #include "view/common/clock/ui_timer.h"
+#include "view/create/bridge/bridge_package_unpacker.h"
 #include "view/create/bridge/plugin_bridge_check.h"
 #include "view/create/bridge/plugin_bridge_installer.h"
 #include "view/create/bridge/plugin_bridge_setup.h"
@@ -272,6 +273,17 @@ TEST_F(PluginBridgeInstallTest, AStepPastThirtySecondsFailsAndItsLateAnswerIsIgn
     EXPECT_EQ(mover_->calls.size(), 1);
     CloseOffers();
   }
+}
+
+TEST(CarriedPackageTest, TheEmbeddedPackageUnpacksToTheBundleWithItsInfoFile) {
+  const PluginBridgeSetup real;
+  EXPECT_EQ(real.carried_package, ":/vst_mac/cantiva_bridge.zip");
+  EXPECT_TRUE(real.installed_bundle.endsWith("/vst3/Cantiva Bridge.vst3"));
+  QTemporaryDir folder;
+  const QString copy = folder.filePath("package.zip");
+  ASSERT_TRUE(QFile::copy(real.carried_package, copy));
+  ASSERT_TRUE(UnpackBridgePackage(copy, folder.filePath("out"), "Cantiva Bridge.vst3/"));
+  EXPECT_TRUE(QFile::exists(folder.filePath("out/Cantiva Bridge.vst3/Contents/Info.plist")));
 }
 
 }  // namespace
