@@ -11,6 +11,14 @@
 
 namespace cantiva {
 
+QDialog* MakePluginBridgeOffer() {
+  auto* offer = new CommonConfirmDialog(nullptr);
+  offer->setModal(false);
+  offer->HideCancel();
+  offer->SetContent(QObject::tr("检测到VST插件更新，点击授予安装权限"));
+  return offer;
+}
+
 void CheckPluginBridge(QWidget* window) {
   const QString kept = PluginBridgeInstaller::KeptPackagePath();
   MODEL_LOG(INFO, LOG_CAT_CREATE) << "Temp zip file: " << kept.toStdString();
@@ -21,13 +29,10 @@ void CheckPluginBridge(QWidget* window) {
     return;
   }
   MODEL_LOG(INFO, LOG_CAT_CREATE) << "Same zip file start update";
-  auto* notice = new CommonConfirmDialog(nullptr);
-  notice->setModal(false);
-  notice->HideCancel();
-  notice->SetContent(QObject::tr("检测到VST插件更新，点击授予安装权限"));
-  QObject::connect(notice, &QDialog::accepted, window,
+  QDialog* offer = MakePluginBridgeOffer();
+  QObject::connect(offer, &QDialog::accepted, window,
                    [window] { PluginBridgeInstaller::Start(window); });
-  notice->show();
+  offer->show();
 }
 
 }  // namespace cantiva

@@ -1,8 +1,12 @@
 #pragma once
 
+class QDialog;
 class QWidget;
 
 namespace cantiva {
+
+// The offer of the installation: a notice without parent and not modal, with "确认" alone.
+QDialog* MakePluginBridgeOffer();
 
 // The plug-in bridge check of an editor window, run once shortly after it shows: when the kept
 // package differs from the carried one, or the installed bundle is missing, a notice without
