@@ -5,6 +5,7 @@
 
 #include "models/local/setting_keys.h"
 #include "models/module/create_module_service.h"
+#include "view/create/cloud_task/task_model.h"
 #include "works/bean/ai_singer.h"
 
 namespace cantiva::test {
@@ -51,6 +52,10 @@ MainWindowTest::MainWindowTest() {
     note(QStringLiteral("material"), rects, {});
   };
   parts_.guides.new_ui = [note](QWidget*) { note(QStringLiteral("new_ui"), {}, {}); };
+  parts_.check_plugin_bridge = [this](QWidget*) { bridge_checks_.append(clock_.MonotonicMs()); };
+  parts_.add_task = [this](QWidget*, const std::shared_ptr<TaskModel>& task) {
+    tasks_.append(task);
+  };
   parts_.make_keyboard = [this](QWidget* parent, const KeyboardEvents& events) {
     keyboard_ = new FakeKeyboard(parent, events);
     return keyboard_;

@@ -22,6 +22,10 @@
 #include "view/undo/clipboard/cv_clip_board.h"
 #include "works/bean/singer_center.h"
 
+namespace cantiva {
+class TaskModel;
+}  // namespace cantiva
+
 namespace cantiva::test {
 
 // Writes down the editing-period and click events instead of sending them.
@@ -45,6 +49,10 @@ class PeriodSensor : public SensorCenter {
   void SendClickKeyboard() override { events.append(QStringLiteral("click_keyboard")); }
   void SendClickHistory() override { events.append(QStringLiteral("click_history")); }
   void SendClickMaterial() override { events.append(QStringLiteral("click_material")); }
+  // Sent as "task_event" with these two properties.
+  void SendTaskEvent(const QString& type, const QString& from) override {
+    events.append(QStringLiteral("task_event %1 %2").arg(type, from));
+  }
 
   QStringList events;
 };
@@ -168,6 +176,10 @@ class MainWindowTest : public UndoTest {
   RecordingFileChooser files_;
   ScopedInstanceOverride<FileChooser> scoped_files_{&files_};
   QList<GuideRecord> guides_;
+  // The manual clock's time of each plug-in bridge check, and the tasks handed to the task
+  // button, instead of the real ones.
+  QList<qint64> bridge_checks_;
+  QList<std::shared_ptr<TaskModel>> tasks_;
   MainWindowParts parts_;
   ScopedInstanceOverride<MainWindowParts> scoped_parts_{&parts_};
   FakeKeyboard* keyboard_ = nullptr;

@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDockWidget>
 #include <QLayout>
 
 #include "models/work/user_work_center.h"
+#include "view/create/bridge/plugin_bridge_check.h"
 #include "view/create/create_main_window.h"
 #include "view/create/dock_tool_bar.h"
 #include "works/bean/note/note.h"
@@ -95,6 +97,8 @@ std::vector<GalleryEntry> MainWindowEntries() {
       {"main_window", [] { return Window(false); }},
       {"main_window_side_docks", [] { return Window(true); }},
       {"dock_tool_bar", [] { return std::make_unique<TitleBarPicture>(); }},
+      {"dialog_plugin_bridge_offer",
+       [] { return std::unique_ptr<QWidget>(MakePluginBridgeOffer()); }},
   };
 }
 

@@ -200,13 +200,4 @@ void CreateMainWindow::ShowCreatePage() {
   SensorCenter::instance()->SendGoToMainPageEvent(QString());
 }
 
-void CreateMainWindow::DryToMidi(const QString& path,
-                                 const std::shared_ptr<AudioPattern>& pattern) {
-  MainWindowParts::instance()->dry_to_midi(this, path, pattern);
-}
-
-void CreateMainWindow::WaveSplit(const QString& path, const QString& name) {
-  MainWindowParts::instance()->wave_split(this, path, name);
-}
-
 }  // namespace cantiva

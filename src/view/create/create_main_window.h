@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "view/create/create_main_contract.h"
 
@@ -15,6 +16,7 @@ namespace cantiva {
 
 class CreateMainPresenter;
 class EditingPeriod;
+class TaskModel;
 class TopToolBar;
 
 // The editor window: the track page in the middle, the top tool bar, a thin status strip, the
@@ -163,6 +165,12 @@ class CreateMainWindow : public QMainWindow, public CreateMainContract::ViewInte
   void RevealSingerDock();
   // The first-chat rule of the editor bus's show request.
   void ShowOrHideChatDockByService(bool show);
+  // The cloud vocal tools' shared steps: the audio file the user picks in the folder kept
+  // under |folder_key| (empty when cancelled); the file's duration when a tool takes it,
+  // else none once the user was told why; the finished task record to the task button.
+  QString ChooseToolAudio(const char* folder_key);
+  std::optional<float> ToolAudioDuration(const QString& path);
+  void AddCloudTask(const std::shared_ptr<TaskModel>& task);
 
   int pending_action_ = kPendingNone;
   // The exit sequence has begun; a further close request starts nothing.

@@ -3,13 +3,13 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLayout>
-#include <QTimer>
 
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
 #include "models/work/user_work_center.h"
 #include "view/common/theme/main_window_metrics.h"
 #include "view/create/create_main_window.h"
+#include "view/create/delayed_step.h"
 #include "view/create/editing_period.h"
 #include "view/create/main_window_parts.h"
 #include "works/bean/work.h"
@@ -46,8 +46,8 @@ void CreateMainWindow::LoadLayout() {
     piano_sized_at_ = size();
     DecideFirstRunGuide();
   }
-  QTimer::singleShot(kBridgeCheckDelayMs, this,
-                     [this] { MainWindowParts::instance()->check_plugin_bridge(this); });
+  RunAfter(this, kBridgeCheckDelayMs,
+           [this] { MainWindowParts::instance()->check_plugin_bridge(this); });
 }
 
 void CreateMainWindow::SaveLayout() {

@@ -21,6 +21,7 @@
 #include "view/create/create_main_presenter.h"
 #include "view/create/create_main_window.h"
 #include "view/create/main_window_parts.h"
+#include "view/create/window_modal.h"
 #include "view/dialog/about/about_cv_dialog.h"
 #include "view/dialog/about/feedback_dialog.h"
 #include "view/dialog/diagnosis/diagnosis_dialog.h"
@@ -39,13 +40,6 @@ namespace {
 const QString kA2MUrlTitle = QStringLiteral("修改人声转换地址");
 
 void OpenPage(const QString& address) { url_opener::Open(QUrl(address)); }
-
-// Opens |dialog| window-modally; it deletes itself when closed.
-void OpenWindowModal(QDialog* dialog) {
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowModality(Qt::WindowModal);
-  dialog->open();
-}
 
 // Runs |dialog| modally; it deletes itself when closed.
 void RunModal(QDialog* dialog) {

@@ -6,6 +6,7 @@
 #include "util/single_instance.h"
 #include "view/chat/chat_widget.h"
 #include "view/common/theme/main_window_metrics.h"
+#include "view/create/bridge/plugin_bridge_check.h"
 #include "view/create/cloud_task/task_loading.h"
 #include "view/create/top_bar/top_bar_parts.h"
 #include "view/guide/guide_starters.h"
@@ -83,10 +84,11 @@ MainWindowParts::MainWindowParts()
                       auto* page = qobject_cast<TrackArea*>(area);
                       return page ? page->ControlBtnPosition() : QRect();
                     }},
-      check_plugin_bridge([](QWidget*) {}),
+      check_plugin_bridge(&CheckPluginBridge),
       release_lyric_editor([] { EditWordManager::instance()->SetEditItem(nullptr); }),
       end_event_loop([](int status) { QCoreApplication::exit(status); }),
-      dry_to_midi([](QWidget*, const QString&, const std::shared_ptr<AudioPattern>&) {}),
-      wave_split([](QWidget*, const QString&, const QString&) {}) {}
+      add_task([](QWidget* task_button, const std::shared_ptr<TaskModel>& task) {
+        if (auto* tasks = qobject_cast<TaskLoading*>(task_button)) tasks->AddTask(task);
+      }) {}
 
 }  // namespace cantiva

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace cantiva {
 
-class AudioPattern;
+class TaskModel;
 
 // What the on-screen keyboard reports to the editor window.
 struct KeyboardEvents {
@@ -52,7 +52,7 @@ struct GuideTargets {
 // The one place where the editor window gets what other parts of the editor build: the track
 // page, the piano-roll page, the dock contents, the on-screen keyboard, the background-task
 // button, the tempo measuring dialog and the hooks of the guides, the plug-in bridge check and
-// the cloud vocal tools. Each maker returns its widget ready (InitView and InitData called).
+// the background cloud tasks. Each maker returns its widget ready (InitView and InitData called).
 // A part not built yet is a stand-in with the part's object name until its own entry here is
 // replaced.
 //
@@ -89,12 +89,8 @@ class MainWindowParts {
   std::function<void()> release_lyric_editor;
   // The very last step: the event loop ends with |status| and the program returns from main.
   std::function<void(int status)> end_event_loop;
-  // The cloud vocal tools: vocal to MIDI for an audio file (and its pattern, may be empty),
-  // vocal and accompaniment separation; empty paths let the user choose the file.
-  std::function<void(QWidget* window, const QString& path,
-                     const std::shared_ptr<AudioPattern>& pattern)>
-      dry_to_midi;
-  std::function<void(QWidget* window, const QString& path, const QString& name)> wave_split;
+  // Hands a cloud task to the background-task button made by make_task_button.
+  std::function<void(QWidget* task_button, const std::shared_ptr<TaskModel>& task)> add_task;
 };
 
 }  // namespace cantiva
