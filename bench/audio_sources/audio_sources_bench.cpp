@@ -11,6 +11,7 @@
 // their timers); alternated in rounds. The sample counts of the two decodes are compared.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -98,7 +99,7 @@ class SourceScene {
   static constexpr int kLoopFrames = 5 * kRate;
   static constexpr int kLoopRestart = kRate / 2;
 
-  std::initializer_list<audio::ProcessorBase*> nodes() { return {&singer_, &clips_, &metronome_}; }
+  std::array<audio::ProcessorBase*, 3> nodes() { return {&singer_, &clips_, &metronome_}; }
 
   audio::AISingerNode singer_;
   audio::RawAudioNode clips_;
