@@ -1,10 +1,10 @@
 // The editor's entry point: one instance per user, the start-up chain to the home window,
 // the crash handler around the event loop, and the orderly shut-down after it.
 //
-//   cantiva [--screenshot DIR]
+//   cantiva [--screenshot DIR] [--quit-at-home]
 //
 // With --screenshot the home window is saved as DIR/home.png once shown, and the program
-// leaves through its normal exit.
+// leaves through its normal exit. With --quit-at-home it leaves once the home window shows.
 #include <QString>
 #include <memory>
 
@@ -14,6 +14,7 @@
 #include "view/shell/application_shut_down.h"
 #include "view/shell/cantiva_application.h"
 #include "view/shell/home_screenshot.h"
+#include "view/shell/quit_at_home.h"
 
 int main(int argc, char** argv) {
   // Before the first text is laid out: Chinese texts use the program's own font aliases.
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
       const QString folder =
           cantiva::HomeScreenshot::FolderFromArguments(QCoreApplication::arguments());
       if (!folder.isEmpty()) screenshot = std::make_unique<cantiva::HomeScreenshot>(folder);
+      std::unique_ptr<cantiva::QuitAtHome> quit_at_home;
+      if (cantiva::QuitAtHome::Requested(QCoreApplication::arguments())) {
+        quit_at_home = std::make_unique<cantiva::QuitAtHome>();
+      }
       status = app.exec();
       crash_handler::Uninstall();
     }

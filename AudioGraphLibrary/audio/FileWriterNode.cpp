@@ -98,13 +98,16 @@ void FileWriterNode::renderLoop() {
       LOG(INFO) << "Exit";
       return;
     }
-    processor_->processBlock(block_, midi_);
     const double index = mFrameIndex.load();
-    bool final = index >= static_cast<double>(end_);
+    // The block that reaches the end is cut to it, so the files hold the asked range exactly.
+    const auto remaining = std::max<std::int64_t>(end_ - static_cast<std::int64_t>(index), 0);
+    const int frames = static_cast<int>(std::min<std::int64_t>(remaining, kBlockFrames));
+    block_.setSize(kBlockChannels, frames, false, false, true);
+    processor_->processBlock(block_, midi_);
+    bool final = index + frames >= static_cast<double>(end_);
     // A master file that cannot be written ends the render at once: the export has failed and
     // its end is reported now rather than after the rest of the range.
-    if (block_.getNumSamples() > 0 && exportMaster_ &&
-        !masterEncoder_->WriteAudioSampleBuffer(block_, final)) {
+    if (exportMaster_ && !masterEncoder_->WriteAudioSampleBuffer(block_, final)) {
       LOG(ERROR) << "Export audio failed: the master file cannot be written";
       final = true;
     }
@@ -118,8 +121,8 @@ void FileWriterNode::renderLoop() {
       EngineEvents::onExportEndCallback();
       return;
     }
-    mFrameIndex.store(index + kBlockFrames);
-    EngineEvents::onExportProgressCallback((index + kBlockFrames - startFrame_) / span);
+    mFrameIndex.store(index + frames);
+    EngineEvents::onExportProgressCallback((index + frames - startFrame_) / span);
   }
 }
 
@@ -153,6 +156,7 @@ float* FileWriterNode::ExportAudio(int& frames) {
   const size_t total = static_cast<size_t>(input_.channels) * static_cast<size_t>(frames);
   auto* samples = static_cast<float*>(std::calloc(std::max<size_t>(total, 1), sizeof(float)));
   LOG(INFO) << "mFrameIndex " << first << ", " << end_;
+  block_.setSize(kBlockChannels, kBlockFrames, false, false, true);
   const int channels = std::min(input_.channels, block_.getNumChannels());
   for (int offset = 0; offset < frames; offset += kBlockFrames) {
     processor_->processBlock(block_, midi_);

@@ -19,12 +19,12 @@ class FFmpegAudioEncoder;
 namespace audio {
 
 // Renders the processing graph offline for an export: block by block on a thread of its own,
-// as fast as the graph allows, from the export's start frame until the frame index has passed
-// the end, plus one last block that carries the encoder's final flag. The master output goes
+// as fast as the graph allows, from the export's start frame to its end; the last block is cut
+// to the end and carries the encoder's final flag. The master output goes
 // to the master encoder when the export writes a master file; per-track files are written by
 // the tracks' own nodes while the graph runs. Progress is reported after every block as the
 // fraction of the range rendered (counted from the range's start, so it begins near 0 for a
-// range that starts later in the song and ends a little above 1); the end of a completed
+// range that starts later in the song), except after the last block; the end of a completed
 // render through the engine's export-end event, on the render thread. A master file whose write
 // fails ends the render early with the same event; masterWritten() then tells the failure.
 class FileWriterNode {

@@ -64,7 +64,9 @@ void PanoramaNode::UserBreak() {
 
 bool PanoramaNode::ExportEnd() {
   if (!exporting_.exchange(false, std::memory_order_acq_rel)) return true;
-  const bool flushed = trackEncoder_->flush();
+  // The samples short of a whole encoder frame go in too, so the file ends where the range does.
+  const bool flushed =
+      trackEncoder_->WriteAudioSampleBuffer(juce::AudioBuffer<float>(kStemInputChannels, 0), true);
   return trackEncoder_->close() && flushed;
 }
 

@@ -1,9 +1,14 @@
+// Reading and writing the legacy codec's object registry of a large project. No other code
+// reads or writes these records, so the last line sets each against the budget of the legacy
+// decode goal (150 MB/s): the goal's time for the stream over ours, alternated in rounds.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
 #include <QDataStream>
 #include <QIODevice>
 #include <cstdio>
+#include <functional>
+#include <string>
 
 #include "brisk/nrbf_reader.h"
 #include "brisk/nrbf_writer.h"
@@ -12,6 +17,11 @@
 namespace {
 
 using namespace Brisk;
+
+// The legacy decode goal, in bytes of stream per second.
+constexpr double kGoalBytesPerSecond = 150e6;
+// Instances of the registry the rounds read and write.
+constexpr int kRoundInstances = 20000;
 
 // A registry shaped like a large project: one array of references to `count` instances of
 // one class, each with a string, two numbers and a curve of 256 bytes.
@@ -90,24 +100,37 @@ void BM_NrbfWrite(benchmark::State& state) {
   state.SetBytesProcessed(bytes);
 }
 
+// Reads |data| into a registry once; false when it did not read to its end.
+bool readBack(const QByteArray& data) {
+  QDataStream stream(data);
+  stream.setByteOrder(QDataStream::LittleEndian);
+  NrbfReader reader(&stream);
+  const NrbfRegistry registry = reader.read();
+  benchmark::DoNotOptimize(registry.objects.size());
+  return reader.status() == NrbfReader::End;
+}
+
 void BM_NrbfRead(benchmark::State& state) {
   const QByteArray data = encoded(largeRegistry(static_cast<int>(state.range(0))));
   for (auto _ : state) {
-    QDataStream stream(data);
-    stream.setByteOrder(QDataStream::LittleEndian);
-    NrbfReader reader(&stream);
-    const NrbfRegistry registry = reader.read();
-    if (reader.status() != NrbfReader::End) {
+    if (!readBack(data)) {
       state.SkipWithError("the written stream did not read back");
       return;
     }
-    benchmark::DoNotOptimize(registry.objects.size());
   }
   state.SetBytesProcessed(state.iterations() * data.size());
 }
 
 BENCHMARK(BM_NrbfWrite)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NrbfRead)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// "name 1.23 (1.10-1.31)": the goal's time for |bytes| over the time |work| takes.
+std::string againstGoal(const std::string& name, qint64 bytes, const std::function<void()>& work) {
+  const cantiva::TimedSide ours{name, [&] { return cantiva::WallSeconds(work); }};
+  return cantiva::FormatRatio(
+      name, cantiva::CompareInRounds(
+                cantiva::BudgetSide(static_cast<double>(bytes) / kGoalBytesPerSecond), ours));
+}
 
 }  // namespace
 
@@ -119,6 +142,14 @@ int main(int argc, char** argv) {
   std::printf("NRBF registry MB/s (20000 instances): read %.1f, write %.1f\n",
               reporter.Counter("BM_NrbfRead", "bytes_per_second") / 1e6,
               reporter.Counter("BM_NrbfWrite", "bytes_per_second") / 1e6);
+  const NrbfRegistry registry = largeRegistry(kRoundInstances);
+  const QByteArray data = encoded(registry);
+  bool read = true;
+  const std::string reading = againstGoal("read", data.size(), [&] { read &= readBack(data); });
+  const std::string writing = againstGoal(
+      "write", data.size(), [&] { benchmark::DoNotOptimize(encoded(registry).constData()); });
+  if (!read) std::fprintf(stderr, "the written stream did not read back\n");
+  cantiva::PrintRatioLine({"goal (150 MB/s) over ours, 20000 instances:", reading, writing});
   benchmark::Shutdown();
   return 0;
 }

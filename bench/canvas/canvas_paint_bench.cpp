@@ -1,6 +1,8 @@
 // Painting the grid of the canvas scene and the ruler over a 1920-px viewport of a 200-bar song
 // with 20 time-signature changes, at the smallest x factor (the whole song in view) and at the
-// largest (the piano roll's 30, in mid-song).
+// largest (the piano roll's 30, in mid-song). The last line compares each paint with QPainter
+// drawing the same primitives directly (recorded from the paint and replayed), alternated in
+// rounds.
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 
 #include "canvas_stage.h"
+#include "recorded_paint.h"
 #include "summary_reporter.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/canvas/time_scale_widget.h"
@@ -30,6 +33,8 @@ struct Signature {
   int x, y;
 };
 constexpr Signature kSignatures[] = {{3, 4}, {7, 8}, {5, 4}, {6, 8}, {4, 4}};
+// Frames each side paints per round of the comparison.
+constexpr int kFramesPerRound = 50;
 
 // The song, the view and the factor being measured, built once for the program.
 class Bench {
@@ -68,17 +73,23 @@ class Bench {
 // Built by main, after the application object and before the benchmarks run.
 Bench* g_bench = nullptr;
 
+QRectF Exposed(stage::StageView& view) {
+  return QRectF(view.mapToSceneForX(0), 0, kViewportWidth, kViewportHeight);
+}
+
+void PaintGrid(stage::StageView& view, const QRectF& exposed, QPaintDevice* device) {
+  QPainter painter(device);
+  painter.translate(-exposed.left(), 0);
+  view.grid_scene().drawBackground(&painter, exposed);
+}
+
 void GridPaint(benchmark::State& state, int extreme) {
   Bench& bench = *g_bench;
   bench.Zoom(extreme);
   stage::StageView& view = bench.view();
-  const QRectF exposed(view.mapToSceneForX(0), 0, kViewportWidth, kViewportHeight);
+  const QRectF exposed = Exposed(view);
   QImage image(kViewportWidth, kViewportHeight, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    QPainter painter(&image);
-    painter.translate(-exposed.left(), 0);
-    view.grid_scene().drawBackground(&painter, exposed);
-  }
+  for (auto _ : state) PaintGrid(view, exposed, &image);
 }
 
 void RulerPaint(benchmark::State& state, int extreme) {
@@ -87,6 +98,32 @@ void RulerPaint(benchmark::State& state, int extreme) {
   TimeScaleWidget* ruler = bench.view().time_scale();
   QImage image(ruler->size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) ruler->render(&image);
+}
+
+// "grid smallest 0.93 (0.90-0.97)  ...": each paint against its replay.
+std::vector<std::string> ReplayRatios() {
+  Bench& bench = *g_bench;
+  std::vector<std::string> ratios;
+  for (int extreme : {0, 1}) {
+    bench.Zoom(extreme);
+    stage::StageView& view = bench.view();
+    const QRectF exposed = Exposed(view);
+    const char* zoom = extreme == 0 ? "smallest" : "largest";
+    QImage grid(kViewportWidth, kViewportHeight, QImage::Format_ARGB32_Premultiplied);
+    ratios.push_back(FormatRatio(
+        std::string("grid ") + zoom,
+        CompareWithReplay(
+            grid, [&](QPaintDevice* device) { PaintGrid(view, exposed, device); }, kFramesPerRound)
+            .ratio));
+    TimeScaleWidget* ruler = view.time_scale();
+    QImage strip(ruler->size(), QImage::Format_ARGB32_Premultiplied);
+    ratios.push_back(FormatRatio(
+        std::string("ruler ") + zoom,
+        CompareWithReplay(
+            strip, [&](QPaintDevice* device) { ruler->render(device); }, kFramesPerRound)
+            .ratio));
+  }
+  return ratios;
 }
 
 void Register() {
@@ -108,5 +145,8 @@ int main(int argc, char** argv) {
             "ruler smallest %.3f largest %.3f\n",
             reporter.Seconds("BM_GridSmallest") * 1e3, reporter.Seconds("BM_GridLargest") * 1e3,
             reporter.Seconds("BM_RulerSmallest") * 1e3, reporter.Seconds("BM_RulerLargest") * 1e3);
+        std::vector<std::string> line{"replay of the same primitives over ours:"};
+        for (const std::string& ratio : cantiva::ReplayRatios()) line.push_back(ratio);
+        cantiva::PrintRatioLine(line);
       });
 }

@@ -1,6 +1,7 @@
 // A parameter panel's canvas under a piano roll over a pattern of 2,000 notes with edited
 // power and volume: painting it 960 and 1920 px wide. A paint is linear in the width, so the
-// ratio of the two stays near 2.
+// ratio of the two stays near 2. The last line compares each paint with QPainter drawing the
+// same primitives directly (recorded from the paint and replayed), alternated in rounds.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <cstdio>
 
 #include "canvas_stage.h"
+#include "recorded_paint.h"
 #include "summary_reporter.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/piano/params/params_area.h"
@@ -25,6 +27,8 @@ constexpr int kWide = 1920;
 constexpr int kPageHeight = 800;
 constexpr int kNotes = 2000;
 constexpr int kNoteTicks = 240;
+// Frames each side paints per round of the comparison.
+constexpr int kFramesPerRound = 50;
 
 class Bench {
  public:
@@ -82,6 +86,17 @@ void Paint(benchmark::State& state, int width) {
   for (auto _ : state) canvas.render(&image);
 }
 
+std::string ReplayRatio(int width) {
+  g_bench->Resize(width);
+  RightWidget& canvas = g_bench->canvas();
+  QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+  return FormatRatio(
+      std::to_string(width) + " px",
+      CompareWithReplay(
+          image, [&](QPaintDevice* device) { canvas.render(device); }, kFramesPerRound)
+          .ratio);
+}
+
 void Register() {
   benchmark::RegisterBenchmark("BM_PaintCanvasNarrow", Paint, kNarrow)
       ->Unit(benchmark::kMicrosecond);
@@ -99,5 +114,8 @@ int main(int argc, char** argv) {
         const double wide = reporter.Seconds("BM_PaintCanvasWide");
         std::printf("parameter canvas paint, ms: %.3f at 960 px, %.3f at 1920 px, ratio %.2f\n",
                     narrow * 1e3, wide * 1e3, narrow > 0 ? wide / narrow : 0.0);
+        cantiva::PrintRatioLine(
+            {"replay of the same primitives over ours:", cantiva::ReplayRatio(cantiva::kNarrow),
+             cantiva::ReplayRatio(cantiva::kWide)});
       });
 }

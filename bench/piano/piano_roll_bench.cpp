@@ -1,5 +1,7 @@
 // The piano roll over a 1920 x 1000 viewport: painting it with 2,000 notes open and 20,000 in
-// the other patterns, and switching between two patterns of 2,000 notes each.
+// the other patterns, and switching between two patterns of 2,000 notes each. The last line
+// compares the paint with QPainter drawing the same primitives directly (recorded from the
+// paint and replayed), alternated in rounds.
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
 
@@ -8,6 +10,7 @@
 #include <cstdio>
 
 #include "canvas_stage.h"
+#include "recorded_paint.h"
 #include "summary_reporter.h"
 #include "view/canvas/time_scale_widget.h"
 #include "view/piano/piano_state.h"
@@ -25,6 +28,8 @@ constexpr int kNoteTicks = 240;
 // Notes climb and fall through two octaves around middle C.
 constexpr int kLowPitch = 48;
 constexpr int kPitchSpan = 24;
+// Frames each side paints per round of the comparison.
+constexpr int kFramesPerRound = 10;
 
 std::shared_ptr<SingPattern> AddPattern(SingTrack& track, int real_pos) {
   auto pattern = std::make_shared<SingPattern>(real_pos, kOpenNotes * kNoteTicks);
@@ -110,5 +115,15 @@ int main(int argc, char** argv) {
         std::printf("piano roll over 1920 x 1000 px, ms: paint %.3f, switch to 2,000 notes %.3f\n",
                     reporter.Seconds("BM_PaintRoll") * 1e3,
                     reporter.Seconds("BM_SwitchPattern") * 1e3);
+        cantiva::g_bench->OpenFirst();
+        QWidget* viewport = cantiva::g_bench->view().viewport();
+        QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+        cantiva::PrintRatioLine(
+            {"replay of the same primitives over ours:",
+             cantiva::FormatRatio(
+                 "roll paint", cantiva::CompareWithReplay(
+                                   image, [&](QPaintDevice* device) { viewport->render(device); },
+                                   cantiva::kFramesPerRound)
+                                   .ratio)});
       });
 }

@@ -4,13 +4,20 @@
 // - seconds_per_song_minute: wall time of synthesis and export per minute of song.
 // - second_run_calls: the service calls a second synthesis of the unchanged song makes
 //   (goal 0).
+// No other program renders the same song through the same service, so the last line sets a
+// whole render (synthesis and export) against the song's own length, real time: the song's
+// seconds over the render's, alternated in rounds.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
+#include "alternating_rounds.h"
 #include "models/hub/services_shut_down.h"
 #include "song_render.h"
 #include "synth_server.h"
@@ -57,40 +64,85 @@ std::shared_ptr<Work> ThreeMinuteSong() {
   return work;
 }
 
-void BM_RenderThreeMinuteSong(benchmark::State& state) {
+// The song on disk and the service on loopback, made once for the program.
+struct RenderSetUp {
+  RenderSetUp() {
+    ProjectFileManager().WriteWorkFile(ThreeMinuteSong(), song);
+    service = synth::SynthServer::Start(0, &error);
+  }
   QTemporaryDir folder;
   const QString song = folder.filePath("song.mela3");
-  ProjectFileManager().WriteWorkFile(ThreeMinuteSong(), song);
   std::string error;
-  const auto service = synth::SynthServer::Start(0, &error);
-  if (!service) {
-    state.SkipWithError(error.c_str());
+  std::unique_ptr<synth::SynthServer> service;
+};
+
+// Made on first use; main ends it before the services shut down.
+std::unique_ptr<RenderSetUp>& SetUpHolder() {
+  static std::unique_ptr<RenderSetUp> set_up;
+  return set_up;
+}
+
+RenderSetUp& SetUp() {
+  if (!SetUpHolder()) SetUpHolder() = std::make_unique<RenderSetUp>();
+  return *SetUpHolder();
+}
+
+// One whole render of the song; its seconds, or an error when a step failed.
+struct RenderRun {
+  double seconds = 0.0;
+  QString error;
+};
+
+RenderRun RenderOnce(render::SongRender& render) {
+  RenderSetUp& set_up = SetUp();
+  RenderRun run;
+  run.error =
+      render.Start({set_up.song, QString(), QString::fromStdString(set_up.service->address())});
+  if (!run.error.isEmpty()) return run;
+  QElapsedTimer timer;
+  timer.start();
+  const QString sung = render.Synthesise();
+  const QString exported = render.Export(set_up.folder.filePath("song.wav"));
+  run.seconds = timer.nsecsElapsed() / 1e9;
+  run.error = sung + exported;
+  return run;
+}
+
+void BM_RenderThreeMinuteSong(benchmark::State& state) {
+  RenderSetUp& set_up = SetUp();
+  if (!set_up.service) {
+    state.SkipWithError(set_up.error.c_str());
     return;
   }
   for (auto _ : state) {
     render::SongRender render;
-    const QString started =
-        render.Start({song, QString(), QString::fromStdString(service->address())});
-    if (!started.isEmpty()) {
-      state.SkipWithError(started.toStdString().c_str());
+    const RenderRun run = RenderOnce(render);
+    if (!run.error.isEmpty()) {
+      state.SkipWithError(run.error.toStdString().c_str());
       return;
     }
-    QElapsedTimer timer;
-    timer.start();
-    const QString sung = render.Synthesise();
-    const QString exported = render.Export(folder.filePath("song.wav"));
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    if (!sung.isEmpty() || !exported.isEmpty()) {
-      state.SkipWithError((sung + exported).toStdString().c_str());
-      return;
-    }
-    service->control().ClearRecords();
+    set_up.service->control().ClearRecords();
     render.Synthesise();
-    state.counters["seconds_per_song_minute"] = seconds / kSongMinutes;
-    state.counters["second_run_calls"] = static_cast<double>(service->control().calls().size());
+    state.counters["seconds_per_song_minute"] = run.seconds / kSongMinutes;
+    state.counters["second_run_calls"] =
+        static_cast<double>(set_up.service->control().calls().size());
   }
 }
 BENCHMARK(BM_RenderThreeMinuteSong)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// "render, real time over ours 41.2 (39.0-43.3)"; empty when a render failed.
+std::string AgainstRealTime() {
+  if (!SetUp().service) return {};
+  bool failed = false;
+  const TimedSide ours{"render", [&] {
+                         render::SongRender render;
+                         const RenderRun run = RenderOnce(render);
+                         failed |= !run.error.isEmpty();
+                         return run.seconds;
+                       }};
+  const RatioSpread ratio = CompareInRounds(BudgetSide(kSongMinutes * 60.0), ours);
+  return failed ? std::string() : FormatRatio("render, real time over ours", ratio);
+}
 
 }  // namespace
 }  // namespace cantiva
@@ -100,7 +152,11 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  const std::string line = cantiva::AgainstRealTime();
+  if (line.empty()) std::fprintf(stderr, "a render failed\n");
+  cantiva::PrintRatioLine({line});
+  cantiva::SetUpHolder().reset();
   benchmark::Shutdown();
   cantiva::ShutDownServices();
-  return 0;
+  return line.empty() ? 1 : 0;
 }

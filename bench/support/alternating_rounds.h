@@ -28,6 +28,13 @@ struct TimedSide {
   std::function<double()> run;
 };
 
+// The reference side for work that nothing else can do the same way: every round it "takes"
+// |seconds|, the budget a goal sets, so that the round's ratio is the budget over our time
+// (above 1: within the budget).
+inline TimedSide BudgetSide(double seconds) {
+  return {"budget", [seconds] { return seconds; }};
+}
+
 // |spread| in other units: each figure times |factor|.
 inline RatioSpread Scaled(const RatioSpread& spread, double factor) {
   return {spread.median * factor, spread.min * factor, spread.max * factor};

@@ -1,10 +1,13 @@
 // Fragments prepared per second and microseconds per note: a long singing pattern through
 // score building, fragment cutting and fragment feature building, as the rendering pipeline
-// runs them. Goal: 1 microsecond per note or less.
+// runs them. Goal: 1 microsecond per note or less. No other code prepares the same fragments,
+// so the last line sets the preparation against the goal's budget (1 microsecond per note of
+// the pattern) over its time, alternated in rounds.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <string>
 
 #include "ai/engine/score_util.h"
 #include "ai/engine/split_util.h"
@@ -40,17 +43,23 @@ std::shared_ptr<Work> LongSong(std::shared_ptr<SingPattern>& pattern) {
   return work;
 }
 
+// The goal: seconds of preparation per note.
+constexpr double kGoalSecondsPerNote = 1e-6;
+
+// Score, cutting and features of the pattern once; returns the fragments made.
+int64_t Prepare(const std::shared_ptr<Work>& work, const std::shared_ptr<SingPattern>& pattern) {
+  const auto score = ScoreUtil::ParseScore(work, pattern);
+  const auto features = SplitUtil::TransferFragment(score, SplitUtil::SplitFragment(score));
+  benchmark::DoNotOptimize(features);
+  return static_cast<int64_t>(features.size());
+}
+
 void BM_PrepareFragments(benchmark::State& state) {
   Pinyin::StartLoading().waitForFinished();
   std::shared_ptr<SingPattern> pattern;
   const auto work = LongSong(pattern);
   int64_t fragments = 0;
-  for (auto _ : state) {
-    const auto score = ScoreUtil::ParseScore(work, pattern);
-    const auto features = SplitUtil::TransferFragment(score, SplitUtil::SplitFragment(score));
-    fragments += features.size();
-    benchmark::DoNotOptimize(features);
-  }
+  for (auto _ : state) fragments += Prepare(work, pattern);
   state.counters["fragments_per_second"] =
       benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
   state.counters["notes"] = static_cast<double>(pattern->NoteCount());
@@ -64,6 +73,17 @@ BENCHMARK(BM_PrepareFragments)
     ->UseRealTime()
     ->Repetitions(kMinimumRounds);
 
+std::string AgainstGoal() {
+  Pinyin::StartLoading().waitForFinished();
+  std::shared_ptr<SingPattern> pattern;
+  const auto work = LongSong(pattern);
+  const TimedSide ours{"preparation", [&] { return WallSeconds([&] { Prepare(work, pattern); }); }};
+  return FormatRatio(
+      "preparation, goal (1 us per note) over ours:",
+      CompareInRounds(BudgetSide(kGoalSecondsPerNote * static_cast<double>(pattern->NoteCount())),
+                      ours));
+}
+
 }  // namespace
 }  // namespace cantiva
 
@@ -74,10 +94,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // Microseconds per note of each repetition: the median with the slowest and fastest.
   const double notes = reporter.Counter("BM_PrepareFragments", "notes");
-  cantiva::PrintRatioLine(
-      {cantiva::FormatRatio("preparation, us per note (goal 1.0):",
-                            cantiva::Scaled(reporter.SecondsSpread("BM_PrepareFragments"),
-                                            notes > 0.0 ? 1e6 / notes : 0.0))});
+  std::printf("%s\n",
+              cantiva::FormatRatio("preparation, us per note (goal 1.0):",
+                                   cantiva::Scaled(reporter.SecondsSpread("BM_PrepareFragments"),
+                                                   notes > 0.0 ? 1e6 / notes : 0.0))
+                  .c_str());
+  cantiva::PrintRatioLine({cantiva::AgainstGoal()});
   benchmark::Shutdown();
   return 0;
 }

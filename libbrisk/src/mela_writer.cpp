@@ -20,12 +20,14 @@ constexpr int kTrackListVersion = 4;
 constexpr int kTempoListVersion = 2;
 constexpr int kBeatListVersion = 2;
 constexpr int kNoteListVersion = 1054;
+// The capacity a growing .NET list takes first; it doubles from there.
+constexpr int kFirstListCapacity = 4;
 
 QString backing(const char* property) { return Helper::toBackingField(property); }
 
 }  // namespace
 
-MelaWriter::MelaWriter(const CvAppModel& model) : model(model) {}
+MelaWriter::MelaWriter(const CvAppModel& model, Shape shape) : model(model), shape_(shape) {}
 
 MelaWriter::~MelaWriter() = default;
 
@@ -74,6 +76,12 @@ QSharedPointer<AbstractObject> MelaWriter::registerObject(ClassKey key, int id,
 }
 
 QSharedPointer<AbstractObject> MelaWriter::newString(const QString& text) {
+  if (shape_ == Shape::kFrameworkShaped && !text.isNull()) {
+    if (const auto first = stringIds_.constFind(text); first != stringIds_.cend()) {
+      return createReference(first.value());
+    }
+    stringIds_.insert(text, counter_ + 1);
+  }
   return createString(text, ++counter_);
 }
 
@@ -99,6 +107,7 @@ bool MelaWriter::save() {
   libraryLibraryId = 3;
   counter_ = libraryLibraryId;
   reserved_.clear();
+  stringIds_.clear();
   pendingSingingTracks_.clear();
   pendingBeatSizes_.clear();
   pendingVibratoLines_.clear();
@@ -199,18 +208,27 @@ void MelaWriter::buildBuffer(ClassKey key, int size, int version) {
                   {"_version", createPrimitive(PrimitiveValue(version))}});
 }
 
-// The backing array is exactly as long as the list and refers to each element in order.
+int MelaWriter::arrayLength(int size) const {
+  if (shape_ == Shape::kExact || size == 0) return size;
+  int capacity = kFirstListCapacity;
+  while (capacity < size) capacity *= 2;
+  return capacity;
+}
+
+// The backing array refers to each element in order; the rest of its length is null.
 void MelaWriter::buildArray(const QString& elementClass, int size) {
   const int id = takeReserved();
+  const int length = arrayLength(size);
   auto array = QSharedPointer<ObjectListObject>::create();
   for (int i = 0; i < size; ++i) array->values.append(reserve());
+  array->values.resize(length);
   array->objectId = id;
-  array->lengths = {size};
+  array->lengths = {length};
   array->isBinaryArray = true;
   array->binaryArray.objectId = id;
   array->binaryArray.binaryArrayType = BinaryArrayTypeEnumeration::Single;
   array->binaryArray.rank = 1;
-  array->binaryArray.lengths = {size};
+  array->binaryArray.lengths = {length};
   array->binaryArray.binaryType = BinaryTypeEnumeration::Class;
   array->binaryArray.additionInfo = RemotingTypeInfo(ClassTypeInfo(elementClass, modelLibraryId));
   registry.objects.insert(id, array);

@@ -15,22 +15,20 @@
 namespace cantiva::test {
 namespace {
 
-constexpr int kBlock = 256;
-
-TEST_F(ExportTest, OneSecondRendersWholeBlocksUntilPastTheEndPlusTheFinalOne) {
+TEST_F(ExportTest, OneSecondRendersWholeBlocksAndCutsTheLastOneAtTheEnd) {
   const auto target = folder_ / "song.wav";
   ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {target.string()}, 2, kRate, 32, 0.0, 1.0));
   ASSERT_TRUE(waitForEnd());
 
-  // 173 blocks take the frame index from 0 to 44,288, past the end at 44,100; the 174th block
-  // carries the final flag.
+  // 172 whole blocks take the frame index from 0 to 44,032; the 173rd holds the last 68 frames
+  // and carries the final flag.
   const auto reports = progress();
-  ASSERT_EQ(reports.size(), 173u);
+  ASSERT_EQ(reports.size(), 172u);
   EXPECT_DOUBLE_EQ(reports.front(), 256.0 / 44100.0);
-  EXPECT_DOUBLE_EQ(reports.back(), 44288.0 / 44100.0);
+  EXPECT_DOUBLE_EQ(reports.back(), 44032.0 / 44100.0);
   const WavContents wav = ReadWav(target);
   EXPECT_EQ(wav.channels, 2);
-  EXPECT_EQ(wav.frames(), 174u * kBlock);
+  EXPECT_EQ(wav.frames(), static_cast<size_t>(kRate));
   EXPECT_EQ(ends(), 1);
   EXPECT_EQ(folderFiles(), std::vector<std::string>{"song.wav"});
   EXPECT_FALSE(audio::AudioContext::getInstance()->IsExporting());
@@ -43,8 +41,8 @@ TEST_F(ExportTest, ProgressCountsFromTheStartOfTheRange) {
   const auto reports = progress();
   ASSERT_FALSE(reports.empty());
   EXPECT_DOUBLE_EQ(reports.front(), 256.0 / (30.0 * kRate));
-  EXPECT_GE(reports.back(), 1.0);
-  EXPECT_LT(reports.back(), 1.0 + 256.0 / (30.0 * kRate));
+  EXPECT_LT(reports.back(), 1.0);
+  EXPECT_GE(reports.back(), 1.0 - 256.0 / (30.0 * kRate));
 }
 
 struct RangeCase {
@@ -119,7 +117,7 @@ TEST_F(ExportTest, CancelEndsWithoutTheEndReportAndLeavesTheEarlierFileAlone) {
   // A new export starts normally afterwards.
   ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {target.string()}, 2, kRate, 16, 0.0, 0.1));
   ASSERT_TRUE(waitForEnd());
-  EXPECT_EQ(ReadWav(target).frames(), 19u * kBlock);
+  EXPECT_EQ(ReadWav(target).frames(), static_cast<size_t>(kRate / 10));
 }
 
 // The export writer keeps the time while it renders: a transport start meanwhile must not start
@@ -219,7 +217,7 @@ TEST_F(ExportTest, AFailedWriteIsNotCommittedAndIsReportedAsFailed) {
   ASSERT_TRUE(ContextBridge::ExportAudio({master()}, {target.string()}, 2, kRate, 16, 0.0, 0.1));
   ASSERT_TRUE(waitForEnd());
   EXPECT_TRUE(ContextBridge::ExportWritten());
-  EXPECT_EQ(ReadWav(target).frames(), 19u * kBlock);
+  EXPECT_EQ(ReadWav(target).frames(), static_cast<size_t>(kRate / 10));
 }
 
 TEST_F(ExportTest, StemsWriteOneFilePerTrackHoldingOnlyThatTrack) {
@@ -237,8 +235,8 @@ TEST_F(ExportTest, StemsWriteOneFilePerTrackHoldingOnlyThatTrack) {
   const int half = kRate / 2;
   const WavContents earlyWav = ReadWav(earlyFile);
   const WavContents lateWav = ReadWav(lateFile);
-  // A track file ends at its last whole encoder frame (1,024 samples for PCM).
-  EXPECT_EQ(earlyWav.frames(), (174u * kBlock / 1024) * 1024);
+  // A track file holds the range exactly, its last part short of a whole encoder frame too.
+  EXPECT_EQ(earlyWav.frames(), static_cast<size_t>(kRate));
   EXPECT_EQ(lateWav.frames(), earlyWav.frames());
   for (int channel = 0; channel < 2; ++channel) {
     const auto a = earlyWav.channel(channel);

@@ -44,7 +44,7 @@ TEST_F(ExportTest, WavOfAClipSongIsThePannedLimitedSumOfItsClips) {
   const WavContents wav = ReadWav(target);
   ASSERT_EQ(wav.bits, 16);
   const size_t frames = wav.frames();
-  ASSERT_EQ(frames, 174u * 256);
+  ASSERT_EQ(frames, static_cast<size_t>(kRate));
 
   for (int channel = 0; channel < 2; ++channel) {
     std::vector<float> expected(frames, 0.0f);

@@ -214,3 +214,29 @@ TEST(MelaWriterTest, EqualLyricsGetStringsOfTheirOwn) {
   }
   EXPECT_EQ(ids.size(), 2);
 }
+
+TEST(MelaWriterTest, FrameworkShapeSharesEqualTextsAndGivesListsTheirCapacity) {
+  MelaWriter writer(brisk_test::richModel(), MelaWriter::Shape::kFrameworkShaped);
+  ASSERT_TRUE(writer.save());
+  const NrbfRegistry& registry = writer.registry;
+  int lyricStrings = 0;
+  for (const auto& object : registry.objects) {
+    lyricStrings += object->type == AbstractObject::String &&
+                    object.staticCast<StringObject>()->value == QStringLiteral("啦");
+  }
+  EXPECT_EQ(lyricStrings, 1);
+
+  // Three tracks in an array of four, the last element null.
+  const auto root = instance(registry, writer.rootId);
+  auto trackList = registry.resolveReference(root->members.value("_trackList"));
+  ASSERT_FALSE(trackList.isNull());
+  const QSharedPointer<MappingObject> list =
+      trackList->type == AbstractObject::ClassMember
+          ? trackList.staticCast<ClassMemberObject>()->mapping
+          : trackList.staticCast<MappingObject>();
+  EXPECT_EQ(intMember(list, "_size"), 3);
+  const QSharedPointer<ObjectListObject> tracks = array(registry, refersTo(list, "_items"));
+  ASSERT_EQ(tracks->values.size(), 4);
+  EXPECT_EQ(tracks->binaryArray.lengths, QList<int>{4});
+  EXPECT_TRUE(tracks->values[3].isNull());
+}

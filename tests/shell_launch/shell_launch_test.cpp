@@ -72,6 +72,19 @@ TEST_F(ShellLaunchTest, TheScreenshotRunLeavesThroughTheEditorsExitSequence) {
   EXPECT_NE(sandbox_->Setting("preferences", "preferences_geometry_1_2_1_4").toString(), "empty");
 }
 
+TEST_F(ShellLaunchTest, QuitAtHomeLeavesCleanlyOnceTheHomeWindowShows) {
+  AppProcess program;
+  program.Start(CantivaProgram(), {"--quit-at-home"}, sandbox_->Environment());
+  ASSERT_TRUE(program.WaitForExit());
+  EXPECT_EQ(program.exit_code(), 0) << program.err().toStdString();
+  QStringList events;
+  for (const QJsonObject& record : sandbox_->SinkRecords()) {
+    events.append(record.value("event").toString());
+  }
+  // No editor was opened on the way out.
+  EXPECT_FALSE(events.contains("exit_create")) << events.join(", ").toStdString();
+}
+
 TEST_F(ShellLaunchTest, TheDebugSwitchKeepsTheProgramsOwnLinesWithoutLoopingBack) {
   AppProcess program;
   QProcessEnvironment environment = sandbox_->Environment();

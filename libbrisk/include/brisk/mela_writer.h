@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QQueue>
@@ -45,7 +46,18 @@ class BRISK_EXPORT MelaWriter {
     ClassCount
   };
 
-  explicit MelaWriter(const CvAppModel& model);
+  // How the graph is laid out; both read back to the same model.
+  enum class Shape {
+    // Every text is a string of its own and every list's backing array is exactly as long as
+    // the list: the smallest stream.
+    kExact,
+    // As .NET's binary formatter writes a live object graph: a text met again refers to the
+    // string of its first use, and a list's backing array has the list's capacity (none for an
+    // empty list, else 4 doubled until the elements fit), its unused tail left null.
+    kFrameworkShaped,
+  };
+
+  explicit MelaWriter(const CvAppModel& model, Shape shape = Shape::kExact);
   ~MelaWriter();
 
   // Builds the whole graph into registry; called once per writer. Never fails.
@@ -118,8 +130,14 @@ class BRISK_EXPORT MelaWriter {
   void buildNote(const CvNote& note);
   void buildNoteParts(const CvNote& note);
 
+  // The length of the backing array of a list of |size| elements.
+  int arrayLength(int size) const;
+
+  Shape shape_;
   // State of one save().
   int counter_ = 0;
+  // With shared strings: the id of the string of each text written so far.
+  QHash<QString, int> stringIds_;
   QQueue<int> reserved_;
   QList<QSharedPointer<CvSingingTrack>> pendingSingingTracks_;
   QList<CvSongBeat> pendingBeatSizes_;

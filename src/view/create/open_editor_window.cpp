@@ -2,10 +2,12 @@
 
 #include "models/module/create_module_service.h"
 #include "view/create/create_main_window.h"
+#include "view/create/editor_resources.h"
 
 namespace cantiva {
 
 QWidget* MakeEditorWindow() {
+  StartLoadingEditorResources();
   auto* window = new CreateMainWindow();
   window->InitView();
   window->InitData();

@@ -14,7 +14,6 @@
 #include "models/telemetry/sensor_center.h"
 #include "models/work/user_work_center.h"
 #include "util/path_utils.h"
-#include "util/pinyin/pinyin.h"
 #include "util/single_instance.h"
 #include "view/common/toast/cv_toast.h"
 #include "view/create/open_editor_window.h"
@@ -102,7 +101,6 @@ void CantivaApplication::InitBase() {
 }
 
 void CantivaApplication::InitFlow() {
-  Init3rdParty();
   RegisterDeviceDialog(*AudioControl::instance());
   ModuleFactory::RegisterClass<HomeManager>();
   HomeModuleService::instance();
@@ -118,8 +116,6 @@ void CantivaApplication::InitFlow() {
   start_time_ = QDateTime::currentDateTime();
   SensorCenter::instance()->setAppStartTime(start_time_);
 }
-
-void CantivaApplication::Init3rdParty() { Pinyin::StartLoading(); }
 
 void CantivaApplication::RemoveInvalidTruck() {
   const QDir folder(applicationDirPath());

@@ -31,8 +31,6 @@ class CantivaApplication : public QApplication {
   bool InitCantiva(int argc, char** argv, const QString& version = kAppVersion);
   void InitBase();
   void InitFlow();
-  // Starts loading the lyric tables on the global pool and returns at once.
-  void Init3rdParty();
   // Deletes the three licence and read-me texts from the application's folder.
   void RemoveInvalidTruck();
 

@@ -13,7 +13,6 @@
 #include "util/single_instance.h"
 #include "view/common/clock/ui_clock.h"
 #include "view/edit/audio/audio_control.h"
-#include "view/edit/audio/piano_sample_loader.h"
 #include "view/edit/audio/song_change_follower.h"
 #include "view/edit/audio/volume_curve_gains.h"
 #include "view/edit/session/song_edits.h"
@@ -78,7 +77,6 @@ bool AudioBridge::CreateAudioSdk() const {
                                                      settings::kPreferencesPeakLimiter, false)) {
     ContextBridge::PeakLimiterSwitch(true);
   }
-  StartPianoSampleLoader();
   return true;
 }
 

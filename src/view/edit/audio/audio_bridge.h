@@ -40,9 +40,9 @@ class AudioBridge : public QObject {
   AudioBridge();
   ~AudioBridge() override;
 
-  // Creates and starts the engine, applies the limiter preference and starts loading the
-  // piano samples; false when the engine cannot be created or started (a half-made engine is
-  // destroyed again). True at once when the engine exists.
+  // Creates and starts the engine and applies the limiter preference (the piano samples load
+  // with the first editor window); false when the engine cannot be created or started (a half-made
+  // engine is destroyed again). True at once when the engine exists.
   bool CreateAudioSdk() const;
   // Stops and destroys the engine when it exists.
   void DestroyAudioSdk();
