@@ -206,11 +206,14 @@ class TrackState : public TrackStateInterface {
   struct MidiImport;
   struct MidiChoice;
   void RunMidiImport(const MidiImport& import, const MidiChoice& choice);
-  // The track a MIDI row lands on: the song's track at `index` when it is a singing track of
-  // the kind, else a new one made under `parent`.
-  std::shared_ptr<SingTrack> MidiTargetTrack(const MidiImport& import, const MidiChoice& choice,
-                                             int index, const QString& row_name,
-                                             QUndoCommand* parent);
+  // The song's track at `index` when a track was given and that one is a singing track of
+  // the chosen kind; else null.
+  std::shared_ptr<SingTrack> ExistingMidiTarget(const MidiImport& import, const MidiChoice& choice,
+                                                int index);
+  // A new track for a MIDI row, made under `parent` to be inserted at `index`.
+  std::shared_ptr<SingTrack> NewMidiTarget(const MidiImport& import, const MidiChoice& choice,
+                                           const QString& row_name, QUndoCommand* parent,
+                                           int index);
 
   QPointer<TrackWidget> widget_;
   QPointer<TrackScene> scene_;

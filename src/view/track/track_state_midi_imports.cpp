@@ -128,6 +128,8 @@ void TrackState::RunMidiImport(const MidiImport& import, const MidiChoice& choic
   }
   if (scene_ != nullptr) scene_->clearSelection();
   int next = import.track ? work->TrackIndex(import.track) : -1;
+  // New tracks join the song only when the step is pushed, so each takes the next place.
+  int append_at = work->TrackSize();
   for (int row = 0; row < import.rows.size(); ++row) {
     if (!import.rows.at(row)->isCheck()) continue;
     const std::shared_ptr<SingPattern> pattern = import.result->patterns.at(row);
@@ -137,8 +139,8 @@ void TrackState::RunMidiImport(const MidiImport& import, const MidiChoice& choic
     for (const std::shared_ptr<Note>& note : pattern->notes()) {
       if (!choice.import_lyrics || (!choice.singing && HoldsOn(*note))) SetPlainLyric(*note);
     }
-    const std::shared_ptr<SingTrack> target =
-        MidiTargetTrack(import, choice, next, row_name, parent);
+    std::shared_ptr<SingTrack> target = ExistingMidiTarget(import, choice, next);
+    if (!target) target = NewMidiTarget(import, choice, row_name, parent, append_at++);
     if (next >= 0) ++next;
     auto* added = new PatternChangedCmd(this, target, pattern, parent);
     work->ComputeNoteRapPitchToPattern(pattern, true);
@@ -150,16 +152,19 @@ void TrackState::RunMidiImport(const MidiImport& import, const MidiChoice& choic
   SensorCenter::instance()->SendMidiImportEvent(true, QString(), import.from_material);
 }
 
-std::shared_ptr<SingTrack> TrackState::MidiTargetTrack(const MidiImport& import,
-                                                       const MidiChoice& choice, int index,
-                                                       const QString& row_name,
-                                                       QUndoCommand* parent) {
+std::shared_ptr<SingTrack> TrackState::ExistingMidiTarget(const MidiImport& import,
+                                                          const MidiChoice& choice, int index) {
   const std::shared_ptr<Work> work = OpenSong();
-  if (import.track && index >= 0 && index < work->TrackSize()) {
-    auto existing = std::dynamic_pointer_cast<SingTrack>(work->GetTrackByIndex(index));
-    if (existing && existing->is_rap_track() == !choice.singing) return existing;
-  }
-  std::shared_ptr<SingTrack> made = CreateNewSingTrack(!choice.singing, QString(), parent, -1);
+  if (!import.track || index < 0 || index >= work->TrackSize()) return nullptr;
+  auto existing = std::dynamic_pointer_cast<SingTrack>(work->GetTrackByIndex(index));
+  return existing && existing->is_rap_track() == !choice.singing ? existing : nullptr;
+}
+
+std::shared_ptr<SingTrack> TrackState::NewMidiTarget(const MidiImport& import,
+                                                     const MidiChoice& choice,
+                                                     const QString& row_name, QUndoCommand* parent,
+                                                     int index) {
+  std::shared_ptr<SingTrack> made = CreateNewSingTrack(!choice.singing, QString(), parent, index);
   made->set_rap_track(!choice.singing);
   if (import.track || !import.from_material) {
     made->set_name(row_name);

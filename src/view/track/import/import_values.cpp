@@ -8,6 +8,13 @@
 
 namespace cantiva {
 
+namespace {
+
+// How close to a frame, in frames, a tick counts as on it.
+constexpr double kOnFrame = 1e-4;
+
+}  // namespace
+
 QList<std::shared_ptr<Tempo>> ImportedTempos(float first_bpm,
                                              const QList<std::shared_ptr<Tempo>>& midi_tempos) {
   QList<std::shared_ptr<Tempo>> tempos;
@@ -34,11 +41,15 @@ void FillPitchFromFrames(QList<float>& curve, const float* hz, int count,
     if (t < 0) {
       frequency = hz[0];
     } else {
-      const auto hi = static_cast<long long>(std::ceil(t * kA2mFramesPerSecond));
+      // A tick on a frame takes that frame, though the tempo map's seconds may miss it by a
+      // rounding error.
+      const double raw = t * kA2mFramesPerSecond;
+      const double nearest = std::round(raw);
+      const double frame = std::abs(raw - nearest) < kOnFrame ? nearest : raw;
+      const auto hi = static_cast<long long>(std::ceil(frame));
       if (hi < count) {
-        const auto lo = std::max(0LL, static_cast<long long>(std::floor(t * kA2mFramesPerSecond)));
-        const double share =
-            (t - static_cast<double>(lo) / kA2mFramesPerSecond) * kA2mFramesPerSecond;
+        const auto lo = std::max(0LL, static_cast<long long>(std::floor(frame)));
+        const double share = frame - static_cast<double>(lo);
         frequency = static_cast<float>(hz[lo] + (hz[hi] - hz[lo]) * share);
       }
     }

@@ -1,0 +1,76 @@
+#include "import_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QTest>
+
+#include "audio_fixtures.h"
+#include "dialog_finder.h"
+#include "models/hub/model_provider.h"
+#include "models/local/setting_keys.h"
+#include "view/dialog/bgm/import_bgm_dialog.h"
+#include "view/dialog/midi/item_import_midi.h"
+
+namespace cantiva::test {
+
+ImportTest::ImportTest() = default;
+
+ImportTest::~ImportTest() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (qobject_cast<QDialog*>(widget) != nullptr) widget->close();
+  }
+  QApplication::processEvents();
+}
+
+QString ImportTest::MakeWav(const QString& name, double seconds) {
+  const std::filesystem::path made =
+      MakeToneFile(folder_.path(), ToneFile{name.toStdString(), 2, kRate, seconds, {440.0}, ""});
+  return QString::fromStdString(made.string());
+}
+
+QString ImportTest::WriteFile(const QString& name, const QByteArray& bytes) {
+  const QString path = QString::fromStdString((folder_ / name.toStdString()).string());
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  return path;
+}
+
+ImportMidiDialog* ImportTest::ShownMidiDialog() { return FindShownDialog<ImportMidiDialog>(); }
+
+void ImportTest::ConfirmMidi(bool import_tempo, bool import_lyrics, bool singing, int rap_type) {
+  ImportMidiDialog* dialog = ShownMidiDialog();
+  ASSERT_NE(dialog, nullptr);
+  emit dialog->ConfirmImport(import_tempo, import_lyrics, singing, rap_type);
+  dialog->close();
+  QApplication::processEvents();
+}
+
+void ImportTest::UntickAllRows() {
+  ImportMidiDialog* dialog = ShownMidiDialog();
+  ASSERT_NE(dialog, nullptr);
+  for (ItemImportMidi* row : dialog->findChildren<ItemImportMidi*>()) {
+    auto* box = row->findChild<QCheckBox*>();
+    ASSERT_NE(box, nullptr);
+    box->setChecked(false);
+  }
+}
+
+bool ImportTest::AnswerBgmNotice(bool accept) {
+  auto* dialog = FindShownDialog<ImportBgmDialog>();
+  if (dialog == nullptr) return false;
+  if (accept) {
+    dialog->onPost();
+  } else {
+    dialog->onCancel();
+  }
+  QApplication::processEvents();
+  return true;
+}
+
+void ImportTest::WriteSetting(const char* key, bool value) {
+  ModelProvider::instance()->LocalReqPutData(settings::kGroupPreferences, key, value);
+}
+
+}  // namespace cantiva::test
