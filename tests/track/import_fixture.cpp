@@ -37,9 +37,9 @@ QString ImportTest::WriteFile(const QString& name, const QByteArray& bytes) {
   return path;
 }
 
-ImportMidiDialog* ImportTest::ShownMidiDialog() { return FindShownDialog<ImportMidiDialog>(); }
+ImportMidiDialog* ShownMidiDialog() { return FindShownDialog<ImportMidiDialog>(); }
 
-void ImportTest::ConfirmMidi(bool import_tempo, bool import_lyrics, bool singing, int rap_type) {
+void ConfirmMidi(bool import_tempo, bool import_lyrics, bool singing, int rap_type) {
   ImportMidiDialog* dialog = ShownMidiDialog();
   ASSERT_NE(dialog, nullptr);
   emit dialog->ConfirmImport(import_tempo, import_lyrics, singing, rap_type);
@@ -47,7 +47,7 @@ void ImportTest::ConfirmMidi(bool import_tempo, bool import_lyrics, bool singing
   QApplication::processEvents();
 }
 
-void ImportTest::UntickAllRows() {
+void UntickAllRows() {
   ImportMidiDialog* dialog = ShownMidiDialog();
   ASSERT_NE(dialog, nullptr);
   for (ItemImportMidi* row : dialog->findChildren<ItemImportMidi*>()) {
@@ -57,7 +57,7 @@ void ImportTest::UntickAllRows() {
   }
 }
 
-bool ImportTest::AnswerBgmNotice(bool accept) {
+bool AnswerBgmNotice(bool accept) {
   auto* dialog = FindShownDialog<ImportBgmDialog>();
   if (dialog == nullptr) return false;
   if (accept) {

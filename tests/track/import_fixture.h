@@ -50,6 +50,15 @@ class AnsweringChooser : public FileChooser {
   QList<Question> questions;
 };
 
+// The import dialog the last import opened (null when none is shown).
+ImportMidiDialog* ShownMidiDialog();
+// Answers it as confirmed with these choices, then closes it.
+void ConfirmMidi(bool import_tempo, bool import_lyrics, bool singing, int rap_type);
+// Unticks every row of the shown MIDI dialog.
+void UntickAllRows();
+// Answers the shown accompaniment notice; false when none is shown.
+bool AnswerBgmNotice(bool accept);
+
 // The import stand-ins on the track view of TrackViewTest, with files made in the fixture
 // folder: audio by ffmpeg, MIDI from bytes.
 class ImportTest : public TrackViewTest {
@@ -60,14 +69,6 @@ class ImportTest : public TrackViewTest {
   // A stereo WAV tone of that length.
   QString MakeWav(const QString& name, double seconds);
   QString WriteFile(const QString& name, const QByteArray& bytes);
-  // The import dialog the last import opened (null when none is shown).
-  static ImportMidiDialog* ShownMidiDialog();
-  // Answers it as confirmed with these choices, then closes it.
-  static void ConfirmMidi(bool import_tempo, bool import_lyrics, bool singing, int rap_type);
-  // Unticks every row of the shown MIDI dialog.
-  static void UntickAllRows();
-  // Answers the shown accompaniment notice; false when none is shown.
-  static bool AnswerBgmNotice(bool accept);
   static void WriteSetting(const char* key, bool value);
 
   ImportSensor sensor_;
