@@ -384,9 +384,11 @@ TEST_F(VocalToMidiTest, TheNotesInsideTheSourcesWindowLandOnANewSingingTrack) {
   source->set_play_pos(1000);
   source->set_play_dur(2000);
   OpenView();
-  // 0..0.5 s, 1.2..1.6 s, 2..2.4 s and 3.5..4 s.
+  // 0..0.5 s, 1.2..1.6 s, 2..2.4 s, 2.5..2.8 s and 3.5..4 s.
   const QString path = WriteMidi(
-      "a2m.mid", {Notes({{0, 480, 60}, {1152, 1536, 62}, {1920, 2304, 64}, {3360, 3840, 65}})});
+      "a2m.mid",
+      {Notes(
+          {{0, 480, 60}, {1152, 1536, 62}, {1920, 2304, 64}, {2400, 2688, 65}, {3360, 3840, 67}})});
   const float consonants[] = {0.1f, 0.0f, 0.2f};
   state_->HandleA2MMid(path, nullptr, 0, consonants, 2, source);
 
@@ -394,12 +396,14 @@ TEST_F(VocalToMidiTest, TheNotesInsideTheSourcesWindowLandOnANewSingingTrack) {
   const auto pattern = ImportedPattern();
   ASSERT_NE(pattern, nullptr);
   EXPECT_FALSE(std::dynamic_pointer_cast<SingTrack>(work().GetTrackByIndex(1))->is_rap_track());
-  ASSERT_EQ(pattern->NoteCount(), 2);
+  ASSERT_EQ(pattern->NoteCount(), 3);
   EXPECT_EQ(pattern->real_pos() + pattern->GetNote(0)->pos(), 1200);
   EXPECT_EQ(pattern->real_pos() + pattern->GetNote(1)->pos(), 2000);
+  EXPECT_EQ(pattern->real_pos() + pattern->GetNote(2)->pos(), 2500);
   EXPECT_EQ(pattern->GetNote(0)->user_consonant_len(), 100);
   // A zero leaves the note alone, and values past the count are not read.
   EXPECT_EQ(pattern->GetNote(1)->user_consonant_len(), 0);
+  EXPECT_EQ(pattern->GetNote(2)->user_consonant_len(), 0);
   EXPECT_TRUE(sensor_.events.isEmpty());
   Undo();
   EXPECT_EQ(work().TrackSize(), 1);
