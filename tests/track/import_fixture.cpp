@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QTest>
 
-#include "audio_fixtures.h"
 #include "dialog_finder.h"
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
 #include "view/dialog/bgm/import_bgm_dialog.h"
 #include "view/dialog/midi/item_import_midi.h"
+#include "wav_bytes.h"
 
 namespace cantiva::test {
 
@@ -23,14 +23,18 @@ ImportTest::~ImportTest() {
   QApplication::processEvents();
 }
 
-QString ImportTest::MakeWav(const QString& name, double seconds) {
-  const std::filesystem::path made =
-      MakeToneFile(folder_.path(), ToneFile{name.toStdString(), 2, kRate, seconds, {440.0}, ""});
-  return QString::fromStdString(made.string());
+QString WriteToneWav(const FixtureFolder& folder, const QString& name, double seconds) {
+  constexpr int kRate = 48000;
+  constexpr int kChannels = 2;
+  const std::vector<unsigned char> bytes = MakeWavBytes(
+      Sine(440.0, kRate, static_cast<int>(seconds * kRate), 0.5f, kChannels), kRate, kChannels);
+  return WriteFile(folder, name,
+                   QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                              static_cast<qsizetype>(bytes.size())));
 }
 
-QString ImportTest::WriteFile(const QString& name, const QByteArray& bytes) {
-  const QString path = QString::fromStdString((folder_ / name.toStdString()).string());
+QString WriteFile(const FixtureFolder& folder, const QString& name, const QByteArray& bytes) {
+  const QString path = QString::fromStdString((folder / name.toStdString()).string());
   QFile file(path);
   EXPECT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(bytes);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "audio_fixtures.h"
 #include "models/telemetry/sensor_center.h"
 #include "track_fixture.h"
 #include "util/scoped_instance_override.h"
@@ -50,6 +51,12 @@ class AnsweringChooser : public FileChooser {
   QList<Question> questions;
 };
 
+// Files made in the folder, in this process: the suites on the track view run under
+// ThreadSanitizer too, which a child process would blind.
+// A stereo WAV tone of that length.
+QString WriteToneWav(const FixtureFolder& folder, const QString& name, double seconds);
+QString WriteFile(const FixtureFolder& folder, const QString& name, const QByteArray& bytes);
+
 // The import dialog the last import opened (null when none is shown).
 ImportMidiDialog* ShownMidiDialog();
 // Answers it as confirmed with these choices, then closes it.
@@ -60,15 +67,18 @@ void UntickAllRows();
 bool AnswerBgmNotice(bool accept);
 
 // The import stand-ins on the track view of TrackViewTest, with files made in the fixture
-// folder: audio by ffmpeg, MIDI from bytes.
+// folder.
 class ImportTest : public TrackViewTest {
  protected:
   ImportTest();
   ~ImportTest() override;
 
-  // A stereo WAV tone of that length.
-  QString MakeWav(const QString& name, double seconds);
-  QString WriteFile(const QString& name, const QByteArray& bytes);
+  QString MakeWav(const QString& name, double seconds) {
+    return WriteToneWav(folder_, name, seconds);
+  }
+  QString WriteFile(const QString& name, const QByteArray& bytes) {
+    return cantiva::test::WriteFile(folder_, name, bytes);
+  }
   static void WriteSetting(const char* key, bool value);
 
   ImportSensor sensor_;
