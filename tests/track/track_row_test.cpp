@@ -97,6 +97,16 @@ TEST_F(TrackRowTest, TheRowMenuOffersWhatTheRowsTrackCanTake) {
   }
 }
 
+TEST_F(TrackRowTest, NoRowMenuOrDoubleClickWhilePlaying) {
+  const auto singing = AddSingTrack(work());
+  Open();
+  control_.TryPlay();
+  ASSERT_TRUE(control_.is_playing());
+  EXPECT_EQ(RightClick(0, 1000), nullptr);
+  DoubleClick(0, 1000);
+  EXPECT_EQ(singing->PatternCount(), 0);
+}
+
 TEST_F(TrackRowTest, PasteIsOfferedOnlyWhilePatternsAreCopied) {
   const auto track = AddSingTrack(work());
   const auto pattern = AddSingPattern(*track, 0, 1920);

@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
 #include <iterator>
@@ -18,6 +21,7 @@
 #include "view/common/menu/cv_menu.h"
 #include "view/edit/audio/audio_control.h"
 #include "view/track/item/base_pattern_item.h"
+#include "view/track/track_row_menu.h"
 #include "view/track/track_scene.h"
 #include "view/track/track_state.h"
 #include "view/track/track_widget.h"
@@ -48,6 +52,11 @@ constexpr int kZoomedPixelsPerSample = 4;
 constexpr double kShowcaseZoom = 0.25;
 constexpr double kPixelsPerTick = 0.1 * kShowcaseZoom;
 const QPoint kMenuCorner(520, 60);
+// Where the rhythm pattern is dragged: the rap track's row, in bar 11 (empty there).
+constexpr int kRapRow = 1;
+constexpr int kDragBar = 11;
+// Right of the marker's label, where a right click beside it would open the menu.
+const QPoint kRowMenuOffset(120, -20);
 
 // One second of silence as a 16-bit mono WAV file: a project keeps only clips whose file is
 // there.
@@ -214,7 +223,7 @@ namespace {
 
 class TrackShowcase : public QWidget {
  public:
-  explicit TrackShowcase(bool with_menu) {
+  explicit TrackShowcase(TrackOverlay overlay) {
     OpenTrackFixtureSong(works_, folder_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -225,7 +234,8 @@ class TrackShowcase : public QWidget {
     state_.SyncAllTrackToScene(true);
     view_->scale_x()->set_scale_factor(kShowcaseZoom);
     ShowFirstFragments();
-    if (with_menu) ShowMenuForFirstClip();
+    if (overlay == TrackOverlay::kPatternMenu) ShowMenuForFirstClip();
+    if (overlay == TrackOverlay::kRowMenuAndDrop) ShowDropAndRowMenuOnRapRow();
   }
 
   ~TrackShowcase() override { delete view_; }
@@ -253,14 +263,40 @@ class TrackShowcase : public QWidget {
     if (item == nullptr) return;
     state_.track_scene()->clearSelection();
     item->setSelected(true);
-    // The menu is a window of its own; its picture is laid over the view where it would pop up.
     CvMenu menu(nullptr, kMenuDefault);
     state_.FillPatternMenu(menu);
+    LayMenuOver(menu, kMenuCorner);
+  }
+
+  // A rhythm pattern from the material library held over the rap track's row, the marker
+  // telling where it would land, and the menu a right click on that empty row opens.
+  void ShowDropAndRowMenuOnRapRow() {
+    const std::shared_ptr<Work> work = works_.GetCurWork();
+    if (!work || work->TrackSize() <= kRapRow) return;
+    view_->show();
+    const TrackScene& scene = *state_.track_scene();
+    const int tick = kDragBar * kBarTicks;
+    const QPointF scene_point(view_->scale_x()->TickToSceneX(tick),
+                              scene.LaneAreaHeight() + (kRapRow + 0.5) * scene.RowHeight());
+    const QPoint point = view_->mapFromScene(scene_point);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(folder_.filePath(QStringLiteral("flow.mid")))});
+    data.setProperty("type", QStringLiteral("flow"));
+    data.setProperty("title", QStringLiteral("节奏型"));
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view_->viewport(), &enter);
+    CvMenu menu(nullptr, kMenuDefault);
+    FillTrackRowMenu(menu, state_, work->GetTrackByIndex(kRapRow), tick);
+    LayMenuOver(menu, view_->mapTo(this, point) + kRowMenuOffset);
+  }
+
+  // A menu is a window of its own; its picture is laid over the view where it would pop up.
+  void LayMenuOver(CvMenu& menu, const QPoint& corner) {
     menu.adjustSize();
     auto* picture = new QLabel(this);
     picture->setPixmap(menu.grab());
     picture->adjustSize();
-    picture->move(kMenuCorner);
+    picture->move(corner);
     picture->raise();
   }
 
@@ -277,8 +313,8 @@ class TrackShowcase : public QWidget {
 
 }  // namespace
 
-std::unique_ptr<QWidget> MakeTrackShowcase(bool with_menu) {
-  return std::make_unique<TrackShowcase>(with_menu);
+std::unique_ptr<QWidget> MakeTrackShowcase(TrackOverlay overlay) {
+  return std::make_unique<TrackShowcase>(overlay);
 }
 
 }  // namespace cantiva::gallery

@@ -55,4 +55,13 @@ QString DropLabel(const Track* track, ImportType kind, bool flow) {
   return QString();
 }
 
+bool DropAllowed(const Track* track, ImportType kind, bool flow) {
+  if (kind != ImportType::kAudio && kind != ImportType::kMidi) return false;
+  if (track == nullptr) return true;
+  if (const SingTrack* sing = AsSingTrack(track)) {
+    return kind == ImportType::kMidi && (!flow || sing->is_rap_track());
+  }
+  return IsAudioTrack(track) && kind == ImportType::kAudio;
+}
+
 }  // namespace cantiva

@@ -16,4 +16,8 @@ ImportType ImportTypeOfSuffix(const QString& suffix);
 // audio or MIDI drag; `flow` marks a rhythm pattern. Empty for other kinds.
 QString DropLabel(const Track* track, ImportType kind, bool flow);
 
+// Whether an audio or MIDI drop onto that row imports: the spare row takes both, a singing
+// track MIDI only (a rhythm pattern only on a rap track), an audio track audio only.
+bool DropAllowed(const Track* track, ImportType kind, bool flow);
+
 }  // namespace cantiva

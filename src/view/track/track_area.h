@@ -18,8 +18,9 @@ class TrackWidget;
 
 // The editor window's central page: the header strip with the track heads, a separator and
 // the track view. It owns the track view's controller and answers the track module bus's
-// requests that concern the page itself: a track's new singer, the rap guide's example
-// track, a track kept by the singing-method switch and the mark guide's example mark.
+// requests that concern the page itself: recorded patterns, a track's new singer, material
+// and cloud-tool imports, the rap guide's example track, a track kept by the singing-method
+// switch and the mark guide's example mark.
 //
 // Construct it, then call InitView and InitData once each, in that order.
 class TrackArea : public QWidget, public TrackContract::ViewInterface {
@@ -51,6 +52,8 @@ class TrackArea : public QWidget, public TrackContract::ViewInterface {
   TrackSingerWidget* singer_widget() const { return singer_widget_; }
 
  private:
+  // A material library item: a rhythm pattern ("flow") or an accompaniment ("beat").
+  void ImportMaterial(const QString& path, const QString& type, const QString& title, float bpm);
   // The rap guide reached its example step (true) or closed (false).
   void GuideOp(bool start);
   void StartGuideTrack();

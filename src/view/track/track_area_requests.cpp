@@ -17,6 +17,10 @@ namespace cantiva {
 
 namespace {
 
+// The material library's kinds: a rhythm pattern (MIDI) and an accompaniment (audio).
+constexpr char kRhythmPatternMaterial[] = "flow";
+constexpr char kAccompanimentMaterial[] = "beat";
+
 // The name of the mark the mark guide asks for.
 constexpr char kExampleMarkName[] = "前奏部分";
 
@@ -40,14 +44,40 @@ std::shared_ptr<Work> CurrentWork() { return UserWorkCenter::instance()->GetCurW
 
 }  // namespace
 
+// All direct: the recorder's note command and the vocal-to-MIDI arrays live only during the
+// call.
 void TrackArea::InitData() {
   TrackModuleService* bus = TrackModuleService::instance();
+  connect(bus, &TrackModuleService::SnCreatePatternByMidiRecord, state_,
+          &TrackState::CreatePatternByMidiRecord, Qt::DirectConnection);
+  connect(bus, &TrackModuleService::SnChangePatternGeometryByMidiRecord, state_,
+          &TrackState::ChangePatternGeometryByMidiRecord, Qt::DirectConnection);
   connect(bus, &TrackModuleService::SnTrackSwitchSinger, this,
           [this](const std::shared_ptr<Track>& track) { emit state_->SnTrackParamsUpdate(track); });
+  connect(bus, &TrackModuleService::SnMaterialImportMidiOrAudio, this, &TrackArea::ImportMaterial);
   connect(bus, &TrackModuleService::SnMaterialGuideOp, this, &TrackArea::GuideOp);
+  connect(bus, &TrackModuleService::SnA2MTask, state_, &TrackState::HandleA2MMid,
+          Qt::DirectConnection);
+  connect(bus, &TrackModuleService::SnWaveSplit, this, [this](const QString& path) {
+    state_->HandleAudioImport(path, nullptr, 0, false, TrackState::kDefaultImportBpm);
+  });
   connect(bus, &TrackModuleService::SnSyncTrack, this, &TrackArea::SyncTrack);
   connect(bus, &TrackModuleService::SnInsertExampleMark, this,
           [this] { emit state_->SnInsertMark(QString::fromUtf8(kExampleMarkName)); });
+}
+
+void TrackArea::ImportMaterial(const QString& path, const QString& type, const QString& title,
+                               float bpm) {
+  if (type == QLatin1String(kRhythmPatternMaterial)) {
+    const std::shared_ptr<Work> work = CurrentWork();
+    if (work && work->TrackSize() >= TrackState::kMaxTracks) {
+      showTips(tr("超出最大轨道限制"), ToastMsg::TOAST_INFO);
+      return;
+    }
+    state_->HandleMidiImport(path, nullptr, 0, true, title);
+  } else if (type == QLatin1String(kAccompanimentMaterial)) {
+    state_->HandleAudioImport(path, nullptr, 0, true, bpm);
+  }
 }
 
 void TrackArea::GuideOp(bool start) {

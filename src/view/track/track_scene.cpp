@@ -309,7 +309,19 @@ void TrackScene::dragLeaveEvent(QGraphicsSceneDragDropEvent* event) {
 
 void TrackScene::dropEvent(QGraphicsSceneDragDropEvent* event) {
   drop_row_ = MarkerRow();
+  const std::shared_ptr<Work> work = OpenSong();
+  const std::shared_ptr<Track> track =
+      work && drop_row_ < work->TrackSize() ? work->GetTrackByIndex(drop_row_) : nullptr;
   if (beat_) drop_tick_ = 0;
+  if (DropAllowed(track.get(), import_type_, flow_)) {
+    if (import_type_ == ImportType::kAudio) {
+      state_->HandleAudioImport(drop_file_path_, std::dynamic_pointer_cast<AudioTrack>(track),
+                                drop_tick_, beat_, material_bpm_);
+    } else {
+      state_->HandleMidiImport(drop_file_path_, std::dynamic_pointer_cast<SingTrack>(track),
+                               drop_tick_, flow_, material_title_);
+    }
+  }
   if (import_type_ == ImportType::kProject) {
     emit CreateModuleService::instance()->SnOpenDropWorks(drop_file_path_);
   }

@@ -19,7 +19,6 @@
 #include "view/track/track_scene.h"
 #include "view/track/track_widget.h"
 #include "view/undo/clipboard/cv_clip_board.h"
-#include "view/undo/command/pattern_changed_cmd.h"
 #include "view/undo/command/push_composite.h"
 #include "view/undo/command/track_changed_cmd.h"
 #include "works/bean/ai_singer.h"
@@ -53,6 +52,7 @@ TrackState::TrackState(TrackClipboard* clipboard, QObject* parent)
                                              : std::make_unique<TrackClipboardAdapter>(
                                                    CvClipBoard::instance(), this)),
       clipboard_(clipboard != nullptr ? clipboard : shared_clipboard_.get()) {
+  ConnectTransportImports();
   connect(ModelProvider::instance(), &ModelProvider::SnRepRenderingByWorkRendering, this,
           &TrackState::RepaintOnSingingDone);
 }
@@ -258,26 +258,6 @@ std::shared_ptr<Track> TrackState::PushOrKeep(const std::shared_ptr<Track>& trac
   command->SetData(false, index < 0 ? TrackCount() : index);
   if (parent == nullptr) emit UndoModuleService::instance()->PushCommand(command);
   return track;
-}
-
-void TrackState::CreateNewSingPattern(const std::shared_ptr<SingTrack>& track, int tick) {
-  if (!track) return;
-  auto pattern = std::make_shared<SingPattern>(tick, kNewPatternTicks);
-  if (track->is_rap_track()) pattern->set_rap_type(kRapPatternType);
-  auto* command = new PatternChangedCmd(this, track, pattern);
-  command->setText(tr("添加分片"));
-  command->SetBeforeExist(false);
-  ExpandWorksDurationWhenNeed(tick + kNewPatternTicks);
-  emit UndoModuleService::instance()->PushCommand(command);
-}
-
-void TrackState::ImportAudioForFileSelectDialog(const std::shared_ptr<AudioTrack>& track,
-                                                int tick) {
-  if (file_imports_ != nullptr) file_imports_->ImportAudioForFileSelectDialog(track, tick);
-}
-
-void TrackState::ImportMidiForFileSelectDialog(const std::shared_ptr<SingTrack>& track, int tick) {
-  if (file_imports_ != nullptr) file_imports_->ImportMidiForFileSelectDialog(track, tick);
 }
 
 // ---- Scene synchronisation ------------------------------------------------------------

@@ -10,7 +10,9 @@
 #include "view/track/track_clipboard.h"
 #include "view/track/track_file_imports.h"
 #include "view/undo/command/track_state_interface.h"
+#include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/pattern/pattern.h"
+#include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/track/sing_track.h"
 #include "works/bean/track/track.h"
 
@@ -46,6 +48,10 @@ class TrackState : public TrackStateInterface {
   static constexpr char kDefaultRapSingerId[] = "fdf0e0c3-2b45-4dd3-b3c7-70fdfa55457f";
   // A renamed pattern keeps at most this many of the typed characters.
   static constexpr int kMaxPatternNameChars = 50;
+  // The tempo a plain audio import carries (it never reaches the song).
+  static constexpr float kDefaultImportBpm = 120;
+  // A recording pattern grows by this much whenever a note passes its end.
+  static constexpr int kRecordGrowthTicks = 21120;
 
   // A given clipboard is not owned; without one the controller works with the editor's shared
   // clipboard, whose edit requests then reach ExecuteOperate.
@@ -91,7 +97,8 @@ class TrackState : public TrackStateInterface {
   void FillPatternMenu(QMenu& menu);
   bool SelectedPatternExistMute() const;
 
-  // Who asks for files to import; not owned, may be null (then the imports do nothing).
+  // Who asks for files to import from the menus and double clicks; not owned. Null (the
+  // default) leaves it to the controller's own file dialogs.
   void set_file_imports(TrackFileImports* imports) { file_imports_ = imports; }
 
   // A reverb level being dragged on a head reaches the engine only; the song keeps its value
@@ -109,12 +116,39 @@ class TrackState : public TrackStateInterface {
                                                 QUndoCommand* parent, int index) override;
   std::shared_ptr<Track> CreateNewAudioTrack(QUndoCommand* parent, int index) override;
 
+  // ---- Imports (each one undo step; a null track means a new one) ------------------------
   // An empty singing pattern of kNewPatternTicks at the tick (unsnapped) as one undo step.
   void CreateNewSingPattern(const std::shared_ptr<SingTrack>& track, int tick);
+  // Ask for a file, then import it at the tick. The MIDI one refuses at the track limit.
   void ImportAudioForFileSelectDialog(const std::shared_ptr<AudioTrack>& track = nullptr,
                                       int tick = 0);
   void ImportMidiForFileSelectDialog(const std::shared_ptr<SingTrack>& track = nullptr,
                                      int tick = 0);
+  // An audio file as a pattern at the tick. `from_material` marks an accompaniment whose
+  // tempo `bpm` replaces the song's (after asking, unless the user chose not to be asked); a
+  // tempo that is not positive leaves the song's tempos alone.
+  void HandleAudioImport(const QString& path, const std::shared_ptr<AudioTrack>& track = nullptr,
+                         int tick = 0, bool from_material = false, float bpm = kDefaultImportBpm);
+  // A MIDI file as singing patterns from the tick, one per chosen MIDI track, after the import
+  // dialog; a rhythm pattern of the material library (`from_material`, named `title`) goes
+  // straight onto a new rap track.
+  void HandleMidiImport(const QString& path, const std::shared_ptr<SingTrack>& track = nullptr,
+                        int tick = 0, bool from_material = false, const QString& title = QString());
+  // The vocal-to-MIDI result for the audio pattern `source`: the notes inside its audible
+  // window on a new singing track, with one consonant length in seconds per note and a pitch
+  // track in Hz at 100 frames a second. The arrays are read only during the call and only
+  // within their counts.
+  void HandleA2MMid(const QString& path, const float* pitch, int pitch_count,
+                    const float* consonant, int consonant_count,
+                    const std::shared_ptr<AudioPattern>& source);
+  // MIDI recording made a pattern of its own on the record track.
+  void CreatePatternByMidiRecord(const std::shared_ptr<SingTrack>& track,
+                                 const std::shared_ptr<SingPattern>& pattern);
+  // A recorded note from `start_tick` to `end_tick` (song ticks) may open the pattern's window
+  // earlier or grow the pattern; the change joins the note's command `parent`.
+  void ChangePatternGeometryByMidiRecord(QUndoCommand* parent,
+                                         const std::shared_ptr<SingPattern>& pattern,
+                                         int start_tick, int end_tick);
 
   // ---- Scene synchronisation ----------------------------------------------------------
   void SyncAllTrackToScene(bool reset_view);
@@ -164,6 +198,22 @@ class TrackState : public TrackStateInterface {
   void ReleaseScene();
   std::shared_ptr<Track> PushOrKeep(const std::shared_ptr<Track>& track, QUndoCommand* parent,
                                     int index);
+  void ConnectTransportImports();
+  // The import of an audio file whose duration is known; `set_tempo` first replaces the
+  // song's tempos by one of `bpm` at tick 0.
+  void RunAudioImport(const QString& path, const std::shared_ptr<AudioTrack>& track, int tick,
+                      double duration, bool from_material, bool set_tempo, float bpm);
+  struct MidiImport;
+  struct MidiChoice;
+  void RunMidiImport(const MidiImport& import, const MidiChoice& choice);
+  // The song's track at `index` when a track was given and that one is a singing track of
+  // the chosen kind; else null.
+  std::shared_ptr<SingTrack> ExistingMidiTarget(const MidiImport& import, const MidiChoice& choice,
+                                                int index);
+  // A new track for a MIDI row, made under `parent` to be inserted at `index`.
+  std::shared_ptr<SingTrack> NewMidiTarget(const MidiImport& import, const MidiChoice& choice,
+                                           const QString& row_name, QUndoCommand* parent,
+                                           int index);
 
   QPointer<TrackWidget> widget_;
   QPointer<TrackScene> scene_;
