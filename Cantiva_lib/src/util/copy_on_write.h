@@ -57,10 +57,6 @@ class CopyOnWrite {
     return block_->value;
   }
 
-  // True when another handle shares this value (for tests and callers that want to know
-  // whether a write will copy).
-  bool IsShared() const { return block_->owners.load(std::memory_order_acquire) != 1; }
-
  private:
   struct Block {
     template <typename... Args>
