@@ -9,10 +9,12 @@
 namespace cantiva {
 namespace {
 
-// Counts the live objects of a test.
+// Counts the live objects of a test; it cannot be copied or moved, as objects are built in
+// place.
 struct Counted {
   Counted(int value, int* live) : value(value), live(live) { ++*live; }
-  Counted(Counted&& other) noexcept : value(other.value), live(other.live) { ++*live; }
+  Counted(const Counted&) = delete;
+  Counted& operator=(const Counted&) = delete;
   ~Counted() { --*live; }
   int value;
   int* live;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -112,14 +113,33 @@ TEST(CurveContainerTest, ResizePadsWithZeroAndCuts) {
 }
 
 // A copy is read on worker threads while the original is edited: it never shares storage.
-TEST(CurveContainerTest, ACopyHoldsValuesOfItsOwn) {
+// The address of each list's values as a reader sees them.
+std::array<const float*, kCurveTypeCount> ValuesOf(const CurveContainer& curves) {
+  std::array<const float*, kCurveTypeCount> values{};
+  for (int type = 0; type < kCurveTypeCount; ++type) values[type] = curves.Curve(type).constData();
+  return values;
+}
+
+TEST(CurveContainerTest, ACopySharesEachListUntilThatListIsWritten) {
   const auto source = Numbered(4);
-  const CurveContainer copy(source);
-  const CurveContainer& read = copy;
-  for (int type = 0; type < kCurveTypeCount; ++type) {
-    EXPECT_NE(read.Curve(type).constData(), std::as_const(*source).Curve(type).constData());
-    EXPECT_EQ(read.Curve(type), source->Curve(type));
-  }
+  const auto before = ValuesOf(*source);
+  CurveContainer copy(source);
+  // Reading either side leaves the lists shared.
+  EXPECT_EQ(ValuesOf(std::as_const(copy)), before);
+  EXPECT_EQ(std::as_const(copy).Curve(1), std::as_const(*source).Curve(1));
+
+  copy.Curve(1)[0] = 42;
+  const auto after = ValuesOf(std::as_const(copy));
+  EXPECT_NE(after[1], before[1]);
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[2], before[2]);
+  EXPECT_EQ(ValuesOf(*source), before);
+  EXPECT_EQ(std::as_const(*source).Curve(1)[0], 100);
+  EXPECT_EQ(std::as_const(copy).Curve(1), (QList<float>{42, 101, 102, 103}));
+  // A list no longer shared is written in place.
+  copy.Curve(1)[1] = 43;
+  EXPECT_EQ(std::as_const(copy).Curve(1).constData(), after[1]);
+
   EXPECT_EQ(CurveContainer(std::shared_ptr<CurveContainer>()).Size(), 0);
 }
 

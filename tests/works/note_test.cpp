@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "log_capture.h"
 
 namespace cantiva {
@@ -124,17 +126,36 @@ TEST(NoteTest, VibratoValueIsZeroOutsideTheSpan) {
 }
 
 TEST(NoteTest, CloneIsDeepAndKeepsTheIdentity) {
-  auto note = std::make_shared<Note>(1, 2, 62);
-  note->set_lyric("好");
-  note->vibrato()->set_amp(1.5f);
-  note->set_rap_ctrl_info({1.0f, 2.0f});
-  const auto copy = note->Clone();
-  EXPECT_EQ(copy->id(), note->id());
-  EXPECT_EQ(copy->lyric(), QStringLiteral("好"));
-  EXPECT_EQ(copy->rap_ctrl_info(), RapPair(1.0f, 2.0f));
-  EXPECT_NE(copy->vibrato(), note->vibrato());
-  copy->vibrato()->set_amp(3.0f);
-  EXPECT_EQ(note->vibrato()->amp(), 1.5f);
+  struct Way {
+    const char* name;
+    std::function<std::shared_ptr<Note>(const Note&)> clone;
+  };
+  const Way ways[] = {
+      {"alone", [](const Note& note) { return note.Clone(); }},
+      // The pools go before the copy does: the copy keeps its blocks alive.
+      {"in blocks",
+       [](const Note& note) {
+         SharedBlockPool<Note> notes(2);
+         SharedBlockPool<Vibrato> vibratos(2);
+         return note.Clone(notes, vibratos);
+       }},
+  };
+  for (const Way& way : ways) {
+    auto note = std::make_shared<Note>(1, 2, 62);
+    note->set_lyric("好");
+    note->vibrato()->set_amp(1.5f);
+    note->set_rap_ctrl_info({1.0f, 2.0f});
+    const auto copy = way.clone(*note);
+    EXPECT_EQ(copy->id(), note->id()) << way.name;
+    EXPECT_EQ(copy->lyric(), QStringLiteral("好")) << way.name;
+    EXPECT_EQ(copy->rap_ctrl_info(), RapPair(1.0f, 2.0f)) << way.name;
+    EXPECT_EQ(copy->vibrato()->amp(), 1.5f) << way.name;
+    EXPECT_NE(copy->vibrato(), note->vibrato()) << way.name;
+    copy->vibrato()->set_amp(3.0f);
+    EXPECT_EQ(note->vibrato()->amp(), 1.5f) << way.name;
+    note.reset();
+    EXPECT_EQ(copy->vibrato()->amp(), 3.0f) << way.name;
+  }
 }
 
 TEST(VibratoTest, ConstructorsAndCopy) {

@@ -72,5 +72,37 @@ TEST(SongCopyTest, AWorkerReadsItsCopyWhileTheOriginalIsEdited) {
   EXPECT_EQ(live->GetCurve(CurveType::kPitch)[0], 19.0f);
 }
 
+// A worker reads its copy and lets go of it; the user-interface thread, told so by nothing
+// but a relaxed flag, then writes the original in place, as it is the only owner left. The
+// owner count alone must order that write after the worker's reads (the thread sanitizer
+// build reports the race otherwise).
+TEST(SongCopyTest, AWriteAfterTheWorkerLetGoOfItsCopyFollowsItsReads) {
+  const std::shared_ptr<Work> song = GenerateSong(kShape);
+  const std::shared_ptr<SingPattern> live = FirstPattern(*song);
+  for (int round = 0; round < 50; ++round) {
+    const float written = static_cast<float>(round);
+    // Values of its own: a list sharing the live one would make the write copy.
+    const QList<float>& live_pitch = std::as_const(*live).GetCurve(CurveType::kPitch);
+    const QList<float> expected(live_pitch.cbegin(), live_pitch.cend());
+    std::shared_ptr<const Work> copy = song->Clone();
+    std::atomic<bool> let_go{false};
+    bool same = false;
+    std::thread worker([&] {
+      const std::shared_ptr<const SingPattern> copied = FirstPattern(*copy);
+      same = copied->GetCurve(CurveType::kPitch) == expected;
+      copy.reset();
+      let_go.store(true, std::memory_order_relaxed);
+    });
+    while (!let_go.load(std::memory_order_relaxed)) std::this_thread::yield();
+    const float* before = std::as_const(*live).GetCurve(CurveType::kPitch).constData();
+    live->SetCurveValue(CurveType::kPitch, 0, written);
+    worker.join();
+    EXPECT_TRUE(same) << round;
+    // In place: the copy was gone, so nothing was copied.
+    EXPECT_EQ(std::as_const(*live).GetCurve(CurveType::kPitch).constData(), before) << round;
+    EXPECT_EQ(std::as_const(*live).GetCurve(CurveType::kPitch)[0], written);
+  }
+}
+
 }  // namespace
 }  // namespace cantiva

@@ -1,6 +1,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "works/bean/constants.h"
 #include "works/bean/time_base.h"
@@ -169,7 +170,7 @@ QList<QString> Work::UserSetParamsType() const {
   const auto patterns = GetAllSingPattern();
   for (const EditedRange& range : kEditedRanges) {
     const bool edited = std::any_of(patterns.cbegin(), patterns.cend(), [&](const auto& pattern) {
-      const QList<float>& curve = AsSingPattern(pattern)->GetCurve(range.type);
+      const QList<float>& curve = std::as_const(*AsSingPattern(pattern)).GetCurve(range.type);
       return std::any_of(curve.cbegin(), curve.cend(),
                          [&](float value) { return value > range.low && value < range.high; });
     });

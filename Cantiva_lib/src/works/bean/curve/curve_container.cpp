@@ -38,30 +38,36 @@ QList<float> UnsetList(int count) {
 
 }  // namespace
 
-CurveContainer::CurveContainer(int count) {
-  for (auto& curve : curves_) curve = QList<float>(std::max(0, count), -1.0f);
+CurveContainer::OwnList::OwnList(const OwnList& other)
+    : values(other.values.constData(), other.values.constData() + other.values.size()) {}
+
+template <typename MakeList>
+std::array<CurveContainer::SharedList, kCurveTypeCount> CurveContainer::ListsOf(
+    MakeList make_list) {
+  static_assert(kCurveTypeCount == 3);
+  return {SharedList(std::in_place, make_list(0)), SharedList(std::in_place, make_list(1)),
+          SharedList(std::in_place, make_list(2))};
 }
+
+CurveContainer::CurveContainer(std::array<SharedList, kCurveTypeCount> curves)
+    : curves_(std::move(curves)) {}
+
+CurveContainer::CurveContainer(int count)
+    : CurveContainer(ListsOf([count](int) { return QList<float>(std::max(0, count), -1.0f); })) {}
 
 std::shared_ptr<CurveContainer> CurveContainer::MakeForOverwrite(int count) {
-  auto result = std::make_shared<CurveContainer>(0);
-  for (auto& curve : result->curves_) curve = UnsetList(std::max(0, count));
-  return result;
+  return std::shared_ptr<CurveContainer>(
+      new CurveContainer(ListsOf([count](int) { return UnsetList(std::max(0, count)); })));
 }
 
-CurveContainer::CurveContainer(const std::shared_ptr<CurveContainer>& other) {
-  if (!other) return;
-  curves_ = other->curves_;
-  // Values of its own at once, on the copying thread: Qt tells a shared list from an unshared
-  // one by a relaxed load of its count, which does not order a writer after the reads of a
-  // co-owner on another thread.
-  for (auto& curve : curves_) curve.detach();
-}
+CurveContainer::CurveContainer(const std::shared_ptr<CurveContainer>& other)
+    : CurveContainer(other ? other->curves_ : CurveContainer(0).curves_) {}
 
-int CurveContainer::Size() const { return static_cast<int>(curves_[0].size()); }
+int CurveContainer::Size() const { return static_cast<int>(Curve(0).size()); }
 
-QList<float>& CurveContainer::Curve(int type) { return curves_[type]; }
+QList<float>& CurveContainer::Curve(int type) { return curves_[type].Write().values; }
 
-const QList<float>& CurveContainer::Curve(int type) const { return curves_[type]; }
+const QList<float>& CurveContainer::Curve(int type) const { return curves_[type].Read().values; }
 
 void CurveContainer::Copy(const std::shared_ptr<CurveContainer>& other) { WriteFrom(*other, 0); }
 
@@ -72,12 +78,9 @@ std::shared_ptr<CurveContainer> CurveContainer::Copy(int start, int count) const
 }
 
 std::shared_ptr<CurveContainer> CurveContainer::Window(int start, int count) const {
-  auto result = std::make_shared<CurveContainer>(0);
   count = std::max(count, 0);
-  for (int type = 0; type < kCurveTypeCount; ++type) {
-    result->curves_[type] = WindowOf(curves_[type], start, count);
-  }
-  return result;
+  return std::shared_ptr<CurveContainer>(
+      new CurveContainer(ListsOf([&](int type) { return WindowOf(Curve(type), start, count); })));
 }
 
 void CurveContainer::Copy(const std::shared_ptr<CurveContainer>& other, int start) {
@@ -95,7 +98,7 @@ int CurveContainer::WriteFrom(const CurveContainer& other, int start) {
   if (start < 0 || start >= size) return 0;
   const int count = std::min(other.Size(), size - start);
   for (int type = 0; type < kCurveTypeCount; ++type) {
-    std::copy_n(other.curves_[type].cbegin(), count, curves_[type].begin() + start);
+    std::copy_n(other.Curve(type).cbegin(), count, Curve(type).begin() + start);
   }
   return count;
 }
@@ -107,11 +110,12 @@ bool CurveContainer::Empty() const {
 }
 
 void CurveContainer::Resize(int count) {
-  for (auto& curve : curves_) curve.resize(std::max(0, count), 0.0f);
+  for (int type = 0; type < kCurveTypeCount; ++type) Curve(type).resize(std::max(0, count), 0.0f);
 }
 
 void CurveContainer::Dump() const {
-  for (const auto& curve : curves_) {
+  for (int type = 0; type < kCurveTypeCount; ++type) {
+    const QList<float>& curve = Curve(type);
     std::ostringstream line;
     line.precision(3);
     line << "Curve ";

@@ -3,7 +3,9 @@
 #include <QList>
 #include <array>
 #include <memory>
+#include <utility>
 
+#include "util/copy_on_write.h"
 #include "works/bean/curve/curve_type.h"
 
 namespace cantiva {
@@ -13,8 +15,13 @@ namespace cantiva {
 // has not edited. Every operation that changes a length changes all three lists alike;
 // values are stored as given, never validated.
 //
-// A copy holds values of its own from the start, so a worker may read a copy taken on the
-// user-interface thread while the user edits the original.
+// Copies share each list until one side writes it: a copy of a whole song costs no value
+// copies, and the first write to a shared list copies that list alone. A worker may read a
+// copy taken on the user-interface thread while the user edits the original: the write copies
+// first, or, when the worker has let go of the copy, is ordered after its reads.
+//
+// Only the non-const Curve() writes, so readers take the const overload (std::as_const on a
+// writable container) to leave a shared list shared.
 class CurveContainer {
  public:
   // Three lists of `count` values, every value -1.
@@ -22,13 +29,14 @@ class CurveContainer {
   // Three lists of `count` values for a caller that overwrites every value: their values are
   // unset until then.
   static std::shared_ptr<CurveContainer> MakeForOverwrite(int count);
-  // A deep copy of `other` (an empty container when `other` is null).
+  // A copy of `other`, sharing its lists (an empty container when `other` is null).
   explicit CurveContainer(const std::shared_ptr<CurveContainer>& other);
 
   // Length of the lists.
   int Size() const;
-  // The list of curve `type` (0 to 2), writable by index; callers do not change its
-  // length through it.
+  // The list of curve `type` (0 to 2), this container's own (copied first when a copy shares
+  // it), writable by index and through data(); callers do not change its length through it.
+  // The reference stays this container's own until the container is next copied.
   QList<float>& Curve(int type);
   const QList<float>& Curve(int type) const;
 
@@ -59,7 +67,20 @@ class CurveContainer {
   // written per list (0 when `start` lies outside).
   int WriteFrom(const CurveContainer& other, int start);
 
-  std::array<QList<float>, kCurveTypeCount> curves_;
+  // A list whose copy has values of its own, so that the shared holder copies it deeply.
+  struct OwnList {
+    explicit OwnList(QList<float> list) : values(std::move(list)) {}
+    OwnList(const OwnList& other);
+    QList<float> values;
+  };
+  using SharedList = CopyOnWrite<OwnList>;
+
+  // Three lists made by `make_list()`.
+  template <typename MakeList>
+  static std::array<SharedList, kCurveTypeCount> ListsOf(MakeList make_list);
+  explicit CurveContainer(std::array<SharedList, kCurveTypeCount> curves);
+
+  std::array<SharedList, kCurveTypeCount> curves_;
 };
 
 }  // namespace cantiva

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 #include "works/bean/work_object_id.h"
 
@@ -16,11 +17,18 @@ Note::Note(int pos, int dur, int pitch)
       pitch_(pitch),
       vibrato_(std::make_shared<Vibrato>()) {}
 
-Note::Note(CloneKey, const Note& other) : Note(other) {
-  vibrato_ = std::make_shared<Vibrato>(other.vibrato_);
+Note::Note(CloneKey, const Note& other, std::shared_ptr<Vibrato> vibrato) : Note(other) {
+  vibrato_.object = std::move(vibrato);
 }
 
-std::shared_ptr<Note> Note::Clone() const { return std::make_shared<Note>(CloneKey(), *this); }
+std::shared_ptr<Note> Note::Clone() const {
+  return std::make_shared<Note>(CloneKey(), *this, std::make_shared<Vibrato>(*vibrato()));
+}
+
+std::shared_ptr<Note> Note::Clone(SharedBlockPool<Note>& notes,
+                                  SharedBlockPool<Vibrato>& vibratos) const {
+  return notes.Make(CloneKey(), *this, vibratos.Make(*vibrato()));
+}
 
 void Note::set_user_consonant_len(int len) {
   user_consonant_len_ = len;
@@ -34,29 +42,29 @@ int Note::actual_consonant_len() const {
 int Note::actual_sp_len() const { return user_sp_len_ != 0 ? user_sp_len_ : ai_sp_len_; }
 
 bool Note::HasVibrato() const {
-  return vibrato_->end_percent() > vibrato_->start_percent() + FLT_EPSILON;
+  return vibrato()->end_percent() > vibrato()->start_percent() + FLT_EPSILON;
 }
 
 void Note::CopyVibrato(const std::shared_ptr<Note>& other) {
-  if (other) vibrato_->Copy(other->vibrato_);
+  if (other) vibrato()->Copy(other->vibrato());
 }
 
 float Note::VibratoValue(int tick) const {
-  const float start = static_cast<float>(dur_) * vibrato_->start_percent() + pos_;
+  const float start = static_cast<float>(dur_) * vibrato()->start_percent() + pos_;
   if (start > tick) return 0;
-  const float end = vibrato_->end_percent() * static_cast<float>(dur_) + pos_;
+  const float end = vibrato()->end_percent() * static_cast<float>(dur_) + pos_;
   if (tick > end) return 0;
   const float x = tick - start;
   const float span = end - start;
-  const float osc = vibrato_->amp() * std::sin(vibrato_->phase() * 3.1415927f +
-                                               vibrato_->freq() * 6.2831855f * (x / span));
-  const float attack_end = vibrato_->attack_len() * span + start;
+  const float osc = vibrato()->amp() * std::sin(vibrato()->phase() * 3.1415927f +
+                                                vibrato()->freq() * 6.2831855f * (x / span));
+  const float attack_end = vibrato()->attack_len() * span + start;
   float depth;
   if (attack_end >= x) {
-    depth = vibrato_->attack_vol() * (x - pos_) / (attack_end - pos_);
+    depth = vibrato()->attack_vol() * (x - pos_) / (attack_end - pos_);
   } else {
-    const float release_start = start + span * (1 - vibrato_->release_len());
-    depth = x < release_start ? 1.0f : (end - x) * vibrato_->release_vol() / (end - release_start);
+    const float release_start = start + span * (1 - vibrato()->release_len());
+    depth = x < release_start ? 1.0f : (end - x) * vibrato()->release_vol() / (end - release_start);
   }
   return pitch_ + osc * depth;
 }

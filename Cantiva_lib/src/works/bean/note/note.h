@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "util/shared_block_pool.h"
 #include "works/bean/note/vibrato.h"
 
 namespace cantiva {
@@ -36,12 +37,16 @@ class Note {
     friend class Note;
     CloneKey() = default;
   };
-  // The copy that Clone() makes in one allocation with its shared pointer.
-  Note(CloneKey, const Note& other);
+  // The copy that Clone() makes, with the vibrato object it is given.
+  Note(CloneKey, const Note& other, std::shared_ptr<Vibrato> vibrato);
 
   // A deep copy (own vibrato object) that keeps this note's identity, for copies of a
   // whole song that are saved rather than edited.
   std::shared_ptr<Note> Clone() const;
+  // As Clone(), the copy and its vibrato object made in the pools' blocks: a pattern's notes
+  // copied at once cost a few allocations instead of two for each note.
+  std::shared_ptr<Note> Clone(SharedBlockPool<Note>& notes,
+                              SharedBlockPool<Vibrato>& vibratos) const;
 
   int64_t id() const { return id_; }
 
@@ -75,7 +80,7 @@ class Note {
   int actual_sp_len() const;
 
   // The note's own vibrato (never null); callers change it in place.
-  const std::shared_ptr<Vibrato>& vibrato() const { return vibrato_; }
+  const std::shared_ptr<Vibrato>& vibrato() const { return vibrato_.object; }
   bool HasVibrato() const;
   // Takes the nine vibrato values of `other`'s vibrato; nothing when `other` is null.
   void CopyVibrato(const std::shared_ptr<Note>& other);
@@ -112,7 +117,17 @@ class Note {
   void Dump() const;
 
  private:
-  // Shares the vibrato object; Clone() gives the copy one of its own.
+  // Holds the note's vibrato object. A copied holder starts empty, so that copying a note's
+  // values never touches the original's object: Clone() hands the copy one of its own.
+  struct VibratoHolder {
+    VibratoHolder() = default;
+    explicit VibratoHolder(std::shared_ptr<Vibrato> vibrato) : object(std::move(vibrato)) {}
+    VibratoHolder(const VibratoHolder&) {}
+    VibratoHolder& operator=(const VibratoHolder&) = delete;
+    std::shared_ptr<Vibrato> object;
+  };
+
+  // Every value but the vibrato object.
   Note(const Note& other) = default;
 
   int64_t id_;
@@ -125,7 +140,7 @@ class Note {
   int server_consonant_len_ = 0;
   int user_sp_len_ = 0;
   int ai_sp_len_ = 0;
-  std::shared_ptr<Vibrato> vibrato_;
+  VibratoHolder vibrato_;
   bool selected_ = false;
   InvalidType invalid_type_ = kNotExamined;
   int tone_ = 1;

@@ -24,12 +24,13 @@ SingPattern::SingPattern(int real_pos, int real_dur, std::shared_ptr<CurveContai
     : Pattern(QString(), real_pos, real_dur, 0, real_dur), curves_(std::move(curves)) {}
 
 std::shared_ptr<Pattern> SingPattern::Clone() const {
-  auto copy = std::make_shared<SingPattern>(0, 0);
+  auto copy = std::make_shared<SingPattern>(0, 0, std::make_shared<CurveContainer>(curves_));
   copy->CopyPatternFields(*this);
   copy->singer_id_ = singer_id_;
   copy->notes_.reserve(notes_.size());
-  for (const auto& note : notes_) copy->notes_.append(note->Clone());
-  copy->curves_ = std::make_shared<CurveContainer>(curves_);
+  SharedBlockPool<Note> note_block(notes_.size());
+  SharedBlockPool<Vibrato> vibrato_block(notes_.size());
+  for (const auto& note : notes_) copy->notes_.append(note->Clone(note_block, vibrato_block));
   copy->fragments_info_ = fragments_info_;
   copy->view_port_ = view_port_;
   copy->rap_type_ = rap_type_;
