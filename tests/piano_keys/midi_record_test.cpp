@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine_call_recorder.h"
+#include "midi_take.h"
 #include "models/module/track_module_service.h"
 #include "roll_fixture.h"
 #include "song_builder.h"
@@ -42,14 +43,8 @@ class MidiRecordTest : public RollTest {
         });
   }
 
-  void StartTake() {
-    control_.set_start_midi_input(true);
-    emit control_.MidiRecordStatus(AudioControl::MidiRecordStart);
-  }
-  void EndTake() {
-    emit control_.MidiRecordStatus(AudioControl::MidiRecordStop);
-    control_.set_start_midi_input(false);
-  }
+  void StartTake() { StartMidiTake(control_); }
+  void EndTake() { EndMidiTake(control_); }
   void MoveTo(int tick) { control_.set_cur_play_time(tick / kTicksPerSecond); }
   void Key(int key, bool on) { emit control_.MidiInput(key, on); }
   // Raw bytes from a device, sent from a thread of their own as a real input's are.

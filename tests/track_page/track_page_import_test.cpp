@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "midi_take.h"
 #include "models/local/setting_keys.h"
 #include "page_import_fixture.h"
 #include "song_builder.h"
@@ -101,15 +102,9 @@ class TrackPageRecordTest : public TrackPageImportTest {
   }
   void MoveTo(int tick) { control_.set_cur_play_time(tick / 960.0); }
   void Key(int key, bool on) { emit control_.MidiInput(key, on); }
-  void StartTake() {
-    control_.set_start_midi_input(true);
-    emit control_.MidiRecordStatus(AudioControl::MidiRecordStart);
-  }
+  void StartTake() { StartMidiTake(control_); }
   // Editing, undo included, waits for the take to end.
-  void EndTake() {
-    emit control_.MidiRecordStatus(AudioControl::MidiRecordStop);
-    control_.set_start_midi_input(false);
-  }
+  void EndTake() { EndMidiTake(control_); }
   ~TrackPageRecordTest() override { roll_page_.reset(); }
 
   std::unique_ptr<QWidget> roll_page_;
