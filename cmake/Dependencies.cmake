@@ -9,6 +9,8 @@ set(CMAKE_AUTOUIC OFF)
 
 find_package(Protobuf REQUIRED)
 find_package(gRPC CONFIG REQUIRED)
+include(StaticArchives)
+cantiva_link_statically(gRPC::grpc++ protobuf::libprotobuf)
 find_package(OpenSSL REQUIRED)
 find_package(gflags REQUIRED)
 find_package(glog CONFIG QUIET)
