@@ -18,6 +18,8 @@ struct SwrContext;
 
 namespace media {
 
+struct FFmpegApi;
+
 // Decodes one whole encoded stream (a file, or bytes in memory) into one buffer of interleaved
 // float samples in a requested channel count and rate. Used for one open, one full read and one
 // close; each decoder is used by one thread at a time. Failures are logged and reported by the
@@ -68,6 +70,8 @@ class FFmpegAudioDecoder {
  private:
   enum class SourceKind { kFile, kMemory };
 
+  // Loads FFmpeg on the first open of any decoder or encoder; false, logged, when it cannot be.
+  bool loadFFmpeg();
   bool openInput(SourceKind kind, const std::string& path);
   bool openDecoder(SourceKind kind, const std::string& path);
   bool prepareOutput();
@@ -97,6 +101,8 @@ class FFmpegAudioDecoder {
 
   static constexpr int kInputBufferSize = 4096;
 
+  // FFmpeg's functions, from the first open on.
+  const FFmpegApi* api_ = nullptr;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codecContext_ = nullptr;
   SwrContext* resampler_ = nullptr;
