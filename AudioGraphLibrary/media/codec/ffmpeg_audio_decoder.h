@@ -28,6 +28,9 @@ struct FFmpegApi;
 // The stream is followed frame by frame: a frame whose channel count, rate or sample format
 // differs from the one before gets a converter set up for it. No read holds more than
 // kMaxDecodedSeconds of output.
+//
+// FFmpeg is loaded by the first open of any decoder or encoder: a decoder made and destroyed
+// unopened touches nothing of it, and an open fails, logged, when FFmpeg cannot be loaded.
 class FFmpegAudioDecoder {
  public:
   // The longest audio one full read yields, in seconds of output: the bound for one sung fragment
@@ -70,7 +73,7 @@ class FFmpegAudioDecoder {
  private:
   enum class SourceKind { kFile, kMemory };
 
-  // Loads FFmpeg on the first open of any decoder or encoder; false, logged, when it cannot be.
+  // Takes the loaded FFmpeg (loading it on the first open); false, logged, when it cannot be.
   bool loadFFmpeg();
   bool openInput(SourceKind kind, const std::string& path);
   bool openDecoder(SourceKind kind, const std::string& path);

@@ -27,6 +27,9 @@ struct FFmpegApi;
 // its own sample counter, so several encoders can write at once. Failures are logged and reported
 // by the results: a write that fails (a packet, the flush, the trailer or the close, as on a full
 // disk) makes that call and every later one, up to close(), return false.
+//
+// FFmpeg is loaded by the first open of any encoder or decoder: an encoder made and destroyed
+// unopened touches nothing of it, and an open fails, logged, when FFmpeg cannot be loaded.
 class FFmpegAudioEncoder {
  public:
   static constexpr int kDefaultBitRate = 192000;
