@@ -1,9 +1,9 @@
-#include "media/codec/ffmpeg_log.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+
+#include "media/codec/ffmpeg_api.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -23,7 +23,7 @@ bool LoggedFfmpeg(const cantiva::test::LogCapture& log) {
 }
 
 TEST(FfmpegLog, ErrorsReachOurLogAsWarningsAndTheRestIsDropped) {
-  media::RouteFfmpegLog();
+  ASSERT_NE(media::LoadFFmpeg(nullptr), nullptr);
   cantiva::test::LogCapture log;
   av_log(nullptr, AV_LOG_WARNING, "a warning\n");
   av_log(nullptr, AV_LOG_INFO, "a notice\n");
@@ -36,7 +36,7 @@ TEST(FfmpegLog, ErrorsReachOurLogAsWarningsAndTheRestIsDropped) {
 // The piano samples are decoded from memory at start-up: none of them may give FFmpeg cause
 // to warn, even with its warnings let through.
 TEST(FfmpegLog, ThePianoSamplesDecodeFromMemoryWithoutAWarning) {
-  media::RouteFfmpegLog();
+  ASSERT_NE(media::LoadFFmpeg(nullptr), nullptr);
   const int level = av_log_get_level();
   av_log_set_level(AV_LOG_WARNING);
   int samples = 0;

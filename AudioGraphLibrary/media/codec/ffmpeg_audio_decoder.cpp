@@ -2,19 +2,11 @@
 
 #include <glog/logging.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/mem.h>
-#include <libswresample/swresample.h>
-}
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "media/codec/ffmpeg_log.h"
+#include "media/codec/ffmpeg_api.h"
 
 namespace media {
 
@@ -22,13 +14,14 @@ namespace {
 
 // Releases what one decoded frame holds, whichever way the read loop leaves.
 struct FrameUnref {
+  const FFmpegApi& api;
   AVFrame* frame;
-  ~FrameUnref() { av_frame_unref(frame); }
+  ~FrameUnref() { api.av_frame_unref(frame); }
 };
 
 }  // namespace
 
-FFmpegAudioDecoder::FFmpegAudioDecoder() { RouteFfmpegLog(); }
+FFmpegAudioDecoder::FFmpegAudioDecoder() = default;
 
 FFmpegAudioDecoder::~FFmpegAudioDecoder() { close(); }
 
@@ -78,19 +71,19 @@ bool FFmpegAudioDecoder::prepareOutputAs(const audio::AudioProperties* propertie
 }
 
 bool FFmpegAudioDecoder::openMemoryInput() {
-  format_ = avformat_alloc_context();
+  format_ = api_->avformat_alloc_context();
   if (format_ == nullptr) {
     LOG(ERROR) << "Alloc AVFormatContext failed";
     return false;
   }
-  inputBuffer_ = static_cast<std::uint8_t*>(av_malloc(kInputBufferSize));
+  inputBuffer_ = static_cast<std::uint8_t*>(api_->av_malloc(kInputBufferSize));
   if (inputBuffer_ == nullptr) {
     LOG(ERROR) << "Alloc buffer failed";
     return false;
   }
   inputBufferSize_ = kInputBufferSize;
-  memoryInput_ = avio_alloc_context(inputBuffer_, inputBufferSize_, 0, this, &ReadMemory, nullptr,
-                                    &SeekMemory);
+  memoryInput_ = api_->avio_alloc_context(inputBuffer_, inputBufferSize_, 0, this, &ReadMemory,
+                                          nullptr, &SeekMemory);
   if (memoryInput_ == nullptr) {
     return false;
   }
@@ -146,16 +139,26 @@ bool FFmpegAudioDecoder::openInput(SourceKind kind, const std::string& path) {
     if (!openMemoryInput()) {
       return false;
     }
-    if (avformat_open_input(&format_, nullptr, nullptr, nullptr) < 0) {
+    if (api_->avformat_open_input(&format_, nullptr, nullptr, nullptr) < 0) {
       LOG(ERROR) << "Could not open input";
       return false;
     }
-  } else if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) {
+  } else if (api_->avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) {
     LOG(ERROR) << "Could not open source file";
     return false;
   }
-  if (avformat_find_stream_info(format_, nullptr) < 0) {
+  if (api_->avformat_find_stream_info(format_, nullptr) < 0) {
     LOG(ERROR) << "Could not find stream information";
+    return false;
+  }
+  return true;
+}
+
+bool FFmpegAudioDecoder::loadFFmpeg() {
+  std::string error;
+  api_ = LoadFFmpeg(&error);
+  if (api_ == nullptr) {
+    LOG(ERROR) << "Cannot decode audio: " << error;
     return false;
   }
   return true;
@@ -163,26 +166,26 @@ bool FFmpegAudioDecoder::openInput(SourceKind kind, const std::string& path) {
 
 bool FFmpegAudioDecoder::openDecoder(SourceKind kind, const std::string& path) {
   const bool opened = [&] {
-    if (!openInput(kind, path)) {
+    if (!loadFFmpeg() || !openInput(kind, path)) {
       return false;
     }
-    streamIndex_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec_, 0);
+    streamIndex_ = api_->av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec_, 0);
     if (streamIndex_ < 0 || codec_ == nullptr) {
       LOG(ERROR) << "Could not find stream in input file";
       return false;
     }
-    codecContext_ = avcodec_alloc_context3(codec_);
+    codecContext_ = api_->avcodec_alloc_context3(codec_);
     if (codecContext_ == nullptr) {
       LOG(ERROR) << "Failed to allocate the codec context";
       return false;
     }
     const AVStream* stream = format_->streams[streamIndex_];
     codecContext_->pkt_timebase = stream->time_base;
-    if (avcodec_parameters_to_context(codecContext_, stream->codecpar) < 0) {
+    if (api_->avcodec_parameters_to_context(codecContext_, stream->codecpar) < 0) {
       LOG(ERROR) << "Failed to copy codec parameters to decoder context";
       return false;
     }
-    if (avcodec_open2(codecContext_, codec_, nullptr) < 0) {
+    if (api_->avcodec_open2(codecContext_, codec_, nullptr) < 0) {
       LOG(ERROR) << "Failed to open codec";
       return false;
     }
@@ -195,7 +198,7 @@ bool FFmpegAudioDecoder::openDecoder(SourceKind kind, const std::string& path) {
 }
 
 bool FFmpegAudioDecoder::makeResampler(int channels, int sampleRate, int sampleFormat) {
-  swr_free(&resampler_);
+  api_->swr_free(&resampler_);
   inputChannels_ = channels;
   inputSampleRate_ = sampleRate;
   inputSampleFormat_ = sampleFormat;
@@ -206,20 +209,20 @@ bool FFmpegAudioDecoder::makeResampler(int channels, int sampleRate, int sampleF
   }
   AVChannelLayout in;
   AVChannelLayout out;
-  av_channel_layout_default(&in, channels);
-  av_channel_layout_default(&out, channels_);
-  const int result = swr_alloc_set_opts2(
+  api_->av_channel_layout_default(&in, channels);
+  api_->av_channel_layout_default(&out, channels_);
+  const int result = api_->swr_alloc_set_opts2(
       &resampler_, &out, static_cast<AVSampleFormat>(sampleFormat_), sampleRate_, &in,
       static_cast<AVSampleFormat>(sampleFormat), sampleRate, 0, nullptr);
-  av_channel_layout_uninit(&in);
-  av_channel_layout_uninit(&out);
+  api_->av_channel_layout_uninit(&in);
+  api_->av_channel_layout_uninit(&out);
   if (result < 0 || resampler_ == nullptr) {
     LOG(ERROR) << "Could not allocate resample context";
     return false;
   }
-  if (swr_init(resampler_) < 0) {
+  if (api_->swr_init(resampler_) < 0) {
     LOG(ERROR) << "Could not init SwrContext";
-    swr_free(&resampler_);
+    api_->swr_free(&resampler_);
     return false;
   }
   return true;
@@ -231,12 +234,12 @@ bool FFmpegAudioDecoder::prepareOutput() {
                        codecContext_->sample_fmt)) {
       return false;
     }
-    frame_ = av_frame_alloc();
+    frame_ = api_->av_frame_alloc();
     if (frame_ == nullptr) {
       LOG(ERROR) << "Error allocating an audio frame";
       return false;
     }
-    packet_ = av_packet_alloc();
+    packet_ = api_->av_packet_alloc();
     if (packet_ == nullptr) {
       LOG(ERROR) << "Error allocating an audio packet";
       return false;
@@ -323,18 +326,18 @@ bool FFmpegAudioDecoder::decodeInto(DecodeTarget& target) {
   scratch_.assign(static_cast<std::size_t>(channels_) * static_cast<std::size_t>(sampleRate_), 0.f);
   streamFailed_ = false;
   bool reading = true;
-  while (reading && av_read_frame(format_, packet_) >= 0) {
+  while (reading && api_->av_read_frame(format_, packet_) >= 0) {
     if (packet_->stream_index == streamIndex_) {
-      if (avcodec_send_packet(codecContext_, packet_) < 0) {
+      if (api_->avcodec_send_packet(codecContext_, packet_) < 0) {
         LOG(INFO) << "Error submitting a packet for decoding";
       } else {
         reading = receiveFrames(target);
       }
     }
-    av_packet_unref(packet_);
+    api_->av_packet_unref(packet_);
   }
   if (reading) {
-    if (avcodec_send_packet(codecContext_, nullptr) < 0) {
+    if (api_->avcodec_send_packet(codecContext_, nullptr) < 0) {
       LOG(ERROR) << "Error submitting a packet for decoding";
     } else if (receiveFrames(target) && resampler_ != nullptr) {
       resampleInto(target, nullptr, 0);
@@ -371,11 +374,11 @@ bool FFmpegAudioDecoder::resampleInto(DecodeTarget& target, const std::uint8_t**
   const int scratchFrames = sampleRate_;
   auto* output = reinterpret_cast<std::uint8_t*>(scratch_.data());
   for (;;) {
-    const std::int64_t delay = swr_get_delay(resampler_, inputSampleRate_);
+    const std::int64_t delay = api_->swr_get_delay(resampler_, inputSampleRate_);
     const std::int64_t wanted =
-        av_rescale_rnd(delay + inputFrames, sampleRate_, inputSampleRate_, AV_ROUND_UP);
+        api_->av_rescale_rnd(delay + inputFrames, sampleRate_, inputSampleRate_, AV_ROUND_UP);
     const int capacity = static_cast<int>(std::min<std::int64_t>(wanted, scratchFrames));
-    const int converted = swr_convert(resampler_, &output, capacity, input, inputFrames);
+    const int converted = api_->swr_convert(resampler_, &output, capacity, input, inputFrames);
     if (converted < 0) {
       // A frame the resampler refuses is skipped, as a packet the decoder refuses is.
       return true;
@@ -410,7 +413,7 @@ bool FFmpegAudioDecoder::takeFrame(DecodeTarget& target) {
 
 bool FFmpegAudioDecoder::receiveFrames(DecodeTarget& target) {
   for (;;) {
-    const int result = avcodec_receive_frame(codecContext_, frame_);
+    const int result = api_->avcodec_receive_frame(codecContext_, frame_);
     if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) {
       return true;
     }
@@ -418,7 +421,7 @@ bool FFmpegAudioDecoder::receiveFrames(DecodeTarget& target) {
       LOG(ERROR) << "Error during decoding";
       return false;
     }
-    FrameUnref release{frame_};
+    FrameUnref release{*api_, frame_};
     if (!takeFrame(target)) {
       return false;
     }
@@ -426,17 +429,20 @@ bool FFmpegAudioDecoder::receiveFrames(DecodeTarget& target) {
 }
 
 void FFmpegAudioDecoder::close() {
-  av_frame_free(&frame_);
-  av_packet_free(&packet_);
-  swr_free(&resampler_);
-  avcodec_free_context(&codecContext_);
-  // A custom input stays open here; it is released below.
-  avformat_close_input(&format_);
-  if (memoryInput_ != nullptr) {
-    av_freep(&memoryInput_->buffer);
-    avio_context_free(&memoryInput_);
+  // Until FFmpeg is loaded, nothing of it was made.
+  if (api_ != nullptr) {
+    api_->av_frame_free(&frame_);
+    api_->av_packet_free(&packet_);
+    api_->swr_free(&resampler_);
+    api_->avcodec_free_context(&codecContext_);
+    // A custom input stays open here; it is released below.
+    api_->avformat_close_input(&format_);
+    if (memoryInput_ != nullptr) {
+      api_->av_freep(&memoryInput_->buffer);
+      api_->avio_context_free(&memoryInput_);
+    }
+    api_->av_freep(&inputBuffer_);
   }
-  av_freep(&inputBuffer_);
   codec_ = nullptr;
   inputChannels_ = 0;
   inputSampleRate_ = 0;

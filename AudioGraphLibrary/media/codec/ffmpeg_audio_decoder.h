@@ -18,6 +18,8 @@ struct SwrContext;
 
 namespace media {
 
+struct FFmpegApi;
+
 // Decodes one whole encoded stream (a file, or bytes in memory) into one buffer of interleaved
 // float samples in a requested channel count and rate. Used for one open, one full read and one
 // close; each decoder is used by one thread at a time. Failures are logged and reported by the
@@ -26,6 +28,9 @@ namespace media {
 // The stream is followed frame by frame: a frame whose channel count, rate or sample format
 // differs from the one before gets a converter set up for it. No read holds more than
 // kMaxDecodedSeconds of output.
+//
+// FFmpeg is loaded by the first open of any decoder or encoder: a decoder made and destroyed
+// unopened touches nothing of it, and an open fails, logged, when FFmpeg cannot be loaded.
 class FFmpegAudioDecoder {
  public:
   // The longest audio one full read yields, in seconds of output: the bound for one sung fragment
@@ -68,6 +73,8 @@ class FFmpegAudioDecoder {
  private:
   enum class SourceKind { kFile, kMemory };
 
+  // Takes the loaded FFmpeg (loading it on the first open); false, logged, when it cannot be.
+  bool loadFFmpeg();
   bool openInput(SourceKind kind, const std::string& path);
   bool openDecoder(SourceKind kind, const std::string& path);
   bool prepareOutput();
@@ -97,6 +104,8 @@ class FFmpegAudioDecoder {
 
   static constexpr int kInputBufferSize = 4096;
 
+  // FFmpeg's functions, from the first open on.
+  const FFmpegApi* api_ = nullptr;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codecContext_ = nullptr;
   SwrContext* resampler_ = nullptr;

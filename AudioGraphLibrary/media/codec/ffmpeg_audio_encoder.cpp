@@ -2,20 +2,9 @@
 
 #include <glog/logging.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/audio_fifo.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/error.h>
-#include <libavutil/mem.h>
-#include <libavutil/samplefmt.h>
-#include <libswresample/swresample.h>
-}
-
 #include <cstdio>
 
-#include "media/codec/ffmpeg_log.h"
+#include "media/codec/ffmpeg_api.h"
 
 namespace media {
 
@@ -25,9 +14,9 @@ constexpr char kMp3EncoderName[] = "libmp3lame";
 // The codec library's text for an error code, at most this long.
 constexpr int kErrorTextLength = 64;
 
-std::string ErrorText(int code) {
+std::string ErrorText(const FFmpegApi& api, int code) {
   char text[kErrorTextLength] = {};
-  av_strerror(code, text, sizeof(text));
+  api.av_strerror(code, text, sizeof(text));
   return text;
 }
 
@@ -36,14 +25,14 @@ std::string ExtensionOf(const std::string& path) {
   return dot == std::string::npos ? std::string() : path.substr(dot + 1);
 }
 
-const AVCodec* PcmEncoderFor(int sampleFormat) {
+const AVCodec* PcmEncoderFor(const FFmpegApi& api, int sampleFormat) {
   switch (sampleFormat) {
     case audio::sample_format::kS16:
-      return avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+      return api.avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
     case audio::sample_format::kS32:
-      return avcodec_find_encoder(AV_CODEC_ID_PCM_S24LE);
+      return api.avcodec_find_encoder(AV_CODEC_ID_PCM_S24LE);
     case audio::sample_format::kFloat:
-      return avcodec_find_encoder(AV_CODEC_ID_PCM_F32LE);
+      return api.avcodec_find_encoder(AV_CODEC_ID_PCM_F32LE);
     default:
       return nullptr;
   }
@@ -61,7 +50,7 @@ bool ListsFormat(const AVCodec* codec, int sampleFormat) {
 
 }  // namespace
 
-FFmpegAudioEncoder::FFmpegAudioEncoder() { RouteFfmpegLog(); }
+FFmpegAudioEncoder::FFmpegAudioEncoder() = default;
 
 FFmpegAudioEncoder::~FFmpegAudioEncoder() { close(); }
 
@@ -76,30 +65,36 @@ bool FFmpegAudioEncoder::open(const std::string& path,
     return false;
   }
   frameCounter_ = 0;
-  av_dump_format(format_, 0, path.c_str(), 1);
+  api_->av_dump_format(format_, 0, path.c_str(), 1);
   opened_ = true;
   return true;
 }
 
 bool FFmpegAudioEncoder::openSteps(const std::string& path) {
-  int result = avio_open(&file_, path.c_str(), AVIO_FLAG_WRITE);
+  std::string error;
+  api_ = LoadFFmpeg(&error);
+  if (api_ == nullptr) {
+    LOG(ERROR) << "Cannot encode audio: " << error;
+    return false;
+  }
+  int result = api_->avio_open(&file_, path.c_str(), AVIO_FLAG_WRITE);
   if (result < 0) {
     LOG(ERROR) << "Could not open output file " << path << ", error " << result;
     return false;
   }
-  format_ = avformat_alloc_context();
+  format_ = api_->avformat_alloc_context();
   if (format_ == nullptr) {
     LOG(ERROR) << "Could not allocate output format context";
     return false;
   }
   format_->pb = file_;
   file_ = nullptr;
-  format_->oformat = av_guess_format(nullptr, path.c_str(), nullptr);
+  format_->oformat = api_->av_guess_format(nullptr, path.c_str(), nullptr);
   if (format_->oformat == nullptr) {
     LOG(ERROR) << "Could not find output file format";
     return false;
   }
-  format_->url = av_strdup(path.c_str());
+  format_->url = api_->av_strdup(path.c_str());
   if (format_->url == nullptr) {
     LOG(ERROR) << "Could not allocate url";
     return false;
@@ -108,43 +103,44 @@ bool FFmpegAudioEncoder::openSteps(const std::string& path) {
     return false;
   }
   AVChannelLayout in;
-  av_channel_layout_default(&in, input_.channels);
-  result = swr_alloc_set_opts2(
+  api_->av_channel_layout_default(&in, input_.channels);
+  result = api_->swr_alloc_set_opts2(
       &resampler_, &codecContext_->ch_layout, codecContext_->sample_fmt, codecContext_->sample_rate,
       &in, static_cast<AVSampleFormat>(input_.sampleFormat), input_.sampleRate, 0, nullptr);
-  av_channel_layout_uninit(&in);
+  api_->av_channel_layout_uninit(&in);
   if (result >= 0) {
-    result = swr_init(resampler_);
+    result = api_->swr_init(resampler_);
   }
   if (result < 0) {
     LOG(ERROR) << "Failed to initialize the resample context, error " << result;
     return false;
   }
-  frame_ = av_frame_alloc();
+  frame_ = api_->av_frame_alloc();
   if (frame_ == nullptr) {
     LOG(ERROR) << "error allocating an audio frame";
     return false;
   }
   frame_->format = codecContext_->sample_fmt;
-  av_channel_layout_copy(&frame_->ch_layout, &codecContext_->ch_layout);
+  api_->av_channel_layout_copy(&frame_->ch_layout, &codecContext_->ch_layout);
   frame_->sample_rate = codecContext_->sample_rate;
   frame_->nb_samples = getFrameSamples();
-  result = av_frame_get_buffer(frame_, 0);
+  result = api_->av_frame_get_buffer(frame_, 0);
   if (result < 0) {
     LOG(ERROR) << "error allocating an audio buffer, error " << result;
     return false;
   }
-  packet_ = av_packet_alloc();
+  packet_ = api_->av_packet_alloc();
   if (packet_ == nullptr) {
     LOG(ERROR) << "Could not allocate packet";
     return false;
   }
-  result = avformat_write_header(format_, nullptr);
+  result = api_->avformat_write_header(format_, nullptr);
   if (result < 0) {
     LOG(ERROR) << "error occurred when opening output file, error " << result;
     return false;
   }
-  fifo_ = av_audio_fifo_alloc(codecContext_->sample_fmt, codecContext_->ch_layout.nb_channels, 1);
+  fifo_ =
+      api_->av_audio_fifo_alloc(codecContext_->sample_fmt, codecContext_->ch_layout.nb_channels, 1);
   if (fifo_ == nullptr) {
     std::fprintf(stderr, "Could not allocate FIFO\n");
     LOG(ERROR) << "Init fifo failed";
@@ -155,14 +151,14 @@ bool FFmpegAudioEncoder::openSteps(const std::string& path) {
 
 bool FFmpegAudioEncoder::chooseEncoder(const std::string& extension) {
   if (extension == "wav") {
-    codec_ = PcmEncoderFor(output_.sampleFormat);
+    codec_ = PcmEncoderFor(*api_, output_.sampleFormat);
     if (codec_ == nullptr && output_.sampleFormat >= audio::sample_format::kS16 &&
         output_.sampleFormat <= audio::sample_format::kFloat) {
       LOG(ERROR) << "Could not find pcm encoder";
       return false;
     }
   } else if (extension == "mp3") {
-    codec_ = avcodec_find_encoder_by_name(kMp3EncoderName);
+    codec_ = api_->avcodec_find_encoder_by_name(kMp3EncoderName);
     if (codec_ == nullptr) {
       LOG(ERROR) << "Could not find an mp3 encoder";
       return false;
@@ -172,7 +168,7 @@ bool FFmpegAudioEncoder::chooseEncoder(const std::string& extension) {
       output_.sampleFormat = codec_->sample_fmts[0];
     }
   } else if (extension == "m4a") {
-    codec_ = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    codec_ = api_->avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (codec_ == nullptr) {
       LOG(ERROR) << "Could not find an AAC encoder";
       return false;
@@ -183,17 +179,17 @@ bool FFmpegAudioEncoder::chooseEncoder(const std::string& extension) {
 }
 
 bool FFmpegAudioEncoder::openEncoderContext() {
-  stream_ = avformat_new_stream(format_, nullptr);
+  stream_ = api_->avformat_new_stream(format_, nullptr);
   if (stream_ == nullptr) {
     LOG(ERROR) << "Could not create new stream";
     return false;
   }
-  codecContext_ = avcodec_alloc_context3(codec_);
+  codecContext_ = api_->avcodec_alloc_context3(codec_);
   if (codecContext_ == nullptr) {
     LOG(ERROR) << "Could not allocate an encoding context";
     return false;
   }
-  av_channel_layout_default(&codecContext_->ch_layout, output_.channels);
+  api_->av_channel_layout_default(&codecContext_->ch_layout, output_.channels);
   codecContext_->sample_rate = output_.sampleRate;
   codecContext_->sample_fmt = static_cast<AVSampleFormat>(output_.sampleFormat);
   codecContext_->bit_rate = bitRate_;
@@ -203,12 +199,12 @@ bool FFmpegAudioEncoder::openEncoderContext() {
   if ((format_->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
     codecContext_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   }
-  int result = avcodec_open2(codecContext_, codec_, nullptr);
+  int result = api_->avcodec_open2(codecContext_, codec_, nullptr);
   if (result < 0) {
     LOG(ERROR) << "Could not open output codec, error " << result;
     return false;
   }
-  result = avcodec_parameters_from_context(stream_->codecpar, codecContext_);
+  result = api_->avcodec_parameters_from_context(stream_->codecpar, codecContext_);
   if (result < 0) {
     LOG(ERROR) << "Could not initialize stream parameters, error " << result;
     return false;
@@ -230,9 +226,9 @@ bool FFmpegAudioEncoder::ensureConversionCapacity(int samples) {
     return true;
   }
   freeConversionBuffer();
-  if (av_samples_alloc_array_and_samples(&conversion_, nullptr,
-                                         codecContext_->ch_layout.nb_channels, samples,
-                                         codecContext_->sample_fmt, 0) < 0) {
+  if (api_->av_samples_alloc_array_and_samples(&conversion_, nullptr,
+                                               codecContext_->ch_layout.nb_channels, samples,
+                                               codecContext_->sample_fmt, 0) < 0) {
     conversion_ = nullptr;
     return false;
   }
@@ -242,8 +238,8 @@ bool FFmpegAudioEncoder::ensureConversionCapacity(int samples) {
 
 void FFmpegAudioEncoder::freeConversionBuffer() {
   if (conversion_ != nullptr) {
-    av_freep(&conversion_[0]);
-    av_freep(&conversion_);
+    api_->av_freep(&conversion_[0]);
+    api_->av_freep(&conversion_);
   }
   conversionCapacity_ = 0;
 }
@@ -264,24 +260,25 @@ bool FFmpegAudioEncoder::WriteAudioSampleBuffer(const juce::AudioBuffer<float>& 
   }
   const int samples = buffer.getNumSamples();
   if (samples > 0) {
-    const std::int64_t delay = swr_get_delay(resampler_, input_.sampleRate);
-    const auto wanted = static_cast<int>(av_rescale_rnd(delay + samples, codecContext_->sample_rate,
-                                                        input_.sampleRate, AV_ROUND_UP));
+    const std::int64_t delay = api_->swr_get_delay(resampler_, input_.sampleRate);
+    const auto wanted = static_cast<int>(api_->av_rescale_rnd(
+        delay + samples, codecContext_->sample_rate, input_.sampleRate, AV_ROUND_UP));
     if (!ensureConversionCapacity(wanted)) {
       return fail();
     }
     const auto** planes = const_cast<const std::uint8_t**>(
         reinterpret_cast<const std::uint8_t* const*>(buffer.getArrayOfReadPointers()));
-    const int converted = swr_convert(resampler_, conversion_, wanted, planes, samples);
+    const int converted = api_->swr_convert(resampler_, conversion_, wanted, planes, samples);
     if (converted < 0) {
       LOG(ERROR) << "Error while converting, ret " << converted;
       return fail();
     }
-    if (av_audio_fifo_realloc(fifo_, av_audio_fifo_size(fifo_) + converted) < 0) {
+    if (api_->av_audio_fifo_realloc(fifo_, api_->av_audio_fifo_size(fifo_) + converted) < 0) {
       std::fprintf(stderr, "Could not reallocate FIFO\n");
       return fail();
     }
-    if (av_audio_fifo_write(fifo_, reinterpret_cast<void**>(conversion_), converted) < converted) {
+    if (api_->av_audio_fifo_write(fifo_, reinterpret_cast<void**>(conversion_), converted) <
+        converted) {
       std::fprintf(stderr, "Could not write data to FIFO\n");
       return fail();
     }
@@ -296,31 +293,33 @@ bool FFmpegAudioEncoder::WriteAudioSampleBuffer(const juce::AudioBuffer<float>& 
 void FFmpegAudioEncoder::encodeFifo(bool final) {
   const int frameSize =
       codecContext_->frame_size > 0 ? codecContext_->frame_size : kVariableFrameSamples;
-  while (av_audio_fifo_size(fifo_) >= frameSize || (final && av_audio_fifo_size(fifo_) > 0)) {
-    const int count = std::min(frameSize, av_audio_fifo_size(fifo_));
-    AVFrame* frame = av_frame_alloc();
+  while (api_->av_audio_fifo_size(fifo_) >= frameSize ||
+         (final && api_->av_audio_fifo_size(fifo_) > 0)) {
+    const int count = std::min(frameSize, api_->av_audio_fifo_size(fifo_));
+    AVFrame* frame = api_->av_frame_alloc();
     if (frame == nullptr) {
       std::fprintf(stderr, "Could not allocate output frame\n");
       fail();
       return;
     }
     frame->nb_samples = count;
-    av_channel_layout_copy(&frame->ch_layout, &codecContext_->ch_layout);
+    api_->av_channel_layout_copy(&frame->ch_layout, &codecContext_->ch_layout);
     frame->format = codecContext_->sample_fmt;
     frame->sample_rate = codecContext_->sample_rate;
-    bool ok = av_frame_get_buffer(frame, 0) >= 0;
+    bool ok = api_->av_frame_get_buffer(frame, 0) >= 0;
     if (!ok) {
       std::fprintf(stderr, "Could not allocate output frame samples\n");
-    } else if (av_audio_fifo_read(fifo_, reinterpret_cast<void**>(frame->data), count) < count) {
+    } else if (api_->av_audio_fifo_read(fifo_, reinterpret_cast<void**>(frame->data), count) <
+               count) {
       std::fprintf(stderr, "Could not read data from FIFO\n");
       ok = false;
     }
     if (ok) {
       frame->pts = frameCounter_;
       frameCounter_ += count;
-      int result = avcodec_send_frame(codecContext_, frame);
+      int result = api_->avcodec_send_frame(codecContext_, frame);
       if (result >= 0) {
-        result = avcodec_receive_packet(codecContext_, packet_);
+        result = api_->avcodec_receive_packet(codecContext_, packet_);
         if (result >= 0) {
           ok = writePacket(packet_);
         } else if (result != AVERROR(EAGAIN) && result != AVERROR_EOF) {
@@ -330,7 +329,7 @@ void FFmpegAudioEncoder::encodeFifo(bool final) {
         ok = false;
       }
     }
-    av_frame_free(&frame);
+    api_->av_frame_free(&frame);
     if (!ok) {
       fail();
       return;
@@ -339,10 +338,10 @@ void FFmpegAudioEncoder::encodeFifo(bool final) {
 }
 
 bool FFmpegAudioEncoder::writePacket(AVPacket* packet) {
-  av_packet_rescale_ts(packet, codecContext_->time_base, stream_->time_base);
+  api_->av_packet_rescale_ts(packet, codecContext_->time_base, stream_->time_base);
   packet->stream_index = stream_->index;
-  const int result = av_write_frame(format_, packet);
-  av_packet_unref(packet);
+  const int result = api_->av_write_frame(format_, packet);
+  api_->av_packet_unref(packet);
   if (result < 0) {
     LOG(ERROR) << "Error while writing output packet";
     return fail();
@@ -351,14 +350,14 @@ bool FFmpegAudioEncoder::writePacket(AVPacket* packet) {
 }
 
 void FFmpegAudioEncoder::sendAndWrite(AVFrame* frame) {
-  const int sent = avcodec_send_frame(codecContext_, frame);
+  const int sent = api_->avcodec_send_frame(codecContext_, frame);
   if (sent < 0) {
-    LOG(ERROR) << "Error sending a frame to the encoder " << ErrorText(sent);
+    LOG(ERROR) << "Error sending a frame to the encoder " << ErrorText(*api_, sent);
     fail();
     return;
   }
   for (;;) {
-    const int result = avcodec_receive_packet(codecContext_, packet_);
+    const int result = api_->avcodec_receive_packet(codecContext_, packet_);
     if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) {
       return;
     }
@@ -389,24 +388,24 @@ bool FFmpegAudioEncoder::writeFrame(AVFrame* frame) {
     sendAndWrite(nullptr);
     return !failed_;
   }
-  if (av_frame_make_writable(frame) < 0) {
+  if (api_->av_frame_make_writable(frame) < 0) {
     return fail();
   }
   AVFrame* toSend = frame;
   int counted = frame->nb_samples;
   if (resampler_ != nullptr) {
-    const std::int64_t delay = swr_get_delay(resampler_, input_.sampleRate);
+    const std::int64_t delay = api_->swr_get_delay(resampler_, input_.sampleRate);
     // The reusable frame holds one encoder frame; never ask for more than it can take.
-    counted = static_cast<int>(
-        std::min<std::int64_t>(av_rescale_rnd(delay + frame->nb_samples, codecContext_->sample_rate,
-                                              input_.sampleRate, AV_ROUND_UP),
-                               getFrameSamples()));
-    if (av_frame_make_writable(frame_) < 0) {
+    counted = static_cast<int>(std::min<std::int64_t>(
+        api_->av_rescale_rnd(delay + frame->nb_samples, codecContext_->sample_rate,
+                             input_.sampleRate, AV_ROUND_UP),
+        getFrameSamples()));
+    if (api_->av_frame_make_writable(frame_) < 0) {
       return fail();
     }
-    const int converted =
-        swr_convert(resampler_, frame_->data, counted,
-                    const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
+    const int converted = api_->swr_convert(resampler_, frame_->data, counted,
+                                            const_cast<const std::uint8_t**>(frame->extended_data),
+                                            frame->nb_samples);
     if (converted < 0) {
       LOG(ERROR) << "Error which converting";
       return fail();
@@ -414,8 +413,8 @@ bool FFmpegAudioEncoder::writeFrame(AVFrame* frame) {
     frame_->nb_samples = converted;
     toSend = frame_;
   }
-  toSend->pts = av_rescale_q(frameCounter_, AVRational{1, codecContext_->sample_rate},
-                             codecContext_->time_base);
+  toSend->pts = api_->av_rescale_q(frameCounter_, AVRational{1, codecContext_->sample_rate},
+                                   codecContext_->time_base);
   frameCounter_ += counted;
   sendAndWrite(toSend);
   return !failed_;
@@ -424,7 +423,7 @@ bool FFmpegAudioEncoder::writeFrame(AVFrame* frame) {
 bool FFmpegAudioEncoder::stop() {
   if (opened_ && !userBreak_.load()) {
     LOG(INFO) << "FFmpegAudioEncoder::stop() av_writer_trailer";
-    if (av_write_trailer(format_) < 0) {
+    if (api_->av_write_trailer(format_) < 0) {
       LOG(ERROR) << "Error while writing the trailer";
       fail();
     }
@@ -434,34 +433,46 @@ bool FFmpegAudioEncoder::stop() {
   return !failed_;
 }
 
-bool FFmpegAudioEncoder::close() {
-  const bool wasOpen = format_ != nullptr;
-  stop();
-  av_audio_fifo_free(fifo_);
+void FFmpegAudioEncoder::freeCodingState() {
+  api_->av_audio_fifo_free(fifo_);
   fifo_ = nullptr;
-  av_frame_free(&frame_);
-  av_packet_free(&packet_);
-  avcodec_free_context(&codecContext_);
-  swr_free(&resampler_);
-  avio_closep(&file_);
-  if (format_ != nullptr) {
-    if (format_->oformat == nullptr || (format_->oformat->flags & AVFMT_NOFILE) == 0) {
-      // What the output buffer still holds reaches the file here; a short write shows in the
-      // context's error, which the close itself does not return.
-      if (format_->pb != nullptr) {
-        avio_flush(format_->pb);
-        if (format_->pb->error < 0) {
-          LOG(ERROR) << "Error while writing output file";
-          fail();
-        }
-      }
-      if (avio_closep(&format_->pb) < 0) {
-        LOG(ERROR) << "Error while closing the output file";
+  api_->av_frame_free(&frame_);
+  api_->av_packet_free(&packet_);
+  api_->avcodec_free_context(&codecContext_);
+  api_->swr_free(&resampler_);
+}
+
+void FFmpegAudioEncoder::closeOutput() {
+  api_->avio_closep(&file_);
+  if (format_ == nullptr) {
+    return;
+  }
+  if (format_->oformat == nullptr || (format_->oformat->flags & AVFMT_NOFILE) == 0) {
+    // What the output buffer still holds reaches the file here; a short write shows in the
+    // context's error, which the close itself does not return.
+    if (format_->pb != nullptr) {
+      api_->avio_flush(format_->pb);
+      if (format_->pb->error < 0) {
+        LOG(ERROR) << "Error while writing output file";
         fail();
       }
     }
-    avformat_free_context(format_);
-    format_ = nullptr;
+    if (api_->avio_closep(&format_->pb) < 0) {
+      LOG(ERROR) << "Error while closing the output file";
+      fail();
+    }
+  }
+  api_->avformat_free_context(format_);
+  format_ = nullptr;
+}
+
+bool FFmpegAudioEncoder::close() {
+  const bool wasOpen = format_ != nullptr;
+  stop();
+  // Until FFmpeg is loaded, nothing of it was made.
+  if (api_ != nullptr) {
+    freeCodingState();
+    closeOutput();
   }
   stream_ = nullptr;
   codec_ = nullptr;

@@ -20,11 +20,16 @@ struct SwrContext;
 
 namespace media {
 
+struct FFmpegApi;
+
 // Writes one audio file (WAV, MP3 or M4A, chosen by the file name's extension) from blocks of
 // planar float audio. Each encoder is used by one thread at a time and numbers its frames from
 // its own sample counter, so several encoders can write at once. Failures are logged and reported
 // by the results: a write that fails (a packet, the flush, the trailer or the close, as on a full
 // disk) makes that call and every later one, up to close(), return false.
+//
+// FFmpeg is loaded by the first open of any encoder or decoder: an encoder made and destroyed
+// unopened touches nothing of it, and an open fails, logged, when FFmpeg cannot be loaded.
 class FFmpegAudioEncoder {
  public:
   static constexpr int kDefaultBitRate = 192000;
@@ -81,7 +86,13 @@ class FFmpegAudioEncoder {
   // Marks the file as failed; returns false for the caller to pass on.
   bool fail();
   void freeConversionBuffer();
+  // Frees the FIFO, the frames, the encoder and the resampler.
+  void freeCodingState();
+  // Flushes and closes the file and frees the output context; a failed write marks the file.
+  void closeOutput();
 
+  // FFmpeg's functions, from the first open on.
+  const FFmpegApi* api_ = nullptr;
   AVFormatContext* format_ = nullptr;
   SwrContext* resampler_ = nullptr;
   AVStream* stream_ = nullptr;

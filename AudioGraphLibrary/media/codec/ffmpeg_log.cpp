@@ -2,13 +2,12 @@
 
 #include <glog/logging.h>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
+#include <atomic>
 #include <cstdarg>
 #include <mutex>
 #include <string>
+
+#include "media/codec/ffmpeg_api.h"
 
 namespace media {
 
@@ -17,11 +16,15 @@ namespace {
 // FFmpeg's line prefix (the component in brackets) is kept; the buffer holds one line.
 constexpr int kLineBytes = 1024;
 
+// The table the callback formats lines with; set before the callback is installed.
+std::atomic<const FFmpegApi*> routedApi{nullptr};
+
 void LogFfmpegLine(void* component, int level, const char* format, va_list arguments) {
-  if (level > av_log_get_level()) return;
+  const FFmpegApi* api = routedApi.load();
+  if (level > api->av_log_get_level()) return;
   char line[kLineBytes];
   int print_prefix = 1;
-  av_log_format_line2(component, level, format, arguments, line, sizeof(line), &print_prefix);
+  api->av_log_format_line2(component, level, format, arguments, line, sizeof(line), &print_prefix);
   std::string text(line);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   if (text.empty()) return;
@@ -30,11 +33,12 @@ void LogFfmpegLine(void* component, int level, const char* format, va_list argum
 
 }  // namespace
 
-void RouteFfmpegLog() {
+void RouteFfmpegLog(const FFmpegApi& api) {
   static std::once_flag installed;
-  std::call_once(installed, [] {
-    av_log_set_level(AV_LOG_ERROR);
-    av_log_set_callback(&LogFfmpegLine);
+  std::call_once(installed, [&api] {
+    routedApi.store(&api);
+    api.av_log_set_level(AV_LOG_ERROR);
+    api.av_log_set_callback(&LogFfmpegLine);
   });
 }
 
