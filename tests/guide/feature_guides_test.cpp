@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 #include "guide_test_kit.h"
 #include "models/module/piano_module_service.h"
@@ -138,19 +139,24 @@ TEST_F(MidiGuideTest, EscapeOnTheNoticeAlsoLeadsToTheFirstTip) {
   EXPECT_EQ(Tip()->index(), 1);
 }
 
-class MidiFirstTipTest : public MidiGuideTest, public ::testing::WithParamInterface<bool> {};
+// One way of dismissing the first tip: by its button, or by closing the keyboard beside it.
+struct FirstTipWay {
+  const char* name;
+  bool closes_keyboard;
+  std::function<void(KeyboardPiano*, FunctionTipDialog*)> dismiss;
+};
+
+class MidiFirstTipTest : public MidiGuideTest, public ::testing::WithParamInterface<FirstTipWay> {};
 
 TEST_P(MidiFirstTipTest, ClosingTheKeyboardMovesOnAsTheTipButtonDoes) {
   Notice()->reject();
   KeyboardPiano* keyboard = Keyboard();
   FunctionTipDialog* first = Tip();
-  if (GetParam()) {
-    keyboard->findChild<QPushButton*>(QStringLiteral("keyboard_close"))->click();
-  } else {
-    Press(first, kTipButton);
-  }
+  QSignalSpy keyboard_hidden(keyboard, &KeyboardPiano::KeyboardHide);
+  GetParam().dismiss(keyboard, first);
   EXPECT_FALSE(first->isVisible());
   EXPECT_FALSE(keyboard->isVisible());
+  EXPECT_EQ(keyboard_hidden.count(), GetParam().closes_keyboard ? 1 : 0);
   ASSERT_NE(Tip(), nullptr);
   EXPECT_EQ(Tip()->index(), 2);
   EXPECT_EQ(Tip()->pos(), kRecordButton + QPoint(-30, 20));
@@ -162,10 +168,29 @@ TEST_P(MidiFirstTipTest, ClosingTheKeyboardMovesOnAsTheTipButtonDoes) {
   EXPECT_EQ(second_tips, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, MidiFirstTipTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "KeyboardClosed" : "TipButton";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MidiFirstTipTest,
+    ::testing::Values(
+        FirstTipWay{"KeyboardClosed", true,
+                    [](KeyboardPiano* keyboard, FunctionTipDialog*) {
+                      keyboard->findChild<QPushButton*>(QStringLiteral("keyboard_close"))->click();
+                    }},
+        FirstTipWay{"KeyboardClosedByTheWindowSystem", true,
+                    [](KeyboardPiano* keyboard, FunctionTipDialog*) { keyboard->close(); }},
+        FirstTipWay{"TipButton", false,
+                    [](KeyboardPiano*, FunctionTipDialog* tip) { Press(tip, kTipButton); }}),
+    [](const ::testing::TestParamInfo<FirstTipWay>& info) { return info.param.name; });
+
+TEST_F(MidiGuideTest, EscapeOnTheKeyboardKeepsItAndTheFirstTip) {
+  Notice()->reject();
+  KeyboardPiano* keyboard = Keyboard();
+  QSignalSpy keyboard_hidden(keyboard, &KeyboardPiano::KeyboardHide);
+  QTest::keyClick(keyboard, Qt::Key_Escape);
+  EXPECT_TRUE(keyboard->isVisible());
+  EXPECT_EQ(keyboard_hidden.count(), 0);
+  ASSERT_NE(Tip(), nullptr);
+  EXPECT_EQ(Tip()->index(), 1);
+}
 
 TEST_F(MidiGuideTest, TheLastTipsPointAtTheRecordAndQuantizeButtonsThenClose) {
   Notice()->reject();

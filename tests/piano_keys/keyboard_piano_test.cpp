@@ -4,8 +4,10 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -176,6 +178,47 @@ TEST_F(KeyboardPianoTest, CloseHidesThenReports) {
   keyboard_.CloseKeyboard();
   EXPECT_FALSE(keyboard_.isVisible());
   EXPECT_EQ(hidden.count(), 1);
+}
+
+struct CloseWay {
+  const char* name;
+  std::function<void(KeyboardPiano&)> close;
+};
+
+class KeyboardPianoCloseTest : public KeyboardPianoTest,
+                               public ::testing::WithParamInterface<CloseWay> {};
+
+TEST_P(KeyboardPianoCloseTest, EveryWayTheWindowClosesItselfReportsOnce) {
+  keyboard_.show();
+  QSignalSpy hidden(&keyboard_, &KeyboardPiano::KeyboardHide);
+  GetParam().close(keyboard_);
+  EXPECT_FALSE(keyboard_.isVisible());
+  EXPECT_EQ(hidden.count(), 1);
+  // Closing what is already closed reports nothing more.
+  GetParam().close(keyboard_);
+  EXPECT_EQ(hidden.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, KeyboardPianoCloseTest,
+    ::testing::Values(
+        CloseWay{"CloseButton",
+                 [](KeyboardPiano& keyboard) {
+                   keyboard.findChild<QPushButton*>(QStringLiteral("keyboard_close"))->click();
+                 }},
+        CloseWay{"CloseSlot", [](KeyboardPiano& keyboard) { keyboard.CloseKeyboard(); }},
+        CloseWay{"WindowSystemClose", [](KeyboardPiano& keyboard) { keyboard.close(); }},
+        CloseWay{"Reject", [](KeyboardPiano& keyboard) { keyboard.reject(); }},
+        CloseWay{"Accept", [](KeyboardPiano& keyboard) { keyboard.accept(); }}),
+    [](const ::testing::TestParamInfo<CloseWay>& info) { return info.param.name; });
+
+TEST_F(KeyboardPianoTest, TheOwnersHideAndEscapeReportNothing) {
+  keyboard_.show();
+  QSignalSpy hidden(&keyboard_, &KeyboardPiano::KeyboardHide);
+  QTest::keyClick(&keyboard_, Qt::Key_Escape);
+  EXPECT_TRUE(keyboard_.isVisible());
+  keyboard_.hide();
+  EXPECT_EQ(hidden.count(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "guide_entries.h"
 
+#include <QLabel>
 #include <QPainter>
 
 #include "view/common/theme/guide_theme.h"
@@ -10,8 +11,10 @@
 #include "view/guide/function_update_dialog.h"
 #include "view/guide/guide_dialog.h"
 #include "view/guide/mark_guide_dialog.h"
+#include "view/guide/midi_record_guide_widget.h"
 #include "view/guide/note_guide_dialog.h"
 #include "view/guide/rap_guide_dialog.h"
+#include "view/piano/keys/keyboard_piano.h"
 
 namespace cantiva::gallery {
 
@@ -19,6 +22,11 @@ namespace {
 
 constexpr QSize kStandInWindowSize{900, 560};
 constexpr QSize kTipHostSize{200, 150};
+// An editor window of a common laptop size, so that the lesson's keyboard and tip fit in it.
+constexpr QSize kLessonWindowSize{1280, 800};
+// The stand-in's quantize and record buttons, which only the lesson's later tips point at.
+constexpr QPoint kLessonQuantizeButton{700, 420};
+constexpr QPoint kLessonRecordButton{430, 25};
 
 // The editor's layout in plain panels: the top bar, the singer dock, the tracks and the roll.
 const std::vector<QRect> kStandInPanels = {
@@ -28,14 +36,20 @@ const std::vector<QRect> kTourTargets = {{250, 8, 220, 34},    {520, 8, 220, 34}
                                          {0, 52, 200, 508},    {202, 52, 698, 220},
                                          {202, 274, 698, 286}, {300, 15, 20, 20}};
 
+// The panels stretch with the window's size.
 class StandInEditorWindow : public QWidget {
  public:
-  StandInEditorWindow() { setFixedSize(kStandInWindowSize); }
+  explicit StandInEditorWindow(const QSize& size = kStandInWindowSize, QWidget* parent = nullptr)
+      : QWidget(parent) {
+    setFixedSize(size);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(guide_theme::kNoticeTitleBar));
+    painter.scale(static_cast<double>(width()) / kStandInWindowSize.width(),
+                  static_cast<double>(height()) / kStandInWindowSize.height());
     for (const QRect& panel : kStandInPanels) {
       painter.fillRect(panel, QColor(guide_theme::kNoticeBody));
     }
@@ -86,6 +100,24 @@ std::unique_ptr<QWidget> Spotlight() {
   return window;
 }
 
+// The MIDI lesson's first step: its tip in the editor window and the keyboard window above it,
+// where a dialog first shows, centred on its window. The keyboard is a window of its own, so
+// the picture holds what it painted.
+std::unique_ptr<QWidget> MidiLessonKeyboard() {
+  auto window = std::make_unique<StandInEditorWindow>(kLessonWindowSize);
+  auto* lesson =
+      new MidiRecordGuideWidget(kLessonQuantizeButton, kLessonRecordButton, window.get());
+  lesson->resize(window->size());
+  lesson->ShowStep1();
+  auto* keyboard = lesson->findChild<KeyboardPiano*>();
+  auto* keyboard_picture = new QLabel(window.get());
+  keyboard_picture->setPixmap(keyboard->grab());
+  keyboard_picture->move(QRect(QPoint(), window->size()).center() - keyboard->rect().center());
+  // The owner's hide: the tip stays, as it does while the real keyboard shows.
+  keyboard->hide();
+  return window;
+}
+
 }  // namespace
 
 std::vector<GalleryEntry> GuideEntries() {
@@ -114,6 +146,7 @@ std::vector<GalleryEntry> GuideEntries() {
       {"guide_lesson_page2", [] { return std::make_unique<NoteGuideDialog>(1, nullptr); }},
       {"guide_tip_last", LastTip},
       {"guide_midi_notice", [] { return std::make_unique<FunctionUpdateDialog>(nullptr); }},
+      {"guide_midi_lesson_keyboard", MidiLessonKeyboard},
       {"guide_spotlight", Spotlight},
   };
 }

@@ -74,9 +74,12 @@ int KeyboardPiano::PitchOf(const KeyRef& key) const {
   return keyboard_keys::PitchOf(key.colour, key.index, octave_);
 }
 
-void KeyboardPiano::CloseKeyboard() {
-  hide();
-  emit KeyboardHide();
+void KeyboardPiano::CloseKeyboard() { reject(); }
+
+void KeyboardPiano::done(int result) {
+  const bool was_showing = isVisible();
+  QDialog::done(result);
+  if (was_showing && !isVisible()) emit KeyboardHide();
 }
 
 void KeyboardPiano::RebuildNoteNames() {

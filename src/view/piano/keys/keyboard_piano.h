@@ -22,7 +22,10 @@ namespace cantiva {
 // keyboard_keys::kNoPitch.
 //
 // The owner shows and hides it and may pass its own key events to keyPressEvent and
-// keyReleaseEvent while it shows. User-interface thread only.
+// keyReleaseEvent while it shows; every key, Escape included, plays or repaints, so the owner's
+// keys never close it. When the window closes itself (its close button, the window system's
+// close, reject or accept) it reports KeyboardHide, once; the owner's own hide() reports
+// nothing. User-interface thread only.
 class KeyboardPiano : public QDialog {
   Q_OBJECT
 
@@ -39,6 +42,9 @@ class KeyboardPiano : public QDialog {
 
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  // Every way the dialog closes itself ends here: hides the window, then reports KeyboardHide
+  // when it was showing.
+  void done(int result) override;
 
  public slots:
   // Hides the window, then reports KeyboardHide.
