@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <algorithm>
 #include <thread>
 
 #include "models/telemetry/log_center.h"
@@ -13,10 +15,25 @@ namespace {
 // A fresh control each test: forwarding starts off.
 class AppMonitorControlTest : public ::testing::Test {
  protected:
-  QString WindowText() const { return control_.window(AppMonitorControl::AI_RENDER)->text(); }
+  QString WindowText() { return control_.window(AppMonitorControl::AI_RENDER)->text(); }
 
   AppMonitorControl control_;
 };
+
+// Whether a log window stands among the application's top-level widgets.
+bool AnyLogWindowExists() {
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  return std::any_of(windows.begin(), windows.end(), [](QWidget* window) {
+    return qobject_cast<AppLogMonitorWidget*>(window) != nullptr;
+  });
+}
+
+TEST(AppMonitorControlStartTest, MakesItsWindowOnlyWhenItIsFirstAskedFor) {
+  AppMonitorControl control;
+  EXPECT_FALSE(AnyLogWindowExists());
+  control.showOrHideMonitorWidget(AppMonitorControl::AI_RENDER, false);
+  EXPECT_TRUE(AnyLogWindowExists());
+}
 
 TEST_F(AppMonitorControlTest, MessagesBeforeTheFirstShowOrHideAreDropped) {
   control_.sendAIRenderOnceMsg(QString("early"));

@@ -10,7 +10,6 @@ AppMonitorControl* AppMonitorControl::instance() {
 
 AppMonitorControl::AppMonitorControl() {
   qRegisterMetaType<MONITOR_TYPE>("MONITOR_TYPE");
-  windows_.insert(AI_RENDER, new AppLogMonitorWidget(nullptr));
   connect(this, &AppMonitorControl::notifyWidgetMsg, this, &AppMonitorControl::receiveWidgetMsg);
 }
 
@@ -27,15 +26,22 @@ void AppMonitorControl::sendAIRenderOnceMsg(std::string msg) {
   sendAIRenderOnceMsg(QString::fromStdString(msg));
 }
 
+AppLogMonitorWidget* AppMonitorControl::window(MONITOR_TYPE type) {
+  if (type != AI_RENDER) return nullptr;
+  AppLogMonitorWidget*& window = windows_[type];
+  if (window == nullptr) window = new AppLogMonitorWidget(nullptr);
+  return window;
+}
+
 void AppMonitorControl::showOrHideMonitorWidget(const MONITOR_TYPE& type, bool show) {
-  AppLogMonitorWidget* window = windows_.value(type);
-  if (window == nullptr) return;
+  AppLogMonitorWidget* shown = window(type);
+  if (shown == nullptr) return;
   forwarding_.store(true, std::memory_order_release);
-  window->setVisible(show);
+  shown->setVisible(show);
 }
 
 void AppMonitorControl::receiveWidgetMsg(const MONITOR_TYPE& type, QString msg) {
-  if (AppLogMonitorWidget* window = windows_.value(type)) window->insertText(msg);
+  if (AppLogMonitorWidget* shown = window(type)) shown->insertText(msg);
 }
 
 }  // namespace cantiva

@@ -12,7 +12,8 @@ namespace cantiva {
 
 // Routes monitor messages from any thread to one log window per monitor type. Messages
 // are dropped until a window has been shown or hidden once. Lives on the user-interface
-// thread and owns its windows.
+// thread and owns its windows, each made when it is first asked for: nobody needs them at
+// start-up.
 class AppMonitorControl : public QObject {
   Q_OBJECT
 
@@ -29,7 +30,8 @@ class AppMonitorControl : public QObject {
   void sendAIRenderOnceMsg(std::string msg);
   void showOrHideMonitorWidget(const MONITOR_TYPE& type, bool show);
 
-  AppLogMonitorWidget* window(MONITOR_TYPE type) const { return windows_.value(type); }
+  // The window of `type`, made on the first call; null for a type that has none.
+  AppLogMonitorWidget* window(MONITOR_TYPE type);
 
  signals:
   void notifyWidgetMsg(const MONITOR_TYPE& type, QString msg);
