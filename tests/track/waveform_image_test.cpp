@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QSet>
+#include <QString>
 #include <algorithm>
 
 #include "view/common/theme/track_theme.h"
@@ -180,6 +181,38 @@ TEST(WaveformImageTest, ZoomedInStereoJoinsThreePixelPointsInEachLane) {
   const QImage full = RenderWaveform({Samples(5, -1.0f), Samples(5, -1.0f)}, {0, 100, 0, 100, 20});
   EXPECT_FALSE(InkedRows(full, 21).isEmpty());
   EXPECT_EQ(InkedRows(full, 21).last(), 19);
+}
+
+// The image as text, a row a line: '#' where it is inked.
+QString Picture(const QImage& image) {
+  QString picture;
+  for (int row = 0; row < image.height(); ++row) {
+    for (int column = 0; column < image.width(); ++column) {
+      picture += qAlpha(image.pixel(column, row)) != 0 ? '#' : '.';
+    }
+    picture += '\n';
+  }
+  return picture;
+}
+
+// Four samples a lane over 32 columns: a point every eight columns from column 1, each joined
+// to the one before by a line, the top lane in rows 0 to 5 and the bottom lane below it.
+TEST(WaveformImageTest, ZoomedInStereoPicture) {
+  const QImage image =
+      RenderWaveform({{0.0f, 1.0f, -1.0f, 0.5f}, {0.0f, -0.5f, 0.5f, 1.0f}}, {0, 32, 0, 32, 12});
+  EXPECT_EQ(Picture(image),
+            ".......####.............###.....\n"
+            "###.###.####............###.....\n"
+            "####........#.........#####.....\n"
+            "###..........#.......#..........\n"
+            "###...........##...##...........\n"
+            "...............####.....###.....\n"
+            "...............############.....\n"
+            "...............####.....###.....\n"
+            "###.........#######.............\n"
+            "############....................\n"
+            "###.....###.....................\n"
+            "........###.....................\n");
 }
 
 TEST(WaveformImageTest, NothingDrawableGivesNoImage) {
