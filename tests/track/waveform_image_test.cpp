@@ -4,8 +4,8 @@
 
 #include <QImage>
 #include <QSet>
-#include <QString>
 #include <algorithm>
+#include <string>
 
 #include "view/common/theme/track_theme.h"
 
@@ -184,8 +184,8 @@ TEST(WaveformImageTest, ZoomedInStereoJoinsThreePixelPointsInEachLane) {
 }
 
 // The image as text, a row a line: '#' where it is inked.
-QString Picture(const QImage& image) {
-  QString picture;
+std::string Picture(const QImage& image) {
+  std::string picture;
   for (int row = 0; row < image.height(); ++row) {
     for (int column = 0; column < image.width(); ++column) {
       picture += qAlpha(image.pixel(column, row)) != 0 ? '#' : '.';
