@@ -1,12 +1,16 @@
 #include "view/track/item/waveform_image.h"
 
+#include <QLine>
 #include <QPainter>
 #include <QPen>
+#include <QPoint>
+#include <QPolygon>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "view/common/theme/track_theme.h"
+#include "view/track/item/sample_extremes.h"
 
 namespace cantiva {
 
@@ -27,24 +31,32 @@ int64_t FloorDiv(int64_t numerator, int64_t denominator) {
                                                                                 : quotient;
 }
 
-// Writes one column of the image, keeping every row inside it.
+// Writes ink into the image's pixels directly, keeping every pixel inside it.
 class Canvas {
  public:
-  explicit Canvas(QImage& image) : image_(image) {}
+  explicit Canvas(QImage& image)
+      : bits_(image.bits()),
+        bytes_per_line_(image.bytesPerLine()),
+        width_(image.width()),
+        height_(image.height()) {}
 
-  int height() const { return image_.height(); }
+  int height() const { return height_; }
   void Set(int x, int y) {
-    if (x < 0 || x >= image_.width()) return;
-    image_.setPixel(x, std::clamp(y, 0, image_.height() - 1), kInk);
+    if (x < 0 || x >= width_) return;
+    Ink(x, std::clamp(y, 0, height_ - 1));
   }
   void Run(int x, int from_row, int to_row) {
-    for (int y = std::max(from_row, 0); y <= std::min(to_row, image_.height() - 1); ++y) {
-      Set(x, y);
-    }
+    if (x < 0 || x >= width_) return;
+    for (int y = std::max(from_row, 0); y <= std::min(to_row, height_ - 1); ++y) Ink(x, y);
   }
 
  private:
-  QImage& image_;
+  void Ink(int x, int y) { reinterpret_cast<QRgb*>(bits_ + y * bytes_per_line_)[x] = kInk; }
+
+  uchar* const bits_;
+  const qsizetype bytes_per_line_;
+  const int width_;
+  const int height_;
 };
 
 struct Lane {
@@ -96,29 +108,30 @@ class Renderer {
             {half, height - 1, quarter + half, height * 0.25}};
   }
 
+  // The extremes a column shows for the sample window from..to: a window that reaches past the
+  // last sample shows silence, and one that starts before the first counts silence among its
+  // samples.
+  SampleExtremes WindowExtremes(int channel, int from, int to) const {
+    if (to > samples_) return {0, 0};
+    const float* samples = channels_[channel].constData();
+    if (from < 0) return FindExtremes(samples, samples + std::max(to, 0), {0, 0});
+    return FindExtremes(samples + from, samples + to, {-1, 1});
+  }
+
   void Peaks() {
     const int half = static_cast<int>(std::trunc(per_column_)) / 2;
     const QList<Lane> lanes = Lanes();
     for (int column = 0; column < Columns(); ++column) {
       const int centre = std::min(CentreSample(column), samples_ - 1);
       for (int channel = 0; channel < lanes.size(); ++channel) {
-        const float* samples = channels_[channel].constData();
-        float high = -1;
-        float low = 1;
-        for (int index = centre - half; index < centre + half; ++index) {
-          if (index < 0 || index >= samples_) {
-            high = 0;
-            low = 0;
-            continue;
-          }
-          high = std::max(high, samples[index]);
-          low = std::min(low, samples[index]);
-        }
+        const SampleExtremes extremes = WindowExtremes(channel, centre - half, centre + half);
         const Lane& lane = lanes[channel];
-        canvas_.Run(column, std::max(lane.top, lane.centre - Nearest(std::abs(high) * lane.scale)),
+        canvas_.Run(column,
+                    std::max(lane.top, lane.centre - Nearest(std::abs(extremes.high) * lane.scale)),
                     lane.centre);
-        canvas_.Run(column, lane.centre,
-                    std::min(lane.last, lane.centre + Nearest(std::abs(low) * lane.scale)));
+        canvas_.Run(
+            column, lane.centre,
+            std::min(lane.last, lane.centre + Nearest(std::abs(extremes.low) * lane.scale)));
       }
     }
   }
@@ -172,23 +185,29 @@ class Renderer {
       return std::clamp(static_cast<int>(std::trunc((1 - sample) * height * 0.25 + offset)), 0,
                         height - 1);
     };
-    QPainter painter(&image_);
-    QPen pen{QColor(kInk)};
-    pen.setCapStyle(Qt::SquareCap);
-    pen.setJoinStyle(Qt::BevelJoin);
+    // Every point and line in one call each: the ink is opaque and drawn without anti-aliasing,
+    // so the order they are drawn in changes no pixel, and the pen changes only once.
+    QPolygon points;
+    QList<QLine> lines;
     QPoint previous[2] = {QPoint(1, row(Sample(0, 0), 0)), QPoint(1, row(Sample(1, 0), half))};
     ForEachSampleColumn([&](int x, int index) {
       for (int channel = 0; channel < 2; ++channel) {
         const QPoint point(x, row(Sample(channel, index), channel == 0 ? 0 : half));
-        pen.setWidth(kPointWidth);
-        painter.setPen(pen);
-        painter.drawPoint(point);
-        pen.setWidth(1);
-        painter.setPen(pen);
-        painter.drawLine(previous[channel], point);
+        points.append(point);
+        lines.append(QLine(previous[channel], point));
         previous[channel] = point;
       }
     });
+    QPainter painter(&image_);
+    QPen pen{QColor(kInk)};
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::BevelJoin);
+    pen.setWidth(kPointWidth);
+    painter.setPen(pen);
+    painter.drawPoints(points);
+    pen.setWidth(1);
+    painter.setPen(pen);
+    painter.drawLines(lines);
   }
 
   const QList<QList<float>>& channels_;
