@@ -9,10 +9,25 @@
 #include <QThread>
 #include <QUrl>
 #include <memory>
+#include <mutex>
 
 namespace sensors_analytics {
 
 namespace {
+
+// The certificates of a bundle, read once for as long as the same bundle is given: reading a
+// whole system bundle takes longer than the post itself.
+QList<QSslCertificate> CertificatesOf(const QByteArray& ca_pem) {
+  static std::mutex mutex;
+  static QByteArray read_pem;
+  static QList<QSslCertificate> read;
+  std::lock_guard lock(mutex);
+  if (read_pem != ca_pem) {
+    read = QSslCertificate::fromData(ca_pem, QSsl::Pem);
+    read_pem = ca_pem;
+  }
+  return read;
+}
 
 bool IsWebAddress(const QUrl& address) {
   return address.isValid() &&
@@ -29,9 +44,9 @@ bool PostAndWait(const QUrl& address, const QByteArray& body, const QByteArray& 
   request.setTransferTimeout(static_cast<int>(timeout_ms));
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::ManualRedirectPolicy);
-  if (!ca_pem.isEmpty()) {
+  if (address.scheme() == QLatin1String("https") && !ca_pem.isEmpty()) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setCaCertificates(QSslCertificate::fromData(ca_pem, QSsl::Pem));
+    tls.setCaCertificates(CertificatesOf(ca_pem));
     request.setSslConfiguration(tls);
   }
   std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
