@@ -10,7 +10,11 @@ set(CMAKE_AUTOUIC OFF)
 find_package(Protobuf REQUIRED)
 find_package(gRPC CONFIG REQUIRED)
 include(StaticArchives)
-cantiva_link_statically(gRPC absl protobuf c-ares FROM gRPC::grpc++ protobuf::libprotobuf)
+# Under ThreadSanitizer they stay shared: its suppressions name gRPC's and Abseil's libraries,
+# built without it, whose synchronisation it cannot see.
+if(NOT CANTIVA_TSAN)
+  cantiva_link_statically(gRPC absl protobuf c-ares FROM gRPC::grpc++ protobuf::libprotobuf)
+endif()
 find_package(OpenSSL REQUIRED)
 find_package(gflags REQUIRED)
 find_package(glog CONFIG QUIET)
