@@ -6,11 +6,14 @@
 
 namespace cantiva::bench {
 
-// What one run of a program cost: wall seconds from its start to its exit, and the peak
-// resident memory of the process.
+// What one run of a program cost: wall seconds from its start to the moment it reported its
+// window shown (a line "... shown at <n> ns" on its standard output, n on the monotonic clock)
+// and to its exit, and the peak resident memory of the process. A run without that line has
+// not exited well.
 struct ChildRun {
   bool exited_well = false;
-  double seconds = 0.0;
+  double seconds_to_window = 0.0;
+  double seconds_to_exit = 0.0;
   double peak_mib = 0.0;
 };
 

@@ -1,9 +1,11 @@
 // Start-up to the home window: "cantiva --quit-at-home" against a minimal Qt widgets program of
 // ours (a window shown, then an exit once the event loop is idle), both offscreen in the same
 // sandbox (fresh HOME, the local services), started alternately in rounds. Each start is timed
-// from the spawn to the exit and its peak resident memory is taken from the kernel. The last
-// line is cantiva over the minimal program for time and for memory (goal: at most 2 each),
-// medians with min-max; the line before it gives the medians themselves.
+// from the spawn to the moment the program reports its window shown with the event loop idle
+// (the start-up), and to its exit (the shut-down included); its peak resident memory is taken
+// from the kernel. The last line is cantiva over the minimal program for the start-up, the
+// whole run and the memory (goal: at most 2 for the start-up and the memory), medians with
+// min-max; the line before it gives the medians themselves.
 #include <QCoreApplication>
 #include <cstdio>
 #include <vector>
@@ -19,7 +21,8 @@ namespace {
 constexpr int kRounds = 9;
 
 struct Sides {
-  std::vector<double> seconds;
+  std::vector<double> seconds_to_window;
+  std::vector<double> seconds_to_exit;
   std::vector<double> peak_mib;
 };
 
@@ -49,9 +52,10 @@ int main(int argc, char** argv) {
   const auto run = [&](const QString& program, const QStringList& arguments, Sides& side) {
     const ChildRun child = RunChild(program, arguments, environment);
     failed |= !child.exited_well;
-    side.seconds.push_back(child.seconds);
+    side.seconds_to_window.push_back(child.seconds_to_window);
+    side.seconds_to_exit.push_back(child.seconds_to_exit);
     side.peak_mib.push_back(child.peak_mib);
-    return child.seconds;
+    return child.seconds_to_window;
   };
   RunInRounds({"minimal", [&] { return run(minimal, {}, reference); }},
               {"cantiva", [&] { return run(cantiva, quit_at_home, ours); }}, kRounds);
@@ -59,11 +63,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "a start did not end cleanly\n");
     return 1;
   }
-  std::printf("medians: cantiva %.3f s, %.1f MiB; minimal %.3f s, %.1f MiB\n", Median(ours.seconds),
-              Median(ours.peak_mib), Median(reference.seconds), Median(reference.peak_mib));
+  std::printf(
+      "medians: cantiva %.3f s to its window, %.3f s to its exit, %.1f MiB; minimal %.3f s, "
+      "%.3f s, %.1f MiB\n",
+      Median(ours.seconds_to_window), Median(ours.seconds_to_exit), Median(ours.peak_mib),
+      Median(reference.seconds_to_window), Median(reference.seconds_to_exit),
+      Median(reference.peak_mib));
   // Here ours over the reference: the goal is stated as a multiple of the minimal program.
-  PrintRatioLine({"cantiva over minimal (goal at most 2):",
-                  FormatRatio("time", SpreadOf(ours.seconds, reference.seconds)),
-                  FormatRatio("peak memory", SpreadOf(ours.peak_mib, reference.peak_mib))});
+  PrintRatioLine(
+      {"cantiva over minimal (goal at most 2):",
+       FormatRatio("start-up", SpreadOf(ours.seconds_to_window, reference.seconds_to_window)),
+       FormatRatio("to the exit", SpreadOf(ours.seconds_to_exit, reference.seconds_to_exit)),
+       FormatRatio("peak memory", SpreadOf(ours.peak_mib, reference.peak_mib))});
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <chrono>
 
 #include "app_launcher.h"
 
@@ -73,10 +74,23 @@ TEST_F(ShellLaunchTest, TheScreenshotRunLeavesThroughTheEditorsExitSequence) {
 }
 
 TEST_F(ShellLaunchTest, QuitAtHomeLeavesCleanlyOnceTheHomeWindowShows) {
+  const auto now = [] {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
   AppProcess program;
+  const long long started = now();
   program.Start(CantivaProgram(), {"--quit-at-home"}, sandbox_->Environment());
   ASSERT_TRUE(program.WaitForExit());
+  const long long ended = now();
   EXPECT_EQ(program.exit_code(), 0) << program.err().toStdString();
+  // The moment it reports lies on this clock, between the start and the exit.
+  const QRegularExpressionMatch shown =
+      QRegularExpression("^home window shown at (\\d+) ns\n$").match(program.out());
+  ASSERT_TRUE(shown.hasMatch()) << program.out().toStdString();
+  EXPECT_GT(shown.captured(1).toLongLong(), started);
+  EXPECT_LT(shown.captured(1).toLongLong(), ended);
   QStringList events;
   for (const QJsonObject& record : sandbox_->SinkRecords()) {
     events.append(record.value("event").toString());

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <chrono>
+#include <cstdio>
 
 #include "models/module/home_module_service.h"
 
@@ -14,8 +16,19 @@ QuitAtHome::QuitAtHome() {
   // zero timer then waits for the events the showing queued.
   connect(
       HomeModuleService::instance(), &HomeModuleService::SnShowHomePageByHomeService, this,
-      [] { QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit); },
+      [] { QTimer::singleShot(0, QCoreApplication::instance(), &QuitAtHome::ReportAndQuit); },
       Qt::QueuedConnection);
+}
+
+void QuitAtHome::ReportAndQuit() {
+  // The monotonic clock is the system's: whoever started the program can set its own start
+  // time against it.
+  const long long nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count();
+  std::printf("home window shown at %lld ns\n", nanoseconds);
+  std::fflush(stdout);
+  QCoreApplication::quit();
 }
 
 }  // namespace cantiva

@@ -139,6 +139,11 @@ int AppProcess::exit_code() const {
   return process_.exitCode();
 }
 
+QByteArray AppProcess::out() {
+  out_ += process_.readAllStandardOutput();
+  return out_;
+}
+
 QByteArray AppProcess::err() {
   err_ += process_.readAllStandardError();
   return err_;

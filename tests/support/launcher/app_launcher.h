@@ -70,11 +70,13 @@ class AppProcess {
   bool crashed() const { return process_.exitStatus() == QProcess::CrashExit; }
   // The signal that ended a crashed program.
   int signal_number() const { return crashed() ? process_.exitCode() : 0; }
+  QByteArray out();
   QByteArray err();
   void Kill();
 
  private:
   QProcess process_;
+  QByteArray out_;
   QByteArray err_;
 };
 
