@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
-#include <chrono>
-#include <cstdio>
+
+#include "view/shell/window_shown_report.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -14,11 +14,7 @@ int main(int argc, char** argv) {
   window.resize(890, 532);
   window.show();
   QTimer::singleShot(0, &app, [] {
-    const long long nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                      std::chrono::steady_clock::now().time_since_epoch())
-                                      .count();
-    std::printf("window shown at %lld ns\n", nanoseconds);
-    std::fflush(stdout);
+    cantiva::ReportWindowShown("window");
     QCoreApplication::quit();
   });
   return app.exec();

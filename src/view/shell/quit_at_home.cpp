@@ -2,10 +2,9 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <chrono>
-#include <cstdio>
 
 #include "models/module/home_module_service.h"
+#include "view/shell/window_shown_report.h"
 
 namespace cantiva {
 
@@ -21,13 +20,7 @@ QuitAtHome::QuitAtHome() {
 }
 
 void QuitAtHome::ReportAndQuit() {
-  // The monotonic clock is the system's: whoever started the program can set its own start
-  // time against it.
-  const long long nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                    std::chrono::steady_clock::now().time_since_epoch())
-                                    .count();
-  std::printf("home window shown at %lld ns\n", nanoseconds);
-  std::fflush(stdout);
+  ReportWindowShown("home window");
   QCoreApplication::quit();
 }
 
