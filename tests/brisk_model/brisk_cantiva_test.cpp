@@ -45,14 +45,6 @@ int chainLength(const brisk_node* node) {
   return length;
 }
 
-CvAppModel decode(const QByteArray& bytes) {
-  BriskStream stream(bytes);
-  CvAppModel model;
-  stream >> model;
-  EXPECT_EQ(stream.status(), QDataStream::Ok);
-  return model;
-}
-
 QByteArray quantizeAsInt64() {
   brisk_test::LegacyGraph graph(brisk_test::oneTrackModel());
   graph.root()->members["_quantize"] = brisk_test::LegacyGraph::primitive(8LL);
@@ -171,7 +163,7 @@ TEST_F(BriskCantivaTest, PresentEmptyCurveComesBackAbsent) {
   EXPECT_EQ(track->edited_pitch_line, nullptr);
   brisk_cantiva_write(context_);
   ASSERT_EQ(context_->status, 0);
-  const CvAppModel back = decode(takeBytes(context_));
+  const CvAppModel back = brisk_test::decode(takeBytes(context_));
   EXPECT_TRUE(back.trackList.first().staticCast<CvSingingTrack>()->editedPitchLine.isNull());
 }
 
@@ -195,7 +187,7 @@ TEST_F(BriskCantivaTest, HostBuiltTreeWithZeroTerminatedTextsAndAnOddTrackType) 
   brisk_cantiva_write(context_);
   ASSERT_EQ(context_->status, 0);
   EXPECT_EQ(context_->model, nullptr);
-  const CvAppModel back = decode(takeBytes(context_));
+  const CvAppModel back = brisk_test::decode(takeBytes(context_));
   EXPECT_EQ(back.projectFilePath, QStringLiteral("D:/曲.mela"));
   EXPECT_EQ(back.quantize, 4);
   ASSERT_EQ(back.trackList.size(), 1);

@@ -8,22 +8,15 @@ using namespace Brisk;
 
 namespace {
 
-CvAppModel decode(const QByteArray& bytes) {
-  BriskStream stream(bytes);
-  CvAppModel model;
-  stream >> model;
-  EXPECT_EQ(stream.status(), QDataStream::Ok);
-  return model;
-}
-
 // Shared strings, null runs and arrays longer than their lists read as the plain layout does.
 TEST(FrameworkStreamTest, DecodesToTheSameModelAsThePlainStream) {
   for (const CvAppModel& model : {brisk_test::richModel(), brisk_test::oneTrackModel()}) {
     const QByteArray plain = brisk_test::encode(model);
     const QByteArray shaped = cantiva::test::FrameworkShapedStream(model);
     EXPECT_NE(shaped, plain);
-    EXPECT_EQ(brisk_test::describe(decode(shaped)), brisk_test::describe(decode(plain)));
-    EXPECT_EQ(brisk_test::describe(decode(shaped)), brisk_test::describe(model));
+    EXPECT_EQ(brisk_test::describe(brisk_test::decode(shaped)),
+              brisk_test::describe(brisk_test::decode(plain)));
+    EXPECT_EQ(brisk_test::describe(brisk_test::decode(shaped)), brisk_test::describe(model));
   }
 }
 

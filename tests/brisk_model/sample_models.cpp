@@ -1,5 +1,7 @@
 #include "sample_models.h"
 
+#include <gtest/gtest.h>
+
 #include <QStringList>
 
 #include "brisk/brisk_stream.h"
@@ -190,6 +192,14 @@ QByteArray encode(const CvAppModel& model) {
   BriskStream stream(&bytes, QIODeviceBase::WriteOnly);
   stream << model;
   return bytes;
+}
+
+CvAppModel decode(const QByteArray& bytes) {
+  BriskStream stream(bytes);
+  CvAppModel model;
+  stream >> model;
+  EXPECT_EQ(stream.status(), QDataStream::Ok);
+  return model;
 }
 
 }  // namespace brisk_test

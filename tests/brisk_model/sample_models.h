@@ -22,4 +22,7 @@ QString describe(const Brisk::CvAppModel& model);
 // The bare stream that the library writes for the model.
 QByteArray encode(const Brisk::CvAppModel& model);
 
+// The model a bare stream holds; the stream must read without a failure.
+Brisk::CvAppModel decode(const QByteArray& bytes);
+
 }  // namespace brisk_test

@@ -93,7 +93,8 @@ class ServerThread {
 };
 
 TEST(HttpsPostTest, TheServerIsCheckedAgainstTheGivenCertificatesOnly) {
-  if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+  // Qt's OpenSSL backend comes with Debian's Qt network package, which the set-up installs.
+  ASSERT_TRUE(QSslSocket::supportsSsl());
   QTemporaryDir dir;
   const SelfSigned server_identity = MakeSelfSigned(dir, "server");
   const SelfSigned other_identity = MakeSelfSigned(dir, "other");
