@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -196,23 +197,28 @@ void PutBigEndian(std::string& bytes, std::uint64_t value, int size) {
   }
 }
 
-// A mono 16-bit AIFF at 44100 Hz whose header claims 1.34e9 frames (8.45 hours) over 20 bytes.
-std::string AiffClaimingHours() {
+// A mono 16-bit AIFF at `rate` Hz whose header claims `frames` frames over 20 bytes of audio.
+std::string Aiff(std::uint32_t frames, std::uint32_t rate) {
   std::string bytes = "FORM";
   PutBigEndian(bytes, 66, 4);
   bytes += "AIFFCOMM";
   PutBigEndian(bytes, 18, 4);
   PutBigEndian(bytes, 1, 2);
-  PutBigEndian(bytes, 1341000000, 4);
+  PutBigEndian(bytes, frames, 4);
   PutBigEndian(bytes, 16, 2);
-  PutBigEndian(bytes, 0x400EAC44, 4);  // 44100 as an 80-bit extended float
-  PutBigEndian(bytes, 0, 6);
+  // The rate as an 80-bit extended float: a biased exponent, then the mantissa from its top bit.
+  const int width = std::bit_width(rate);
+  PutBigEndian(bytes, 16383 + width - 1, 2);
+  PutBigEndian(bytes, std::uint64_t{rate} << (64 - width), 8);
   bytes += "SSND";
   PutBigEndian(bytes, 28, 4);
   PutBigEndian(bytes, 0, 8);
   bytes.append(20, '\x10');
   return bytes;
 }
+
+// 1.34e9 frames at 44100 Hz: 8.45 hours.
+std::string AiffClaimingHours() { return Aiff(1341000000, 44100); }
 
 struct ClaimCase {
   std::string name;
@@ -256,6 +262,28 @@ TEST(Decoder, AFullReadLongerThanTheBoundIsRefused) {
   EXPECT_EQ(decoded.data, nullptr);
   EXPECT_TRUE(capture.Contains(google::GLOG_ERROR, "Cannot read"));
 }
+
+class SourceRateTest : public ::testing::TestWithParam<std::uint32_t> {};
+
+// Up to the highest rate audio interfaces offer a stream converts; above it the open fails at
+// once with the rate named, instead of setting up a converter for minutes.
+TEST_P(SourceRateTest, OnlyRatesUpToTheBoundOpen) {
+  const std::uint32_t rate = GetParam();
+  const std::string bytes = Aiff(10, rate);
+  cantiva::test::LogCapture capture;
+  media::FFmpegAudioDecoder decoder;
+  const audio::AudioProperties mono{1, 44100, audio::sample_format::kFloat};
+  const bool opened = decoder.OpenFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             bytes.size(), &mono);
+  const bool supported = rate <= media::FFmpegAudioDecoder::kMaxSampleRate;
+  EXPECT_EQ(opened, supported);
+  EXPECT_EQ(capture.Contains(google::GLOG_ERROR,
+                             "Cannot convert audio from " + std::to_string(rate) + " Hz"),
+            !supported);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, SourceRateTest,
+                         ::testing::Values(8000u, 768000u, 768001u, 10000000u, 2147483647u));
 
 struct OpenFailure {
   std::string content;

@@ -207,6 +207,11 @@ bool FFmpegAudioDecoder::makeResampler(int channels, int sampleRate, int sampleF
   if (!differs) {
     return true;
   }
+  if (sampleRate > kMaxSampleRate || sampleRate_ > kMaxSampleRate) {
+    LOG(ERROR) << "Cannot convert audio from " << sampleRate << " Hz to " << sampleRate_
+               << " Hz: rates above " << kMaxSampleRate << " Hz are not supported";
+    return false;
+  }
   AVChannelLayout in;
   AVChannelLayout out;
   api_->av_channel_layout_default(&in, channels);

@@ -26,8 +26,8 @@ struct FFmpegApi;
 // result (false, or a count of 0).
 //
 // The stream is followed frame by frame: a frame whose channel count, rate or sample format
-// differs from the one before gets a converter set up for it. No read holds more than
-// kMaxDecodedSeconds of output.
+// differs from the one before gets a converter set up for it; a stream above kMaxSampleRate
+// does not open (or stops decoding there). No read holds more than kMaxDecodedSeconds of output.
 //
 // FFmpeg is loaded by the first open of any decoder or encoder: a decoder made and destroyed
 // unopened touches nothing of it, and an open fails, logged, when FFmpeg cannot be loaded.
@@ -36,6 +36,10 @@ class FFmpegAudioDecoder {
   // The longest audio one full read yields, in seconds of output: the bound for one sung fragment
   // or one clip.
   static constexpr double kMaxDecodedSeconds = 3600.0;
+  // The highest rate converted, from the stream or to the caller: the highest audio interfaces
+  // offer. Setting up a converter takes time in proportion to the rate, so a header claiming
+  // billions of Hz would hold the open for minutes.
+  static constexpr int kMaxSampleRate = 768000;
 
   FFmpegAudioDecoder();
   ~FFmpegAudioDecoder();
