@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "dialog_finder.h"
+#include "fixed_now_clock.h"
 #include "view/common/search/rename_line_edit.h"
 #include "view/home/works/delete_work_dialog.h"
 #include "works_page_fixture.h"
@@ -17,7 +18,9 @@ namespace {
 
 class RecentWorksTest : public WorksPageFixture {
  protected:
-  const QDateTime now_ = QDateTime::currentDateTime();
+  // The rows say how long ago a work was saved; the suite must read the same at any hour.
+  FixedNowClock clock_{QDateTime(QDate(2026, 3, 14), QTime(15, 0))};
+  const QDateTime now_ = clock_.CurrentDateTime();
 
   // Saves the works, loads the page and shows it as the active window.
   std::unique_ptr<UserWorkWidget> PageWith(const QList<SavedWork>& works) {

@@ -30,21 +30,35 @@ TEST(WorkRowTextsTest, SingersAreAtMostThreeNamesThenAnEllipsisWord) {
 }
 
 TEST(WorkRowTextsTest, ChangeTimesReadRelativeToTheInjectedNow) {
-  const QDateTime now(QDate(2026, 3, 14), QTime(15, 0, 0));
-  const std::pair<QDateTime, const char*> cases[] = {
-      {now.addSecs(-30), "30秒前"},
-      {now, "刚刚"},
-      {now.addSecs(600), "刚刚"},
-      {now.addSecs(-59 * 60), "59分钟前"},
-      {now.addSecs(-(2 * 3600 + 5 * 60)), "2小时前"},
+  const QDateTime afternoon(QDate(2026, 3, 14), QTime(15, 0, 0));
+  const QDateTime after_midnight(QDate(2026, 3, 14), QTime(0, 30, 0));
+  const QDateTime new_year(QDate(2027, 1, 1), QTime(0, 0, 30));
+  const struct {
+    QDateTime time;
+    QDateTime now;
+    const char* text;
+  } cases[] = {
+      {afternoon.addSecs(-30), afternoon, "30秒前"},
+      {afternoon, afternoon, "刚刚"},
+      {afternoon.addSecs(600), afternoon, "刚刚"},
+      {afternoon.addSecs(-59 * 60), afternoon, "59分钟前"},
+      {afternoon.addSecs(-(2 * 3600 + 5 * 60)), afternoon, "2小时前"},
+      {afternoon.addSecs(-(14 * 3600 + 59 * 60)), afternoon, "14小时前"},
+      // Just after midnight, an hour ago was yesterday, and yesterday shows as a date.
+      {after_midnight.addSecs(-20 * 60), after_midnight, "20分钟前"},
+      {after_midnight.addSecs(-3600), after_midnight, "03-13"},
+      {afternoon.addDays(-1), afternoon, "03-13"},
+      {afternoon.addDays(-40), afternoon, "02-02"},
+      // Across the turn of a year: seconds before it are last year, and so is a year ago.
+      {new_year.addSecs(-60), new_year, "12-31"},
+      {new_year.addSecs(-31), new_year, "12-31"},
+      {new_year.addSecs(-20), new_year.addSecs(-15), "5秒前"},
+      {QDateTime(QDate(2025, 6, 1), QTime(9, 0)), new_year, "06-01"},
   };
-  for (const auto& [time, text] : cases) {
-    EXPECT_EQ(FormatRelativeTime(time, now), QString::fromUtf8(text))
-        << time.toString().toStdString();
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatRelativeTime(c.time, c.now), QString::fromUtf8(c.text))
+        << c.time.toString().toStdString() << " seen at " << c.now.toString().toStdString();
   }
-  const QDateTime just_after_midnight(QDate(2026, 3, 14), QTime(0, 1));
-  EXPECT_EQ(FormatRelativeTime(QDateTime(QDate(2026, 3, 13), QTime(23, 59)), just_after_midnight),
-            "03-13");
 }
 
 TEST(SortListWidgetItemTest, ItemsSortByTheirUserRoleValueNotTheirText) {

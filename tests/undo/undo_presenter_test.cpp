@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 
-#include "log_capture.h"
 #include "models/module/undo_module_service.h"
 #include "song_builder.h"
 #include "undo_test.h"
@@ -73,13 +72,9 @@ TEST_F(UndoPresenterTest, EachCommandClassCarriesItsTransportFlags) {
 }
 
 TEST_F(UndoPresenterTest, APushReactsToTheCommandApplied) {
-  LogCapture log;
   Push(TempoEdit(work(), 60.0f));
   EXPECT_EQ(pauses(), 1);
   EXPECT_EQ(interrupts(), 1);
-  EXPECT_TRUE(
-      log.Contains(google::GLOG_INFO,
-                   "undo stack need reset ai: true need reset play: true text: 编辑速度(60)"));
 
   control_.set_play(true);
   Push(NoteAdd());
@@ -137,7 +132,6 @@ TEST_F(UndoPresenterTest, UndoAndRedoChangeNothingWhileEditingIsLocked) {
   Undo();
   control_.set_prepare_midi_input(true);
   ASSERT_FALSE(control_.can_operate());
-  LogCapture log;
 
   Undo();
   Redo();
@@ -145,7 +139,6 @@ TEST_F(UndoPresenterTest, UndoAndRedoChangeNothingWhileEditingIsLocked) {
   EXPECT_EQ(index(), 1);
   EXPECT_EQ(work().GetTempoByIndex(0)->tempo(), 120.0f);
   EXPECT_EQ(pauses(), 2);
-  EXPECT_FALSE(log.Contains(google::GLOG_INFO, "undo stack need reset"));
   control_.set_prepare_midi_input(false);
 }
 

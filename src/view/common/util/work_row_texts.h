@@ -13,8 +13,7 @@ QString SecondsToMinSecText(int seconds);
 
 // How long ago |time| was, seen at |now|: "刚刚", seconds, minutes or hours ago on the same
 // day, else the date as "MM-dd". A time later today counts as now.
-QString FormatRelativeTime(const QDateTime& time,
-                           const QDateTime& now = QDateTime::currentDateTime());
+QString FormatRelativeTime(const QDateTime& time, const QDateTime& now);
 
 // At most three names joined with "、", followed by "等" when there are more.
 QString JoinSingerNames(const QList<QString>& names);

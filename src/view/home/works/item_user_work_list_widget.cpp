@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "util/path_utils.h"
+#include "view/common/clock/ui_clock.h"
 #include "view/common/util/work_row_texts.h"
 #include "view/home/works/work_list_frame.h"
 
@@ -40,7 +41,7 @@ ItemUserWorkListWidget::ItemUserWorkListWidget(const std::shared_ptr<UserWorkInf
   set_work_path(info_->GetPath());
   set_duration(info_->GetDuration());
   set_singers(info_->getSingers());
-  time_text_ = FormatRelativeTime(info_->GetOperateTime());
+  time_text_ = FormatRelativeTime(info_->GetOperateTime(), UiClock::instance()->CurrentDateTime());
   item_proj_lst_mdf_time_lb_->setText(time_text_);
 
   rename_edit_->move(kRenameEditorPosition);
