@@ -35,8 +35,20 @@ inline constexpr char kQrUniKey[] = "local-qr-key";
 // A singer of the local catalogue.
 struct LocalSinger {
   const char* id;
+  // The voice the synthesis service is asked for.
+  const char* font;
   const char* name;
+  // "Female" or "Male", as the catalogue writes it.
+  const char* gender;
+  // The style tags, the first of which the singer library offers as a filter.
+  const char* tags[2];
+  // "Hot" or "New": the badge the hot and newest filters pick.
+  const char* badge;
   bool rap;
+  // The avatar's colour, 0xRRGGBB.
+  unsigned colour;
+  // The MIDI pitch the audition starts on.
+  int audition_pitch;
 };
 
 // The singer every bundled template names, and that new tracks get.
@@ -48,6 +60,11 @@ inline constexpr char kTemplateSingerName[] = "默认歌手";
 std::span<const LocalSinger> LocalSingers();
 // The ids of LocalSingers(), in the same order.
 QStringList LocalSingerIds();
+// The id of the note tutorial's singer, also in the catalogue.
+inline constexpr char kNoteGuideSingerId[] = "6f1c2a7e-3b9d-4e58-a0c4-2d7f9b1e8c35";
+// The material kinds the material library lists: accompaniments and rhythm patterns.
+inline constexpr char kAccompanimentType[] = "beat";
+inline constexpr char kRhythmPatternType[] = "flow";
 
 // The folder the world lives in when nobody names one:
 // $XDG_DATA_HOME/Cantiva/local-world (XDG_DATA_HOME defaulting to ~/.local/share).
