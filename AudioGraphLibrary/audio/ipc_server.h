@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 namespace audio {
 
@@ -9,10 +11,18 @@ class VstConnection;
 
 // The listening end of the plug-in link: a TCP listener on the loopback interface only, whose
 // thread accepts each connecting plug-in and hands it to the one connection. A peer that belongs
-// to another user of the machine is refused with a log line: only the user's own workstation
-// may drive the transport and hear the audio.
+// to another user of the machine is refused: only the user's own workstation may drive the
+// transport and hear the audio. While a plug-in is served, a newcomer takes over only once it
+// has spoken the link's handshake (a frame header with the magic and a length within the
+// limit); anything else, a web page or a port scan, is closed and the plug-in keeps its link.
+// Each kind of refusal is logged once for the listener's life, however often it comes.
 class IpcServer {
  public:
+  // Newcomers waiting for their handshake at once; more are closed as they come.
+  static constexpr std::size_t kMaxWaitingNewcomers = 8;
+  // How long a newcomer may take to send its handshake.
+  static constexpr std::chrono::seconds kHandshakeWait{10};
+
   explicit IpcServer(VstConnection& connection);
   ~IpcServer();
   IpcServer(const IpcServer&) = delete;
@@ -27,7 +37,16 @@ class IpcServer {
   void sendMessage(const float* samples, int count);
 
  private:
+  struct Newcomer {
+    int socket;
+    std::chrono::steady_clock::time_point deadline;
+  };
+
   void run();
+  void accept();
+  // Hands the newcomer over once its handshake is there; false while it is still awaited.
+  bool settle(const Newcomer& newcomer);
+  void refuse(int socket, bool& logged, const std::string& why);
   void closeListener();
 
   VstConnection& connection_;
@@ -36,6 +55,10 @@ class IpcServer {
   int wake_[2] = {-1, -1};
   std::atomic<int> port_{-1};
   std::thread thread_;
+  // The listening thread's own.
+  std::vector<Newcomer> newcomers_;
+  bool loggedForeignUser_ = false;
+  bool loggedNoHandshake_ = false;
 };
 
 }  // namespace audio

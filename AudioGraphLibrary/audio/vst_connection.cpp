@@ -101,6 +101,11 @@ void VstConnection::initialiseWithSocket(int socket) {
   }
 }
 
+bool VstConnection::isServing() {
+  std::lock_guard lock(socketMutex_);
+  return socket_ >= 0;
+}
+
 void VstConnection::disconnect() { closeCurrent(true); }
 
 void VstConnection::closeCurrent(bool notify) {

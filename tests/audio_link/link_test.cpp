@@ -31,6 +31,12 @@ constexpr int kBlock = 512;
 // An account with no rights of its own, to connect as another user.
 constexpr uid_t kNobody = 65534;
 
+int WarningLines(const LogCapture& log) {
+  int lines = 0;
+  for (const auto& record : log.records()) lines += record.severity == google::GLOG_WARNING;
+  return lines;
+}
+
 // An engine whose link listens on a free port, with the plug-in slots recording what arrives.
 class LinkTest : public EngineTest {
  protected:
@@ -214,43 +220,78 @@ TEST_F(LinkTest, ThePeersOwnerIsFoundForEachOfManyConnections) {
   close(listener);
 }
 
-TEST_F(LinkTest, ANewcomerTakesTheConnectionOverWithoutANewNotification) {
+TEST_F(LinkTest, ANewcomerTakesTheConnectionOverOnceItSpeaksWithoutANewNotification) {
   auto first = connectClient();
   ASSERT_TRUE(WaitUntil([&] { return made_.load() == 1; }));
   auto second = connectClient();
-  EXPECT_TRUE(first->waitForClose());
+  // Its handshake frame is read whole by the connection it takes over.
   second->send("START");
+  EXPECT_TRUE(first->waitForClose());
   ASSERT_TRUE(WaitUntil([&] { return plays_.load() == 1; }));
+  second->send("STOP");
+  ASSERT_TRUE(WaitUntil([&] { return stops_.load() == 1; }));
   EXPECT_EQ(made_.load(), 1);
   EXPECT_EQ(lost_.load(), 0);
 }
 
-TEST_F(LinkTest, AConnectionFromAnotherUserIsRefused) {
+// A web page's request or a port scan must not cost the plug-in its audio.
+TEST_F(LinkTest, NewcomersWithoutTheHandshakeAreClosedOnceLoggedAndLeaveTheLinkUp) {
+  LogCapture log;
+  auto plugin = connectClient();
+  ASSERT_TRUE(WaitUntil([&] { return made_.load() == 1; }));
+  const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const std::vector<std::vector<unsigned char>> strangers = {
+      std::vector<unsigned char>(request.begin(), request.end()),
+      FrameHeader(0x12345678u, 5),
+      FrameHeader(audio::VstConnection::kMagic, audio::VstConnection::kMaxPayloadBytes + 1),
+      {},
+  };
+  for (const auto& bytes : strangers) {
+    auto stranger = connectClient();
+    stranger->sendBytes(bytes);
+    if (bytes.empty()) continue;
+    EXPECT_TRUE(stranger->waitForClose());
+  }
+  // Hung up at once, before a byte: also no handshake.
+  connectClient().reset();
+
+  plugin->send("START");
+  ASSERT_TRUE(WaitUntil([&] { return plays_.load() == 1; }));
+  EXPECT_FALSE(plugin->hasPendingBytes());
+  EXPECT_EQ(lost_.load(), 0);
+  EXPECT_EQ(WarningLines(log), 1);
+  EXPECT_TRUE(log.Contains(google::GLOG_WARNING, "did not open with the link's handshake"));
+}
+
+TEST_F(LinkTest, ConnectionsFromAnotherUserAreRefusedAndLoggedOnce) {
   if (geteuid() != 0) GTEST_SKIP() << "connecting as another user needs the tests to run as root";
   LogCapture log;
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // Only system calls from here on: the child of a threaded process.
-    alarm(20);
-    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port_));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(3);
-    char byte;
-    // The engine closes the connection at once.
-    _exit(recv(socket, &byte, 1, 0) == 0 ? 0 : 4);
+  for (int knock = 0; knock < 3; ++knock) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Only system calls from here on: the child of a threaded process.
+      alarm(20);
+      if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+      const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(static_cast<std::uint16_t>(port_));
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(3);
+      char byte;
+      // The engine closes the connection at once.
+      _exit(recv(socket, &byte, 1, 0) == 0 ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(WaitUntil([&] {
     return log.Contains(google::GLOG_WARNING, "Refused a link connection from user 65534");
   }));
+  EXPECT_EQ(WarningLines(log), 1);
   EXPECT_EQ(made_.load(), 0);
 
   // The user's own plug-in still connects.
