@@ -59,6 +59,17 @@ TEST_F(AboutDialogsTest, AboutShowsVersionAndBuild) {
   EXPECT_EQ(dialog.width(), 360);
 }
 
+TEST_F(AboutDialogsTest, AboutSaysTheProgramIsFreeSoftwareUnderTheGpl) {
+  AboutCvDialog dialog;
+  const QString notice = dialog.findChild<QLabel*>("notice_label")->text();
+  for (const char* part :
+       {"Tunevale·Cantiva 是自由软件", "GNU 通用公共许可证", "第 3 版", "任何更新的版本",
+        "不提供任何担保", "LICENSE", "https://www.gnu.org/licenses/gpl-3.0.html"}) {
+    EXPECT_TRUE(notice.contains(QString::fromUtf8(part))) << part;
+  }
+  EXPECT_FALSE(notice.contains(QString::fromUtf8("保留所有权利")));
+}
+
 TEST_F(AboutDialogsTest, KeyOneSwitchesTheLimiterOnOncePerPress) {
   AboutCvDialog dialog;
   PressKey1(&dialog, false);

@@ -29,6 +29,7 @@ constexpr int kRowSpacing = 16;
 constexpr int kHeadSpacing = 12;
 constexpr char kLogo[] = ":/img/home/cantiva_logo";
 constexpr char kName[] = ":/img/home/app_name_logo_small";
+constexpr char kLicenceTextUrl[] = "https://www.gnu.org/licenses/gpl-3.0.html";
 
 QLabel* Picture(const char* path, QSize size, QWidget* parent) {
   auto* label = new QLabel(parent);
@@ -71,9 +72,13 @@ AboutCvDialog::AboutCvDialog(QWidget* parent) : QDialog(parent) {
   head->addStretch();
   column->addLayout(head);
 
+  // The notices the licence asks an interactive program to show: that it is free software
+  // under the GPL, that there is no warranty, and where the licence's text is.
   auto* notice = new QLabel(
-      tr("Tunevale·Cantiva 的软件、界面与声音资源受著作权法保护；“Tunevale”与“Cantiva”为其权利人"
-         "的商标。保留所有权利。"),
+      tr("Tunevale·Cantiva 是自由软件：你可以依照自由软件基金会发布的 GNU 通用公共许可证"
+         "（GPL）第 3 版，或（由你选择）任何更新的版本，重新发布和修改它。本程序不提供任何担保。"
+         "许可证全文见源代码中的 LICENSE 文件，或 %1 。“Tunevale”与“Cantiva”为其权利人的商标。")
+          .arg(QLatin1String(kLicenceTextUrl)),
       body);
   notice->setObjectName("notice_label");
   notice->setTextFormat(Qt::PlainText);
