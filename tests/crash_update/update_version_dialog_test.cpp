@@ -314,13 +314,19 @@ TEST_F(UpdateVersionDialogTest, StandInInstallerVerifiesUnpacksAndStartsNothing)
   EXPECT_FALSE(QFileInfo::exists(UpdateFolder() + "/update_mac.sh"));
 }
 
-TEST_F(UpdateVersionDialogTest, ProgramOutsideABundleInstallsNothing) {
+TEST_F(UpdateVersionDialogTest, ProgramOutsideABundleSaysWhereTheVerifiedPackageWasUnpacked) {
   context_.program_folder = [this] { return dir_.path(); };
   Open(Info());
   Click("update_button");
-  EXPECT_TRUE(WaitFor([&] { return FailedToast(); }));
+  const QString unpacked = QDir(UpdateFolder()).absoluteFilePath(kBundle);
+  EXPECT_TRUE(WaitFor([&] { return ToastLevelIs(ToastMsg::TOAST_INFO); }));
+  EXPECT_EQ(ToastText(), "新版本已下载并校验通过，已解压到：" + unpacked +
+                             "。本程序不是从应用包运行的，无法自动安装，请手动安装。");
+  EXPECT_FALSE(ToastText().contains(kFailed));
+  EXPECT_TRUE(QFileInfo(unpacked + "/Contents/MacOS/cantiva").isFile());
   EXPECT_TRUE(installs_.isEmpty());
   EXPECT_EQ(exits_, 0);
+  EXPECT_TRUE(Offering());
 }
 
 TEST(UpdateScriptTest, ScriptIsValidBash) {

@@ -42,10 +42,13 @@ self_update::InstallOutcome InstallPackage(const QString& package, const QString
   UpdateInstallContext* context = UpdateInstallContext::instance();
   const QString program_folder = context->program_folder();
   const QString install_folder = InstallFolderOf(program_folder);
+  // A program outside a bundle (a Linux or Windows build) has nothing to swap: the verified
+  // package is unpacked, and the user is told where, not that the download failed.
   if (install_folder.isEmpty()) {
-    return {
-        Kind::kFailed,
-        QStringLiteral("the program does not run from %1: %2").arg(kAppBundleName, program_folder)};
+    return {Kind::kReportOnly,
+            QStringLiteral("新版本已下载并校验通过，已解压到：%1。本程序不是从应用包运行的，"
+                           "无法自动安装，请手动安装。")
+                .arg(QDir(folder).filePath(kAppBundleName))};
   }
   return context->make_installer()->Install(
       {install_folder, kAppBundleName, folder, kAppBundleName});
