@@ -1,5 +1,11 @@
 #include "view/dialog/login/login_new_dialog.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -20,6 +26,8 @@ namespace cantiva::test {
 namespace {
 
 constexpr char kWrongState[] = "fedcba9876543210fedcba9876543210";
+// An account with no rights of its own, to connect as another user.
+constexpr uid_t kNobody = 65534;
 
 // What a client got back on one connection, read until the listener closed it.
 struct Exchange {
@@ -81,7 +89,7 @@ TEST_F(LoginNewDialogTest, BrowserSignInThroughTheServiceStoresTheConfiguredPair
   Open();
   ASSERT_EQ(urls_.urls().size(), 1);
   const QString url = urls_.urls().at(0).toString();
-  const QString prefix = service_->base_url() + "/union/login/?redirect=http://localhost:";
+  const QString prefix = service_->base_url() + "/union/login/?redirect=http://127.0.0.1:";
   ASSERT_TRUE(url.startsWith(prefix)) << url.toStdString();
   const int port = Redirect().port();
   EXPECT_GE(port, 10001);
@@ -162,6 +170,44 @@ TEST_F(LoginNewDialogTest, RequestsWithoutTheStartedLoginsPairGetNothing) {
   EXPECT_TRUE(split.received.startsWith("HTTP/1.1 200 OK"));
   EXPECT_EQ(account_.getTunevaleAccessToken(), "a");
   EXPECT_EQ(account_.getTunevaleRefreshToken(), "c");
+}
+
+// Another user of the machine reads the port and the state from the browser's command line.
+TEST_F(LoginNewDialogTest, AConnectionFromAnotherUserGetsNothingAndSignsNothingIn) {
+  ASSERT_TRUE(service_);
+  ASSERT_EQ(geteuid(), 0u) << "connecting as another user needs the tests to run as root";
+  Open();
+  const QByteArray request = Line("/" + State() + "/?token=EVIL&refresh=EVIL2");
+  const quint16 port = static_cast<quint16>(Redirect().port());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Only system calls from here on: the child of a threaded process.
+    alarm(20);
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(3);
+    send(socket, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL);
+    char byte;
+    // Closed unanswered: the read ends (or is reset) without a byte.
+    _exit(recv(socket, &byte, 1, 0) <= 0 ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_TRUE(WaitFor([&] { return waitpid(child, &status, WNOHANG) == child; }, 20000));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  QTest::qWait(100);
+  EXPECT_TRUE(account_.getTunevaleAccessToken().isEmpty());
+  EXPECT_EQ(finished_->count(), 0);
+
+  // The user's own browser still signs in.
+  const Exchange own = Send({Line("/" + State() + "/?token=A&r=R")});
+  EXPECT_TRUE(own.received.startsWith("HTTP/1.1 200 OK"));
+  EXPECT_EQ(account_.getTunevaleAccessToken(), "A");
 }
 
 TEST_F(LoginNewDialogTest, IdleConnectionIsClosedAfterThirtySeconds) {

@@ -1,10 +1,14 @@
 #include "view/dialog/login/local_token_listener.h"
 
+#include <unistd.h>
+
 #include <QHostAddress>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "audio/peer_owner.h"
+#include "models/util/model_log.h"
 #include "view/common/clock/ui_clock.h"
 #include "view/common/clock/ui_timer.h"
 
@@ -41,6 +45,11 @@ void LocalTokenListener::close() { server_->close(); }
 void LocalTokenListener::TakeConnections() {
   while (server_->hasPendingConnections()) {
     QTcpSocket* socket = server_->nextPendingConnection();
+    if (!FromThisUser(*socket)) {
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
     received_.insert(socket, QByteArray());
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
@@ -53,6 +62,20 @@ void LocalTokenListener::TakeConnections() {
     connect(deadline, &UiTimer::timeout, socket, &QTcpSocket::abort);
     deadline->start(kConnectionTimeoutMs);
   }
+}
+
+bool LocalTokenListener::FromThisUser(const QTcpSocket& socket) {
+  const std::optional<uid_t> owner =
+      audio::loopbackPeerOwner(static_cast<int>(socket.socketDescriptor()));
+  if (owner && *owner == geteuid()) return true;
+  // Another user may knock as often as they like; the log notes it once.
+  if (!refusal_logged_) {
+    refusal_logged_ = true;
+    MODEL_LOG(WARNING, LOG_CAT_APP)
+        << "Refused a sign-in connection from "
+        << (owner ? "user " + std::to_string(*owner) : std::string("an unknown user"));
+  }
+  return false;
 }
 
 void LocalTokenListener::OnReadyRead(QTcpSocket* socket) {

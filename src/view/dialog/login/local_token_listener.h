@@ -13,7 +13,9 @@ namespace cantiva {
 
 class UiTimer;
 
-// A one-shot HTTP listener on the IPv4 loopback interface for the browser's redirect. Each
+// A one-shot HTTP listener on the IPv4 loopback interface for the browser's redirect. The port
+// and the state are on the browser's command line, which every user of the machine can read,
+// so a connection from another user is closed at once, unread (and logged once). Each
 // connection's bytes are gathered until the request line's CR LF (at most 8 KiB) and handed
 // to the request handler; a connection that sends a longer line, or no whole line within
 // 30 s, is closed without an answer, and so is one whose line the handler does not take.
@@ -51,12 +53,14 @@ class LocalTokenListener : public QObject {
 
  private:
   void TakeConnections();
+  bool FromThisUser(const QTcpSocket& socket);
   void OnReadyRead(QTcpSocket* socket);
   void Drop(QTcpSocket* socket);
 
   RequestHandler handler_;
   QTcpServer* server_;
   QHash<QTcpSocket*, QByteArray> received_;
+  bool refusal_logged_ = false;
 };
 
 }  // namespace cantiva

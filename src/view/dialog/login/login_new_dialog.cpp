@@ -24,7 +24,9 @@ constexpr QSize kSpinnerSize{58, 58};
 constexpr int kButtonStripHeight = 60;
 constexpr int kButtonMargin = 20;
 constexpr char kLoginPath[] = "/union/login/";
-constexpr char kRedirect[] = "?redirect=http://localhost:";
+// The address the listener binds: "localhost" may resolve to [::1], where another user could
+// listen on the same port and receive the state and the tokens.
+constexpr char kRedirect[] = "?redirect=http://127.0.0.1:";
 constexpr char kCrLf[] = "\r\n";
 
 constexpr char kSuccessPage[] =
