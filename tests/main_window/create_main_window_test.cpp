@@ -10,6 +10,7 @@
 #include "main_window_fixture.h"
 #include "models/local/setting_keys.h"
 #include "models/module/create_module_service.h"
+#include "models/work/user_work_center.h"
 #include "view/chat/chat_widget.h"
 #include "view/create/create_main_presenter.h"
 #include "view/create/open_editor_window.h"
@@ -244,6 +245,15 @@ TEST_F(CreateMainWindowTest, AnAudioDeviceChangeIsToldAsAToast) {
   emit control_.AudioDeviceChanged();
   EXPECT_EQ(window_->tips,
             QStringList{"0 检测到音频设备发生变化，如有需求可以在偏好设置中进行调整"});
+}
+
+TEST_F(CreateMainWindowTest, ARefusedProjectIsToldAsAnErrorWithItsReason) {
+  MakeWindow();
+  const QString reason = QString::fromUtf8("打开工程失败，请重试：/songs/a.mela3（BPM不符合规范）");
+  emit UserWorkCenter::instance()->SnOpenWorkFailByWorkCenter("/songs/a.mela3", reason);
+  EXPECT_EQ(window_->tips,
+            QStringList{QStringLiteral("%1 %2").arg(ToastMsg::TOAST_ERROR).arg(reason)});
+  EXPECT_EQ(window_->spinner.value(window_->spinner.size() - 1), "hide");
 }
 
 TEST_F(CreateMainWindowTest, AnOpenedWorkClearsTheUnsavedFlag) {

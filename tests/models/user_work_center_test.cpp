@@ -166,6 +166,16 @@ TEST_F(UserWorkCenterTest, OpeningAListedPathOpensThatRecord) {
 }
 
 TEST_F(UserWorkCenterTest, OpenFailuresReportTheirTexts) {
+  const QString broken = dir_.filePath("broken.mela3");
+  {
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xff\xff\xff not a project");
+  }
+  const QString too_fast = dir_.filePath("too_fast.mela3");
+  auto fast_work = Center::CreateEmptyWork();
+  fast_work->ModifyTempo(0, 999.0f);
+  ASSERT_TRUE(ProjectFileManager().WriteWorkFile(fast_work, too_fast));
   const struct {
     Center::WorkOpenType type;
     int id;
@@ -174,7 +184,11 @@ TEST_F(UserWorkCenterTest, OpenFailuresReportTheirTexts) {
   } cases[] = {
       {Center::Path, -1, "/no/such.mela3", "工程不存在：/no/such.mela3"},
       {Center::Existed, 77, "/no/such.mela3", "打开工程失败，请重试：/no/such.mela3"},
-      {Center::Template, -1, "/no/such.mela3", "打开模版工程失败，请重试：/no/such.mela3"},
+      {Center::Template, -1, "/no/such.mela3",
+       "打开模版工程失败，请重试：/no/such.mela3（文件不存在）"},
+      // The reader's reason reaches the user, not only the log.
+      {Center::Path, -1, broken, "打开工程失败，请重试：" + broken + "（proto解析错误）"},
+      {Center::Path, -1, too_fast, "打开工程失败，请重试：" + too_fast + "（BPM不符合规范）"},
   };
   for (const auto& c : cases) {
     std::atomic<QThread*> emitted_on = nullptr;

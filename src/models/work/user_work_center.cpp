@@ -28,7 +28,14 @@ constexpr int kEmptyWorkDuration = 115200;
 constexpr int kEmptyWorkLoopEnd = 7680;
 constexpr int kEmptyWorkPatternLength = 21120;
 
-QString OpenFailedTips(const QString& path) { return "打开工程失败，请重试：" + path; }
+// The user is told why the reader refused the file, not only the log.
+QString WithReason(const QString& tips, const QString& reason) {
+  return reason.isEmpty() ? tips : tips + "（" + reason + "）";
+}
+
+QString OpenFailedTips(const QString& path, const QString& reason = QString()) {
+  return WithReason("打开工程失败，请重试：" + path, reason);
+}
 
 }  // namespace
 
@@ -209,10 +216,11 @@ void UserWorkCenter::SlInsertWorkInfoSuccess(int new_id, int work_temp_id,
   if (opened_by_path) {
     // The file is read on the pool; the listed work opens back here.
     QThreadPool::globalInstance()->start([this, new_id, record, path] {
-      const std::shared_ptr<Work> work = ParseWorkFile(path);
-      RunOnUiThread([this, new_id, record, path, work] {
+      QString reason;
+      const std::shared_ptr<Work> work = ParseWorkFile(path, &reason);
+      RunOnUiThread([this, new_id, record, path, work, reason] {
         if (!work) {
-          emit SnOpenWorkFailByWorkCenter(path, OpenFailedTips(path));
+          emit SnOpenWorkFailByWorkCenter(path, OpenFailedTips(path, reason));
           return;
         }
         work->SetId(new_id);
@@ -350,11 +358,12 @@ void UserWorkCenter::OpenWork(const WorkOpenType& type, int id, const QString& p
   });
 }
 
-std::shared_ptr<Work> UserWorkCenter::ParseWorkFile(const QString& path) {
+std::shared_ptr<Work> UserWorkCenter::ParseWorkFile(const QString& path, QString* reason) {
   WorksParseError error(WorksParseError::kNoError);
   std::shared_ptr<Work> work = OpenSongFile(path, &error);
   if (error.code() != WorksParseError::kNoError) {
     MODEL_LOG(WARNING, LOG_CAT_WORK) << "打开工程失败：" << error.errorString();
+    if (reason != nullptr) *reason = error.errorString();
     return nullptr;
   }
   return work;
@@ -410,9 +419,10 @@ void UserWorkCenter::OpenExistedWork(int id, const QString& path) {
     std::lock_guard lock(mutex_);
     record_path = record->GetPath();
   }
-  const std::shared_ptr<Work> work = ParseWorkFile(record_path);
+  QString reason;
+  const std::shared_ptr<Work> work = ParseWorkFile(record_path, &reason);
   if (!work) {
-    ReportOpenFailure(record_path, OpenFailedTips(record_path));
+    ReportOpenFailure(record_path, OpenFailedTips(record_path, reason));
     return;
   }
   RunOnUiThread([this, id, work, record] {
@@ -429,9 +439,10 @@ void UserWorkCenter::OpenNewWork(int, const QString&) {
 
 void UserWorkCenter::OpenTemplateWork(int, const QString& path) {
   const int id = NewTemporaryId();
-  const std::shared_ptr<Work> work = ParseWorkFile(path);
+  QString reason;
+  const std::shared_ptr<Work> work = ParseWorkFile(path, &reason);
   if (!work) {
-    ReportOpenFailure(path, "打开模版工程失败，请重试：" + path);
+    ReportOpenFailure(path, WithReason("打开模版工程失败，请重试：" + path, reason));
     return;
   }
   // The template file is never overwritten: the first save asks for a path.

@@ -86,8 +86,9 @@ class UserWorkCenter : public QObject {
   // A new empty work with the preferences' tempo, key and time signature (any thread).
   static std::shared_ptr<Work> CreateEmptyWork();
   // Reads a song file through OpenSongFile, lyric tables first; null (and a warning) when it
-  // cannot be read. Blocks: pool threads only.
-  static std::shared_ptr<Work> ParseWorkFile(const QString& path);
+  // cannot be read, with the reader's reason in |reason| when given (empty when the reader
+  // named none). Blocks: pool threads only.
+  static std::shared_ptr<Work> ParseWorkFile(const QString& path, QString* reason = nullptr);
 
  signals:
   void SnLoadUserWorkInfosSuccessByWorkCenter(

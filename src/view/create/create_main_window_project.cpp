@@ -176,7 +176,7 @@ void CreateMainWindow::OpenExistWorksSuccess(const std::shared_ptr<Work>&) {
 
 void CreateMainWindow::OpenExistWorksFail(const QString& message) {
   HideLoading();
-  showTips(message, ToastMsg::TOAST_NORMAL);
+  showTips(message, ToastMsg::TOAST_ERROR);
 }
 
 void CreateMainWindow::SaveWorksSuccess(bool save_as) {
