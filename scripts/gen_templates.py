@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Writes the template works archive resources/templates/template_projects_v2.zip.
 
-Each template is a short melody written as a JSON score, turned into a ".mela3" project by
-our own project writer (the cantiva-project tool), plus a short chord accompaniment made by
-FFmpeg. The accompaniment is added to the project as an audio track with protoc's text form
-of the project schema; it is stored under the MD5 of its content, the name under which the
-project reader finds an audio file beside the project.
+Each template is a short song of our own (melody and lyrics written here, lyrics with their
+pinyin), turned into a ".mela3" project by our own project writer (the cantiva-project
+tool), plus a chord accompaniment made by FFmpeg that lasts as long as the song. The singing
+track is named, and the accompaniment is added as an audio track, with protoc's text form of
+the project schema; the accompaniment is stored under the MD5 of its content, the name under
+which the project reader finds an audio file beside the project. The archive is the same
+bytes on every run.
 
 usage: scripts/gen_templates.py BUILD_DIR
   BUILD_DIR holds a build of the cantiva-project target (tools/project_tool/cantiva-project).
 """
+import codecs
 import hashlib
 import json
 import os
@@ -22,40 +25,147 @@ import zipfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TOP = "template_projects_v2"
 OUTPUT = os.path.join(ROOT, "resources", "templates", TOP + ".zip")
-SECONDS = 4
 TICKS_PER_QUARTER = 480
+SIXTEENTHS_PER_QUARTER = 4
 # What the song lasts past its last pattern, as the project reader gives an imported score.
 SONG_END_MARGIN = TICKS_PER_QUARTER
 # A fixed date for every archive entry, so that the archive is reproducible.
 ENTRY_DATE = (2024, 1, 1, 0, 0, 0)
+# Every template is a song one can learn from: long enough to hold verses, short enough to
+# read at a glance.
+MIN_SECONDS = 20
+MAX_SECONDS = 60
+# The singer every template names (the catalogue's default singer).
+SINGER_NAME = "默认歌手"
+SINGING_TRACK_NAME = "主唱"
+# The singing track's name field in the project schema (SingingTrack.name = 4), length-
+# delimited.
+TRACK_NAME_TAG = (4 << 3) | 2
 
-NOTE_FREQUENCIES = {"C": 261.63, "D": 293.66, "E": 329.63, "F": 349.23, "G": 392.0,
-                    "A": 440.0, "B": 493.88}
+NOTE_NAMES = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
+SCALES = {"major": [0, 2, 4, 5, 7, 9, 11], "minor": [0, 2, 3, 5, 7, 8, 10]}
 
-# name, bpm, styles, sort, chord of the accompaniment, notes as (pitch, sixteenths, lyric, pinyin)
+# Rhythms of one melody line (two 4/4 bars), in sixteenths, by the line's number of notes.
+RHYTHMS = {
+    5: [4, 4, 8, 8, 8],
+    6: [4, 4, 4, 4, 8, 8],
+    7: [4, 4, 4, 4, 4, 4, 8],
+    8: [4, 4, 4, 4, 4, 4, 4, 4],
+}
+
+# Each template: name, bpm, styles, sort, key (MIDI number of the tonic and scale), the
+# accompaniment's chord (MIDI numbers), the melody as lines of scale degrees ("'" an octave
+# up, "," down) with an optional rhythm, and verses sung to it: one line of lyrics and one of
+# pinyin (toneless, a syllable per character) for each melody line.
 TEMPLATES = [
-    ("小星星", 100, ["儿歌"], 1, "CEG",
-     [("C5", 4, "一", "yi"), ("C5", 4, "闪", "shan"), ("G5", 4, "一", "yi"), ("G5", 4, "闪", "shan"),
-      ("A5", 4, "亮", "liang"), ("A5", 4, "晶", "jing"), ("G5", 8, "晶", "jing")]),
-    ("Morning Walk", 96, ["Pop"], 2, "FAC",
-     [("F4", 4, "早", "zao"), ("A4", 4, "上", "shang"), ("C5", 8, "好", "hao"), ("A4", 8, "啊", "a")]),
-    ("Night Drive", 110, ["Electronic"], 3, "ACE",
-     [("A4", 4, "夜", "ye"), ("C5", 4, "色", "se"), ("E5", 8, "里", "li"), ("D5", 8, "走", "zou")]),
-    ("Sunny Pop", 120, ["Pop"], 4, "GBD",
-     [("G4", 4, "阳", "yang"), ("B4", 4, "光", "guang"), ("D5", 4, "明", "ming"),
-      ("B4", 4, "媚", "mei")]),
-    ("Quiet Ballad", 72, ["Ballad"], 5, "DFA",
-     [("D5", 8, "静", "jing"), ("F5", 8, "静", "jing"), ("A4", 16, "听", "ting")]),
-    ("Rainy Day", 84, ["Ballad"], 6, "EGB",
-     [("E5", 4, "下", "xia"), ("G5", 4, "雨", "yu"), ("B4", 8, "天", "tian"), ("E5", 8, "啦", "la")]),
-    ("City Lights", 128, ["Electronic", "Pop"], 7, "CEG",
-     [("C5", 2, "城", "cheng"), ("E5", 2, "市", "shi"), ("G5", 4, "灯", "deng"),
-      ("E5", 8, "光", "guang")]),
-    ("Folk Road", 90, ["Folk"], 8, "GBD",
-     [("G4", 4, "远", "yuan"), ("A4", 4, "方", "fang"), ("B4", 8, "的", "de"), ("D5", 8, "路", "lu")]),
-    ("Spring Song", 104, ["Folk", "儿歌"], 9, "FAC",
-     [("F5", 4, "春", "chun"), ("E5", 4, "天", "tian"), ("D5", 4, "来", "lai"),
-      ("C5", 4, "了", "le")]),
+    {"name": "数星星", "bpm": 100, "styles": ["儿歌"], "sort": 1, "tonic": 72, "scale": "major",
+     "chord": [60, 64, 67],
+     "melody": ["1 3 5 5 6 5 3", "2 3 4 4 3 2 1", "5 5 6 6 5 3 2", "1 2 3 5 3 2 1"],
+     "verses": [
+         [("天上星星一颗颗", "tian shang xing xing yi ke ke"),
+          ("我和妈妈数着它", "wo he ma ma shu zhe ta"),
+          ("一颗两颗三四颗", "yi ke liang ke san si ke"),
+          ("数到月亮笑哈哈", "shu dao yue liang xiao ha ha")],
+         [("风儿轻轻吹过来", "feng er qing qing chui guo lai"),
+          ("星星眨眼不说话", "xing xing zha yan bu shuo hua"),
+          ("小小手儿拍一拍", "xiao xiao shou er pai yi pai"),
+          ("明天晚上再见啦", "ming tian wan shang zai jian la")]]},
+    {"name": "清晨散步", "bpm": 96, "styles": ["流行"], "sort": 2, "tonic": 65,
+     "scale": "major", "chord": [65, 69, 72],
+     "melody": ["1 2 3 5 3 2", "3 5 6 1' 6 5", "6 5 3 2 1 2", "3 2 1 2 6, 1"],
+     "verses": [
+         [("清晨推开窗户", "qing chen tui kai chuang hu"),
+          ("阳光洒在桌上", "yang guang sa zai zhuo shang"),
+          ("背上小小书包", "bei shang xiao xiao shu bao"),
+          ("走过长长街道", "zou guo chang chang jie dao")],
+         [("路边花儿开了", "lu bian hua er kai le"),
+          ("树上鸟儿在唱", "shu shang niao er zai chang"),
+          ("一步一步向前", "yi bu yi bu xiang qian"),
+          ("心里满是希望", "xin li man shi xi wang")]]},
+    {"name": "夜色里", "bpm": 112, "styles": ["电子"], "sort": 3, "tonic": 69,
+     "scale": "minor", "chord": [57, 60, 64],
+     "melody": ["1 1 3 3 5 5 3 1", "7, 7, 2 2 4 4 3 2", "1 1 3 3 5 5 6 5", "4 3 2 7, 1 1 1 1"],
+     "verses": [
+         [("夜色慢慢铺满城市", "ye se man man pu man cheng shi"),
+          ("路灯一盏一盏亮起", "lu deng yi zhan yi zhan liang qi"),
+          ("我把车窗轻轻摇下", "wo ba che chuang qing qing yao xia"),
+          ("让风带走一天心事", "rang feng dai zou yi tian xin shi")],
+         [("耳机里面放着老歌", "er ji li mian fang zhe lao ge"),
+          ("节拍跟着心跳一起", "jie pai gen zhe xin tiao yi qi"),
+          ("前方道路没有尽头", "qian fang dao lu mei you jin tou"),
+          ("今夜就这样开下去", "jin ye jiu zhe yang kai xia qu")]]},
+    {"name": "阳光正好", "bpm": 120, "styles": ["流行"], "sort": 4, "tonic": 67,
+     "scale": "major", "chord": [67, 71, 74], "rhythm": [2, 2, 4, 4, 4, 8, 8],
+     "melody": ["5, 1 2 3 3 2 1", "1 2 3 5 5 6 5", "6 6 5 3 2 3 5", "3 2 1 2 3 2 1"],
+     "verses": [
+         [("早上阳光真正好", "zao shang yang guang zhen zheng hao"),
+          ("风吹云朵慢慢跑", "feng chui yun duo man man pao"),
+          ("约上朋友去郊外", "yue shang peng you qu jiao wai"),
+          ("一路唱歌一路笑", "yi lu chang ge yi lu xiao")],
+         [("草地上面躺一躺", "cao di shang mian tang yi tang"),
+          ("天空蓝得像海洋", "tian kong lan de xiang hai yang"),
+          ("把这快乐装满包", "ba zhe kuai le zhuang man bao"),
+          ("回家路上慢慢摇", "hui jia lu shang man man yao")]]},
+    {"name": "静静听", "bpm": 72, "styles": ["抒情"], "sort": 5, "tonic": 62,
+     "scale": "major", "chord": [62, 66, 69],
+     "melody": ["3 5 6 5 3", "2 3 5 3 2", "1 2 3 6, 5,", "2 3 2 1 1"],
+     "verses": [
+         [("月光落窗前", "yue guang luo chuang qian"),
+          ("夜风轻轻吹", "ye feng qing qing chui"),
+          ("你的一句话", "ni de yi ju hua"),
+          ("留在我心里", "liu zai wo xin li")],
+         [("时间慢慢走", "shi jian man man zou"),
+          ("花开又花落", "hua kai you hua luo"),
+          ("静静听一听", "jing jing ting yi ting"),
+          ("远方的歌声", "yuan fang de ge sheng")]]},
+    {"name": "下雨天", "bpm": 84, "styles": ["抒情"], "sort": 6, "tonic": 64,
+     "scale": "major", "chord": [64, 68, 71],
+     "melody": ["3 3 2 1 2 3 5", "6 5 3 2 1 2 3", "5 5 6 1' 6 5 3", "2 3 5 3 2 2 1"],
+     "verses": [
+         [("窗外下着小雨点", "chuang wai xia zhe xiao yu dian"),
+          ("滴滴答答敲屋檐", "di di da da qiao wu yan"),
+          ("撑把雨伞出门去", "cheng ba yu san chu men qu"),
+          ("踩着水花走向前", "cai zhe shui hua zou xiang qian")],
+         [("雨中小路静悄悄", "yu zhong xiao lu jing qiao qiao"),
+          ("树叶洗得亮晶晶", "shu ye xi de liang jing jing"),
+          ("等到雨停天放晴", "deng dao yu ting tian fang qing"),
+          ("彩虹挂在天边笑", "cai hong gua zai tian bian xiao")]]},
+    {"name": "城市灯光", "bpm": 128, "styles": ["电子", "流行"], "sort": 7, "tonic": 72,
+     "scale": "major", "chord": [60, 64, 67], "rhythm": [2, 2, 2, 2, 4, 4, 8, 8],
+     "melody": ["1 1 1 2 3 5 5 3", "2 2 2 3 2 1 6, 1", "1 1 1 2 3 5 6 5", "3 3 2 2 1 6, 1 1"],
+     "verses": [
+         [("霓虹闪烁照亮街头", "ni hong shan shuo zhao liang jie tou"),
+          ("人来人往脚步匆匆", "ren lai ren wang jiao bu cong cong"),
+          ("高楼里面灯火通明", "gao lou li mian deng huo tong ming"),
+          ("每扇窗后一个故事", "mei shan chuang hou yi ge gu shi")],
+         [("跟着音乐摇摆身体", "gen zhe yin yue yao bai shen ti"),
+          ("忘掉烦恼放松心情", "wang diao fan nao fang song xin qing"),
+          ("这座城市从不入睡", "zhe zuo cheng shi cong bu ru shui"),
+          ("今夜我们一起狂欢", "jin ye wo men yi qi kuang huan")]]},
+    {"name": "远方的路", "bpm": 90, "styles": ["民谣"], "sort": 8, "tonic": 67,
+     "scale": "major", "chord": [67, 71, 74],
+     "melody": ["5, 1 1 2 3 2 1", "1 3 5 5 6 5 3", "6 6 5 3 5 3 2", "3 2 1 6, 2 2 1"],
+     "verses": [
+         [("背起行囊出远门", "bei qi xing nang chu yuan men"),
+          ("山路弯弯绕白云", "shan lu wan wan rao bai yun"),
+          ("走过小河过木桥", "zou guo xiao he guo mu qiao"),
+          ("远方有座小山村", "yuan fang you zuo xiao shan cun")],
+         [("村口老树开满花", "cun kou lao shu kai man hua"),
+          ("炊烟升起是人家", "chui yan sheng qi shi ren jia"),
+          ("坐下喝碗清茶水", "zuo xia he wan qing cha shui"),
+          ("晚风陪我说说话", "wan feng pei wo shuo shuo hua")]]},
+    {"name": "春天来了", "bpm": 104, "styles": ["民谣", "儿歌"], "sort": 9, "tonic": 65,
+     "scale": "major", "chord": [65, 69, 72],
+     "melody": ["1 1 3 5 6 5", "6 6 5 3 2 3", "5 5 3 2 1 2", "2 3 2 1 6, 1"],
+     "verses": [
+         [("春天来了来了", "chun tian lai le lai le"),
+          ("小草钻出地面", "xiao cao zuan chu di mian"),
+          ("燕子飞回屋檐", "yan zi fei hui wu yan"),
+          ("桃花开满河边", "tao hua kai man he bian")],
+         [("小朋友们快来", "xiao peng you men kuai lai"),
+          ("一起放个风筝", "yi qi fang ge feng zheng"),
+          ("风筝飞得好高", "feng zheng fei de hao gao"),
+          ("飞到白云上面", "fei dao bai yun shang mian")]]},
 ]
 
 AUDIO_TRACK = """track_list {{
@@ -82,11 +192,49 @@ def run(args, **kwargs):
     return subprocess.run(args, check=True, **kwargs)
 
 
-def write_accompaniment(chord, folder):
+def pitch_name(midi):
+    """The pitch table's name of a MIDI note number ("C4" is 60)."""
+    return f"{NOTE_NAMES[midi % 12]}{midi // 12 - 1}"
+
+
+def degree_pitch(token, tonic, scale):
+    """A scale degree ("5", "1'" an octave up, "6," an octave down) as a MIDI note number."""
+    degree = int(token.rstrip("',"))
+    octave = token.count("'") - token.count(",")
+    return tonic + SCALES[scale][degree - 1] + 12 * octave
+
+
+def notes_of(template):
+    """The template's notes as (pitch name, sixteenths, lyric, pinyin), verse after verse."""
+    melody = [line.split() for line in template["melody"]]
+    notes = []
+    for verse in template["verses"]:
+        if len(verse) != len(melody):
+            sys.exit(f"{template['name']}: a verse has not one line per melody line")
+        for degrees, (lyric, pinyin) in zip(melody, verse):
+            syllables = pinyin.split()
+            rhythm = template.get("rhythm", RHYTHMS.get(len(degrees)))
+            if not (len(degrees) == len(lyric) == len(syllables) == len(rhythm)):
+                sys.exit(f"{template['name']}: {lyric} does not fit its melody line")
+            for degree, length, character, syllable in zip(degrees, rhythm, lyric, syllables):
+                pitch = degree_pitch(degree, template["tonic"], template["scale"])
+                notes.append((pitch_name(pitch), length, character, syllable))
+    return notes
+
+
+def seconds_of(bpm, sixteenths):
+    return sixteenths / SIXTEENTHS_PER_QUARTER * 60 / bpm
+
+
+def frequency(midi):
+    return 440.0 * 2 ** ((midi - 69) / 12)
+
+
+def write_accompaniment(chord, seconds, folder):
     """A chord of three sines; returns the file name (its MD5 and ".wav")."""
     inputs = []
     for note in chord:
-        inputs += ["-f", "lavfi", "-i", f"sine=frequency={NOTE_FREQUENCIES[note]}:duration={SECONDS}"]
+        inputs += ["-f", "lavfi", "-i", f"sine=frequency={frequency(note):.2f}:duration={seconds}"]
     path = os.path.join(folder, "accompaniment.wav")
     run(["ffmpeg", "-loglevel", "error", "-y", *inputs, "-filter_complex",
          f"amix=inputs={len(chord)},volume=0.5", "-ar", "16000", "-ac", "1", "-c:a", "pcm_s16le",
@@ -119,18 +267,56 @@ def cover_pattern(text, end):
     return text[:found.start()] + f"duration: {longest}" + text[found.end():]
 
 
-def check_duration(name, printed):
-    """Exits when a pattern of the printed project ends after the song."""
+def without_file_path(text):
+    """The project text without the writer's own (temporary, so changing) file path."""
+    return re.sub(r'^project_file_path: ".*"\n', "", text, flags=re.MULTILINE)
+
+
+def escaped(data):
+    return "".join(f"\\{byte:03o}" for byte in data)
+
+
+def name_singing_track(text, name):
+    """The project text with `name` added to its singing track, whose message protoc prints
+    as escaped bytes: a field appended to a message's bytes sets it."""
+    track = re.compile(r'(type_url: "type\.googleapis\.com/cantiva\.proto\.SingingTrack"\n'
+                       r'\s*value: ")((?:[^"\\]|\\.)*)"')
+    found = track.search(text)
+    if not found:
+        sys.exit("the project writer gave no singing track")
+    data = codecs.escape_decode(found.group(2).encode("ascii"))[0]
+    label = name.encode("utf-8")
+    data += bytes([TRACK_NAME_TAG, len(label)]) + label
+    return text[:found.start(2)] + escaped(data) + text[found.end(2):]
+
+
+def check_project(name, printed):
+    """Exits when a pattern of the printed project ends after the song, or when the singing
+    track lost its name or a note its lyric."""
+    if len(printed.get("tracks", [])) < 2:
+        sys.exit(f"{name}: the accompaniment did not reach the project")
     for track in printed["tracks"]:
         for pattern in track.get("patterns", []):
             if pattern["real_pos"] + pattern["real_dur"] > printed["duration"]:
                 sys.exit(f"{name}: a pattern ends after the song")
+    singing = printed["tracks"][0]
+    if singing.get("name") != SINGING_TRACK_NAME:
+        sys.exit(f"{name}: the singing track has no name")
+    for pattern in singing["patterns"]:
+        if any(not note["lyric"] or not note["pronouncing"] for note in pattern["notes"]):
+            sys.exit(f"{name}: a note has no lyric")
 
 
-def write_project(tool, work, name, bpm, chord, notes, folder):
+def write_project(tool, work, template, folder):
+    name = template["name"]
+    notes = notes_of(template)
+    sixteenths = sum(length for _, length, _, _ in notes)
+    seconds = seconds_of(template["bpm"], sixteenths)
+    if not MIN_SECONDS <= seconds <= MAX_SECONDS:
+        sys.exit(f"{name}: lasts {seconds:.1f} s")
     score = os.path.join(work, "score.json")
     with open(score, "w", encoding="utf-8") as out:
-        json.dump(score_of(bpm, notes), out, ensure_ascii=False)
+        json.dump(score_of(template["bpm"], notes), out, ensure_ascii=False)
     sung = os.path.join(work, "sung.mela3")
     run([tool, "save", score, sung])
     proto_dir = os.path.join(ROOT, "proto")
@@ -138,8 +324,9 @@ def write_project(tool, work, name, bpm, chord, notes, folder):
     with open(sung, "rb") as data:
         text = run(["protoc", "-I", proto_dir, "--decode=cantiva.proto.AppModel", schema],
                    stdin=data, capture_output=True).stdout.decode("utf-8")
-    audio = write_accompaniment(chord, folder)
-    ticks = int(bpm / 60 * TICKS_PER_QUARTER * SECONDS)
+    text = name_singing_track(without_file_path(text), SINGING_TRACK_NAME)
+    audio = write_accompaniment(template["chord"], seconds, folder)
+    ticks = sixteenths * TICKS_PER_QUARTER // SIXTEENTHS_PER_QUARTER
     text = cover_pattern(text, ticks)
     text += AUDIO_TRACK.format(name="伴奏", ticks=ticks, file=audio)
     project = os.path.join(folder, name + ".mela3")
@@ -147,9 +334,9 @@ def write_project(tool, work, name, bpm, chord, notes, folder):
         run(["protoc", "-I", proto_dir, "--encode=cantiva.proto.AppModel", schema],
             input=text.encode("utf-8"), stdout=out)
     printed = json.loads(run([tool, "print", project], capture_output=True).stdout)
-    if len(printed.get("tracks", [])) < 2:
-        sys.exit(f"{name}: the accompaniment did not reach the project")
-    check_duration(name, printed)
+    check_project(name, printed)
+    # What the list shows: the whole song, past its last note.
+    return round(printed["duration"] / TICKS_PER_QUARTER * 60 / template["bpm"])
 
 
 class PlainUtf8Entry(zipfile.ZipInfo):
@@ -174,12 +361,13 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         top = os.path.join(work, TOP)
         description = []
-        for name, bpm, styles, sort, chord, notes in TEMPLATES:
-            folder = os.path.join(top, name)
+        for template in TEMPLATES:
+            folder = os.path.join(top, template["name"])
             os.makedirs(folder)
-            write_project(tool, work, name, bpm, chord, notes, folder)
-            description.append({"name": name, "duration": SECONDS, "sort": sort,
-                                "singers": ["默认歌手"], "styles": styles})
+            seconds = write_project(tool, work, template, folder)
+            description.append({"name": template["name"], "duration": seconds,
+                                "sort": template["sort"], "singers": [SINGER_NAME],
+                                "styles": template["styles"]})
         with open(os.path.join(top, TOP + "_config.json"), "w", encoding="utf-8") as out:
             json.dump(description, out, ensure_ascii=False, indent=1)
         os.makedirs(os.path.dirname(OUTPUT), exist_ok=True)

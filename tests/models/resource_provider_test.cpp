@@ -6,9 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include "hub_fixture.h"
+#include "models/work/user_work_center.h"
+#include "works/bean/pattern/sing_pattern.h"
+#include "works/bean/track/sing_track.h"
 #include "works/project/project_file_manager.h"
 
 namespace cantiva::test {
@@ -145,15 +149,59 @@ TEST_F(ShippedTemplatesTest, UnpackAndOpenWithTheirAccompaniment) {
       ResourceProvider(ResourceProvider::kArchiveResource, dir_.filePath("t")).LoadTemplateWorks();
   ASSERT_TRUE(works.has_value());
   ASSERT_GE(works->size(), 9);
-  bool chinese_name = false;
   for (const auto& work : *works) {
-    chinese_name |= work->get_file_path().contains(QString::fromUtf8("小星星"));
     WorksParseError error;
     const auto song = ProjectFileManager().ParseWorkFile(work->get_file_path(), &error);
     ASSERT_TRUE(song) << work->get_file_path().toStdString() << " " << error.code();
     EXPECT_EQ(song->TrackSize(), 2) << work->get_file_path().toStdString();
   }
-  EXPECT_TRUE(chinese_name);
+}
+
+// What a user opens to learn from: a Chinese song of 20 to 60 seconds as the list says, sung
+// by the default singer on a named track, with a Chinese character and its reading on every
+// note, beside a named accompaniment.
+TEST_F(ShippedTemplatesTest, EveryTemplateIsAChineseSongWithNamedTracksAndLyricsOnEveryNote) {
+  static const QRegularExpression kChinese(QStringLiteral("^[\\x{4e00}-\\x{9fff}]+$"));
+  const auto works =
+      ResourceProvider(ResourceProvider::kArchiveResource, dir_.filePath("t")).LoadTemplateWorks();
+  ASSERT_TRUE(works.has_value());
+  ASSERT_EQ(works->size(), 9);
+  for (const auto& work : *works) {
+    const QString name = QFileInfo(work->get_file_path()).completeBaseName();
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_TRUE(kChinese.match(name).hasMatch());
+    ASSERT_FALSE(work->get_styles().isEmpty());
+    for (const QString& style : work->get_styles()) {
+      EXPECT_TRUE(kChinese.match(style).hasMatch()) << style.toStdString();
+    }
+    EXPECT_EQ(work->get_singers(), QStringList{QString::fromUtf8("默认歌手")});
+    const auto song = UserWorkCenter::ParseWorkFile(work->get_file_path());
+    ASSERT_TRUE(song);
+    const double seconds = song->tempo_map().TickToSeconds(song->duration());
+    EXPECT_GE(seconds, 20.0);
+    EXPECT_LE(seconds, 60.0);
+    EXPECT_NEAR(work->get_duration(), seconds, 1.0);
+    for (int i = 0; i < song->TrackSize(); ++i) {
+      EXPECT_FALSE(song->GetTrackByIndex(i)->name().isEmpty()) << "track " << i;
+    }
+    const auto sung = song->GetAllSingTrack();
+    ASSERT_EQ(sung.size(), 1);
+    const auto voice = std::dynamic_pointer_cast<SingTrack>(sung.front());
+    ASSERT_TRUE(voice);
+    EXPECT_EQ(voice->singer_id(), UserWorkCenter::kDefaultSingerId);
+    int notes = 0;
+    for (const auto& pattern : voice->patterns()) {
+      const auto sing = std::dynamic_pointer_cast<SingPattern>(pattern);
+      ASSERT_TRUE(sing);
+      for (const auto& note : sing->notes()) {
+        ++notes;
+        EXPECT_EQ(note->lyric().size(), 1) << "note at " << note->pos();
+        EXPECT_TRUE(kChinese.match(note->lyric()).hasMatch()) << "note at " << note->pos();
+        EXPECT_FALSE(note->pronouncing().isEmpty()) << "note at " << note->pos();
+      }
+    }
+    EXPECT_GE(notes, 32);
+  }
 }
 
 TEST_F(ShippedTemplatesTest, LosingAnyShippedTemplateFolderRestoresIt) {

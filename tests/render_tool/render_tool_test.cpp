@@ -26,7 +26,7 @@
 namespace cantiva {
 namespace {
 
-constexpr char kTemplate[] = "template_projects_v2/小星星/小星星.mela3";
+constexpr char kTemplate[] = "template_projects_v2/数星星/数星星.mela3";
 constexpr double kMaxCents = 15.0;
 constexpr char kTemplatesFolder[] = "template_projects_v2";
 constexpr int kTemplateCount = 9;
