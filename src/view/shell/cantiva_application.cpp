@@ -28,6 +28,7 @@
 #include "view/shell/log/message_routing.h"
 #include "view/shell/log/shell_log.h"
 #include "view/shell/module_factory.h"
+#include "view/shell/run_marker.h"
 
 namespace cantiva {
 
@@ -67,8 +68,10 @@ bool CantivaApplication::InitCantiva(int argc, char** argv, const QString& versi
   argv_ = argv;
   ModelProvider* hub = ModelProvider::instance();
   hub->InitLocalSave();
-  // What the last crash left for the settings, now that the settings store exists.
-  MoveCrashMarkerToSettings(PathUtils::getMiniDumpPathByPlatform(kCrashDumpFolder));
+  // What the last crash or kill left for the settings, now that the settings store exists.
+  const QString dump_dir = PathUtils::getMiniDumpPathByPlatform(kCrashDumpFolder);
+  MoveCrashMarkerToSettings(dump_dir);
+  TakeOverRunMarker(dump_dir, PathUtils::GetAutoBackupRoot());
   hub->InitNetwork();
   connect(hub, &ModelProvider::SnNetworkInitSuccess, this, &CantivaApplication::StartInitGrpc);
   return true;
@@ -126,6 +129,7 @@ void CantivaApplication::RemoveInvalidTruck() {
 }
 
 void CantivaApplication::ReleaseAndExit(int status) {
+  RemoveRunMarker(PathUtils::getMiniDumpPathByPlatform(kCrashDumpFolder));
   emit ModelProvider::instance()->SnRelease();
   CvToast::instance()->release();
   AudioBridge::instance()->DestroyAudioSdk();
