@@ -10,6 +10,7 @@
 #include "audio/file_data_source.h"
 #include "audio_fixtures.h"
 #include "log_capture.h"
+#include "media/codec/ffmpeg_api.h"
 #include "media/codec/ffmpeg_audio_decoder.h"
 #include "signal_measures.h"
 
@@ -248,6 +249,62 @@ TEST_P(LengthClaimTest, TheDecodedLengthFollowsTheBytesNotTheClaim) {
 INSTANTIATE_TEST_SUITE_P(Headers, LengthClaimTest,
                          ::testing::Values(ClaimCase{"aiff", AiffClaimingHours(), 1}),
                          [](const auto& info) { return info.param.name; });
+
+void PutLittleEndian(std::string& bytes, std::uint64_t value, int size) {
+  for (int shift = 0; shift < 8 * size; shift += 8) {
+    bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+  }
+}
+
+// 72 bytes: a mono 16-bit WAV of four frames, then an info list whose one entry claims 2 GB.
+std::string WavWithAnInfoListClaimingTwoGigabytes() {
+  std::string bytes = "RIFF";
+  PutLittleEndian(bytes, 64, 4);
+  bytes += "WAVEfmt ";
+  PutLittleEndian(bytes, 16, 4);
+  PutLittleEndian(bytes, 1, 2);
+  PutLittleEndian(bytes, 1, 2);
+  PutLittleEndian(bytes, 44100, 4);
+  PutLittleEndian(bytes, 88200, 4);
+  PutLittleEndian(bytes, 2, 2);
+  PutLittleEndian(bytes, 16, 2);
+  bytes += "data";
+  PutLittleEndian(bytes, 8, 4);
+  bytes += std::string(8, '\x10');
+  bytes += "LIST";
+  PutLittleEndian(bytes, 0x7FFFFFF0u, 4);
+  bytes += "INFOINAM";
+  PutLittleEndian(bytes, 0x7FFFFF00u, 4);
+  return bytes;
+}
+
+// FFmpeg would allocate and zero the claimed 2 GB before finding the bytes missing. No block it
+// allocates may pass the decoder's bound: the claimed entry is refused (FFmpeg says so) and the
+// file yields the four frames its bytes hold.
+TEST(Decoder, AChunkClaimingGigabytesStaysWithinTheAllocationBound) {
+  const std::string bytes = WavWithAnInfoListClaimingTwoGigabytes();
+  ASSERT_EQ(bytes.size(), 72u);
+  FixtureFolder folder;
+  const auto path = folder / "claim.wav";
+  std::ofstream(path, std::ios::binary) << bytes;
+  cantiva::test::LogCapture capture;
+  media::FFmpegAudioDecoder decoder;
+  const bool opened = decoder.open(path.string(), nullptr);
+  const media::FFmpegApi* api = media::LoadFFmpeg(nullptr);
+  ASSERT_NE(api, nullptr);
+  void* largest = api->av_malloc(media::kMaxFFmpegAllocationBytes);
+  EXPECT_NE(largest, nullptr);
+  api->av_freep(&largest);
+  void* claimed = api->av_malloc(media::kMaxFFmpegAllocationBytes + 1);
+  EXPECT_EQ(claimed, nullptr);
+  api->av_freep(&claimed);
+  EXPECT_TRUE(capture.Contains(google::GLOG_WARNING, "out of memory, unable to read INFO tag"));
+  ASSERT_TRUE(opened);
+  Decoded decoded;
+  decoded.count = decoder.readAllFrame(&decoded.data);
+  EXPECT_GT(decoded.count, 0u);
+  EXPECT_LE(decoded.count, 4u);
+}
 
 TEST(Decoder, AFullReadLongerThanTheBoundIsRefused) {
   FixtureFolder folder;

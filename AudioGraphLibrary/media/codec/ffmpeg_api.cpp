@@ -72,7 +72,10 @@ const FFmpegApi* LoadFFmpeg(std::string* error) {
   static const LoadedFFmpeg* const loaded = [] {
     auto* result = new LoadedFFmpeg;
     result->api = OpenFFmpeg(InstalledFFmpegLibraries(), &result->error);
-    if (result->api != nullptr) RouteFfmpegLog(*result->api);
+    if (result->api != nullptr) {
+      RouteFfmpegLog(*result->api);
+      result->api->av_max_alloc(kMaxFFmpegAllocationBytes);
+    }
     return result;
   }();
   if (loaded->api == nullptr && error != nullptr) *error = loaded->error;

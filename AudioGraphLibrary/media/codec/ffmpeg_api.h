@@ -16,6 +16,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,7 @@ extern "C" {
   X(av_log_set_callback)                \
   X(av_log_set_level)                   \
   X(av_malloc)                          \
+  X(av_max_alloc)                       \
   X(av_rescale_q)                       \
   X(av_rescale_rnd)                     \
   X(av_samples_alloc_array_and_samples) \
@@ -119,8 +121,14 @@ FFmpegLibraryNames InstalledFFmpegLibraries();
 // opened or lacks a function, with the first such failure in `*error`.
 std::unique_ptr<FFmpegApi> OpenFFmpeg(const FFmpegLibraryNames& names, std::string* error);
 
+// The most FFmpeg may allocate in one block. A container's header can claim any size for a
+// chunk (a 72-byte WAV whose info list claims 2 GB), and FFmpeg allocates and zeroes what it
+// claims before reading it; no stream the program decodes or encodes needs a block this large.
+inline constexpr std::size_t kMaxFFmpegAllocationBytes = std::size_t{100} << 20;
+
 // The table of the installed libraries, opened on the first call (which also routes FFmpeg's
-// messages into the program's log) and kept until the process ends. Null when FFmpeg cannot be
+// messages into the program's log and sets kMaxFFmpegAllocationBytes) and kept until the
+// process ends. Null when FFmpeg cannot be
 // loaded, with the reason in `*error` (when given). Safe from any thread.
 const FFmpegApi* LoadFFmpeg(std::string* error);
 
