@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <memory>
 
 #include "works/bean/tempo_map.h"
@@ -86,6 +87,34 @@ TEST(TempoMapValueTest, SecondsToTickSaturatesFarFromTheSongStart) {
   EXPECT_EQ(map.SecondsToTick(-1e12), INT_MIN);
   EXPECT_EQ(TempoMap().SecondsToTick(1e12), INT_MAX);
   EXPECT_DOUBLE_EQ(map.TickToSeconds(int64_t{INT_MAX} + 960), (INT_MAX + 960.0) / 960.0);
+}
+
+// Adding many at once keeps what adding them one by one keeps, with the same times.
+TEST(TempoMapValueTest, AddingManyTemposAtOnceMatchesAddingThemOneByOne) {
+  const struct {
+    int pos;
+    float tempo;
+  } batch[] = {{1920, 90}, {960, 60},  {960, 200}, {0, 240},       {480, 0},
+               {480, -5},  {480, NAN}, {2880, 75}, {1920, 300.5f}, {480, 150}};
+  TempoMap one_by_one;
+  TempoMap at_once;
+  for (TempoMap* map : {&one_by_one, &at_once}) map->AddTempo(0, 120);
+  QList<std::shared_ptr<Tempo>> tempos;
+  int added_one_by_one = 0;
+  for (const auto& entry : batch) {
+    added_one_by_one += one_by_one.AddTempo(entry.pos, entry.tempo);
+    tempos.append(std::make_shared<Tempo>(entry.pos, entry.tempo));
+  }
+  tempos.append(nullptr);
+  EXPECT_EQ(at_once.AddTempos(tempos), added_one_by_one);
+  ASSERT_EQ(at_once.TempoSize(), one_by_one.TempoSize());
+  for (int i = 0; i < one_by_one.TempoSize(); ++i) {
+    EXPECT_EQ(at_once.GetTempoByIndex(i)->pos(), one_by_one.GetTempoByIndex(i)->pos()) << i;
+    EXPECT_EQ(at_once.GetTempoByIndex(i)->tempo(), one_by_one.GetTempoByIndex(i)->tempo()) << i;
+    EXPECT_DOUBLE_EQ(at_once.GetTempoByIndex(i)->time(), one_by_one.GetTempoByIndex(i)->time())
+        << i;
+  }
+  EXPECT_DOUBLE_EQ(at_once.TickToSeconds(3840), one_by_one.TickToSeconds(3840));
 }
 
 }  // namespace

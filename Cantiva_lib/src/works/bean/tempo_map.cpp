@@ -51,6 +51,22 @@ bool TempoMap::AddTempo(const std::shared_ptr<Tempo>& tempo) {
   return true;
 }
 
+int TempoMap::AddTempos(const QList<std::shared_ptr<Tempo>>& tempos) {
+  const qsizetype before = tempos_.size();
+  for (const auto& tempo : tempos) {
+    if (tempo && IsUsableTempo(tempo->tempo())) tempos_.append(tempo);
+  }
+  // Stable: at a tick, the entry already there comes first, then the new ones in their order,
+  // and only the first of them stays.
+  std::stable_sort(tempos_.begin(), tempos_.end(),
+                   [](const auto& a, const auto& b) { return a->pos() < b->pos(); });
+  tempos_.erase(std::unique(tempos_.begin(), tempos_.end(),
+                            [](const auto& a, const auto& b) { return a->pos() == b->pos(); }),
+                tempos_.end());
+  ResetTempoTime();
+  return static_cast<int>(tempos_.size() - before);
+}
+
 bool TempoMap::ContainTempo(const std::shared_ptr<Tempo>& tempo) const {
   return tempo && sorted_list::ContainsKey(tempos_, tempo->pos());
 }

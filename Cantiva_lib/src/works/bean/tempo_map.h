@@ -38,6 +38,10 @@ class TempoMap {
   // per minute. Sorts and recomputes the tempo times.
   bool AddTempo(int pos, float tempo);
   bool AddTempo(const std::shared_ptr<Tempo>& tempo);
+  // Adds each tempo as AddTempo would, in order (the first at a tick wins, unusable ones are
+  // left out), but sorts and recomputes the times once: a file with many tempos costs one
+  // re-timing, not one per tempo. Returns how many were added.
+  int AddTempos(const QList<std::shared_ptr<Tempo>>& tempos);
   bool ContainTempo(const std::shared_ptr<Tempo>& tempo) const;
   // Sorts without recomputing the times.
   void SortTempo();

@@ -120,6 +120,8 @@ class Work {
   // positive number of beats per minute. Sorts and recomputes the tempo times.
   bool AddTempo(int pos, float tempo);
   bool AddTempo(const std::shared_ptr<Tempo>& tempo);
+  // Many at once, with one re-timing (TempoMap::AddTempos).
+  int AddTempos(const QList<std::shared_ptr<Tempo>>& tempos);
   bool ContainTempo(const std::shared_ptr<Tempo>& tempo) const;
   // Sorts without recomputing the times.
   void SortTempo();

@@ -5,6 +5,9 @@ namespace cantiva {
 
 bool Work::AddTempo(int pos, float tempo) { return tempo_map_.AddTempo(pos, tempo); }
 bool Work::AddTempo(const std::shared_ptr<Tempo>& tempo) { return tempo_map_.AddTempo(tempo); }
+int Work::AddTempos(const QList<std::shared_ptr<Tempo>>& tempos) {
+  return tempo_map_.AddTempos(tempos);
+}
 bool Work::ContainTempo(const std::shared_ptr<Tempo>& tempo) const {
   return tempo_map_.ContainTempo(tempo);
 }

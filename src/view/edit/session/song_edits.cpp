@@ -63,7 +63,12 @@ void SongEdits::SetTempos(const QList<std::shared_ptr<Tempo>>& tempos) {
   const std::shared_ptr<Work> work = session_->work();
   if (!work) return;
   work->ClearTempo();
-  for (const auto& tempo : tempos) work->AddTempo(tempo->pos(), tempo->tempo());
+  // Copies, so the song shares no entry with the caller; one re-timing for all of them.
+  QList<std::shared_ptr<Tempo>> copies;
+  copies.reserve(tempos.size());
+  for (const auto& tempo : tempos)
+    copies.append(std::make_shared<Tempo>(tempo->pos(), tempo->tempo()));
+  work->AddTempos(copies);
   RetimePatternsForTempo(*work);
   work->MarkAllNotes();
   Report(WholeSong(What::kTempos));
