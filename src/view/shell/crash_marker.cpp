@@ -10,6 +10,7 @@
 #include "crash_handler/dump_writer.h"
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
+#include "view/shell/crash_marker_record.h"
 
 namespace cantiva {
 
@@ -63,15 +64,14 @@ bool WriteCrashMarker(const char* dump_dir, const char* dump_id, int work_id) {
 void MoveCrashMarkerToSettings(const QString& dump_dir) {
   QFile marker(QDir(dump_dir).filePath(kCrashMarkerName));
   if (!marker.open(QIODevice::ReadOnly)) return;
-  const QList<QByteArray> lines = marker.readAll().split('\n');
+  const std::optional<CrashRecord> record = ParseCrashMarker(marker.readAll());
   marker.close();
-  bool work_id_ok = false;
-  const int work_id = lines.size() >= 2 ? lines[1].trimmed().toInt(&work_id_ok) : 0;
-  const QString dump_id = QString::fromUtf8(lines.value(0).trimmed());
-  if (work_id_ok && !dump_id.isEmpty()) {
+  if (record) {
     ModelProvider* hub = ModelProvider::instance();
-    hub->LocalReqPutData(settings::kGroupCrashWithLog, settings::kLatestCrashDumpId, dump_id);
-    hub->LocalReqPutData(settings::kGroupCrashWithLog, settings::kLatestCrashWorkId, work_id);
+    hub->LocalReqPutData(settings::kGroupCrashWithLog, settings::kLatestCrashDumpId,
+                         record->dump_id);
+    hub->LocalReqPutData(settings::kGroupCrashWithLog, settings::kLatestCrashWorkId,
+                         record->work_id);
   }
   marker.remove();
 }
