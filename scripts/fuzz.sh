@@ -21,8 +21,10 @@ for corpus_file in build/fuzz/fuzzers/*.corpus; do
   seeds=$(cat "$corpus_file")
   if [ -d "$seeds" ]; then cp -r "$seeds/." "$work/"; fi
   if [ -f "$binary.seeder" ]; then bash "$(cat "$binary.seeder")" "$work"; fi
+  flags=()
+  if [ -f "$binary.flags" ]; then read -r -a flags < "$binary.flags"; fi
   echo "== fuzzing $name for ${seconds}s"
-  if ! "$binary" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  if ! "$binary" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "${flags[@]}" \
        -print_final_stats=1 -artifact_prefix="build/fuzz/$name-" "$work" 2>"build/fuzz/$name.log"; then
     tail -n 60 "build/fuzz/$name.log"
     echo "fuzz target $name found a failure (see build/fuzz/$name-*)"

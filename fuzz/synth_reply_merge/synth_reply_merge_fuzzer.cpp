@@ -14,6 +14,7 @@
 #include "ai/engine/synth_reply_check.h"
 #include "ai/engine/synth_util.h"
 #include "fastspeech_singing_v3.pb.h"
+#include "synth_fragment.h"
 
 namespace {
 
@@ -21,35 +22,16 @@ using namespace Nesko::Singing;
 using cantiva::FragmentFeature;
 using cantiva::SynthUtil;
 
-std::shared_ptr<cantiva::SyllableFeature> Syllable(int frame, QList<int32_t> phones, int pitch) {
-  auto syllable = std::make_shared<cantiva::SyllableFeature>();
-  syllable->notes_.append(std::make_shared<cantiva::NoteFeature>(frame, pitch));
-  syllable->phone_ids_ = phones;
-  return syllable;
-}
-
-// A silence, two sung syllables with consonants of their own, and a closing silence.
+// The shared fragment with the reply as both of its replies.
 std::shared_ptr<FragmentFeature> MergedFragment(const std::shared_ptr<MetadataReply>& reply) {
-  auto fragment = std::make_shared<FragmentFeature>();
-  fragment->syllables_ = {Syllable(0, {3}, 0), Syllable(20, {10, 11, 12}, 60),
-                          Syllable(100, {13, 14, 15}, 62), Syllable(200, {3}, 0)};
-  fragment->syllables_[1]->consonant_duration_ = 7;
-  fragment->syllables_[2]->consonant_duration_ = std::numeric_limits<int>::max();
+  auto fragment = cantiva::fuzz::FourSyllableFragment();
   fragment->base_reply_ = reply;
   fragment->addition_reply_ = reply;
   return fragment;
 }
 
-void Require(bool holds) {
-  if (!holds) std::abort();
-}
-
-bool Finite(const google::protobuf::RepeatedField<float>& values) {
-  for (const float value : values) {
-    if (!std::isfinite(value)) return false;
-  }
-  return true;
-}
+using cantiva::fuzz::Finite;
+using cantiva::fuzz::Require;
 
 }  // namespace
 
