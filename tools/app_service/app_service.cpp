@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "multipart_form.h"
 #include "open_api_verifier.h"
@@ -24,6 +25,26 @@ HttpReplyMessage Refused(const char* message, int status) {
 // An open-API answer: "code" 200 with its payload in "data".
 HttpReplyMessage OpenApiData(const QJsonObject& data) {
   return HttpReplyMessage::Json(ToJson({{"code", 200}, {"data", data}}));
+}
+
+// Written in the configuration where the service's own address belongs, since the port is
+// picked when the service starts.
+constexpr char kServiceAddressPlaceholder[] = "${service}";
+
+bool IsJson(const HttpReplyMessage& reply) {
+  for (const auto& [name, value] : reply.headers) {
+    if (name.compare("Content-Type", Qt::CaseInsensitive) == 0) {
+      return value.startsWith("application/json");
+    }
+  }
+  return false;
+}
+
+// The browser's login page only ever hands the account's tokens to a listener on this machine.
+bool IsLoopbackRedirect(const QUrl& redirect) {
+  static const QStringList kLoopbackHosts = {"localhost", "127.0.0.1", "::1"};
+  return redirect.isValid() && redirect.scheme() == "http" && redirect.port() > 0 &&
+         kLoopbackHosts.contains(redirect.host());
 }
 
 // A plain file name of the served folder; empty for anything that could leave it.
@@ -84,6 +105,9 @@ HttpReplyMessage AppService::Handle(const HttpRequestMessage& request) {
       ApplyScript(*script, &reply);
     }
   }
+  if (IsJson(reply)) {
+    reply.body.replace(kServiceAddressPlaceholder, "http://" + request.header("host"));
+  }
   note.insert("status", reply.status);
   record_.Append(RequestRecord::Describe(request, note));
   return reply;
@@ -129,9 +153,12 @@ HttpReplyMessage AppService::UnionLogin(const HttpRequestMessage& request, const
 HttpReplyMessage AppService::BrowserLogin(const HttpRequestMessage& request) {
   const QJsonArray users = config_.Current().value("users").toArray();
   if (users.isEmpty()) return Refused("no user to sign in", 401);
+  const QString redirect = request.query.queryItemValue("redirect", QUrl::FullyDecoded);
+  if (!IsLoopbackRedirect(QUrl(redirect)))
+    return Refused("redirect is not a loopback address", 400);
   const QJsonObject user = users.first().toObject();
   const QByteArray target =
-      request.query.queryItemValue("redirect", QUrl::FullyDecoded).toUtf8() +
+      redirect.toUtf8() +
       "/?token=" + QUrl::toPercentEncoding(user.value("tunevale_access_token").toString()) +
       "&refresh=" + QUrl::toPercentEncoding(user.value("tunevale_refresh_token").toString());
   HttpReplyMessage reply;
@@ -182,18 +209,26 @@ HttpReplyMessage AppService::OpenApi(const HttpRequestMessage& request, const QS
     return OpenApiData({{"accessToken", open_api.value("anonymous_access_token")}});
   }
   if (rest == "music/basic/user/oauth2/qrcodekey/get/v2") {
+    qr_polls_.remove(open_api.value("uni_key").toString());
     return OpenApiData(
         {{"qrCodeUrl", open_api.value("qr_code_url")}, {"uniKey", open_api.value("uni_key")}});
   }
   if (rest == "music/basic/oauth2/device/login/qrcode/get") {
     const QString key =
         QJsonDocument::fromJson(form.value("bizContent").toUtf8()).object().value("key").toString();
-    const QJsonObject results = open_api.value("qr_results").toObject();
-    return OpenApiData(results.contains(key)
-                           ? results.value(key).toObject()
-                           : QJsonObject{{"status", 800}, {"msg", "二维码已过期"}});
+    return OpenApiData(QrPollAnswer(open_api.value("qr_results").toObject(), key));
   }
   return HttpReplyMessage::Json(R"({"code":404,"message":"no such method"})");
+}
+
+QJsonObject AppService::QrPollAnswer(const QJsonObject& results, const QString& key) {
+  const QJsonValue result = results.value(key);
+  if (result.isObject()) return result.toObject();
+  const QJsonArray answers = result.toArray();
+  if (answers.isEmpty()) return {{"status", 800}, {"msg", "二维码已过期"}};
+  const int poll = qr_polls_.value(key);
+  qr_polls_.insert(key, poll + 1);
+  return answers.at(std::min<qsizetype>(poll, answers.size() - 1)).toObject();
 }
 
 HttpReplyMessage AppService::ServeFile(const HttpRequestMessage& request, const QString& name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -48,6 +49,9 @@ class AppService {
   HttpReplyMessage TaskStatus(const HttpRequestMessage& request);
   HttpReplyMessage OpenApi(const HttpRequestMessage& request, const QString& rest,
                            QJsonObject* note);
+  // The configured answer to a QR poll of |key|: an object answers every poll; an array answers
+  // poll by poll from the key's issue on, its last element repeated.
+  QJsonObject QrPollAnswer(const QJsonObject& results, const QString& key);
   HttpReplyMessage ServeFile(const HttpRequestMessage& request, const QString& name);
   HttpReplyMessage Analytics(const HttpRequestMessage& request);
   // Keeps each uploaded file in the configured "uploads_dir" under its own plain name.
@@ -62,6 +66,8 @@ class AppService {
   ServiceConfig config_;
   RequestRecord record_;
   QList<Route> routes_;
+  // Polls of each QR key since it was last issued.
+  QHash<QString, int> qr_polls_;
 };
 
 }  // namespace cantiva::app_service

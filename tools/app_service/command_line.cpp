@@ -24,10 +24,6 @@ bool ParseCommandLine(const QStringList& args, ServiceOptions* options, QString*
       return false;
     }
   }
-  if (options->config_path.isEmpty()) {
-    *error = "--config is required";
-    return false;
-  }
   return true;
 }
 

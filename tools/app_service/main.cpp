@@ -6,6 +6,7 @@
 #include "app_service.h"
 #include "command_line.h"
 #include "http_server.h"
+#include "local_world.h"
 #include "tool_usage.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,15 @@ int main(int argc, char** argv) {
   if (!ParseCommandLine(arguments, &options, &error)) {
     std::fprintf(stderr, "cantiva-app-service: %s\n%s", qPrintable(error), kUsage);
     return 2;
+  }
+  if (options.config_path.isEmpty()) {
+    const auto world = cantiva::local_world::EnsureLocalWorld(
+        cantiva::local_world::DefaultLocalWorldDir(), &error);
+    if (!world) {
+      std::fprintf(stderr, "cantiva-app-service: %s\n", qPrintable(error));
+      return 1;
+    }
+    options.config_path = world->app_service_config;
   }
   AppService service(options);
   HttpServer server(

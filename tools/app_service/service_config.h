@@ -26,14 +26,17 @@ struct PathScript {
 //                "refreshed_refresh_token", "access_token", "refresh_token", "user",
 //                "singers", "chatters"}]; "/union/login/?redirect=<address>" sends a
 //                browser to <address>/?token=..&refresh=.. with the first user's platform pair
+//                (a loopback http address only)
 //   "chat":    the reply of /chatter/chat;   "feedback": the reply of /report/feedback
 //   "update":  the reply of /version/update; "servers":  the list of /admin/user/singer
 //   "sounds":  the list of /union/sounds;    "tasks":    {file_hash: status reply of /utils/}
 //   "open_api": {"public_key_file", "anonymous_access_token", "qr_code_url", "uni_key",
-//                "qr_results": {key: "data" object}}
+//                "qr_results": {key: "data" object, or a list of them answered poll by poll
+//                since the key was issued, the last repeated}}
 //   "files_dir": the folder served under /files/
 //   "uploads_dir": the folder where /diag/upload keeps each uploaded file by its file name
-// Relative file and folder paths are taken from the configuration file's folder.
+// Relative file and folder paths are taken from the configuration file's folder. In a JSON
+// reply, "${service}" stands for the service's own address ("http://" and the request's Host).
 //   "script":  {path prefix: {"status", "body", "delay_ms", "cut_unranged_after_bytes"}}
 class ServiceConfig {
  public:
