@@ -79,6 +79,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, ServiceOptions* opti
       ok = ParseFailure(value, options, error);
     } else if (name == "--delay") {
       ok = ParseDelay(value, options, error);
+    } else if (name == "--singers-from") {
+      options->singers_from = value;
+      ok = !value.empty();
+      if (!ok) *error = "--singers-from needs a file";
     } else {
       *error = "unknown argument \"" + std::string(arg) + "\"";
     }
@@ -87,9 +91,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, ServiceOptions* opti
   return true;
 }
 
-void ApplyScript(const ServiceOptions& options, SynthServiceControl* control) {
+bool ApplyScript(const ServiceOptions& options, SynthServiceControl* control, std::string* error) {
   for (const auto& [method, rule] : options.failures) control->FailMethod(method, rule);
   for (const auto& [method, delay] : options.delays) control->SetDelay(method, delay);
+  if (options.singers_from.empty()) return true;
+  auto fonts = FontsOfServiceConfig(options.singers_from, error);
+  if (!fonts) return false;
+  control->known_singers().Set(std::move(*fonts));
+  return true;
 }
 
 }  // namespace cantiva::synth

@@ -33,7 +33,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cantiva-synth-service: %s\n", error.c_str());
     return 1;
   }
-  ApplyScript(options, &server->control());
+  if (!ApplyScript(options, &server->control(), &error)) {
+    std::fprintf(stderr, "cantiva-synth-service: %s\n", error.c_str());
+    return 2;
+  }
   std::printf("listening on %s\n", server->address().c_str());
   std::fflush(stdout);
 

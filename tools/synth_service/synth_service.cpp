@@ -1,6 +1,8 @@
 #include "synth_service.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +45,15 @@ std::vector<float> WavePitch(const Nesko::Singing::SingingParameter& param,
   return hz;
 }
 
+// The refusal of the first voice of |fonts| the service does not sing, if any.
+std::optional<grpc::Status> RefusedVoice(const KnownSingers& singers,
+                                         std::initializer_list<std::string> fonts) {
+  for (const std::string& font : fonts) {
+    if (auto refusal = singers.Refusal(font)) return refusal;
+  }
+  return std::nullopt;
+}
+
 constexpr int kMaxFrames = kMaxFragmentSeconds * kFramesPerSecond;
 
 // The frames a reply covers: as many as the request asks for, else as the score lasts.
@@ -65,6 +76,7 @@ grpc::Status SynthService::FetchRapMetadata(grpc::ServerContext* context,
                                             Nesko::Singing::RapMetadataReply* reply) {
   SynthServiceControl::Call call(*control_, SynthMethod::kFetchRapMetadata, *context);
   if (call.failure()) return *call.failure();
+  if (auto refusal = RefusedVoice(control_->known_singers(), {request->fontid()})) return *refusal;
   std::string error;
   const auto timeline = ScoreTimeline::FromRap(*request, &error);
   if (!timeline) return Invalid(error);
@@ -80,6 +92,10 @@ grpc::Status SynthService::FetchBaseMetadataInput(
     MetadataReply* reply) {
   SynthServiceControl::Call call(*control_, SynthMethod::kFetchBaseMetadataInput, *context);
   if (call.failure()) return *call.failure();
+  if (auto refusal = RefusedVoice(control_->known_singers(),
+                                  {request->phonealignfontid(), request->pitchfontid()})) {
+    return *refusal;
+  }
   std::string error;
   const auto timeline = ScoreTimeline::FromScore(request->scoretemplate(), &error);
   if (!timeline) return Invalid(error);
@@ -94,6 +110,10 @@ grpc::Status SynthService::FetchAdditionMetadata(
     MetadataReply* reply) {
   SynthServiceControl::Call call(*control_, SynthMethod::kFetchAdditionMetadata, *context);
   if (call.failure()) return *call.failure();
+  if (auto refusal = RefusedVoice(control_->known_singers(),
+                                  {request->energyfontid(), request->powerfontid()})) {
+    return *refusal;
+  }
   std::string error;
   const auto timeline = ScoreTimeline::FromScore(request->scoretemplate(), &error);
   if (!timeline) return Invalid(error);
@@ -117,6 +137,9 @@ grpc::Status SynthService::FetchWave(grpc::ServerContext* context,
                                      Nesko::Singing::WaveReply* reply) {
   SynthServiceControl::Call call(*control_, SynthMethod::kFetchWave, *context);
   if (call.failure()) return *call.failure();
+  if (auto refusal = RefusedVoice(control_->known_singers(), {request->fontname()})) {
+    return *refusal;
+  }
   std::string error;
   const auto timeline = ScoreTimeline::FromScore(request->scoretemplate(), &error);
   if (!timeline) return Invalid(error);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "known_singers.h"
 #include "synth_method.h"
 
 namespace cantiva::synth {
@@ -49,6 +50,9 @@ class SynthServiceControl {
   void EditReplies(SynthMethod method, ReplyEdit edit);
   // Drops every failure and delay.
   void ClearScript();
+
+  // The voices the service sings (any until a list is set).
+  KnownSingers& known_singers() { return known_singers_; }
 
   // The most recent calls (at most kRecordedCallLimit), oldest first.
   std::vector<RecordedCall> calls() const;
@@ -90,6 +94,7 @@ class SynthServiceControl {
   void Leave();
   MethodScript& ScriptOf(SynthMethod method);
 
+  KnownSingers known_singers_;
   mutable std::mutex mutex_;
   std::array<MethodScript, kAllSynthMethods.size()> scripts_;
   std::deque<RecordedCall> calls_;
