@@ -2,6 +2,7 @@
 
 #include "fragment_builder.h"
 #include "handler_fixture.h"
+#include "log_capture.h"
 #include "models/rendering/plugins/wr_statistics_plugin.h"
 #include "models/rendering/work_rendering_keys.h"
 #include "models/rendering/wr_shutdown_handler.h"
@@ -161,6 +162,22 @@ TEST_F(FailureTipsTest, ASuspendedSingerIsNamed) {
   Report(26, StatusCode::NOT_FOUND, fragment.get());
   EXPECT_EQ(FailMessages(), QStringList{kSuspendedTip + "晓雨"});
   EXPECT_EQ(Reasons(), QStringList{"用户如下歌手已暂停使用：晓雨"});
+}
+
+TEST_F(FailureTipsTest, AVoiceTheServiceDoesNotSingShowsAndLogsTheServicesReason) {
+  test::LogCapture logs;
+  const QString reason = QStringLiteral("歌手不存在：本地合成服务没有音色 \"voice-9\"");
+  state_.interrupt_flag = false;
+  Measure();
+  handler_.handle(state_,
+                  Request(Request::Shutdown, {{rendering_keys::kErrorCode, 26},
+                                              {rendering_keys::kGrpcCode, StatusCode::NOT_FOUND},
+                                              {rendering_keys::kSysErrorInfo, reason}}));
+  const QString shown = kSuspendedTip + "（" + reason + "）";
+  EXPECT_EQ(FailMessages(), QStringList{shown});
+  ASSERT_EQ(ResponsesOf(Response::FailEvent).size(), 1);
+  EXPECT_EQ(ResponsesOf(Response::FailEvent).front().getFailMsg(), shown);
+  EXPECT_TRUE(logs.Contains(google::GLOG_INFO, "服务原因：" + reason.toStdString()));
 }
 
 TEST_F(FailureTipsTest, AnExpiredLoginShowsNothingAndAsksForAForcedRefresh) {

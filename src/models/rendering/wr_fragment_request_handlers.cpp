@@ -147,6 +147,8 @@ void WRFragmentRequestHandler::handle(RenderingSharedState& state,
     MODEL_LOG(INFO, LOG_CAT_RENDERING) << Label(2) << "Pattern " << id.pattern_ptr_id << " 被标脏";
     const auto sing = std::static_pointer_cast<SingPattern>(pattern);
     if (!SingerCenter::instance()->SingerIsExist(sing->singer_id())) {
+      MODEL_LOG(WARNING, LOG_CAT_RENDERING)
+          << "歌手不存在：歌手 " << sing->singer_id() << " 不在歌手列表中";
       RestoreDirtyFlags(*snapshot, snapshot->cleared_dirty);
       Response failure(Response::FailMessage);
       failure.setFailMsg(kMissingSingerText);

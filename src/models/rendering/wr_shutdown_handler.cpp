@@ -159,7 +159,12 @@ QString WRShutdownHandler::HandleFailEvent(const QString& trace_id,
   }
   ConvertGRPCCode2WRErrorCode(static_cast<grpc::StatusCode>(status), code);
   QString text = tip_texts_.value(code);
-  if (code == kSingerSuspendedCode) text += SingerName(fragment, target);
+  // The service's own words on a singer it cannot sing tell the user which voice is missing.
+  const QString reason = parameters.value(rendering_keys::kSysErrorInfo).toString();
+  if (code == kSingerSuspendedCode) {
+    text += SingerName(fragment, target);
+    if (!reason.isEmpty()) text += QStringLiteral("（%1）").arg(reason);
+  }
   if (IsDialogTip(code)) {
     Response event(Response::FailEvent);
     int repeats = repeat_counts_.value(status) + 1;
@@ -174,7 +179,7 @@ QString WRShutdownHandler::HandleFailEvent(const QString& trace_id,
   }
   MODEL_LOG(INFO, LOG_CAT_RENDERING)
       << "9.2 任务失败：Grpc Code： " << status << "，合成错误码：" << code << "，错误信息："
-      << text << FragmentSuffix(parameters, fragment);
+      << text << "，服务原因：" << reason << FragmentSuffix(parameters, fragment);
   return text;
 }
 
