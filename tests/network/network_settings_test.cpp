@@ -27,6 +27,30 @@ TEST_F(NetworkSettingsTest, BaseAddressesLoseTheirTrailingSlash) {
   EXPECT_EQ(NetworkSettings::OpenApiUrl(), "https://open.example.com:8443");
 }
 
+// A setting of the user's wins; without one the environment names the loopback services.
+class NetworkSettingsDefaultsTest : public HubFixture {
+ protected:
+  NetworkSettingsDefaultsTest() { hub_->InitLocalSave(); }
+  ~NetworkSettingsDefaultsTest() override {
+    for (const char* name : kVariables) qunsetenv(name);
+  }
+  static constexpr const char* kVariables[] = {"CANTIVA_APP_SERVICE_BASE_URL",
+                                               "CANTIVA_OPEN_API_BASE_URL"};
+};
+
+TEST_F(NetworkSettingsDefaultsTest, WithoutASettingTheEnvironmentNamesEachService) {
+  for (const char* name : kVariables) qunsetenv(name);
+  EXPECT_EQ(NetworkSettings::AppServiceUrl(), settings::kNetworkAppServiceUrlDefault);
+  EXPECT_EQ(NetworkSettings::OpenApiUrl(), settings::kNetworkOpenApiUrlDefault);
+  qputenv("CANTIVA_APP_SERVICE_BASE_URL", "http://127.0.0.1:4321/");
+  qputenv("CANTIVA_OPEN_API_BASE_URL", "http://127.0.0.1:4322/");
+  EXPECT_EQ(NetworkSettings::AppServiceUrl(), "http://127.0.0.1:4321");
+  EXPECT_EQ(NetworkSettings::OpenApiUrl(), "http://127.0.0.1:4322");
+  hub_->LocalReqPutData(settings::kGroupNetwork, settings::kNetworkOpenApiUrl,
+                        "https://open.example.com");
+  EXPECT_EQ(NetworkSettings::OpenApiUrl(), "https://open.example.com");
+}
+
 TEST_F(NetworkSettingsTest, ServiceAddressesMatchBySchemeHostAndPort) {
   const struct {
     const char* url;

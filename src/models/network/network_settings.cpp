@@ -15,12 +15,10 @@ QString Read(const char* key, const QString& default_value) {
       .trimmed();
 }
 
-// The application service's address that a run without its own setting uses: the
-// environment's (scripts/run.sh and the tests point it at the loopback service) or the
-// catalogue's default.
-QString AppServiceUrlDefault() {
-  return qEnvironmentVariable("CANTIVA_APP_SERVICE_BASE_URL",
-                              settings::kNetworkAppServiceUrlDefault);
+// The address of a service that a run without its own setting uses: the environment's
+// (scripts/run.sh and the tests point it at the loopback service) or the catalogue's default.
+QString ServiceUrlDefault(const char* variable, const char* catalogue_default) {
+  return qEnvironmentVariable(variable, catalogue_default);
 }
 
 QString WithoutTrailingSlash(QString url) {
@@ -37,12 +35,15 @@ bool SameOrigin(const QUrl& a, const QUrl& b) {
 }  // namespace
 
 QString NetworkSettings::AppServiceUrl() {
-  return WithoutTrailingSlash(Read(settings::kNetworkAppServiceUrl, AppServiceUrlDefault()));
+  return WithoutTrailingSlash(Read(
+      settings::kNetworkAppServiceUrl,
+      ServiceUrlDefault("CANTIVA_APP_SERVICE_BASE_URL", settings::kNetworkAppServiceUrlDefault)));
 }
 
 QString NetworkSettings::OpenApiUrl() {
   return WithoutTrailingSlash(
-      Read(settings::kNetworkOpenApiUrl, settings::kNetworkOpenApiUrlDefault));
+      Read(settings::kNetworkOpenApiUrl,
+           ServiceUrlDefault("CANTIVA_OPEN_API_BASE_URL", settings::kNetworkOpenApiUrlDefault)));
 }
 
 QString NetworkSettings::FeedbackUrl() {
