@@ -25,7 +25,7 @@ bool CvMidiIo::checkHasNoteInfo() {
 }
 
 std::shared_ptr<MidiProject> CvMidiIo::praseMidi(const QString& path, int pos, int start, int end,
-                                                 bool clip) {
+                                                 bool clip, QString* refusal) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return nullptr;
   MidiPlacement placement{pos, start, end, clip, std::nullopt};
@@ -33,7 +33,7 @@ std::shared_ptr<MidiProject> CvMidiIo::praseMidi(const QString& path, int pos, i
     const auto work = UserWorkCenter::instance()->GetCurWork();
     if (work && work->TempoSize() > 0) placement.first_bpm = work->GetTempoByIndex(0)->tempo();
   }
-  return ReadMidiProject(file.readAll(), placement);
+  return ReadMidiProject(file.readAll(), placement, refusal);
 }
 
 }  // namespace cantiva

@@ -21,9 +21,10 @@ class CvMidiIo {
   static bool checkHasNoteInfo();
   // Reads a MIDI file into patterns placed at `pos`; with `clip` and start < end only the
   // notes inside [start, end] are kept, ticks scaled to the current song's first tempo. Null
-  // when the file cannot be read or is no readable MIDI file.
+  // when the file cannot be read or is no readable MIDI file; for a file past the reader's
+  // count limits, |refusal| (when given) says which.
   static std::shared_ptr<MidiProject> praseMidi(const QString& path, int pos, int start, int end,
-                                                bool clip);
+                                                bool clip, QString* refusal = nullptr);
 };
 
 }  // namespace cantiva

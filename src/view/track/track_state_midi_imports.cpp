@@ -69,13 +69,17 @@ struct TrackState::MidiChoice {
 
 void TrackState::HandleMidiImport(const QString& path, const std::shared_ptr<SingTrack>& track,
                                   int tick, bool from_material, const QString& title) {
-  const std::shared_ptr<MidiProject> result = CvMidiIo::praseMidi(path, tick, 0, 0, false);
+  QString refusal;
+  const std::shared_ptr<MidiProject> result =
+      CvMidiIo::praseMidi(path, tick, 0, 0, false, &refusal);
   const QString failure = !result                      ? tr("解析midi文件失败")
                           : result->patterns.isEmpty() ? tr("未找到有效内容")
                                                        : QString();
   if (!failure.isEmpty()) {
     SensorCenter::instance()->SendMidiImportEvent(false, failure, from_material);
-    CvToast::instance()->showTips(ToastMsg::TOAST_ERROR, failure);
+    // A file past the reader's limits says which count it broke.
+    CvToast::instance()->showTips(ToastMsg::TOAST_ERROR,
+                                  refusal.isEmpty() ? failure : failure + "：" + refusal);
     return;
   }
   MidiImport import{result, {}, track, from_material, title};

@@ -39,6 +39,27 @@ struct TrackLine {
   QString name;
 };
 
+QString TooMany(const char* what, int limit) {
+  return QString::fromUtf8("%1数超过%2").arg(QString::fromUtf8(what)).arg(limit);
+}
+
+// Counted before a track's events are read, so the limits hold whatever the events say.
+std::optional<QString> CountRefusal(const smf::MidiFile& file) {
+  if (file.getTrackCount() > kMaxMidiTracks) return TooMany("音轨", kMaxMidiTracks);
+  int tempos = 0;
+  for (int track = 0; track < file.getTrackCount(); ++track) {
+    const smf::MidiEventList& events = file[track];
+    int note_ons = 0;
+    for (int i = 0; i < events.getEventCount(); ++i) {
+      tempos += events[i].isTempo();
+      note_ons += events[i].isNoteOn();
+    }
+    if (tempos > kMaxMidiTempos) return TooMany("速度变化", kMaxMidiTempos);
+    if (note_ons > kMaxMidiTrackNoteOns) return TooMany("一条音轨的音符", kMaxMidiTrackNoteOns);
+  }
+  return std::nullopt;
+}
+
 // One track's events: tempos go to the project, the rest shapes the sung line.
 std::optional<TrackLine> ReadTrack(const smf::MidiEventList& events, const TickScale& scale,
                                    MidiProject& project) {
@@ -101,10 +122,14 @@ std::shared_ptr<SingPattern> MakePattern(const QList<std::shared_ptr<Note>>& not
 }  // namespace
 
 std::shared_ptr<MidiProject> ReadMidiProject(const QByteArray& bytes,
-                                             const MidiPlacement& placement) {
+                                             const MidiPlacement& placement, QString* refusal) {
   std::istringstream input(bytes.toStdString());
   smf::MidiFile file(input);
   if (!file.status() || file.getTicksPerQuarterNote() <= 0) return nullptr;
+  if (const std::optional<QString> too_many = CountRefusal(file)) {
+    if (refusal != nullptr) *refusal = *too_many;
+    return nullptr;
+  }
   file.linkNotePairs();
   const TickScale scale(file.getTicksPerQuarterNote(), placement);
   auto project = std::make_shared<MidiProject>();
