@@ -207,5 +207,26 @@ TEST_F(ShellLaunchTest, ACrashLeavesADumpWhoseIdTheNextStartStores) {
   EXPECT_FALSE(QFile::exists(QDir(sandbox_->DumpFolder()).filePath("crash_marker")));
 }
 
+// A killed run (kill -9, the out-of-memory killer) runs no crash handler and leaves no crash
+// marker; its run marker still tells the next start to offer the newest backup.
+TEST_F(ShellLaunchTest, AStartAfterAKilledRunOffersTheNewestBackup) {
+  AppProcess first;
+  first.Start(CantivaProgram(), {}, sandbox_->Environment());
+  ASSERT_TRUE(WaitUntil([&] { return !sandbox_->SinkEvents("launch_cantiva").isEmpty(); }));
+  EXPECT_TRUE(QFile::exists(QDir(sandbox_->DumpFolder()).filePath("run_marker")));
+  const QString backups = QDir(sandbox_->DataFolder()).filePath("auto_backup");
+  ASSERT_TRUE(QDir().mkpath(backups));
+  QFile backup(QDir(backups).filePath("4321.mela3"));
+  ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+  backup.write("backup");
+  backup.close();
+  ::kill(static_cast<pid_t>(first.pid()), SIGKILL);
+  ASSERT_TRUE(first.WaitForExit());
+
+  ASSERT_EQ(RunToScreenshot(*sandbox_, shots_.path()), 0) << last_err_.toStdString();
+  EXPECT_TRUE(last_err_.contains(QString::fromUtf8("恢复工程检测：4321，true").toUtf8()))
+      << last_err_.toStdString();
+}
+
 }  // namespace
 }  // namespace cantiva::test
