@@ -1,0 +1,88 @@
+// The hostile MIDI files (200,000 tempos, 65,535 tracks, 400,000 note-ons at tick 0) against
+// the reader, and a file's tempos entering the song at the reader's limit.
+// Goals: each hostile file is read (or refused by its counts) within 2 s, the budget side;
+// adding 10,000 tempos at once costs one re-timing, against the reference of adding them one
+// by one as before (each add re-timed the whole list). The last line gives each ratio as the
+// median round with the lowest and highest; above 1 means within the budget or faster.
+#include <QByteArray>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alternating_rounds.h"
+#include "midi_file.h"
+#include "works/bean/tempo_map.h"
+#include "works/midi/midi_song_reader.h"
+
+namespace cantiva {
+namespace {
+
+constexpr double kHostileFileBudgetSeconds = 2.0;
+
+QByteArray Written(const std::function<void(smf::MidiFile&)>& fill) {
+  smf::MidiFile file;
+  file.setTicksPerQuarterNote(480);
+  fill(file);
+  file.sortTracks();
+  const std::vector<uint8_t> bytes = file.encode();
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<qsizetype>(bytes.size()));
+}
+
+struct HostileFile {
+  std::string label;
+  QByteArray bytes;
+};
+
+std::vector<HostileFile> HostileFiles() {
+  return {
+      {"tempos_200000", Written([](smf::MidiFile& file) {
+         for (int i = 0; i < 200000; ++i) file.addTempo(0, i, 60.0 + i % 100);
+       })},
+      {"tracks_65535", Written([](smf::MidiFile& file) {
+         while (file.getTrackCount() < 65535) file.addTrack();
+       })},
+      {"note_ons_400000", Written([](smf::MidiFile& file) {
+         for (int i = 0; i < 400000; ++i) file.addNoteOn(0, 0, 0, 60, 100);
+       })},
+  };
+}
+
+QList<std::shared_ptr<Tempo>> TemposAtTheLimit() {
+  QList<std::shared_ptr<Tempo>> tempos;
+  for (int i = 0; i < kMaxMidiTempos; ++i) {
+    tempos.append(std::make_shared<Tempo>(i * 10, 60.0f + static_cast<float>(i % 100)));
+  }
+  return tempos;
+}
+
+}  // namespace
+}  // namespace cantiva
+
+int main() {
+  using namespace cantiva;
+  std::vector<std::string> ratios;
+  for (const HostileFile& file : HostileFiles()) {
+    const TimedSide read{
+        "read", [&file] { return WallSeconds([&file] { ReadMidiProject(file.bytes, {}); }); }};
+    ratios.push_back(
+        FormatRatio(file.label + "_budget",
+                    CompareInRounds(BudgetSide(kHostileFileBudgetSeconds), read, kMinimumRounds)));
+  }
+  const QList<std::shared_ptr<Tempo>> tempos = TemposAtTheLimit();
+  const TimedSide one_by_one{"one_by_one", [&tempos] {
+                               TempoMap map;
+                               return WallSeconds([&] {
+                                 for (const auto& tempo : tempos) map.AddTempo(tempo);
+                               });
+                             }};
+  const TimedSide at_once{"at_once", [&tempos] {
+                            TempoMap map;
+                            return WallSeconds([&] { map.AddTempos(tempos); });
+                          }};
+  ratios.push_back(
+      FormatRatio("tempos_10000_at_once", CompareInRounds(one_by_one, at_once, kMinimumRounds)));
+  PrintRatioLine(ratios);
+  return 0;
+}
