@@ -21,11 +21,15 @@ std::uint32_t get32(const unsigned char* at);
 using ReadExactly = std::function<bool(void* into, std::size_t size)>;
 using Deliver = std::function<void(std::string payload)>;
 
+// Why reading stopped.
+enum class FramesEnd { kStreamEnded, kNoMagic, kOverLimit };
+
 // Reads frames until the stream ends or a frame breaks the framing (no magic, or a payload over
-// kMaxPayloadBytes, each logged), handing each non-empty payload to `deliver` in order. A frame
-// cut short by the end of the stream is not delivered. The length is checked before anything is
-// allocated for it, so a peer cannot make the reader reserve more than the limit.
-void readFrames(const ReadExactly& read, const Deliver& deliver);
+// kMaxPayloadBytes), handing each non-empty payload to `deliver` in order, and says which. A
+// frame cut short by the end of the stream is not delivered. The length is checked before
+// anything is allocated for it, so a peer cannot make the reader reserve more than the limit.
+// Nothing is logged here: the caller decides how often a broken stream is worth a line.
+FramesEnd readFrames(const ReadExactly& read, const Deliver& deliver);
 
 }  // namespace link_frames
 }  // namespace audio

@@ -127,13 +127,14 @@ void VstConnection::closeCurrent(bool notify) {
 }
 
 void VstConnection::readFrames(int socket, std::uint32_t generation) {
-  link_frames::readFrames(
+  const link_frames::FramesEnd end = link_frames::readFrames(
       [socket](void* into, size_t size) { return readExactly(socket, into, size); },
       [this](std::string payload) {
         post([](Listener& listener,
                 const std::string& message) { listener.messageReceived(message); },
              std::move(payload));
       });
+  warnOnce(end);
   {
     std::lock_guard lock(socketMutex_);
     // Replaced or closed meanwhile: whoever did that closes the socket.
@@ -144,6 +145,16 @@ void VstConnection::readFrames(int socket, std::uint32_t generation) {
   }
   close(socket);
   post([](Listener& listener, const std::string&) { listener.connectionLost(); }, {});
+}
+
+void VstConnection::warnOnce(link_frames::FramesEnd end) {
+  if (end == link_frames::FramesEnd::kNoMagic && !warnedNoMagic_.exchange(true)) {
+    LOG(WARNING) << "Link frame without its magic number, closing the link (further ones are "
+                    "not logged)";
+  } else if (end == link_frames::FramesEnd::kOverLimit && !warnedOverLimit_.exchange(true)) {
+    LOG(WARNING) << "Link frame over the limit of " << kMaxPayloadBytes
+                 << " bytes, closing the link (further ones are not logged)";
+  }
 }
 
 bool VstConnection::sendPending(int socket) {

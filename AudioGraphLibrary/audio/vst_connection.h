@@ -55,6 +55,9 @@ class VstConnection {
   struct Delivery;
 
   void readFrames(int socket, std::uint32_t generation);
+  // A web page or a scan reaching the port breaks the framing on every connection: each kind
+  // is logged once for the connection object's life.
+  void warnOnce(link_frames::FramesEnd end);
   // Stops serving the current socket; with `notify`, reports the loss.
   void closeCurrent(bool notify);
   void publishSocket(int socket);
@@ -66,6 +69,8 @@ class VstConnection {
   int socket_ = -1;
   std::uint32_t generation_ = 0;
   std::thread reader_;
+  std::atomic<bool> warnedNoMagic_{false};
+  std::atomic<bool> warnedOverLimit_{false};
 
   // What the audio thread sends to: generation in the high half, socket in the low half (-1:
   // none), and the number of sends inside; a socket is closed only once no send holds it.

@@ -173,16 +173,24 @@ TEST_F(LinkTest, SeekTextsMoveToTheirLastPiece) {
   EXPECT_EQ(seeks(), (std::vector<double>{12.5, 0.0, 0.0}));
 }
 
-TEST_F(LinkTest, AFrameOverTheLimitOrWithoutTheMagicClosesTheLink) {
-  for (const auto& header :
-       {FrameHeader(audio::VstConnection::kMagic, audio::VstConnection::kMaxPayloadBytes + 1),
-        FrameHeader(0x12345678u, 5)}) {
-    const int lostBefore = lost_.load();
-    auto client = connectClient();
-    client->sendBytes(header);
-    EXPECT_TRUE(client->waitForClose());
-    EXPECT_TRUE(WaitUntil([&] { return lost_.load() == lostBefore + 1; }));
+// Each time, however often: a web page reaching the port breaks the framing on every
+// connection, and the log notes each kind of break once.
+TEST_F(LinkTest, AFrameOverTheLimitOrWithoutTheMagicClosesTheLinkAndIsLoggedOnce) {
+  LogCapture log;
+  for (int knock = 0; knock < 3; ++knock) {
+    for (const auto& header :
+         {FrameHeader(audio::VstConnection::kMagic, audio::VstConnection::kMaxPayloadBytes + 1),
+          FrameHeader(0x12345678u, 5)}) {
+      const int lostBefore = lost_.load();
+      auto client = connectClient();
+      client->sendBytes(header);
+      EXPECT_TRUE(client->waitForClose());
+      EXPECT_TRUE(WaitUntil([&] { return lost_.load() == lostBefore + 1; }));
+    }
   }
+  EXPECT_EQ(WarningLines(log), 2);
+  EXPECT_TRUE(log.Contains(google::GLOG_WARNING, "Link frame without its magic number"));
+  EXPECT_TRUE(log.Contains(google::GLOG_WARNING, "over the limit"));
 }
 
 // A frame is logged by its kind and size: a mebibyte of text would otherwise land in the log.
