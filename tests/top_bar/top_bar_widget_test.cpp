@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeEdit>
 
 #include "modal_answerer.h"
 #include "models/module/create_module_service.h"
@@ -43,10 +44,8 @@ TEST_F(TopBarWidgetTest, TheFormCarriesItsNamesSizesAndTexts) {
                   {"play_container", {122, 32}},
                   {"play_or_pause_btn_", {30, 30}},
                   {"time_show", {106, 30}},
-                  {"bar_container", {90, 30}},
                   {"bpm_container", {75, 30}},
                   {"pushButton", {14, 14}},
-                  {"beat_container", {79, 30}},
                   {"metronome_btn", {25, 28}},
                   {"tone_container", {75, 30}},
                   {"mixer_level", {102, 18}},
@@ -61,6 +60,54 @@ TEST_F(TopBarWidgetTest, TheFormCarriesItsNamesSizesAndTexts) {
   EXPECT_EQ(form().export_btn_->text(), "导出");
   EXPECT_NE(bar_->findChild<QWidget*>("VolumeSetWidget"), nullptr);
   EXPECT_FALSE(bar_->styleSheet().isEmpty());
+}
+
+TEST_F(TopBarWidgetTest, TheBarBeatAndTimeSignatureFieldsShowTheirWidestTextsWhole) {
+  MakeBar();
+  form().beat_control->setTime(QTime(0, 0, 16, 999));
+  ASSERT_EQ(form().beat_control->text(), "999 | 16");
+  const struct {
+    const char* name;
+    QLineEdit* field;
+    QWidget* box;
+    const char* widest;
+  } cases[] = {
+      {"bar | beat", form().beat_control->findChild<QLineEdit*>(), form().bar_container,
+       "999 | 16"},
+      {"time signature", form().beat_edit, form().beat_container, " 16/16 "},
+  };
+  // A line edit draws its text 2 px in from each side of its contents.
+  constexpr int kLineEditTextInset = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.field, nullptr);
+    const int room = c.field->contentsRect().width() - 2 * kLineEditTextInset;
+    EXPECT_LE(QFontMetrics(c.field->font()).horizontalAdvance(QString::fromLatin1(c.widest)), room);
+    // Nothing in the box covers the field, and everything stays within the box's width.
+    const QRect field(c.field->mapTo(c.box, QPoint(0, 0)), c.field->size());
+    for (const QWidget* part : c.box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      SCOPED_TRACE(part->objectName().toStdString());
+      EXPECT_GE(part->geometry().left(), 0);
+      EXPECT_LE(part->geometry().right(), c.box->rect().right());
+      if (!part->isAncestorOf(c.field) && part != c.field) {
+        EXPECT_FALSE(part->geometry().intersects(field));
+      }
+    }
+  }
+}
+
+TEST_F(TopBarWidgetTest, ATypedTempoShowsThePlayheadsTimeUnderTheNewTempoAtOnce) {
+  work().ModifyTempo(0, 100.0f);
+  work().set_duration(64 * 1920);
+  MakeBar();
+  control_.set_cur_play_time(3.277);
+  ASSERT_EQ(form().time_control_->text(), "00:03:277");
+  const QString bar_beat = form().beat_control->text();
+  Type(form().bpm_edit, QStringLiteral("96.5"));
+  // Tick 2622 (3.277 s at 800 ticks a second) at 772 ticks a second.
+  EXPECT_EQ(form().time_control_->text(), "00:03:396");
+  EXPECT_EQ(form().beat_control->text(), bar_beat);
+  EXPECT_EQ(control_.cur_play_tick(), 2622);
 }
 
 TEST_F(TopBarWidgetTest, UndoAndRedoFollowTheHistory) {

@@ -23,15 +23,10 @@ inline constexpr int kInfoLeftMargin = 20;
 inline constexpr int kIcon = 14;
 inline constexpr int kTimeBoxWidth = 106;
 inline constexpr int kTimeEditMaxWidth = 77;
-inline constexpr int kBarBoxWidth = 90;
-// Wide enough for "000 | 00" at 14 px in the CJK sans font the program ships with.
-inline constexpr int kBarEditMaxWidth = 62;
 inline constexpr int kBpmBoxWidth = 75;
 inline constexpr int kBpmEditMaxWidth = 45;
-inline constexpr int kBeatBoxWidth = 79;
 inline constexpr int kMetronomeWidth = 25;
 inline constexpr int kMetronomeHeight = 28;
-inline constexpr int kBeatEditWidth = 39;
 inline constexpr int kArrowWidth = 8;
 inline constexpr int kArrowHeight = 4;
 inline constexpr int kToneBoxWidth = 75;
@@ -42,6 +37,9 @@ inline constexpr int kExportWidth = 69;
 // Inner margins of a field box, so its icon and text do not touch the border.
 inline constexpr int kFieldBoxMargin = 6;
 inline constexpr int kFieldBoxSpacing = 4;
+// Room a field needs beside its text: a line edit keeps 2 px on each side of it, and its cursor
+// stands after the last character.
+inline constexpr int kFieldTextRoom = 6;
 // Gap between the right area's controls.
 inline constexpr int kRightSpacing = 15;
 

@@ -158,7 +158,11 @@ void TopToolBar::CommitTempo() {
   if (!work || work->TempoSize() == 0) return;
   const float value = song_position::ParseTempo(form_.bpm_edit->text());
   if (value == work->GetTempoByIndex(0)->tempo()) return;
+  // The playhead keeps its bar and beat, so its time is the one under the new tempo.
+  AudioControl* control = AudioControl::instance();
+  const int playhead = control->cur_play_tick();
   PushListEdit<SongTempoEditCommand>(*work, [value](Work& song) { song.ModifyTempo(0, value); });
+  control->Seek(work->TickToSeconds(playhead), false);
   MODEL_LOG(INFO, LOG_CAT_CREATE) << "set cur bpm: " << value;
 }
 

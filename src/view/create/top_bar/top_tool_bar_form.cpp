@@ -49,11 +49,32 @@ QCheckBox* TextButton(const char* name, const QString& text, int width) {
   return box;
 }
 
-QWidget* FieldBox(const char* name, int width) {
+QWidget* FieldFrame(const char* name) {
   auto* box = Named(new QFrame, name);
-  box->setFixedSize(width, m::kRowHeight);
+  box->setFixedHeight(m::kRowHeight);
   Row(box, m::kFieldBoxSpacing, {m::kFieldBoxMargin, 0, m::kFieldBoxMargin, 0});
   return box;
+}
+
+QWidget* FieldBox(const char* name, int width) {
+  QWidget* box = FieldFrame(name);
+  box->setFixedWidth(width);
+  return box;
+}
+
+// A field box as wide as what it holds, so that its text never runs under its icon or arrow.
+QWidget* FittedFieldBox(const char* name) {
+  QWidget* box = FieldFrame(name);
+  box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  return box;
+}
+
+// Gives |field| the width of |widest| in the font its style gives it, with the room a line edit
+// keeps around its text.
+void FitToText(QWidget* field, const char* widest) {
+  field->ensurePolished();
+  const int text = field->fontMetrics().horizontalAdvance(QString::fromLatin1(widest));
+  field->setFixedWidth(text + m::kFieldTextRoom);
 }
 
 QLabel* Image(const char* name, int width, int height) {
@@ -62,9 +83,8 @@ QLabel* Image(const char* name, int width, int height) {
   return label;
 }
 
-QTimeEdit* TimeEdit(const char* name, int max_width) {
+QTimeEdit* TimeEdit(const char* name) {
   auto* edit = Named(new QTimeEdit, name);
-  edit->setMaximumWidth(max_width);
   edit->setFixedHeight(m::kRowHeight);
   edit->setAlignment(Qt::AlignCenter);
   edit->setFrame(false);
@@ -72,6 +92,10 @@ QTimeEdit* TimeEdit(const char* name, int max_width) {
   edit->setFocusPolicy(Qt::ClickFocus);
   return edit;
 }
+
+// The widest texts the bar | beat and time-signature fields show.
+constexpr char kWidestBarBeat[] = "999 | 16";
+constexpr char kWidestTimeSignature[] = " 16/16 ";
 
 }  // namespace
 
@@ -124,12 +148,13 @@ void TopToolBarForm::Setup(QWidget* bar) {
   auto* info = Row(info_container, m::kInfoSpacing, {m::kInfoLeftMargin, 0, 0, 0});
 
   time_show = FieldBox("time_show", m::kTimeBoxWidth);
-  time_control_ = TimeEdit("time_control_", m::kTimeEditMaxWidth);
+  time_control_ = TimeEdit("time_control_");
+  time_control_->setMaximumWidth(m::kTimeEditMaxWidth);
   time_show->layout()->addWidget(Image("time_icon", m::kIcon, m::kIcon));
   time_show->layout()->addWidget(time_control_);
 
-  bar_container = FieldBox("bar_container", m::kBarBoxWidth);
-  beat_control = TimeEdit("beat_control", m::kBarEditMaxWidth);
+  bar_container = FittedFieldBox("bar_container");
+  beat_control = TimeEdit("beat_control");
   bar_container->layout()->addWidget(Image("beat_icon", m::kIcon, m::kIcon));
   bar_container->layout()->addWidget(beat_control);
 
@@ -142,10 +167,9 @@ void TopToolBarForm::Setup(QWidget* bar) {
   bpm_container->layout()->addWidget(pushButton);
   bpm_container->layout()->addWidget(bpm_edit);
 
-  beat_container = FieldBox("beat_container", m::kBeatBoxWidth);
+  beat_container = FittedFieldBox("beat_container");
   metronome_btn = Button("metronome_btn", true, m::kMetronomeWidth, m::kMetronomeHeight);
   beat_edit = Named(new QLineEdit, "beat_edit");
-  beat_edit->setFixedWidth(m::kBeatEditWidth);
   beat_edit->setFocusPolicy(Qt::ClickFocus);
   beat_edit->setAlignment(Qt::AlignCenter);
   beat_container->layout()->addWidget(metronome_btn);
@@ -187,6 +211,9 @@ void TopToolBarForm::Setup(QWidget* bar) {
   row->addWidget(tool_right_widget_);
 
   bar->setStyleSheet(theme::StyleSheet(QStringLiteral("top_tool_bar")));
+  // Measured once the style file has given the fields their font.
+  FitToText(beat_control, kWidestBarBeat);
+  FitToText(beat_edit, kWidestTimeSignature);
 }
 
 }  // namespace cantiva
