@@ -13,6 +13,7 @@
 #include "models/local/setting_keys.h"
 #include "models/module/undo_module_service.h"
 #include "view/create/create_main_presenter.h"
+#include "view/undo/command/piano_cell_command.h"
 
 namespace cantiva::test {
 namespace {
@@ -187,6 +188,28 @@ TEST_F(ExitSequenceTest, ADirtyWorkAsksFirstAndOnlyDiscardOrASavedWorkLeaves) {
   }
   LetTheSequenceOwnTheWindow();
   Respond(3);
+  EXPECT_EQ(end_status_, 0);
+}
+
+TEST_F(ExitSequenceTest, TheFileMenuEndsWithQuitWhichLeavesLikeClosingTheWindow) {
+  MakeWindowToClose();
+  QAction* quit = Menu(QStringLiteral("文件"))->actions().last();
+  EXPECT_EQ(quit->text(), "退出");
+  EXPECT_EQ(quit->menuRole(), QAction::QuitRole);
+  EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  emit UndoModuleService::instance()->PushCommand(new PianoCellCommand(8, 16));
+  ASSERT_TRUE(window_->presenter()->need_save_works());
+  Activate();
+  {
+    ModalAnswerer answerer({ModalAnswerer::Press(QStringLiteral("不保存"))});
+    QTest::keyClick(window_.get(), Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(answerer.seen().size(), 1);
+    EXPECT_TRUE(answerer.unanswered().isEmpty());
+  }
+  ASSERT_TRUE(QTest::qWaitFor([this] { return ReleaseRequests() == 1; }, kLoopGuardMs));
+  LetTheSequenceOwnTheWindow();
+  Respond(3);
+  EXPECT_EQ(steps_, QStringList({"clear history", "pause", "request 5", "release", "end"}));
   EXPECT_EQ(end_status_, 0);
 }
 

@@ -126,6 +126,12 @@ void CreateMainWindow::SetupFileMenu() {
   export_menu->addAction(tr("导出音频"), control, &AudioControl::ExportAudio);
   export_menu->addAction(tr("导出midi"), control, &AudioControl::ExportMidi);
   menu->addMenu(export_menu);
+  menu->addSeparator();
+  // Leaving by the menu runs what closing the window runs, the unsaved prompt first. Its role
+  // moves it to the application menu on macOS.
+  QAction* quit =
+      menu->addAction(tr("退出"), QKeySequence(Qt::CTRL | Qt::Key_Q), this, [this] { close(); });
+  quit->setMenuRole(QAction::QuitRole);
 }
 
 void CreateMainWindow::SetupEditMenu() {
