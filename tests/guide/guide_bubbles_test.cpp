@@ -21,7 +21,7 @@ using test::RenderOverClear;
 
 const QString kTitle = "标题";
 const QString kContent = "内容";
-const QString kReplayHint = "可点击菜单中「新手引导」反复观看";
+const QString kReplayHint = "可点击菜单中「功能介绍」反复观看";
 
 // A pixel counts as painted when it is clearly opaque.
 bool Painted(const QImage& image, const QPoint& point) { return qAlpha(image.pixel(point)) > 200; }

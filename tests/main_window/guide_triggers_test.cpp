@@ -53,6 +53,10 @@ class GuideTriggersTest : public MainWindowTest {
     EXPECT_EQ(guides_.last().at_ms, start_ms_ + delay_ms);
   }
   void Restart() { start_ms_ = clock_.MonotonicMs(); }
+  // A rectangle the top bar gives in its own coordinates, in the window's.
+  QRect FromBar(const QRect& rect) const {
+    return QRect(window_->top_tool_bar()->mapTo(window_.get(), rect.topLeft()), rect.size());
+  }
 
   qint64 start_ms_ = 0;
 };
@@ -65,9 +69,9 @@ TEST_F(GuideTriggersTest, AFirstRunShowsTheSingerDockAndTheBeginnerGuideOverSixP
   ExpectStartsAfter(250, QStringLiteral("beginner"));
   TopToolBar* bar = window_->top_tool_bar();
   const QList<QRect> expected = {
-      bar->GetToolCenterRect(),           bar->GetSongInfoRect(),
+      FromBar(bar->GetToolCenterRect()),  FromBar(bar->GetSongInfoRect()),
       window_->singer_dock()->geometry(), window_->centralWidget()->geometry(),
-      window_->piano_dock()->geometry(),  bar->GetPlayBtnRect()};
+      window_->piano_dock()->geometry(),  FromBar(bar->GetPlayBtnRect())};
   EXPECT_EQ(guides_.last().rects, expected);
   EXPECT_TRUE(Flag(settings::kBeginnerGuideIsShow));
   EXPECT_FALSE(Flag(settings::kMarkTrackIsShow));
@@ -134,7 +138,7 @@ TEST_F(GuideTriggersTest, TheMaterialGuideShowsBothDocksInTurnThenPointsAtSixPar
                                  kAddTrack,
                                  piano,
                                  piano,
-                                 window_->top_tool_bar()->GetMaterialBtnRect(),
+                                 FromBar(window_->top_tool_bar()->GetMaterialBtnRect()),
                                  window_->material_dock()->geometry()};
   EXPECT_EQ(guides_.last().rects, expected);
   EXPECT_TRUE(Flag(settings::kMaterialLibGuideIsShow));
@@ -172,8 +176,9 @@ TEST_F(GuideTriggersTest, TheMidiGuidePointsAtTheQuantizeAndRecordButtons) {
   MakeWindowAt();
   window_->ShowMidiInputGuide();
   ExpectStartsAfter(200, QStringLiteral("midi_record"));
+  const TopToolBar* bar = window_->top_tool_bar();
   EXPECT_EQ(guides_.last().points,
-            QList<QPoint>({kQuantizeButton, window_->top_tool_bar()->GetRecordBtnPos()}));
+            QList<QPoint>({kQuantizeButton, bar->mapTo(window_.get(), bar->GetRecordBtnPos())}));
 }
 
 }  // namespace

@@ -223,18 +223,25 @@ TEST_F(SingerListWidgetTest, SampleThatCannotPlayFinishesItsRow) {
   EXPECT_EQ(dock_->playingRow(), nullptr);
 }
 
-TEST_F(SingerListWidgetTest, RapRowRectangleIsStableAndLargerThanTheRow) {
+TEST_F(SingerListWidgetTest, TheRapRowRectangleStandsAroundTheRowInItsWindow) {
   Add({"a", "A"});
   Add({kRapId, "Rap"});
   SingerListWidget& dock = Dock();
-  const QRect first = dock.GetRapSingerRect();
-  const QRect second = dock.GetRapSingerRect();
-  EXPECT_EQ(first, second);
-  auto* list = List();
-  const QRect row = list->visualItemRect(list->item(1));
-  EXPECT_EQ(first.width(), row.width() + 12);
-  EXPECT_EQ(first.height(), row.height() + 10);
-  EXPECT_EQ(first.left(), 12);
+  // Inside a window, away from its corner, as the singer dock lies in the editor.
+  QWidget window;
+  window.resize(800, 800);
+  dock.setParent(&window);
+  dock.move(40, 70);
+  window.show();
+  const ItemSingerListWidget* row = Row(kRapId);
+  const QRect in_window(row->mapTo(&window, QPoint(0, 0)), row->size());
+  EXPECT_EQ(dock.GetRapSingerRect(), in_window.adjusted(-6, -5, 6, 5));
+  dock.setParent(nullptr);
+}
+
+TEST_F(SingerListWidgetTest, WithoutARapSingerTheRapRowRectangleIsEmpty) {
+  Add({"a", "A"});
+  EXPECT_TRUE(Dock().GetRapSingerRect().isNull());
 }
 
 TEST_F(SingerListWidgetTest, AvatarArrivalReloadsOnlyItsRow) {

@@ -1,5 +1,7 @@
 // When the editor window starts its onboarding guides, what they point at, and the shown-once
 // flags written as each guide starts (so a guide interrupted by quitting is not shown again).
+// The overlays draw in the window's coordinates, so every target is handed over in them: the
+// top bar gives its rectangles in its own, and it sits under the menu bar.
 #include <QDockWidget>
 
 #include "models/hub/model_provider.h"
@@ -29,6 +31,10 @@ void MarkGuideShown(const char* key) {
   ModelProvider::instance()->LocalReqPutData(settings::kGroupAppSetting, key, true);
 }
 
+QRect InWindow(const QWidget* window, const QWidget* from, const QRect& rect) {
+  return QRect(from->mapTo(window, rect.topLeft()), rect.size());
+}
+
 }  // namespace
 
 void CreateMainWindow::RevealSingerDock() {
@@ -49,12 +55,12 @@ void CreateMainWindow::ShowBeginnerGuide() {
 }
 
 void CreateMainWindow::StartBeginnerGuide() {
-  const QList<QRect> targets = {top_tool_bar_->GetToolCenterRect(),
-                                top_tool_bar_->GetSongInfoRect(),
+  const QList<QRect> targets = {InWindow(this, top_tool_bar_, top_tool_bar_->GetToolCenterRect()),
+                                InWindow(this, top_tool_bar_, top_tool_bar_->GetSongInfoRect()),
                                 singer_dock_->geometry(),
                                 centralWidget()->geometry(),
                                 piano_dock_->geometry(),
-                                top_tool_bar_->GetPlayBtnRect()};
+                                InWindow(this, top_tool_bar_, top_tool_bar_->GetPlayBtnRect())};
   MainWindowParts::instance()->guides.beginner(this, targets);
   MarkGuideShown(settings::kBeginnerGuideIsShow);
 }
@@ -78,7 +84,7 @@ void CreateMainWindow::StartMidiInputGuide() {
   if (GuideShown(settings::kMidiGuideIsShow)) return;
   MainWindowParts* parts = MainWindowParts::instance();
   parts->guides.midi_record(this, parts->guide_targets.quantize_button(piano_dock_->widget()),
-                            top_tool_bar_->GetRecordBtnPos());
+                            top_tool_bar_->mapTo(this, top_tool_bar_->GetRecordBtnPos()));
   MarkGuideShown(settings::kMidiGuideIsShow);
 }
 
@@ -97,7 +103,7 @@ void CreateMainWindow::StartMaterialGuide() {
                                 parts->guide_targets.add_track(track_area_),
                                 piano_dock_->geometry(),
                                 piano_dock_->geometry(),
-                                top_tool_bar_->GetMaterialBtnRect(),
+                                InWindow(this, top_tool_bar_, top_tool_bar_->GetMaterialBtnRect()),
                                 material_dock_->geometry()};
   parts->guides.material(this, targets);
   MarkGuideShown(settings::kMaterialLibGuideIsShow);

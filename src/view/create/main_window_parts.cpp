@@ -75,7 +75,14 @@ MainWindowParts::MainWindowParts()
                guide::StartMaterialGuide(window, ToVector(targets));
              },
              [](QWidget* window) { guide::StartNewUiGuide(window); }},
-      guide_targets{[](QWidget*) { return QPoint(); }, [](QWidget*) { return QRect(); },
+      guide_targets{[](QWidget* area) {
+                      auto* page = qobject_cast<PianoArea*>(area);
+                      return page ? page->GetBtnQuantizePos() : QPoint();
+                    },
+                    [](QWidget* list) {
+                      auto* singers = qobject_cast<SingerListWidget*>(list);
+                      return singers ? singers->GetRapSingerRect() : QRect();
+                    },
                     [](QWidget* area) {
                       auto* page = qobject_cast<TrackArea*>(area);
                       return page ? page->AddTrackPosition() : QRect();

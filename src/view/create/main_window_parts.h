@@ -41,7 +41,8 @@ struct GuideOverlays {
   std::function<void(QWidget* window)> new_ui;
 };
 
-// Where the guides point inside parts of other editors, asked of the part's own widget.
+// Where the guides point inside parts of other editors, asked of the part's own widget, in the
+// coordinates of the window that holds it.
 struct GuideTargets {
   std::function<QPoint(QWidget* piano_area)> quantize_button;
   std::function<QRect(QWidget* singer_list)> rap_singer;

@@ -12,7 +12,7 @@ constexpr QRect kFinalTitleRect{20, 30, 310, 80};
 constexpr QPoint kFinalContentPoint{20, 110};
 constexpr QPoint kReplayHintPoint{20, 150};
 constexpr char kStartText[] = "开始创作";
-constexpr char kReplayHint[] = "可点击菜单中「新手引导」反复观看";
+constexpr char kReplayHint[] = "可点击菜单中「功能介绍」反复观看";
 
 }  // namespace
 

@@ -36,9 +36,8 @@ constexpr int kTagsPerLine = 6;
 constexpr int kTagHeight = 18;
 constexpr int kRowSpacing = 6;
 constexpr QSize kRowSize{228, 64};
-constexpr int kRapGuideSide = 12;
-constexpr int kRapGuideExtraWidth = 24;
-constexpr int kRapGuideVertical = 5;
+// The rap guide's rectangle stands this far around the rap singer's row.
+constexpr QMargins kRapGuideMargins{6, 5, 6, 5};
 constexpr char kRapSingerId[] = "fdf0e0c3-2b45-4dd3-b3c7-70fdfa55457f";
 constexpr char kEmptyCollection[] = "暂未收藏任何歌手";
 constexpr char kStyle[] = "singer_list";
@@ -160,7 +159,7 @@ void SingerListWidget::LoadSingerListWidget(const QList<std::shared_ptr<AISinger
   singer_list_widget_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   singer_list_widget_->setSelectionMode(QAbstractItemView::NoSelection);
   singer_list_widget_->setSpacing(kRowSpacing);
-  QListWidgetItem* rap_item = nullptr;
+  rap_row_ = nullptr;
   for (const auto& singer : singers) {
     auto* item = new QListWidgetItem();
     auto* row = new ItemSingerListWidget(singer, this);
@@ -171,12 +170,7 @@ void SingerListWidget::LoadSingerListWidget(const QList<std::shared_ptr<AISinger
     connect(row, &ItemSingerListWidget::SnSingerItemCollectStateChange, this,
             &SingerListWidget::SlSingerItemCollectStateChange);
     connect(row, &ItemSingerListWidget::PlayStatus, this, &SingerListWidget::PlayStatusChanged);
-    if (singer->getHashId() == QLatin1String(kRapSingerId)) rap_item = item;
-  }
-  if (rap_item) {
-    const QRect visual = singer_list_widget_->visualItemRect(rap_item);
-    rap_row_rect_ = QRect(singer_list_widget_->mapToGlobal(visual.topLeft()),
-                          singer_list_widget_->mapToGlobal(visual.bottomRight()));
+    if (singer->getHashId() == QLatin1String(kRapSingerId)) rap_row_ = row;
   }
 }
 
@@ -306,15 +300,10 @@ void SingerListWidget::OnSampleFinished() {
 }
 
 QRect SingerListWidget::GetRapSingerRect() const {
-  QPoint offset = singer_list_frame_->mapToParent(list_area_->pos());
-  if (parentWidget()) offset = parentWidget()->mapToParent(offset);
-  const int dy = offset.y();
-  // Computed from the stored row each time, so that every caller gets the same rectangle.
-  QRect adjusted;
-  adjusted.setCoords(kRapGuideSide, rap_row_rect_.top() + dy - kRapGuideVertical,
-                     rap_row_rect_.right() - rap_row_rect_.left() + kRapGuideExtraWidth,
-                     rap_row_rect_.bottom() + dy + kRapGuideVertical);
-  return adjusted;
+  if (!rap_row_) return {};
+  // Taken where the row is now: the dock may have moved or the list scrolled since it loaded.
+  const QRect row(rap_row_->mapTo(window(), QPoint(0, 0)), rap_row_->size());
+  return row.marginsAdded(kRapGuideMargins);
 }
 
 }  // namespace cantiva

@@ -36,7 +36,8 @@ class SingerListWidget : public QWidget, public SingerListContract::ViewInterfac
   void InitData() override;
   void LoadSingerListWidget(const QList<std::shared_ptr<AISinger>>& singers) override;
 
-  // The rap singer's row on screen, 12 pixels wider and 10 higher, for the rap guide.
+  // The rap singer's row in its window's coordinates, 12 pixels wider and 10 higher, for the
+  // rap guide; empty when the list holds no rap singer.
   QRect GetRapSingerRect() const;
   void UpdateListWidgetByFilter();
   // The row whose audition runs, if any.
@@ -69,7 +70,7 @@ class SingerListWidget : public QWidget, public SingerListContract::ViewInterfac
   QMap<int, Filter> filters_;
   QString keyword_;
   QString current_tag_;
-  QRect rap_row_rect_;
+  QPointer<ItemSingerListWidget> rap_row_;
   AuditionPlayer* player_ = nullptr;
   QPointer<ItemSingerListWidget> playing_row_;
   QButtonGroup* tag_group_ = nullptr;

@@ -13,13 +13,6 @@ namespace cantiva {
 
 namespace m = piano_tool_bar_metrics;
 
-namespace {
-
-// How many parents up the guide's coordinates are taken.
-constexpr int kGuideAncestorLevel = 3;
-
-}  // namespace
-
 PianoLeftWidget::PianoLeftWidget(PianoState* state, QWidget* parent)
     : QWidget(parent), state_(state) {
   if (objectName().isEmpty()) setObjectName(QStringLiteral("cantiva__PianoLeftWidget"));
@@ -50,12 +43,7 @@ PianoLeftWidget::PianoLeftWidget(PianoState* state, QWidget* parent)
 }
 
 QPoint PianoLeftWidget::GetBtnQuantizePos() const {
-  QPoint point = quantize_btn_->pos();
-  QWidget* ancestor = const_cast<PianoLeftWidget*>(this);
-  for (int level = 0; level < kGuideAncestorLevel && ancestor->parentWidget(); ++level) {
-    ancestor = ancestor->parentWidget();
-  }
-  return ancestor->mapToParent(point);
+  return quantize_btn_->mapTo(window(), QPoint(0, 0));
 }
 
 }  // namespace cantiva

@@ -16,8 +16,7 @@ class PianoLeftWidget : public QWidget {
  public:
   PianoLeftWidget(PianoState* state, QWidget* parent);
 
-  // The button's place in the widget three levels up (the panel sits in the roll, the roll in
-  // the page, the page in its dock), for the beginner guide to point at.
+  // The button's place in its window's coordinates, for the MIDI guide to point at.
   QPoint GetBtnQuantizePos() const;
   QPushButton* quantize_btn() const { return quantize_btn_; }
 
