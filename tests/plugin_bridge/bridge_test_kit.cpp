@@ -10,6 +10,7 @@
 
 #include "view/common/clock/ui_clock.h"
 #include "view/common/clock/ui_timer.h"
+#include "view/create/bridge/bridge_package_contents.h"
 
 namespace cantiva::test {
 
@@ -42,7 +43,13 @@ bool WritePackage(const QString& path, const QList<PackageEntry>& entries) {
 QList<PackageEntry> BundleEntries(const QByteArray& info) {
   return {{"Cantiva Bridge.vst3/", {}},
           {"Cantiva Bridge.vst3/Contents/", {}},
-          {"Cantiva Bridge.vst3/Contents/Info.plist", info}};
+          {"Cantiva Bridge.vst3/Contents/Info.plist", info},
+          PluginBinaryEntry()};
+}
+
+PackageEntry PluginBinaryEntry() {
+  return {"Cantiva Bridge.vst3/Contents/" + PlatformBinaryFolder() + "/Cantiva Bridge.so",
+          "plug-in"};
 }
 
 void ScriptedMover::Remove(const QString& target, QObject* context,

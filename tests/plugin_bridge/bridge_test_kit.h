@@ -22,8 +22,11 @@ struct PackageEntry {
 // Writes a ZIP package of |entries| in that order at |path|; false when it could not.
 bool WritePackage(const QString& path, const QList<PackageEntry>& entries);
 
-// A good package: the bundle folder, its Contents folder and an Info file holding |info|.
+// A good package: the bundle folder, its Contents folder, an Info file holding |info| and the
+// plug-in binary for this platform (last).
 QList<PackageEntry> BundleEntries(const QByteArray& info);
+// The bundle's plug-in binary for this platform.
+PackageEntry PluginBinaryEntry();
 
 // A mover that follows a script. Each call takes the next reply (success at once when none is
 // left), notes what it was asked and what it saw, and answers on the user-interface clock after

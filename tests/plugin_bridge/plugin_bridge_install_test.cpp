@@ -17,6 +17,7 @@
 #include "util/path_utils.h"
 #include "util/scoped_instance_override.h"
 #include "view/common/clock/ui_timer.h"
+#include "view/create/bridge/bridge_package_contents.h"
 #include "view/create/bridge/bridge_package_unpacker.h"
 #include "view/create/bridge/plugin_bridge_check.h"
 #include "view/create/bridge/plugin_bridge_installer.h"
@@ -199,12 +200,12 @@ TEST_F(PluginBridgeInstallTest, ABadPackageIsRefusedBeforeAnythingIsWritten) {
       {"link", {bundle[0], {"Cantiva Bridge.vst3/evil", "/etc/passwd", true}}},
       {"other first entry", {{"Other.vst3/", {}}, bundle[1], bundle[2]}},
       {"bundle not first", {bundle[1], bundle[0], bundle[2]}},
-      {"empty package", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LogCapture logs;
-    ASSERT_TRUE(WritePackage(setup_.carried_package, c.entries));
+    // With a plug-in for this platform, so that the package is offered and the unpacking refuses.
+    ASSERT_TRUE(WritePackage(setup_.carried_package, c.entries + QList{PluginBinaryEntry()}));
     ASSERT_TRUE(CheckAndAccept());
     Settle();
     EXPECT_TRUE(logs.Contains(google::GLOG_ERROR, kUnzipError));
@@ -218,9 +219,42 @@ TEST_F(PluginBridgeInstallTest, ABadPackageIsRefusedBeforeAnythingIsWritten) {
   }
 }
 
-TEST_F(PluginBridgeInstallTest, AMissingCarriedPackageEndsWithTheCopyError) {
+TEST_F(PluginBridgeInstallTest, APackageWithoutAPluginForThisPlatformIsNeverOffered) {
+  const QList<PackageEntry> bundle = BundleEntries("new");
+  const QString other_platform = PlatformBinaryFolder() == "MacOS" ? "x86_64-linux" : "MacOS";
+  struct Case {
+    const char* name;
+    QList<PackageEntry> entries;
+  };
+  const QList<Case> cases = {
+      {"no binary", bundle.mid(0, 3)},
+      {"empty platform folder",
+       bundle.mid(0, 3) +
+           QList<PackageEntry>{
+               {"Cantiva Bridge.vst3/Contents/" + PlatformBinaryFolder() + "/", {}}}},
+      {"another platform's binary",
+       bundle.mid(0, 3) + QList<PackageEntry>{{"Cantiva Bridge.vst3/Contents/" + other_platform +
+                                                   "/Cantiva Bridge.so",
+                                               "plug-in"}}},
+      {"empty package", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WritePackage(setup_.carried_package, c.entries));
+    CheckPluginBridge(&window_);
+    EXPECT_EQ(Offer(), nullptr);
+  }
   setup_.carried_package = root_.filePath("missing.zip");
-  ASSERT_TRUE(CheckAndAccept());
+  CheckPluginBridge(&window_);
+  EXPECT_EQ(Offer(), nullptr);
+}
+
+TEST_F(PluginBridgeInstallTest, APackageGoneBeforeTheAnswerEndsWithTheCopyError) {
+  CheckPluginBridge(&window_);
+  QDialog* offer = Offer();
+  ASSERT_NE(offer, nullptr);
+  ASSERT_TRUE(QFile::remove(setup_.carried_package));
+  QTest::mouseClick(offer->findChild<QPushButton*>("post_bt"), Qt::LeftButton);
   Settle();
   EXPECT_TRUE(logs_.Contains(google::GLOG_ERROR, "Copy vst temp file error"));
   EXPECT_TRUE(mover_->calls.isEmpty());
@@ -273,6 +307,10 @@ TEST_F(PluginBridgeInstallTest, AStepPastThirtySecondsFailsAndItsLateAnswerIsIgn
     EXPECT_EQ(mover_->calls.size(), 1);
     CloseOffers();
   }
+}
+
+TEST(CarriedPackageTest, TheEmbeddedPackageHoldsNoPluginForThisPlatform) {
+  EXPECT_FALSE(CarriesPlatformPlugin(PluginBridgeSetup().carried_package, "Cantiva Bridge.vst3/"));
 }
 
 TEST(CarriedPackageTest, TheEmbeddedPackageUnpacksToTheBundleWithItsInfoFile) {

@@ -4,6 +4,7 @@
 
 #include "view/guide/beginner_guide_widget.h"
 #include "view/guide/function_guide_widget.h"
+#include "view/guide/guide_presence.h"
 #include "view/guide/mark_guide_widget.h"
 #include "view/guide/midi_record_guide_widget.h"
 #include "view/guide/rap_guide_widget.h"
@@ -16,6 +17,7 @@ namespace {
 template <typename Overlay, typename... Arguments>
 Overlay* CoverWindow(QWidget* window, Arguments&&... arguments) {
   auto* overlay = new Overlay(std::forward<Arguments>(arguments)..., window);
+  MarkAsGuideOverlay(overlay);
   overlay->resize(window->size());
   return overlay;
 }

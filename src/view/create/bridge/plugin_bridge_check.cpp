@@ -5,9 +5,11 @@
 
 #include "models/util/model_log.h"
 #include "util/path_utils.h"
+#include "view/create/bridge/bridge_package_contents.h"
 #include "view/create/bridge/plugin_bridge_installer.h"
 #include "view/create/bridge/plugin_bridge_setup.h"
 #include "view/dialog/confirm/common_confirm_dialog.h"
+#include "view/guide/guide_presence.h"
 
 namespace cantiva {
 
@@ -20,19 +22,27 @@ QDialog* MakePluginBridgeOffer() {
 }
 
 void CheckPluginBridge(QWidget* window) {
+  const PluginBridgeSetup* setup = PluginBridgeSetup::instance();
+  if (!CarriesPlatformPlugin(setup->carried_package,
+                             QString::fromLatin1(PluginBridgeSetup::kBundleName) + '/')) {
+    MODEL_LOG(INFO, LOG_CAT_CREATE) << "The bridge package holds no plug-in for this platform";
+    return;
+  }
   const QString kept = PluginBridgeInstaller::KeptPackagePath();
   MODEL_LOG(INFO, LOG_CAT_CREATE) << "Temp zip file: " << kept.toStdString();
-  const PluginBridgeSetup* setup = PluginBridgeSetup::instance();
   const bool same = PathUtils::CompareFileMD5(kept, PathUtils::GetFileMd5(setup->carried_package));
   if (same && QFileInfo::exists(setup->installed_bundle)) {
     MODEL_LOG(INFO, LOG_CAT_CREATE) << "Same zip file existed, vst is newest already";
     return;
   }
   MODEL_LOG(INFO, LOG_CAT_CREATE) << "Same zip file start update";
-  QDialog* offer = MakePluginBridgeOffer();
-  QObject::connect(offer, &QDialog::accepted, window,
-                   [window] { PluginBridgeInstaller::Start(window); });
-  offer->show();
+  // Never over a guide's bubble: the user answers one thing at a time.
+  guide::WhenNoGuideShows(window, [window] {
+    QDialog* offer = MakePluginBridgeOffer();
+    QObject::connect(offer, &QDialog::accepted, window,
+                     [window] { PluginBridgeInstaller::Start(window); });
+    offer->show();
+  });
 }
 
 }  // namespace cantiva
