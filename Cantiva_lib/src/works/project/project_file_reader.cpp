@@ -146,15 +146,17 @@ class WorkBuilder {
   void ReadTempos() {
     if (model_.tempo_list().empty()) Fail(WorksParseError::kProtoParseFailed);
     RequireListLength(model_.tempo_list().size());
-    bool first = true;
+    QList<std::shared_ptr<Tempo>> tempos;
+    tempos.reserve(model_.tempo_list().size());
     for (const proto::SongTempo& tempo : model_.tempo_list()) {
       if (tempo.pos() < 0) Fail(WorksParseError::kProtoParseFailed);
       const float bpm = static_cast<float>(tempo.tempo()) / 100.0f;
       if (ProjectFileManager::CheckBpmInvalid(bpm)) Fail(WorksParseError::kBpmInvalid);
       // The song always starts with its first tempo.
-      work_->AddTempo(first ? 0 : tempo.pos(), bpm);
-      first = false;
+      tempos.append(std::make_shared<Tempo>(tempos.isEmpty() ? 0 : tempo.pos(), bpm));
     }
+    // One re-timing for the whole list.
+    work_->AddTempos(tempos);
   }
 
   void ReadStructureLists() {
