@@ -172,7 +172,11 @@ TEST_F(WorldServiceTest, TheQrCodeIsConfirmedAFewPollsAfterItIsShown) {
   const QJsonObject code = OpenApi("music/basic/user/oauth2/qrcodekey/get/v2", {{"type", 2}});
   const QString key = code.value("uniKey").toString();
   EXPECT_EQ(key, kQrUniKey);
-  EXPECT_TRUE(code.value("qrCodeUrl").toString().startsWith(QString("http://") + kHost));
+  const QString url = code.value("qrCodeUrl").toString();
+  EXPECT_TRUE(url.startsWith(QString("http://") + kHost));
+  // The program draws a version-5 code with high error correction, which holds 46 bytes; the
+  // test's host has the longest port there is.
+  EXPECT_LE(url.toUtf8().size(), 46) << url.toStdString();
   const auto poll = [&] {
     return OpenApi("music/basic/oauth2/device/login/qrcode/get", {{"key", key}});
   };

@@ -215,7 +215,7 @@ WorldCatalogue BuildCatalogue(const AccountTokens& tokens, const QString& public
       {"tasks", QJsonObject{}},
       {"open_api", QJsonObject{{"public_key_file", public_key_file},
                                {"anonymous_access_token", tokens.anonymous_access},
-                               {"qr_code_url", QString("${service}/qr/scan?key=") + kQrUniKey},
+                               {"qr_code_url", QString("${service}/qr/") + kQrUniKey},
                                {"uni_key", kQrUniKey},
                                {"qr_results", QJsonObject{{kQrUniKey, qr_polls}}}}},
       {"files_dir", files_dir},
