@@ -68,11 +68,11 @@ TEST_F(ExportMidiDialogTest, OpensWithTheWorkNameAndTheRememberedFolder) {
   EXPECT_EQ(Folder(), folder_.path());
 }
 
-TEST_F(ExportMidiDialogTest, DeletedFolderOpensAsTheDesktop) {
+TEST_F(ExportMidiDialogTest, DeletedFolderOpensAsTheDefaultFolder) {
   const QString gone = folder_.filePath("gone");
   environment_.PutSetting(kFolderKey, gone);
   Open();
-  EXPECT_EQ(Folder(), RememberedFolder::DesktopFolder());
+  EXPECT_EQ(Folder(), RememberedFolder::DefaultFolder());
 }
 
 TEST_F(ExportMidiDialogTest, NameTakesTwentyCharactersAndNoPathSeparator) {

@@ -15,6 +15,7 @@
 #include "view/dialog/cloud/dry_limit_dialog.h"
 #include "view/dialog/cloud/dry_to_midi_dialog.h"
 #include "view/dialog/cloud/vocal_bgm_separate_dialog.h"
+#include "view/dialog/common/remembered_folder.h"
 
 namespace cantiva {
 namespace {
@@ -143,11 +144,10 @@ TEST_F(VocalBgmSeparateDialogTest, EmptyFolderToastsAndStaysOpen) {
   EXPECT_EQ(environment_.Setting(kSplitFolderKey), folder_.path());
 }
 
-TEST_F(VocalBgmSeparateDialogTest, DeletedFolderOpensAsTheDesktop) {
+TEST_F(VocalBgmSeparateDialogTest, DeletedFolderOpensAsTheDefaultFolder) {
   environment_.PutSetting(kSplitFolderKey, folder_.filePath("gone"));
   Open();
-  EXPECT_EQ(dialog_->findChild<QLineEdit*>("path_edit")->text(),
-            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+  EXPECT_EQ(dialog_->findChild<QLineEdit*>("path_edit")->text(), RememberedFolder::DefaultFolder());
 }
 
 }  // namespace

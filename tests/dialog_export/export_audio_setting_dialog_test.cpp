@@ -15,6 +15,7 @@
 #include "modal_answerer.h"
 #include "models/config/export_setting_json.h"
 #include "song_builder.h"
+#include "view/dialog/common/remembered_folder.h"
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/track/audio_track.h"
 
@@ -52,14 +53,14 @@ TEST_F(ExportDialogTest, TheWorksNameReplacesANameFromAnEarlierExport) {
   EXPECT_EQ(model().getFileName(), "take.two");
 }
 
-TEST_F(ExportDialogTest, AMissingFolderGivesWayToTheDesktopAndChoicesComeBackChecked) {
+TEST_F(ExportDialogTest, AMissingFolderGivesWayToTheDefaultFolderAndChoicesComeBackChecked) {
   model().setSavePath(out_.filePath("gone"));
   model().setCb1(1);
   model().setCb2(1);
   model().setCb3(1);
   Open();
-  EXPECT_EQ(model().getSavePath(),
-            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+  EXPECT_EQ(model().getSavePath(), RememberedFolder::DefaultFolder());
+  EXPECT_TRUE(QDir(model().getSavePath()).exists());
   for (const char* second : {"range_loop", "tracks_split", "channels_stereo"})
     EXPECT_TRUE(Checked(dialog_, second)) << second;
 }
@@ -234,6 +235,25 @@ TEST_F(ExportDialogTest, PerTrackWavFilesAreNumberedOverAllTracksAndNamedSafely)
   ASSERT_TRUE(WaitForClosed());
   EXPECT_EQ(QDir(folder).entryList(QDir::Files),
             (QStringList{"#1_song_A.wav", "#3_song_C_D_E.wav"}));
+}
+
+TEST_F(ExportDialogTest, AFolderRemovedSinceTheDialogOpenedFailsAndIsNotMadeAgain) {
+  const auto track = AddAudioTrack(work());
+  AddAudioPattern(*track, 0, 960, QString::fromStdString(MakeToneWav("a.wav")));
+  MirrorSong();
+  const QString folder = out_.filePath("chosen");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  model().setSavePath(folder);
+  Open();
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  Click("post_bt");
+  Respond(Response::AllSingingDone);
+  // Ends either way: failed with the dialog open, or written and closed.
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return dialog_.isNull() || PopupText() == "导出失败，请重新尝试"; }));
+  EXPECT_FALSE(QDir(folder).exists());
+  ASSERT_FALSE(dialog_.isNull());
+  EXPECT_EQ(PopupText(), "导出失败，请重新尝试");
 }
 
 TEST_F(ExportDialogTest, ASuccessStoresTheChoicesClearsTheCountersAndClosesBoth) {

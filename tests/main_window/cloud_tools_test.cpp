@@ -209,8 +209,8 @@ TEST_F(CloudToolsTest, CancellingTheFileOrTheToolsDialogAddsNothingAndSendsNothi
   EXPECT_TRUE(TaskEvents().isEmpty());
 }
 
-TEST_F(CloudToolsTest, TheFileDialogStartsInTheStoredFolderOrOnTheDesktop) {
-  const QString desktop = RememberedFolder::DesktopFolder();
+TEST_F(CloudToolsTest, TheFileDialogStartsInTheStoredFolderOrTheDefaultFolder) {
+  const QString fallback = RememberedFolder::DefaultFolder();
   for (const auto& [tool, key] :
        {std::pair{kVocalToMidi, settings::kPreferencesImportA2mPath},
         std::pair{kSeparation, settings::kPreferencesImportBgmSplitPath}}) {
@@ -227,7 +227,7 @@ TEST_F(CloudToolsTest, TheFileDialogStartsInTheStoredFolderOrOnTheDesktop) {
     EXPECT_EQ(files_.asks[0].filter,
               "音频文件 (*.mp3 *.wav *.flac *.ape *.m4a *.ogg *.mp4 *.mp2);;所有文件 (*.*)");
     EXPECT_EQ(files_.asks[0].folder, stored);
-    EXPECT_EQ(files_.asks[1].folder, desktop);
+    EXPECT_EQ(files_.asks[1].folder, fallback);
 
     ChooseInMenu(tool, tones_.at(4.9));
     EXPECT_EQ(hub_.LocalReqGetQStrData(settings::kGroupPreferences, key, QString()),

@@ -114,16 +114,18 @@ class RecordingFileChooser : public FileChooser {
     QString folder;
     QString filter;
     QString suffix;
+    // The name a save dialog proposes.
+    QString name;
   };
 
   QString ChooseOpenFile(QWidget*, const QString& title, const QString& folder,
                          const QString& filter) override {
-    asks.append({title, folder, filter, QString()});
+    asks.append({title, folder, filter, QString(), QString()});
     return answers.isEmpty() ? QString() : answers.takeFirst();
   }
-  QString ChooseSaveFile(QWidget*, const QString& title, const QString& folder,
+  QString ChooseSaveFile(QWidget*, const QString& title, const QString& folder, const QString& name,
                          const QString& filter, const QString& suffix) override {
-    asks.append({title, folder, filter, suffix});
+    asks.append({title, folder, filter, suffix, name});
     return answers.isEmpty() ? QString() : answers.takeFirst();
   }
 

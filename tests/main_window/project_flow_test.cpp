@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "log_capture.h"
@@ -152,6 +153,25 @@ TEST_F(ProjectFlowTest, SavingANeverSavedWorkAsksForAFileAndWritesWhatReadsBackE
   EXPECT_EQ(SongToJson(*read), SongToJson(*expected));
 }
 
+TEST_F(ProjectFlowTest, TheSaveDialogProposesTheWorksNameInAFolderThatExists) {
+  const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  ASSERT_FALSE(QDir(desktop).exists());
+  MakeWindow();
+  files_.answers = {Saved(QStringLiteral("first.mela3"))};
+  Trigger(QStringLiteral("文件"), QStringLiteral("保存"));
+  ASSERT_TRUE(WaitForTip(QStringLiteral("0 工程保存成功")));
+  ASSERT_EQ(files_.asks.size(), 1);
+  EXPECT_EQ(files_.asks[0].name, "未命名工程.mela3");
+  EXPECT_EQ(files_.asks[0].folder, RememberedFolder::DefaultFolder());
+  EXPECT_TRUE(QDir(files_.asks[0].folder).exists());
+
+  Trigger(QStringLiteral("文件"), QStringLiteral("另存为"));
+  ASSERT_EQ(files_.asks.size(), 2);
+  EXPECT_EQ(files_.asks[1].name, "first.mela3");
+  EXPECT_EQ(files_.asks[1].folder, dir_.path());
+  EXPECT_FALSE(QDir(desktop).exists());
+}
+
 TEST_F(ProjectFlowTest, SaveAsLeavesTitleAndFlagAloneAndTheNextSaveWritesTheOriginalFile) {
   MakeWindow();
   files_.answers = {Saved(QStringLiteral("first.mela3"))};
@@ -178,7 +198,7 @@ TEST_F(ProjectFlowTest, SaveAsLeavesTitleAndFlagAloneAndTheNextSaveWritesTheOrig
   EXPECT_FALSE(window_->presenter()->need_save_works());
 }
 
-TEST_F(ProjectFlowTest, ADeletedStoredFolderMakesEitherDialogStartOnTheDesktop) {
+TEST_F(ProjectFlowTest, ADeletedStoredFolderMakesEitherDialogStartInTheDefaultFolder) {
   const struct {
     const char* key;
     const char* item;
@@ -191,7 +211,7 @@ TEST_F(ProjectFlowTest, ADeletedStoredFolderMakesEitherDialogStartOnTheDesktop) 
     hub_.LocalReqPutData(settings::kGroupPreferences, c.key, gone);
     Trigger(QStringLiteral("文件"), QString::fromUtf8(c.item));
     ASSERT_FALSE(files_.asks.isEmpty());
-    EXPECT_EQ(files_.asks.takeLast().folder, RememberedFolder::DesktopFolder());
+    EXPECT_EQ(files_.asks.takeLast().folder, RememberedFolder::DefaultFolder());
     EXPECT_EQ(Stored(c.key), gone);
     ASSERT_TRUE(QDir().mkpath(gone));
     Trigger(QStringLiteral("文件"), QString::fromUtf8(c.item));

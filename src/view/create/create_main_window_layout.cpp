@@ -12,6 +12,7 @@
 #include "view/create/delayed_step.h"
 #include "view/create/editing_period.h"
 #include "view/create/main_window_parts.h"
+#include "view/create/untitled_work.h"
 #include "works/bean/work.h"
 
 namespace cantiva {
@@ -23,7 +24,6 @@ constexpr int kBridgeCheckDelayMs = 300;
 // Lets the piano dock take all the height the track page can give up.
 constexpr int kMaxDockSize = 0x7fff;
 const QString kTitlePrefix = QStringLiteral("Tunevale·Cantiva - ");
-const QString kUntitled = QStringLiteral("未命名工程");
 
 }  // namespace
 
@@ -83,7 +83,8 @@ void CreateMainWindow::resizeEvent(QResizeEvent* event) {
 void CreateMainWindow::RefreshWorksTitle() {
   const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
   const QString path = work ? work->project_file_path() : QString();
-  setWindowTitle(kTitlePrefix + (path.isEmpty() ? kUntitled : QFileInfo(path).fileName()));
+  setWindowTitle(kTitlePrefix + (path.isEmpty() ? QString::fromUtf8(kUntitledWorkName)
+                                                : QFileInfo(path).fileName()));
 }
 
 void CreateMainWindow::changeEvent(QEvent* event) {

@@ -16,6 +16,7 @@
 #include "view/common/file_chooser/file_chooser.h"
 #include "view/create/create_main_presenter.h"
 #include "view/create/create_main_window.h"
+#include "view/create/untitled_work.h"
 #include "view/dialog/common/remembered_folder.h"
 #include "view/dialog/edit/save_tips_dialog.h"
 #include "view/edit/audio/audio_bridge.h"
@@ -111,14 +112,18 @@ void CreateMainWindow::SaveWorks() {
 void CreateMainWindow::SaveWorksToLocal(bool save_as) {
   emit AudioControl::instance()->ForcePause();
   const RememberedFolder folder(settings::kPreferencesExportWorkPath);
+  // The work's own name in the last folder used: never a folder's name for a file.
+  UserWorkCenter* works = UserWorkCenter::instance();
+  const QString current = works->GetWorkFilePath(works->GetFrontWorkId());
+  const QString name = current.isEmpty() ? QString::fromUtf8(kUntitledWorkName)
+                                         : QFileInfo(current).completeBaseName();
   const QString path = FileChooser::instance()->ChooseSaveFile(
-      this, save_as ? tr("工程另存为") : tr("工程保存"), folder.Load(),
+      this, save_as ? tr("工程另存为") : tr("工程保存"), folder.Load(), name + tr(".mela3"),
       tr("Tunevale·Cantiva Project (*.mela3)"), tr(".mela3"));
   // Cancelled: a pending action waiting for this save is dropped with it.
   if (path.isEmpty()) return;
   folder.Store(FolderOf(path));
   ShowLoading();
-  UserWorkCenter* works = UserWorkCenter::instance();
   works->SaveWork2File(works->GetFrontWorkId(), path, save_as);
 }
 

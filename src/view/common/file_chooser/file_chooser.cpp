@@ -19,12 +19,13 @@ QString FileChooser::ChooseOpenFile(QWidget* parent, const QString& title,
 }
 
 QString FileChooser::ChooseSaveFile(QWidget* parent, const QString& title,
-                                    const QString& start_folder, const QString& filter,
-                                    const QString& default_suffix) {
+                                    const QString& start_folder, const QString& proposed_name,
+                                    const QString& filter, const QString& default_suffix) {
   QFileDialog dialog(parent, title, start_folder);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(default_suffix);
   dialog.setNameFilter(filter);
+  dialog.selectFile(proposed_name);
   if (dialog.exec() != QDialog::Accepted) return QString();
   return dialog.selectedFiles().value(0);
 }

@@ -20,10 +20,11 @@ class FileChooser {
   // An existing file matching `filter` (Qt's "name (patterns);;..." form).
   virtual QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& start_folder,
                                  const QString& filter);
-  // A file to write, matching `filter`; a name typed without a suffix gets `default_suffix`
-  // (a leading dot is dropped).
+  // A file to write, matching `filter`, with `proposed_name` in the name box; a name typed
+  // without a suffix gets `default_suffix` (a leading dot is dropped).
   virtual QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& start_folder,
-                                 const QString& filter, const QString& default_suffix);
+                                 const QString& proposed_name, const QString& filter,
+                                 const QString& default_suffix);
 };
 
 }  // namespace cantiva

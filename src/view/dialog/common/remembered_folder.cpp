@@ -13,15 +13,16 @@ constexpr char kPreferencesGroup[] = "preferences";
 
 }  // namespace
 
-QString RememberedFolder::DesktopFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+QString RememberedFolder::DefaultFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 QString RememberedFolder::Load() const {
-  const QString desktop = DesktopFolder();
+  const QString fallback = DefaultFolder();
   const QString stored =
-      ModelProvider::instance()->LocalReqGetQStrData(kPreferencesGroup, key_, desktop);
-  return !stored.isEmpty() && QDir(stored).exists() ? stored : desktop;
+      ModelProvider::instance()->LocalReqGetQStrData(kPreferencesGroup, key_, fallback);
+  return !stored.isEmpty() && QDir(stored).exists() ? stored : fallback;
 }
 
 void RememberedFolder::Store(const QString& folder) const {

@@ -4,8 +4,8 @@
 
 namespace cantiva {
 
-// A folder a dialog remembers in the local settings group "preferences": the user's desktop
-// folder until one is stored, and again when the stored one no longer exists.
+// A folder a dialog remembers in the local settings group "preferences": the default folder
+// until one is stored, and again when the stored one no longer exists.
 class RememberedFolder {
  public:
   explicit RememberedFolder(const char* key) : key_(key) {}
@@ -13,7 +13,9 @@ class RememberedFolder {
   QString Load() const;
   void Store(const QString& folder) const;
 
-  static QString DesktopFolder();
+  // The user's documents folder, or the home folder where there is none: a folder that
+  // exists, so that no dialog proposes a missing one and no export has to create it.
+  static QString DefaultFolder();
 
  private:
   const char* key_;

@@ -179,7 +179,7 @@ void ExportAudioSettingDialog::InitUI() {
   ShowOptionTexts();
 
   if (!QDir(model_->getSavePath()).exists() || model_->getSavePath().isEmpty()) {
-    model_->setSavePath(RememberedFolder::DesktopFolder());
+    model_->setSavePath(RememberedFolder::DefaultFolder());
   }
   folder_row_->setFolder(model_->getSavePath());
 
@@ -349,8 +349,9 @@ void ExportAudioSettingDialog::StartAudioExport() {
     ShowFailure(QString::fromUtf8(kEngineRefused));
     return;
   }
+  // The folder is the one the user chose or one that existed when the dialog opened: a folder
+  // gone since then fails the export rather than being made behind the user's back.
   const QString folder = model_->getSavePath();
-  QDir().mkpath(folder);
   const QString extension = export_audio_targets::Extension(model_->getCbox1());
   export_audio_targets::Targets targets =
       model_->getCb2() == 0
