@@ -8,6 +8,8 @@ packages=(
   clang clang-format clang-tidy cppcheck valgrind libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-5compat-dev qt6-svg-dev
   libqt6sql6-sqlite qt6-l10n-tools
+  # Qt's own texts (file and colour dialogs, standard buttons) in Chinese.
+  qt6-translations-l10n
   juce-modules-source libvorbis-dev libflac-dev libasound2-dev libfreetype-dev libpng-dev libjpeg-dev
   libcurl4-openssl-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
   libxext-dev libfontconfig1-dev

@@ -23,11 +23,13 @@
 #include "view/home/editor_window_factory.h"
 #include "view/home/home_manager.h"
 #include "view/home/home_widget.h"
+#include "view/shell/command_line_project.h"
 #include "view/shell/crash_marker.h"
 #include "view/shell/log/app_monitor_control.h"
 #include "view/shell/log/message_routing.h"
 #include "view/shell/log/shell_log.h"
 #include "view/shell/module_factory.h"
+#include "view/shell/qt_translations.h"
 #include "view/shell/run_marker.h"
 
 namespace cantiva {
@@ -49,6 +51,9 @@ CantivaApplication::CantivaApplication(int& argc, char** argv) : QApplication(ar
   setApplicationName("Cantiva3");
   setDesktopFileName(QString::fromUtf8("Tunevale·Cantiva"));
   setApplicationVersion(kAppVersion);
+  // Before any dialog: Qt's own file and colour dialogs speak the window's language.
+  const QString translation_error = InstallQtTranslations(*this);
+  if (!translation_error.isEmpty()) qWarning("%s", qPrintable(translation_error));
 }
 
 CantivaApplication::~CantivaApplication() = default;
@@ -118,6 +123,9 @@ void CantivaApplication::InitFlow() {
   emit HomeModuleService::instance()->SnShowHomePageByHomeService();
   start_time_ = QDateTime::currentDateTime();
   SensorCenter::instance()->setAppStartTime(start_time_);
+  // A desktop's "open with" on Linux and Windows names the project on the command line; it
+  // takes the path a file-open event takes, now that the home window listens.
+  OpenProgramWorkPath(ProjectPathFromArguments(arguments()));
 }
 
 void CantivaApplication::RemoveInvalidTruck() {
@@ -152,12 +160,15 @@ bool CantivaApplication::MinidumpCallbackForMac(const char* dump_dir, const char
   return succeeded;
 }
 
+void CantivaApplication::OpenProgramWorkPath(const QString& path) {
+  if (!path.isNull() && path.size() >= kMinFileOpenPathLength) {
+    emit HomeModuleService::instance()->SnOpenProgramWorkPath(path);
+  }
+}
+
 bool CantivaApplication::event(QEvent* event) {
   if (event->type() == QEvent::FileOpen) {
-    const QString path = static_cast<QFileOpenEvent*>(event)->file();
-    if (!path.isNull() && path.size() >= kMinFileOpenPathLength) {
-      emit HomeModuleService::instance()->SnOpenProgramWorkPath(path);
-    }
+    OpenProgramWorkPath(static_cast<QFileOpenEvent*>(event)->file());
   }
   return QApplication::event(event);
 }

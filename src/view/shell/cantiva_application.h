@@ -56,6 +56,9 @@ class CantivaApplication : public QApplication {
 
  private:
   static void ReleaseAndExit(int status);
+  // A project the system asks to open (file-open event or command line) goes to the home
+  // window, which opens it once the start-up sign-in allows.
+  static void OpenProgramWorkPath(const QString& path);
 
   QDateTime start_time_;
   int argc_ = 0;
