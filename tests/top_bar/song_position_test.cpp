@@ -79,12 +79,12 @@ TEST(ParseTimeSignatureTest, NumeratorsAreClampedAndDenominatorsChecked) {
   }
 }
 
-TEST(ParseTempoTest, TypedTemposAreClampedAndNonNumbersCountAsZero) {
+TEST(ParseTempoTest, TypedTemposAreClampedAndNonNumbersAreNoTempo) {
   const struct {
     const char* text;
-    float tempo;
-  } cases[] = {{"999", 400.0f}, {"96.5", 96.5f}, {"", 30.0f},   {"12", 30.0f},
-               {"abc", 30.0f},  {"400", 400.0f}, {"nan", 30.0f}};
+    std::optional<float> tempo;
+  } cases[] = {{"999", 400.0f},       {"96.5", 96.5f}, {"", std::nullopt},   {"12", 30.0f},
+               {"abc", std::nullopt}, {"400", 400.0f}, {"nan", std::nullopt}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ParseTempo(QString::fromLatin1(c.text)), c.tempo);

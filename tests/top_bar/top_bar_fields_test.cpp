@@ -90,15 +90,20 @@ TEST_F(TopBarFieldsTest, ATypedTempoIsOneUndoStepClampedTo400) {
   Type(form().bpm_edit, "400");
   EXPECT_EQ(pushes(), 1);
 
-  // An emptied field commits the lowest tempo.
-  Type(form().bpm_edit, "");
-  EXPECT_EQ(pushes(), 2);
-  EXPECT_EQ(FirstTempo(), 30.0f);
-
-  Undo();
   Undo();
   EXPECT_EQ(FirstTempo(), 120.0f);
   EXPECT_EQ(form().bpm_edit->text(), "120.0");
+}
+
+TEST_F(TopBarFieldsTest, AnEmptiedOrUnreadableTempoShowsTheCurrentOneAgainAndChangesNothing) {
+  MakeBar();
+  for (const char* typed : {"", "."}) {
+    SCOPED_TRACE(typed);
+    Type(form().bpm_edit, typed);
+    EXPECT_EQ(pushes(), 0);
+    EXPECT_EQ(FirstTempo(), 120.0f);
+    EXPECT_EQ(form().bpm_edit->text(), "120.0");
+  }
 }
 
 TEST_F(TopBarFieldsTest, AClickOnTheBarBackgroundCommitsTheFieldBeingEdited) {

@@ -71,13 +71,11 @@ TimeSignature ParseTimeSignature(const QString& text) {
   return signature;
 }
 
-float ParseTempo(const QString& text) {
+std::optional<float> ParseTempo(const QString& text) {
   bool is_number = false;
   const float value = text.toFloat(&is_number);
-  if (!is_number || !std::isfinite(value)) return kMinTempo;
-  if (value > kMaxTempo) return kMaxTempo;
-  if (value < kMinTempo) return kMinTempo;
-  return value;
+  if (!is_number || !std::isfinite(value)) return std::nullopt;
+  return std::clamp(value, kMinTempo, kMaxTempo);
 }
 
 }  // namespace cantiva::song_position

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace cantiva {
 
@@ -50,8 +51,9 @@ QString TimeSignatureText(int x, int y);
 // "x/y" as typed: parts that are empty, missing or not numbers count as 0; x is clamped to
 // 1..32; a denominator outside the allowed ones becomes 4.
 TimeSignature ParseTimeSignature(const QString& text);
-// The typed tempo, 0 when it is not a number, clamped to 30..400.
-float ParseTempo(const QString& text);
+// The typed tempo clamped to 30..400; nothing when the text is empty or not a number, so that
+// the caller keeps the tempo it has.
+std::optional<float> ParseTempo(const QString& text);
 
 }  // namespace song_position
 }  // namespace cantiva

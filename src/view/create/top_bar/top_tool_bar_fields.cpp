@@ -156,7 +156,13 @@ void TopToolBar::RefreshTone() {
 void TopToolBar::CommitTempo() {
   const std::shared_ptr<Work> work = CurrentWork();
   if (!work || work->TempoSize() == 0) return;
-  const float value = song_position::ParseTempo(form_.bpm_edit->text());
+  const std::optional<float> typed = song_position::ParseTempo(form_.bpm_edit->text());
+  if (!typed) {
+    // An emptied or unreadable field is no tempo: it shows the current one again.
+    RefreshBpm();
+    return;
+  }
+  const float value = *typed;
   if (value == work->GetTempoByIndex(0)->tempo()) return;
   // The playhead keeps its bar and beat, so its time is the one under the new tempo.
   AudioControl* control = AudioControl::instance();
