@@ -57,8 +57,10 @@ TEST_F(MidiExport, WritesOneNamedTrackPerPatternWithTheTemposInTheFirst) {
                          "480 note_on channel=0 note=64 velocity=0", "480 end_of_track"}));
 }
 
-TEST_F(MidiExport, LeavesOutNotesCrossingThePlayWindow) {
-  auto song = test::MakeSingSong({{0, 480, 60}, {480, 480, 62}, {1200, 400, 64}}, 960, 1920);
+TEST_F(MidiExport, KeepsNotesInsideThePlayWindowEdgesIncludedAndLeavesOutThoseCrossingIt) {
+  // The window is 1440..2400: 62 starts at its start, 65 ends at its end, 60 and 64 cross it.
+  auto song = test::MakeSingSong({{0, 480, 60}, {480, 480, 62}, {960, 480, 65}, {1200, 400, 64}},
+                                 960, 1920);
   song.pattern->set_play_pos(480);
   song.pattern->set_play_dur(960);
   QStringList notes;
@@ -66,7 +68,16 @@ TEST_F(MidiExport, LeavesOutNotesCrossingThePlayWindow) {
     if (line.contains("note_on")) notes.append(line);
   }
   EXPECT_EQ(notes, (QStringList{"1440 note_on channel=0 note=62 velocity=50",
-                                "1920 note_on channel=0 note=62 velocity=0"}));
+                                "1920 note_on channel=0 note=62 velocity=0",
+                                "1920 note_on channel=0 note=65 velocity=50",
+                                "2400 note_on channel=0 note=65 velocity=0"}));
+}
+
+TEST_F(MidiExport, NotesOutsideEveryPlayWindowAreNothingToExport) {
+  auto song = test::MakeSingSong({{0, 480, 60}}, 960, 1920);
+  EXPECT_TRUE(HasNotesToExport(*song.work));
+  song.pattern->set_play_pos(480);
+  EXPECT_FALSE(HasNotesToExport(*song.work));
 }
 
 struct ChoiceCase {
@@ -105,20 +116,22 @@ TEST_P(MidiExportChoice, ExportsTheAudibleOrSoloedTracks) {
     names.append(test::EventLines(dump, track).first().section('=', 1));
   }
   EXPECT_EQ(names, GetParam().exported);
+  EXPECT_EQ(HasNotesToExport(*work), !GetParam().exported.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MidiExportChoice,
-    ::testing::Values(ChoiceCase{"SoloWinsEvenWhenMuted",
-                                 {{false, false, false}, {true, true, true}, {false, false, false}},
-                                 {"t1p0"}},
-                      ChoiceCase{
-                          "WithoutSoloMutedAreSkipped",
-                          {{true, false, false}, {false, false, true}, {false, false, false}},
-                          {"t1p0", "t2p0", "t2p1"}},
-                      ChoiceCase{"TwoSoloTracks",
-                                 {{false, true, false}, {false, false, false}, {true, true, false}},
-                                 {"t0p0", "t0p1", "t2p0", "t2p1"}}),
+    ::testing::Values(
+        ChoiceCase{"SoloWinsEvenWhenMuted",
+                   {{false, false, false}, {true, true, true}, {false, false, false}},
+                   {"t1p0"}},
+        ChoiceCase{"WithoutSoloMutedAreSkipped",
+                   {{true, false, false}, {false, false, true}, {false, false, false}},
+                   {"t1p0", "t2p0", "t2p1"}},
+        ChoiceCase{"TwoSoloTracks",
+                   {{false, true, false}, {false, false, false}, {true, true, false}},
+                   {"t0p0", "t0p1", "t2p0", "t2p1"}},
+        ChoiceCase{"AllMutedLeaveNothing", {{true, false, false}, {true, false, true}}, {}}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
 
 TEST_F(MidiExport, NothingToWriteGivesOneEmptyTrack) {

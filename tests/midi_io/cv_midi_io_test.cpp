@@ -32,7 +32,7 @@ class CvMidiIoTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-TEST_F(CvMidiIoTest, HasNoteInfoOnlyWithANoteOnASingingTrack) {
+TEST_F(CvMidiIoTest, HasNoteInfoOnlyWithANoteTheFileWouldGet) {
   ASSERT_TRUE(work_);
   EXPECT_FALSE(CvMidiIo::checkHasNoteInfo());
   test::AddAudioPattern(*test::AddAudioTrack(*work_), 0, 1920);
@@ -40,9 +40,12 @@ TEST_F(CvMidiIoTest, HasNoteInfoOnlyWithANoteOnASingingTrack) {
   auto pattern = test::AddSingPattern(*track, 0, 1920);
   EXPECT_FALSE(CvMidiIo::checkHasNoteInfo());
   pattern->AddNote(test::MakeNote({0, 480, 60}));
+  EXPECT_TRUE(CvMidiIo::checkHasNoteInfo());
   track->set_mute(true);
+  EXPECT_FALSE(CvMidiIo::checkHasNoteInfo()) << "a muted track is not exported";
+  track->set_mute(false);
   pattern->set_mute(true);
-  EXPECT_TRUE(CvMidiIo::checkHasNoteInfo()) << "mute is not looked at";
+  EXPECT_FALSE(CvMidiIo::checkHasNoteInfo()) << "a muted pattern is not exported";
 }
 
 TEST_F(CvMidiIoTest, ExportsTheFrontWorkAndReadsItBackClippedAtItsFirstTempo) {

@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include "models/work/user_work_center.h"
-#include "works/bean/track/sing_track.h"
 #include "works/midi/midi_song_reader.h"
 #include "works/midi/midi_song_writer.h"
 
@@ -16,12 +15,7 @@ bool CvMidiIo::exportMidi(const QString& path) {
 
 bool CvMidiIo::checkHasNoteInfo() {
   const auto work = UserWorkCenter::instance()->GetCurWork();
-  if (!work) return false;
-  for (const auto& pattern : work->GetAllSingPattern()) {
-    const auto sing_pattern = std::dynamic_pointer_cast<SingPattern>(pattern);
-    if (sing_pattern && !sing_pattern->IsEmpty()) return true;
-  }
-  return false;
+  return work && HasNotesToExport(*work);
 }
 
 std::shared_ptr<MidiProject> CvMidiIo::praseMidi(const QString& path, int pos, int start, int end,

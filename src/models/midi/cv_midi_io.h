@@ -16,8 +16,8 @@ class CvMidiIo {
   // Writes the current song's singing patterns to `path` (whole or not at all); false when
   // there is no current song or the file cannot be written.
   static bool exportMidi(const QString& path);
-  // True when a singing track of the current song holds a singing pattern with a note; mute
-  // and solo are not looked at.
+  // True when exporting the current song would write a note: mute, solo and the patterns'
+  // play windows count as they do for the file.
   static bool checkHasNoteInfo();
   // Reads a MIDI file into patterns placed at `pos`; with `clip` and start < end only the
   // notes inside [start, end] are kept, ticks scaled to the current song's first tempo. Null

@@ -24,13 +24,35 @@ QList<std::shared_ptr<SingTrack>> ChosenTracks(const Work& work) {
   return chosen;
 }
 
-void WritePatternNotes(smf::MidiFile& file, int track, const SingPattern& pattern) {
+// The singing patterns the file gets, in song order: those of the chosen tracks that are
+// neither muted nor empty.
+QList<std::shared_ptr<SingPattern>> ExportedPatterns(const Work& work) {
+  QList<std::shared_ptr<SingPattern>> exported;
+  for (const auto& track : ChosenTracks(work)) {
+    for (const auto& pattern : track->patterns()) {
+      auto sing_pattern = std::dynamic_pointer_cast<SingPattern>(pattern);
+      if (sing_pattern && !sing_pattern->IsEmpty() && !sing_pattern->mute()) {
+        exported.append(sing_pattern);
+      }
+    }
+  }
+  return exported;
+}
+
+// Only a note wholly inside the pattern's play window is heard whole, so only such a note is
+// written; one ending exactly at the window's end is inside.
+bool InsidePlayWindow(const SingPattern& pattern, const Note& note) {
   const int64_t window_start = int64_t{pattern.real_pos()} + pattern.play_pos();
   const int64_t window_end = window_start + pattern.play_dur();
+  const int64_t start = int64_t{pattern.real_pos()} + note.pos();
+  return start >= window_start && start + note.dur() <= window_end;
+}
+
+void WritePatternNotes(smf::MidiFile& file, int track, const SingPattern& pattern) {
   for (const auto& note : pattern.notes()) {
+    if (!InsidePlayWindow(pattern, *note)) continue;
     const int64_t start = int64_t{pattern.real_pos()} + note->pos();
     const int64_t end = start + note->dur();
-    if (start < window_start || end > window_end) continue;
     const QString& text = note->pronouncing().isEmpty() ? note->lyric() : note->pronouncing();
     file.addLyric(track, static_cast<int>(start), text.toStdString());
     file.addNoteOn(track, static_cast<int>(start), midi::kChannel, note->pitch(), midi::kVelocity);
@@ -51,20 +73,25 @@ bool WriteSongAsMidi(const Work& work, const std::string& path) {
   smf::MidiFile file;
   file.setTicksPerQuarterNote(midi::kExportTicksPerQuarter);
   bool tempos_written = false;
-  for (const auto& track : ChosenTracks(work)) {
-    for (const auto& pattern : track->patterns()) {
-      auto sing_pattern = std::dynamic_pointer_cast<SingPattern>(pattern);
-      if (!sing_pattern || sing_pattern->IsEmpty() || sing_pattern->mute()) continue;
-      const int midi_track = file.addTrack();
-      file.addTrackName(midi_track, 0, sing_pattern->name().toStdString());
-      file.addTimbre(midi_track, 0, midi::kChannel, midi::kProgram);
-      WritePatternNotes(file, midi_track, *sing_pattern);
-      if (!tempos_written) WriteTempos(file, midi_track, work);
-      tempos_written = true;
-    }
+  for (const auto& pattern : ExportedPatterns(work)) {
+    const int midi_track = file.addTrack();
+    file.addTrackName(midi_track, 0, pattern->name().toStdString());
+    file.addTimbre(midi_track, 0, midi::kChannel, midi::kProgram);
+    WritePatternNotes(file, midi_track, *pattern);
+    if (!tempos_written) WriteTempos(file, midi_track, work);
+    tempos_written = true;
   }
   file.sortTracks();
   return file.write(path);
+}
+
+bool HasNotesToExport(const Work& work) {
+  for (const auto& pattern : ExportedPatterns(work)) {
+    for (const auto& note : pattern->notes()) {
+      if (InsidePlayWindow(*pattern, *note)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace cantiva

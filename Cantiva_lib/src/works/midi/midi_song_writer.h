@@ -15,4 +15,8 @@ namespace cantiva {
 // `path` is in the file system's encoding; false when the file cannot be written.
 bool WriteSongAsMidi(const Work& work, const std::string& path);
 
+// Whether WriteSongAsMidi would write at least one note: the same tracks, patterns and play
+// windows count.
+bool HasNotesToExport(const Work& work);
+
 }  // namespace cantiva
