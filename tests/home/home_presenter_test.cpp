@@ -147,17 +147,17 @@ TEST_F(HomePresenterTest, AFailedLoginIsToldOnlyToTheUserWhoAskedWithAMessage) {
   }
 }
 
-TEST_F(HomePresenterTest, AFailedLoginWithoutAValidRefreshTokenResetsBothConsents) {
+TEST_F(HomePresenterTest, AFailedLoginKeepsBothConsentsWithOrWithoutAValidRefreshToken) {
   PutSetting(settings::kGroupAccount, settings::kAccountHaveShowCreateAgreement, true);
   PutSetting(settings::kGroupAccount, settings::kAccountAgreeUserAgreement, true);
   StorePlatformTokens();
-  presenter_.SlLoadUserInfoFail(false, "");
-  EXPECT_TRUE(presenter_.IsHaveShowCreateAgreement1());
-  EXPECT_TRUE(presenter_.IsAgreeUserAgreementAndPrivacyPolicy());
-  account_.Logout();
-  presenter_.SlLoadUserInfoFail(false, "");
-  EXPECT_FALSE(presenter_.IsHaveShowCreateAgreement1());
-  EXPECT_FALSE(presenter_.IsAgreeUserAgreementAndPrivacyPolicy());
+  for (const bool token_valid : {true, false}) {
+    SCOPED_TRACE(token_valid);
+    if (!token_valid) account_.Logout();
+    presenter_.SlLoadUserInfoFail(false, "");
+    EXPECT_TRUE(presenter_.IsHaveShowCreateAgreement1());
+    EXPECT_TRUE(presenter_.IsAgreeUserAgreementAndPrivacyPolicy());
+  }
 }
 
 TEST_F(HomePresenterTest, ALoginIsReportedThenShownThenTheSpinnerGoes) {

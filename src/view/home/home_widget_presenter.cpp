@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-#include "models/account/user_account.h"
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
 #include "models/module/home_module_service.h"
@@ -113,10 +112,7 @@ void HomeWidgetPresenter::SlUserAtBlackList() {
 
 void HomeWidgetPresenter::SlLoadUserInfoFail(bool is_user_request, const QString& err_msg) {
   if (is_user_request && !err_msg.isEmpty()) view_->showTips(err_msg, ToastMsg::TOAST_INFO);
-  if (!UserAccount::instance()->TunevaleRfTokenIsValid()) {
-    PutCreateAgreement(false);
-    PutAgreeUserAgreementAndPrivacyPolicy(false);
-  }
+  // The consents stay: only a logout or a refusal takes them back, never a failed sign-in.
   view_->LoadUserInfoFail();
   view_->HideLoading();
 }
