@@ -11,10 +11,6 @@ bool IsUnreserved(char c) {
          c == '.' || c == '_' || c == '~';
 }
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
 }  // namespace
 
 QByteArray EncodeQueryValue(const QString& value) {
@@ -22,11 +18,8 @@ QByteArray EncodeQueryValue(const QString& value) {
   const QByteArray bytes = value.toUtf8();
   QByteArray encoded;
   encoded.reserve(bytes.size() * 3);
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    const bool kept_escape =
-        c == '%' && i + 2 < bytes.size() && IsHexDigit(bytes[i + 1]) && IsHexDigit(bytes[i + 2]);
-    if (IsUnreserved(c) || kept_escape) {
+  for (const char c : bytes) {
+    if (IsUnreserved(c)) {
       encoded.append(c);
       continue;
     }
@@ -36,10 +29,12 @@ QByteArray EncodeQueryValue(const QString& value) {
   return encoded;
 }
 
-QByteArray EncodeForm(const QVariantMap& form) {
+QByteArray EncodeForm(const QVariantMap& form, const QStringList& encoded_names) {
   QList<QByteArray> pairs;
   for (auto it = form.cbegin(); it != form.cend(); ++it) {
-    pairs.append(EncodeQueryValue(it.key()) + "=" + EncodeQueryValue(it.value().toString()));
+    const QString value = it.value().toString();
+    pairs.append(EncodeQueryValue(it.key()) + "=" +
+                 (encoded_names.contains(it.key()) ? value.toUtf8() : EncodeQueryValue(value)));
   }
   return pairs.join('&');
 }

@@ -48,8 +48,9 @@ HttpRequest& HttpRequest::body(const QJsonObject& json) {
   return header("Content-Type", "application/json");
 }
 
-HttpRequest& HttpRequest::bodyWithFormData(const QVariantMap& form) {
-  spec_.body = EncodeForm(form);
+HttpRequest& HttpRequest::bodyWithFormData(const QVariantMap& form,
+                                           const QStringList& encoded_names) {
+  spec_.body = EncodeForm(form, encoded_names);
   return header("Content-Type", "application/x-www-form-urlencoded");
 }
 

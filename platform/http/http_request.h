@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QNetworkReply>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
@@ -34,8 +35,9 @@ class HttpRequest {
   HttpRequest& attribute(QNetworkRequest::Attribute attribute, const QVariant& value);
   // The object as indented JSON text with sorted keys, Content-Type "application/json".
   HttpRequest& body(const QJsonObject& json);
-  // application/x-www-form-urlencoded pairs in ascending order of name.
-  HttpRequest& bodyWithFormData(const QVariantMap& form);
+  // application/x-www-form-urlencoded pairs in ascending order of name; the values of
+  // |encoded_names| are encoded already and go as they are (EncodeForm).
+  HttpRequest& bodyWithFormData(const QVariantMap& form, const QStringList& encoded_names = {});
   // multipart/form-data with the parts in the order of their names; files are streamed.
   HttpRequest& bodyWithMultiPart(const QMap<QString, FormPart>& parts);
   // Writes the body into |path|. With |resume|, a partial file is continued when the

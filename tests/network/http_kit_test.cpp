@@ -12,18 +12,13 @@
 namespace cantiva::test {
 namespace {
 
-TEST(FormEncodingTest, ValuesAreEncodedOnceKeepingEscapesAlreadyThere) {
+TEST(FormEncodingTest, EveryByteButTheUnreservedIsEncodedAPercentSignToo) {
   const struct {
     const char* value;
     const char* encoded;
-  } cases[] = {{"a b", "a%20b"},
-               {"a+b=c&d", "a%2Bb%3Dc%26d"},
-               {"%2B%2f", "%2B%2f"},
-               {"100%", "100%25"},
-               {"%zz", "%25zz"},
-               {"{\n}", "%7B%0A%7D"},
-               {"AZaz09-._~", "AZaz09-._~"},
-               {"é", "%C3%A9"}};
+  } cases[] = {{"a b", "a%20b"},         {"a+b=c&d", "a%2Bb%3Dc%26d"}, {"tok%41en", "tok%2541en"},
+               {"%2B%2f", "%252B%252f"}, {"100%", "100%25"},           {"%zz", "%25zz"},
+               {"{\n}", "%7B%0A%7D"},    {"AZaz09-._~", "AZaz09-._~"}, {"é", "%C3%A9"}};
   for (const auto& c : cases) {
     EXPECT_EQ(AeaQt::EncodeQueryValue(QString::fromUtf8(c.value)), c.encoded) << c.value;
   }
@@ -31,6 +26,11 @@ TEST(FormEncodingTest, ValuesAreEncodedOnceKeepingEscapesAlreadyThere) {
 
 TEST(FormEncodingTest, PairsFollowTheCharacterOrderOfTheirNames) {
   EXPECT_EQ(AeaQt::EncodeForm({{"b", 1}, {"B", "x y"}, {"a", "3"}}), "B=x%20y&a=3&b=1");
+}
+
+TEST(FormEncodingTest, OnlyTheNamedValuesGoAsTheyAre) {
+  EXPECT_EQ(AeaQt::EncodeForm({{"sign", "a%2Bb"}, {"token", "a%2Bb"}}, {"sign"}),
+            "sign=a%2Bb&token=a%252Bb");
 }
 
 // The kit on the test's own thread against the local service.

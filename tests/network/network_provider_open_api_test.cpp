@@ -70,6 +70,15 @@ TEST_F(NetworkOpenApiTest, QrCodeKeyIsASignedFormTheServiceAccepts) {
   EXPECT_FALSE(wire_sign.contains('+') || wire_sign.contains('/') || wire_sign.contains('='));
 }
 
+TEST_F(NetworkOpenApiTest, ATokenHoldingAnEscapeReachesTheServiceAsItIsAndItsSignatureHolds) {
+  ASSERT_TRUE(service_);
+  StartProvider();
+  emit hub_->SnReqTunevaleGetQRCodeByNet("tok%41en+/=");
+  EXPECT_TRUE(NextEvent().startsWith("qr:"));
+  EXPECT_EQ(LastRequest().value("form")["accessToken"], "tok%41en+/=");
+  EXPECT_TRUE(LastRequest().value("signature_valid").toBool());
+}
+
 TEST_F(NetworkOpenApiTest, EmptyTemporaryTokenIsLeftOut) {
   ASSERT_TRUE(service_);
   StartProvider();

@@ -51,7 +51,7 @@ bool NetworkProvider::PostOpenApi(const QString& path, const QVariantMap& conten
   if (!parameters) return false;
   if (listing != nullptr) *listing = OpenApiSigner::Listing(*parameters);
   Post(NetworkSettings::OpenApiUrl() + path, Headers::kNone, {access_token})
-      .bodyWithFormData(*parameters)
+      .bodyWithFormData(*parameters, {QString::fromLatin1(OpenApiSigner::kSignName)})
       .onSuccess(std::move(on_success))
       .onFailed(std::move(on_failure))
       .exec();

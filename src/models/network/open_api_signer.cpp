@@ -31,7 +31,7 @@ std::optional<QVariantMap> OpenApiSigner::Sign(const QString& content, const QSt
   const std::optional<QByteArray> signature =
       RsaSha256(StringToSign(parameters), identity.signing_key);
   if (!signature) return std::nullopt;
-  parameters.insert("sign", QString::fromLatin1(PercentEncode(signature->toBase64())));
+  parameters.insert(kSignName, QString::fromLatin1(PercentEncode(signature->toBase64())));
   return parameters;
 }
 

@@ -25,6 +25,10 @@ struct OpenApiIdentity {
 // order of name.
 class OpenApiSigner {
  public:
+  // The parameter holding the signature, percent-encoded by Sign: a form carries its value as
+  // it is.
+  static constexpr char kSignName[] = "sign";
+
   // Null when the signing key cannot be read or refuses to sign.
   static std::optional<QVariantMap> Sign(const QString& content, const QString& access_token,
                                          const OpenApiIdentity& identity, qint64 now_ms);
