@@ -97,5 +97,24 @@ TEST_F(TaskListTest, EachClickTogglesTheListWithItsCornerAtThePointer) {
   EXPECT_FALSE(list()->isVisible());
 }
 
+TEST_F(TaskListTest, AClickOutsideTheOpenListClosesItAndOnItsButtonDoesNotReopenIt) {
+  button_->AddTask(Separation(MakeFile("one.wav", "1"), dir_.path()));
+  window_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  const struct {
+    const char* where;
+    QPoint point;
+  } cases[] = {{"beside the button", QPoint(700, 500)},
+               {"on the button", button_->mapTo(&window_, button_->rect().center())}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    QTest::mouseClick(button_, Qt::LeftButton);
+    ASSERT_TRUE(list()->isVisible());
+    // Through the window system, as a real click comes, so that the open list sees it.
+    QTest::mouseClick(window_.windowHandle(), Qt::LeftButton, {}, c.point);
+    EXPECT_FALSE(list()->isVisible());
+  }
+}
+
 }  // namespace
 }  // namespace cantiva::test

@@ -23,7 +23,10 @@ constexpr int kHeaderHeight = 36;
 
 TaskLayout::TaskLayout(QWidget* parent) : QWidget(parent) {
   setObjectName("TaskLayout");
-  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  // A popup: a click anywhere outside closes it. The click that closes it over its button
+  // stays with the popup, so that it does not open the list again at once.
+  setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+  setAttribute(Qt::WA_NoMouseReplay);
   setWindowTitle(tr("后台任务"));
   setFixedSize(kListSize);
   auto* outer = new QVBoxLayout(this);

@@ -13,10 +13,10 @@ namespace cantiva {
 class TaskItem;
 class TaskModel;
 
-// The popup list of background tasks ("后台任务"), newest on top. A file whose contents are
-// already listed, or that is missing, is refused. A row leaves the list as soon as its task
-// asks to go; its widget is deleted later, never inside the signal that asked. Tells its
-// button whether it holds tasks and whether any runs. User-interface thread only.
+// The popup list of background tasks ("后台任务"), newest on top; a click outside it closes it. A
+// file whose contents are already listed, or that is missing, is refused. A row leaves the list as
+// soon as its task asks to go; its widget is deleted later, never inside the signal that asked.
+// Tells its button whether it holds tasks and whether any runs. User-interface thread only.
 class TaskLayout : public QWidget {
   Q_OBJECT
 

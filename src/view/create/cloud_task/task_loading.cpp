@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QVariantAnimation>
+#include <utility>
 
 #include "view/common/theme/task_theme.h"
 #include "view/create/cloud_task/task_layout.h"
@@ -105,8 +106,14 @@ void TaskLoading::leaveEvent(QEvent* event) {
   update();
 }
 
+void TaskLoading::mousePressEvent(QMouseEvent* event) {
+  QWidget::mousePressEvent(event);
+  pressed_ = true;
+}
+
 void TaskLoading::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
+  if (!std::exchange(pressed_, false)) return;
   task_layout_->setVisible(!task_layout_->isVisible());
   const QPoint pointer = event->globalPosition().toPoint();
   task_layout_->move(pointer.x() - task_layout_->width(), pointer.y() - task_layout_->height());

@@ -12,7 +12,8 @@ class TaskModel;
 
 // The round 48 × 48 button of the background tasks: shown while the list holds tasks, its arc
 // spinning while one of them runs; a click opens or closes the list with its bottom-right
-// corner at the pointer. Starts hidden. User-interface thread only.
+// corner at the pointer (while the list is open, the click outside it that closes it does not
+// reach the button). Starts hidden. User-interface thread only.
 class TaskLoading : public QWidget {
   Q_OBJECT
 
@@ -33,6 +34,7 @@ class TaskLoading : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
@@ -41,6 +43,9 @@ class TaskLoading : public QWidget {
   int angle_ = 30;
   QVariantAnimation* spin_;
   bool hovered_ = false;
+  // Only a release after a press on the button is a click: the release of the press that
+  // closed the list elsewhere is not.
+  bool pressed_ = false;
   TaskLayout* task_layout_ = nullptr;
 };
 
