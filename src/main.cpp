@@ -4,8 +4,10 @@
 //   cantiva [--screenshot DIR] [--quit-at-home]
 //
 // With --screenshot the home window is saved as DIR/home.png once shown, and the program
-// leaves through its normal exit. With --quit-at-home it leaves once the home window shows.
+// leaves through its normal exit; when another instance keeps it from starting it says so and
+// exits with a failure. With --quit-at-home it leaves once the home window shows.
 #include <QString>
+#include <cstdlib>
 #include <memory>
 
 #include "crash_handler/crash_handler.h"
@@ -23,14 +25,14 @@ int main(int argc, char** argv) {
   {
     cantiva::CantivaApplication app(argc, argv);
     if (!font_error.isEmpty()) qWarning("%s", qPrintable(font_error));
+    const QString folder =
+        cantiva::HomeScreenshot::FolderFromArguments(QCoreApplication::arguments());
     if (app.InitCantiva(argc, argv)) {
       const QByteArray dump_dir =
           cantiva::PathUtils::getMiniDumpPathByPlatform(cantiva::kCrashDumpFolder).toUtf8();
       crash_handler::Install(dump_dir.constData(),
                              &cantiva::CantivaApplication::MinidumpCallbackForMac, nullptr);
       std::unique_ptr<cantiva::HomeScreenshot> screenshot;
-      const QString folder =
-          cantiva::HomeScreenshot::FolderFromArguments(QCoreApplication::arguments());
       if (!folder.isEmpty()) screenshot = std::make_unique<cantiva::HomeScreenshot>(folder);
       std::unique_ptr<cantiva::QuitAtHome> quit_at_home;
       if (cantiva::QuitAtHome::Requested(QCoreApplication::arguments())) {
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
       }
       status = app.exec();
       crash_handler::Uninstall();
+    } else if (!folder.isEmpty()) {
+      // Whoever asked for the shots learns that none were taken, and why.
+      qCritical("%s", cantiva::HomeScreenshot::kRefusedReason);
+      status = EXIT_FAILURE;
     }
     cantiva::ShutDownApplication();
   }

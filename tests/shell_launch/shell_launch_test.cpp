@@ -24,10 +24,12 @@ class ShellLaunchTest : public ::testing::Test {
     ASSERT_NE(sandbox_, nullptr);
   }
 
-  // Runs "cantiva --screenshot" to its end; the exit status.
-  int RunToScreenshot(AppSandbox& sandbox, const QString& folder) {
+  // Runs "cantiva --screenshot" to its end, with the temporary folder of its own sandbox or
+  // the one given; the exit status.
+  int RunToScreenshot(AppSandbox& sandbox, const QString& folder,
+                      const QString& shared_tmp = QString()) {
     AppProcess program;
-    program.Start(CantivaProgram(), {"--screenshot", folder}, sandbox.Environment());
+    program.Start(CantivaProgram(), {"--screenshot", folder}, sandbox.Environment(shared_tmp));
     EXPECT_TRUE(program.WaitForExit());
     last_err_ = program.err();
     return program.exit_code();
@@ -169,6 +171,12 @@ TEST_F(ShellLaunchTest, OneInstanceAtATimePerTemporaryFolder) {
     EXPECT_TRUE(err.contains(kRefusal)) << err.toStdString();
     EXPECT_TRUE(first.running());
   }
+  // Asked for screenshots, the refused start fails and says why.
+  QTemporaryDir refused_shots;
+  EXPECT_NE(RunToScreenshot(*second_user, refused_shots.path(), sandbox_->tmp()), 0);
+  EXPECT_TRUE(last_err_.contains("another instance of the program is running"))
+      << last_err_.toStdString();
+  EXPECT_TRUE(QDir(refused_shots.path()).isEmpty());
   EXPECT_TRUE(second_user->SinkRecords().isEmpty());
   EXPECT_EQ(sandbox_->SinkEvents("launch_cantiva").size(), 1);
 

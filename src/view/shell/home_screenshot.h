@@ -20,6 +20,9 @@ class HomeScreenshot : public QObject {
   static constexpr char kOption[] = "--screenshot";
   static constexpr char kFileName[] = "home.png";
   static constexpr char kEditorFileName[] = "editor.png";
+  // Said when another instance keeps the program from starting, so nothing can be saved.
+  static constexpr char kRefusedReason[] =
+      "--screenshot: another instance of the program is running; no screenshot was saved";
 
   // The folder after the option in |arguments|, or an empty text.
   static QString FolderFromArguments(const QStringList& arguments);
