@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include "log_capture.h"
 #include "roll_fixture.h"
 #include "song_builder.h"
 #include "view/canvas/scale_y_axes.h"
@@ -38,6 +40,27 @@ TEST_F(PianoStateTest, SwitchingToTheOpenPatternChangesNothing) {
   EXPECT_EQ(state_->NoteItems().front(), item);
   EXPECT_TRUE(item->isSelected());
   EXPECT_EQ(view_->horizontalScrollBar()->value(), scroll);
+}
+
+TEST_F(PianoStateTest, TheLogNamesSwitchedPatternsByIdAndAMoveByItsShiftOnce) {
+  pattern_->set_name("Verse");
+  pattern_->AddNote(MakeNote({0, 480, 60}));
+  LogCapture log;
+  Open(track_, pattern_);
+  const QString switched = QString("piano state switch pattern: Verse pattern id: %1 track id: %2")
+                               .arg(pattern_->pattern_id().pattern_ptr_id)
+                               .arg(pattern_->pattern_id().track_id.track_ptr_id);
+  EXPECT_TRUE(log.QtContains(switched)) << log.qt_messages().join('\n').toStdString();
+  state_->NoteItems().front()->setSelected(true);
+  state_->SelectNoteItemMove(0, 2, true);
+  EXPECT_EQ(
+      log.qt_messages().filter("notes moved with their curves: 0..480 to 0..480, pitch 2").size(),
+      1)
+      << log.qt_messages().join('\n').toStdString();
+  // The prefix names the function and the thread; the texts after it hold no bare function
+  // name and no address.
+  EXPECT_TRUE(log.qt_messages().filter(QRegularExpression("\\]CommitMoveParams$")).isEmpty());
+  EXPECT_TRUE(log.qt_messages().filter(QRegularExpression("switch pattern.*0x")).isEmpty());
 }
 
 TEST_F(PianoStateTest, SwitchingToNothingEmptiesTheScene) {

@@ -105,9 +105,13 @@ void PianoState::SwitchPattern(const std::shared_ptr<SingTrack>& track,
   pattern_ = pattern;
   if (same || scene_ == nullptr) return;
   scene_->clearSelection();
-  qDebug().noquote().nospace() << CV_LOG_PREFIX("LOG_CAT_CREATE")
-                               << "piano state switch pattern track: " << track.get()
-                               << " pattern: " << pattern.get();
+  // Ids, not addresses: a reader follows a pattern through the log by them.
+  qDebug().noquote().nospace() << CV_LOG_PREFIX("LOG_CAT_CREATE") << "piano state switch pattern: "
+                               << (pattern ? pattern->name() : QStringLiteral("none"))
+                               << " pattern id: "
+                               << (pattern ? pattern->pattern_id().pattern_ptr_id : 0)
+                               << " track id: "
+                               << (pattern ? pattern->pattern_id().track_id.track_ptr_id : 0);
   note_items_.clear();
   scene_->ClearItems();
   if (pattern_) {

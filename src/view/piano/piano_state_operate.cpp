@@ -86,7 +86,10 @@ void PianoState::CommitNotePreviews(bool carry_curves, bool label, QUndoCommand*
 
 void PianoState::CommitMoveParams(int old_start, int old_end, int new_start, int new_end,
                                   int pitch_delta, QUndoCommand* parent) const {
-  qInfo().noquote().nospace() << CV_LOG_PREFIX("LOG_CAT_CREATE") << "CommitMoveParams";
+  qInfo().noquote().nospace() << CV_LOG_PREFIX("LOG_CAT_CREATE")
+                              << "notes moved with their curves: " << old_start << ".." << old_end
+                              << " to " << new_start << ".." << new_end << ", pitch "
+                              << pitch_delta;
   AppendCurveShift(pattern_, old_start, old_end, new_start, new_end, pitch_delta, parent);
 }
 
