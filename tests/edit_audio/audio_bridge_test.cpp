@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -8,6 +9,7 @@
 #include "models/module/undo_module_service.h"
 #include "song_builder.h"
 #include "view/edit/audio/pattern_times.h"
+#include "view/edit/session/song_edits.h"
 
 namespace cantiva::test {
 namespace {
@@ -266,6 +268,24 @@ TEST_F(AudioBridgeTest, OnlyEditedVolumeRunsOfTwoTicksOrMoreReachTheEngine) {
     bridge_.AddPattern(sung);
     EXPECT_TRUE(log.Contains(google::GLOG_INFO, c.logged));
   }
+}
+
+TEST_F(AudioBridgeTest, CurvesWrittenWithAMovedOrPastedSegmentCarryTheVolumeToTheEngine) {
+  const auto singing = AddSingTrack(work());
+  const auto sung = AddSingPattern(*singing, 0, 1920);
+  OpenCurrentWork();
+  // 960 ticks of halved volume from tick 960: the second second of the song, gains 100 to 199.
+  const auto segment = sung->curves()->Window(0, 960);
+  QList<float>& volume = segment->Curve(static_cast<int>(CurveType::kVolume));
+  std::fill(volume.begin(), volume.end(), 0.5f);
+  LogCapture log;
+  session_.edits().SetCurves(sung, segment, 960);
+  ProcessEvents();
+  const PatternID& ids = sung->pattern_id();
+  EXPECT_TRUE(log.Contains(google::GLOG_INFO,
+                           "SetVolumeCurve, track id " + std::to_string(ids.audio_track_id) +
+                               ", pattern id " + std::to_string(ids.audio_pattern_id) +
+                               ", index 100, curve size 100"));
 }
 
 TEST_F(AudioBridgeTest, ANewOutputRateMarksEverySungPatternForSynthesis) {

@@ -294,5 +294,20 @@ TEST_F(RollEditOperationsTest, TheEraserDeletesThePressedNoteAndTheKnifeSplitsIt
   EXPECT_EQ(pattern_->notes().at(1)->pos(), 240);
 }
 
+TEST_F(RollEditOperationsTest, ARightEdgeDragKeepsAtLeastFifteenTicks) {
+  work().set_is_adsorb(false);
+  // The note ends at 720: pointers from its right edge leave it these lengths.
+  const struct {
+    int to;
+    int dur_after;
+  } cases[] = {{254, 480}, {255, 15}, {900, 660}};
+  for (const auto& c : cases) {
+    Reopen({{240, 480, 60}});
+    Drag(At(718, 60), At(c.to, 60));
+    EXPECT_EQ(pattern_->notes().at(0)->pos(), 240) << c.to;
+    EXPECT_EQ(pattern_->notes().at(0)->dur(), c.dur_after) << c.to;
+  }
+}
+
 }  // namespace
 }  // namespace cantiva::test

@@ -8,6 +8,7 @@
 #include "head_fixture.h"
 #include "song_builder.h"
 #include "view/common/menu/picker_menus.h"
+#include "view/track/head/focus_clear_line_edit.h"
 #include "view/track/head/pan_set_widget.h"
 #include "view/track/head/reverb_set_widget.h"
 #include "view/track/head/widget_value_indicator.h"
@@ -69,6 +70,23 @@ TEST_F(PanReverbTest, AClickWithoutMovementReportsThePressValueAsFinal) {
   EXPECT_NEAR(reported.at(0).at(1).toDouble(), -3.0, 1e-6);
   EXPECT_NEAR(reported.at(0).at(2).toDouble(), -3.0, 1e-6);
   EXPECT_EQ(knob->indicator()->text(), QStringLiteral("L 3.0"));
+}
+
+TEST_F(PanReverbTest, APanTypedIntoTheBoxIsScaledLikeTheKnobs) {
+  auto knob = Shown<PanSetWidget>();
+  QSignalSpy reported(knob.get(), &PanSetWidget::CommitValue);
+  QTest::mouseDClick(knob.get(), Qt::LeftButton, {}, kCentre);
+  knob->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(knob.get()));
+  ASSERT_TRUE(knob->entry()->hasFocus());
+  reported.clear();
+  knob->entry()->setText("-3");
+  QTest::keyClick(knob->entry(), Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(knob->pan(), -0.3);
+  EXPECT_EQ(knob->indicator()->text(), QStringLiteral("L 3.0"));
+  ASSERT_EQ(reported.count(), 1);
+  EXPECT_EQ(reported.at(0).at(0).toBool(), true);
+  EXPECT_NEAR(reported.at(0).at(1).toDouble(), -3.0, 1e-6);
 }
 
 TEST_F(PanReverbTest, TheHeadsKnobMovesTheTrackAtEveryStepAndLeavesOneStep) {

@@ -55,6 +55,19 @@ TEST_F(NoteClipboardTest, NotesPastedAtThePatternsStartKeepTheirDistancesAndThei
   EXPECT_EQ(pattern_->GetCurve(CurveType::kPitch).at(0), -1.0f);
 }
 
+TEST_F(NoteClipboardTest, PastedAndClonedNotesKeepTheirLyrics) {
+  pattern_->GetNote(0)->set_lyric(QStringLiteral("你"));
+  pattern_->GetNote(1)->set_lyric(QStringLiteral("好"));
+  clip_.SetNote(pattern_->notes(), &piano_);
+  Cursor(3840);
+  ASSERT_TRUE(clip_.PasteNote(&piano_, false));
+  Cursor(3840 + 2400);
+  ASSERT_TRUE(clip_.PasteNote(&piano_, true));
+  QStringList lyrics;
+  for (const auto& note : pattern_->notes()) lyrics.append(note->lyric());
+  EXPECT_EQ(lyrics, (QStringList{"你", "你", "好", "好", "你", "好"}));
+}
+
 TEST_F(NoteClipboardTest, ACursorOutsideTheOpenPatternPastesNothing) {
   for (const int tick : {3839, 3840 + 3841}) {
     Cursor(tick);
