@@ -7,6 +7,7 @@
 #include <QUndoCommand>
 #include <QUrl>
 #include <cmath>
+#include <functional>
 
 #include "audio/context_bridge.h"
 #include "import_fixture.h"
@@ -564,6 +565,50 @@ TEST_F(TrackDropTest, ARhythmPatternGoesOnARapTrackOrANewOneButNotOnAPlainSingin
   // Named after its default rap singer.
   EXPECT_EQ(made->name(), QString(TrackState::kDefaultRapSingerId) + "歌手");
   EXPECT_EQ(ShownMidiDialog(), nullptr);
+}
+
+TEST_F(TrackDropTest, AtTheTrackLimitNoImportMakesAnotherTrack) {
+  while (work().TrackSize() < TrackState::kMaxTracks) AddAudioTrack(work());
+  OpenView();
+  const QString wav = MakeWav("two.wav", 2.0);
+  const QString midi = WriteMidi("one.mid", {Notes({{0, 480, 60}})});
+  const int spare_row = TrackState::kMaxTracks;
+  const struct {
+    const char* way;
+    std::function<void()> import;
+  } cases[] = {
+      {"audio file", [&] { state_->HandleAudioImport(wav); }},
+      {"accompaniment", [&] { state_->HandleAudioImport(wav, nullptr, 0, true, 96); }},
+      {"audio dropped on the spare row", [&] { Drop(wav, spare_row, 0); }},
+      {"midi dropped on the spare row", [&] { Drop(midi, spare_row, 0); }},
+      {"vocal to midi", [&] { state_->HandleA2MMid(midi, nullptr, 0, nullptr, 0, nullptr); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    CvToast toast;
+    ScopedInstanceOverride<CvToast> scoped_toast(&toast);
+    c.import();
+    EXPECT_EQ(ShownMidiDialog(), nullptr);
+    EXPECT_EQ(work().TrackSize(), TrackState::kMaxTracks);
+    EXPECT_EQ(ShownText(toast), "超出最大轨道限制");
+    EXPECT_EQ(ShownLevel(toast), ToastMsg::TOAST_INFO);
+  }
+  EXPECT_EQ(index(), 0);
+  Drop(wav, 0, 0);
+  EXPECT_NE(OnlyClip(work(), 0), nullptr) << "an existing track still takes a file";
+}
+
+TEST_F(TrackMidiImportTest, AMidiImportNeedingMoreTracksThanAreLeftChangesNothing) {
+  while (work().TrackSize() < TrackState::kMaxTracks - 1) AddAudioTrack(work());
+  OpenView();
+  const auto tempos = TemposOf(work());
+  state_->HandleMidiImport(WriteMidi(
+      "two.mid", {{{0, SetTempo(Micros(90))}}, Notes({{0, 480, 60}}), Notes({{0, 480, 62}})}));
+  ConfirmMidi(true, true, true, 1);
+  EXPECT_EQ(ToastText(), "超出最大轨道限制");
+  EXPECT_EQ(work().TrackSize(), TrackState::kMaxTracks - 1);
+  EXPECT_EQ(TemposOf(work()), tempos) << "the file's tempo is not taken either";
+  EXPECT_EQ(index(), 0);
 }
 
 TEST_F(TrackDropTest, AMidiFileDroppedOnASingingRowAsksAndLandsThere) {

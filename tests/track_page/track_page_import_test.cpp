@@ -66,6 +66,15 @@ TEST_F(TrackPageImportTest, ASeparatedStemLandsOnANewAudioTrackAtTheStart) {
   EXPECT_EQ(sensor_.events, (QList<ImportSensor::Event>{{"audio", true, "", false}}));
 }
 
+TEST_F(TrackPageImportTest, ASeparatedStemAtTheTrackLimitIsRefused) {
+  while (work().TrackSize() < TrackState::kMaxTracks) AddAudioTrack(work());
+  OpenPage();
+  emit TrackModuleService::instance()->SnWaveSplit(MakeWav("vocal.wav", 2.0));
+  EXPECT_EQ(work().TrackSize(), TrackState::kMaxTracks);
+  EXPECT_EQ(ToastText(), "超出最大轨道限制");
+  EXPECT_EQ(index(), 0);
+}
+
 TEST_F(TrackPageImportTest, AVocalToMidiResultArrivesWhileItsArraysLive) {
   const auto clips = AddAudioTrack(work());
   const auto source = AddAudioPattern(*clips, 0, 1920);

@@ -69,11 +69,6 @@ void TrackArea::InitData() {
 void TrackArea::ImportMaterial(const QString& path, const QString& type, const QString& title,
                                float bpm) {
   if (type == QLatin1String(kRhythmPatternMaterial)) {
-    const std::shared_ptr<Work> work = CurrentWork();
-    if (work && work->TrackSize() >= TrackState::kMaxTracks) {
-      showTips(tr("超出最大轨道限制"), ToastMsg::TOAST_INFO);
-      return;
-    }
     state_->HandleMidiImport(path, nullptr, 0, true, title);
   } else if (type == QLatin1String(kAccompanimentMaterial)) {
     state_->HandleAudioImport(path, nullptr, 0, true, bpm);

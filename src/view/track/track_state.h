@@ -119,7 +119,8 @@ class TrackState : public TrackStateInterface {
   // ---- Imports (each one undo step; a null track means a new one) ------------------------
   // An empty singing pattern of kNewPatternTicks at the tick (unsnapped) as one undo step.
   void CreateNewSingPattern(const std::shared_ptr<SingTrack>& track, int tick);
-  // Ask for a file, then import it at the tick. The MIDI one refuses at the track limit.
+  // Ask for a file, then import it at the tick. The MIDI one refuses at the track limit
+  // before asking; every import that would pass the limit is refused when it runs.
   void ImportAudioForFileSelectDialog(const std::shared_ptr<AudioTrack>& track = nullptr,
                                       int tick = 0);
   void ImportMidiForFileSelectDialog(const std::shared_ptr<SingTrack>& track = nullptr,
@@ -199,6 +200,9 @@ class TrackState : public TrackStateInterface {
   std::shared_ptr<Track> PushOrKeep(const std::shared_ptr<Track>& track, QUndoCommand* parent,
                                     int index);
   void ConnectTransportImports();
+  // False, with the imports' toast, when adding `new_tracks` tracks would pass kMaxTracks:
+  // every import that makes tracks meets the limit the MIDI file dialog meets.
+  bool RoomForImportedTracks(int new_tracks) const;
   // The import of an audio file whose duration is known; `set_tempo` first replaces the
   // song's tempos by one of `bpm` at tick 0.
   void RunAudioImport(const QString& path, const std::shared_ptr<AudioTrack>& track, int tick,

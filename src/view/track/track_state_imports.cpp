@@ -75,10 +75,7 @@ void TrackState::ImportMidiForFileSelectDialog(const std::shared_ptr<SingTrack>&
     file_imports_->ImportMidiForFileSelectDialog(track, tick);
     return;
   }
-  if (TrackCount() >= kMaxTracks) {
-    CvToast::instance()->showTips(ToastMsg::TOAST_INFO, tr("超出最大轨道限制"));
-    return;
-  }
+  if (!RoomForImportedTracks(1)) return;
   const RememberedFolder folder(settings::kPreferencesImportMidiPath);
   const QString path = FileChooser::instance()->ChooseOpenFile(
       widget(), tr("导入 MIDI"), folder.Load(), tr("MIDI 文件 (*.mid *.midi);;所有文件 (*.*)"));
@@ -87,8 +84,15 @@ void TrackState::ImportMidiForFileSelectDialog(const std::shared_ptr<SingTrack>&
   HandleMidiImport(path, track, tick, false, QString());
 }
 
+bool TrackState::RoomForImportedTracks(int new_tracks) const {
+  if (TrackCount() + new_tracks <= kMaxTracks) return true;
+  CvToast::instance()->showTips(ToastMsg::TOAST_INFO, tr("超出最大轨道限制"));
+  return false;
+}
+
 void TrackState::HandleAudioImport(const QString& path, const std::shared_ptr<AudioTrack>& track,
                                    int tick, bool from_material, float bpm) {
+  if (!track && !RoomForImportedTracks(1)) return;
   const double duration = AudioBridge::instance()->GetAudioFileDuration(path);
   if (duration <= 0) {
     const QString reason = tr("音频加载错误");

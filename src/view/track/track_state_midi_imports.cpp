@@ -69,6 +69,7 @@ struct TrackState::MidiChoice {
 
 void TrackState::HandleMidiImport(const QString& path, const std::shared_ptr<SingTrack>& track,
                                   int tick, bool from_material, const QString& title) {
+  if (!track && !RoomForImportedTracks(1)) return;
   QString refusal;
   const std::shared_ptr<MidiProject> result =
       CvMidiIo::praseMidi(path, tick, 0, 0, false, &refusal);
@@ -112,15 +113,22 @@ void TrackState::HandleMidiImport(const QString& path, const std::shared_ptr<Sin
 void TrackState::RunMidiImport(const MidiImport& import, const MidiChoice& choice) {
   const std::shared_ptr<Work> work = OpenSong();
   if (!work) return;
-  const bool any_checked =
-      std::any_of(import.rows.begin(), import.rows.end(),
-                  [](const std::shared_ptr<SimpleMidiTrack>& row) { return row->isCheck(); });
-  if (!any_checked) {
+  // The existing track each checked row lands on (null for a new one), known before anything
+  // changes, so that an import past the track limit changes nothing.
+  QList<std::shared_ptr<SingTrack>> existing;
+  int next = import.track ? work->TrackIndex(import.track) : -1;
+  for (const std::shared_ptr<SimpleMidiTrack>& row : import.rows) {
+    if (!row->isCheck()) continue;
+    existing.append(ExistingMidiTarget(import, choice, next));
+    if (next >= 0) ++next;
+  }
+  if (existing.isEmpty()) {
     const QString reason = tr("未选择有效midi");
     SensorCenter::instance()->SendMidiImportEvent(false, reason, import.from_material);
     CvToast::instance()->showTips(ToastMsg::TOAST_INFO, reason);
     return;
   }
+  if (!RoomForImportedTracks(static_cast<int>(existing.count(nullptr)))) return;
   auto* parent = new QUndoCommand();
   if (choice.import_tempo && !import.result->tempos.isEmpty()) {
     auto* tempo = new SongTempoEditCommand(parent);
@@ -131,9 +139,9 @@ void TrackState::RunMidiImport(const MidiImport& import, const MidiChoice& choic
     tempo->RecordData(false);
   }
   if (scene_ != nullptr) scene_->clearSelection();
-  int next = import.track ? work->TrackIndex(import.track) : -1;
   // New tracks join the song only when the step is pushed, so each takes the next place.
   int append_at = work->TrackSize();
+  int checked = 0;
   for (int row = 0; row < import.rows.size(); ++row) {
     if (!import.rows.at(row)->isCheck()) continue;
     const std::shared_ptr<SingPattern> pattern = import.result->patterns.at(row);
@@ -143,9 +151,8 @@ void TrackState::RunMidiImport(const MidiImport& import, const MidiChoice& choic
     for (const std::shared_ptr<Note>& note : pattern->notes()) {
       if (!choice.import_lyrics || (!choice.singing && HoldsOn(*note))) SetPlainLyric(*note);
     }
-    std::shared_ptr<SingTrack> target = ExistingMidiTarget(import, choice, next);
+    std::shared_ptr<SingTrack> target = existing.at(checked++);
     if (!target) target = NewMidiTarget(import, choice, row_name, parent, append_at++);
-    if (next >= 0) ++next;
     auto* added = new PatternChangedCmd(this, target, pattern, parent);
     work->ComputeNoteRapPitchToPattern(pattern, true);
     added->SetBeforeExist(false);
@@ -184,7 +191,7 @@ void TrackState::HandleA2MMid(const QString& path, const float* pitch, int pitch
                               const float* consonant, int consonant_count,
                               const std::shared_ptr<AudioPattern>& source) {
   const std::shared_ptr<Work> work = OpenSong();
-  if (!work) return;
+  if (!work || !RoomForImportedTracks(1)) return;
   const int start = source ? source->real_pos() : 0;
   const int window_start = source ? source->real_pos() + source->play_pos() : 0;
   const int window_end = source ? window_start + source->play_dur() : 0;
