@@ -78,6 +78,16 @@ TEST_F(RecentWorksTest, RowsShowNewestFirstWithTheirTexts) {
   EXPECT_TRUE(page->findChild<QLabel*>("empty_label_")->isHidden());
 }
 
+TEST_F(RecentWorksTest, TheTimeShownIsWhenTheFileWasLastWrittenNotWhenTheWorkWasOpened) {
+  // Opened half a minute ago, saved two hours ago.
+  const QString path = SaveWorks({{"song/song.mela3", now_.addSecs(-30), {"A"}, 0}}).front();
+  SetWrittenTime(path, now_.addSecs(-2 * 3600));
+  auto page = LoadedRecentPage();
+  ASSERT_EQ(ListOf(page.get())->count(), 1);
+  EXPECT_EQ(RecentRow(page.get(), 0)->findChild<QLabel*>("item_proj_lst_mdf_time_lb_")->text(),
+            QString::fromUtf8("2小时前"));
+}
+
 TEST_F(RecentWorksTest, NoWorksShowsTheWelcomeTextAndACountOfZero) {
   auto page = std::make_unique<UserWorkWidget>();
   QSignalSpy counted(page.get(), &UserWorkWidget::SlNotifyUserWorksCountChange);

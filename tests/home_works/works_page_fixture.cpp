@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +32,7 @@ QStringList WorksPageFixture::SaveWorks(const QList<SavedWork>& works) {
     const QString path = Path(work.relative_path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     EXPECT_TRUE(ProjectFileManager().WriteWorkFile(UserWorkCenter::CreateEmptyWork(), path));
+    SetWrittenTime(path, work.time);
     auto record = std::make_shared<UserWorkInfo>();
     record->SetPath(path);
     record->SetOperateTime(work.time);
@@ -41,6 +43,12 @@ QStringList WorksPageFixture::SaveWorks(const QList<SavedWork>& works) {
   }
   emit hub_->SnReqInsertWorkInfoListByDB(records);
   return paths;
+}
+
+void WorksPageFixture::SetWrittenTime(const QString& path, const QDateTime& time) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
 }
 
 std::unique_ptr<UserWorkWidget> WorksPageFixture::LoadedRecentPage() {

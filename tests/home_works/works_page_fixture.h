@@ -32,9 +32,11 @@ class WorksPageFixture : public HubFixture {
   WorksPageFixture();
   ~WorksPageFixture() override;
 
-  // Writes each work's project file below the test folder and records the works in the
-  // database; returns their absolute paths.
+  // Writes each work's project file below the test folder, dated at the work's time, and
+  // records the works in the database; returns their absolute paths.
   QStringList SaveWorks(const QList<SavedWork>& works);
+  // Dates the file's last write, as a save at that time would.
+  static void SetWrittenTime(const QString& path, const QDateTime& time);
   // A recent works page that has shown its first list.
   std::unique_ptr<UserWorkWidget> LoadedRecentPage();
   // The paths the database holds now.

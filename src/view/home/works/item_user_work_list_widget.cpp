@@ -1,5 +1,6 @@
 #include "view/home/works/item_user_work_list_widget.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 
 #include "util/path_utils.h"
@@ -12,6 +13,13 @@ namespace cantiva {
 namespace {
 
 constexpr QPoint kRenameEditorPosition{58, 4};
+
+// The list's record changes when a work is opened; the file only when it is saved. A file
+// that is gone leaves the record's time.
+QDateTime LastWritten(const UserWorkInfo& info) {
+  const QDateTime written = QFileInfo(info.GetPath()).lastModified();
+  return written.isValid() ? written : info.GetOperateTime();
+}
 
 }  // namespace
 
@@ -41,7 +49,7 @@ ItemUserWorkListWidget::ItemUserWorkListWidget(const std::shared_ptr<UserWorkInf
   set_work_path(info_->GetPath());
   set_duration(info_->GetDuration());
   set_singers(info_->getSingers());
-  time_text_ = FormatRelativeTime(info_->GetOperateTime(), UiClock::instance()->CurrentDateTime());
+  time_text_ = FormatRelativeTime(LastWritten(*info_), UiClock::instance()->CurrentDateTime());
   item_proj_lst_mdf_time_lb_->setText(time_text_);
 
   rename_edit_->move(kRenameEditorPosition);
