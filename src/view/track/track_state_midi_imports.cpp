@@ -13,6 +13,7 @@
 #include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "view/track/import/import_values.h"
+#include "view/track/import/midi_file_reading.h"
 #include "view/track/track_scene.h"
 #include "view/track/track_state.h"
 #include "view/track/track_widget.h"
@@ -70,44 +71,47 @@ struct TrackState::MidiChoice {
 void TrackState::HandleMidiImport(const QString& path, const std::shared_ptr<SingTrack>& track,
                                   int tick, bool from_material, const QString& title) {
   if (!track && !RoomForImportedTracks(1)) return;
-  QString refusal;
-  const std::shared_ptr<MidiProject> result =
-      CvMidiIo::praseMidi(path, tick, 0, 0, false, &refusal);
-  const QString failure = !result                      ? tr("解析midi文件失败")
-                          : result->patterns.isEmpty() ? tr("未找到有效内容")
-                                                       : QString();
-  if (!failure.isEmpty()) {
-    SensorCenter::instance()->SendMidiImportEvent(false, failure, from_material);
-    // A file past the reader's limits says which count it broke.
-    CvToast::instance()->showTips(ToastMsg::TOAST_ERROR,
-                                  refusal.isEmpty() ? failure : failure + "：" + refusal);
-    return;
-  }
-  MidiImport import{result, {}, track, from_material, title};
-  for (int index = 0; index < result->patterns.size(); ++index) {
-    const QString name =
-        index < result->track_names.size() ? result->track_names.at(index) : QString();
-    import.rows.append(std::make_shared<SimpleMidiTrack>(
-        name.isEmpty() ? tr("未命名") : name,
-        QString::number(result->patterns.at(index)->NoteCount())));
-  }
-  if (from_material) {
-    RunMidiImport(import, MidiChoice{false, true, false, kRapPatternType});
-    return;
-  }
-  ImportMidiDialog::MidiType type = ImportMidiDialog::kChoose;
-  if (!SingerCenter::instance()->HasRapSinger()) {
-    type = ImportMidiDialog::kSing;
-  } else if (track) {
-    type = track->is_rap_track() ? ImportMidiDialog::kRap : ImportMidiDialog::kSing;
-  }
-  auto* dialog = new ImportMidiDialog(type, widget());
-  dialog->initData(import.rows);
-  connect(dialog, &ImportMidiDialog::ConfirmImport, this,
-          [this, import](bool import_tempo, bool import_lyrics, bool singing, int rap_type) {
-            RunMidiImport(import, MidiChoice{import_tempo, import_lyrics, singing, rap_type});
-          });
-  dialog->open();
+  // A large file is read off the user-interface thread; the import goes on once it is read.
+  ReadMidiFileForImport(
+      path, tick, widget(), this,
+      [this, track, from_material, title](const std::shared_ptr<MidiProject>& result,
+                                          const QString& refusal) {
+        const QString failure = !result                      ? tr("解析midi文件失败")
+                                : result->patterns.isEmpty() ? tr("未找到有效内容")
+                                                             : QString();
+        if (!failure.isEmpty()) {
+          SensorCenter::instance()->SendMidiImportEvent(false, failure, from_material);
+          // A file past the reader's limits says which count it broke.
+          CvToast::instance()->showTips(ToastMsg::TOAST_ERROR,
+                                        refusal.isEmpty() ? failure : failure + "：" + refusal);
+          return;
+        }
+        MidiImport import{result, {}, track, from_material, title};
+        for (int index = 0; index < result->patterns.size(); ++index) {
+          const QString name =
+              index < result->track_names.size() ? result->track_names.at(index) : QString();
+          import.rows.append(std::make_shared<SimpleMidiTrack>(
+              name.isEmpty() ? tr("未命名") : name,
+              QString::number(result->patterns.at(index)->NoteCount())));
+        }
+        if (from_material) {
+          RunMidiImport(import, MidiChoice{false, true, false, kRapPatternType});
+          return;
+        }
+        ImportMidiDialog::MidiType type = ImportMidiDialog::kChoose;
+        if (!SingerCenter::instance()->HasRapSinger()) {
+          type = ImportMidiDialog::kSing;
+        } else if (track) {
+          type = track->is_rap_track() ? ImportMidiDialog::kRap : ImportMidiDialog::kSing;
+        }
+        auto* dialog = new ImportMidiDialog(type, widget());
+        dialog->initData(import.rows);
+        connect(dialog, &ImportMidiDialog::ConfirmImport, this,
+                [this, import](bool import_tempo, bool import_lyrics, bool singing, int rap_type) {
+                  RunMidiImport(import, MidiChoice{import_tempo, import_lyrics, singing, rap_type});
+                });
+        dialog->open();
+      });
 }
 
 void TrackState::RunMidiImport(const MidiImport& import, const MidiChoice& choice) {
