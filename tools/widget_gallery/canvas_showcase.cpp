@@ -13,16 +13,17 @@ namespace {
 
 constexpr int kBarTicks = 1920;
 constexpr int kSongBars = 40;
+constexpr int kZoomedOutSongBars = 1200;
 constexpr float kBpm = 120;
 constexpr double kSceneHeight = 1200;
 const QSize kViewSize(900, 300);
 
-void FillSong(Work& work, bool beat_grid) {
+void FillSong(Work& work, bool beat_grid, int song_bars) {
   work.ClearTempo();
   work.AddTempo(0, kBpm);
   work.ClearBeat();
   work.AddBeat(0, 4, 4);
-  work.set_duration(kSongBars * kBarTicks);
+  work.set_duration(song_bars * kBarTicks);
   work.set_piano_cells(8);
   work.set_is_adsorb(true);
   work.set_loop_start(beat_grid ? kBarTicks : kBarTicks / 2);
@@ -44,15 +45,14 @@ void FillSong(Work& work, bool beat_grid) {
 // The stage lives as long as the picture's widget.
 class CanvasShowcase : public QWidget {
  public:
-  explicit CanvasShowcase(bool beat_grid) {
-    if (stage_.work()) FillSong(*stage_.work(), beat_grid);
+  CanvasShowcase(bool beat_grid, int song_bars, double scale_factor) {
+    if (stage_.work()) FillSong(*stage_.work(), beat_grid, song_bars);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new stage::StageView(beat_grid, kSceneHeight, this);
     layout->addWidget(view);
     resize(kViewSize);
-    // The track view shows about nine bars, the roll about two.
-    view->scale_x()->set_scale_factor(beat_grid ? 0.5 : 2.0);
+    view->scale_x()->set_scale_factor(scale_factor);
     stage_.control().set_last_play_time(beat_grid ? 2.0 : 0.5);
     stage_.control().set_cur_play_time(beat_grid ? 4.0 : 1.5);
   }
@@ -64,7 +64,13 @@ class CanvasShowcase : public QWidget {
 }  // namespace
 
 std::unique_ptr<QWidget> MakeCanvasShowcase(bool beat_grid) {
-  return std::make_unique<CanvasShowcase>(beat_grid);
+  // The track view shows about nine bars, the roll about two.
+  return std::make_unique<CanvasShowcase>(beat_grid, kSongBars, beat_grid ? 0.5 : 2.0);
+}
+
+std::unique_ptr<QWidget> MakeZoomedOutRulerShowcase() {
+  // About 300 bars in view: the ruler numbers every few bars only.
+  return std::make_unique<CanvasShowcase>(true, kZoomedOutSongBars, 0.015);
 }
 
 }  // namespace cantiva::gallery

@@ -10,5 +10,7 @@ namespace cantiva::gallery {
 // mid-song and the last-play marker shown. The widget brings its own song, transport and song
 // centre, installed for as long as it lives.
 std::unique_ptr<QWidget> MakeCanvasShowcase(bool beat_grid);
+// The track view's canvas zoomed far out over a long song.
+std::unique_ptr<QWidget> MakeZoomedOutRulerShowcase();
 
 }  // namespace cantiva::gallery

@@ -272,6 +272,7 @@ const std::vector<GalleryEntry>& GalleryEntries() {
       {"undo_history", UndoHistory},
       {"canvas_beat_grid", [] { return MakeCanvasShowcase(true); }},
       {"canvas_cell_grid", [] { return MakeCanvasShowcase(false); }},
+      {"canvas_ruler_zoomed_out", MakeZoomedOutRulerShowcase},
       {"track_view", [] { return MakeTrackShowcase(); }},
       {"track_view_pattern_menu", [] { return MakeTrackShowcase(TrackOverlay::kPatternMenu); }},
       {"track_view_row_menu_drop", [] { return MakeTrackShowcase(TrackOverlay::kRowMenuAndDrop); }},

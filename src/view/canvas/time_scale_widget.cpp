@@ -1,11 +1,14 @@
 #include "view/canvas/time_scale_widget.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWheelEvent>
+#include <algorithm>
 
+#include "view/canvas/bar_label_step.h"
 #include "view/canvas/canvas_snapping.h"
 #include "view/canvas/canvas_time.h"
 #include "view/canvas/current_work.h"
@@ -160,17 +163,32 @@ void TimeScaleWidget::paintEvent(QPaintEvent*) {
   PaintLoop(painter);
 }
 
+QFont TimeScaleWidget::LabelFont() const {
+  QFont label = font();
+  label.setPointSize(tc::kRulerFontPointSize);
+  return label;
+}
+
+int TimeScaleWidget::BarLabelStep(const Work& work, const QFontMetricsF& metrics) const {
+  int narrowest_bar = work.BeatSize() > 0 ? work.GetPerBarTicks(work.GetBeatByIndex(0)) : 0;
+  for (int index = 1; index < work.BeatSize(); ++index) {
+    narrowest_bar = std::min(narrowest_bar, work.GetPerBarTicks(work.GetBeatByIndex(index)));
+  }
+  // The last bar's number is the longest; as many eights stand in for it in a font whose
+  // digits differ in width.
+  const QString last = QString::number(work.GetBarIndexByTick(work.duration()) + 1);
+  const double widest = std::max(metrics.horizontalAdvance(last),
+                                 metrics.horizontalAdvance(QString(last.size(), QLatin1Char('8'))));
+  return canvas::BarLabelStep(narrowest_bar * axis_->PixelsPerTick(), widest);
+}
+
 void TimeScaleWidget::PaintTicks(QPainter& painter) {
   const std::shared_ptr<Work> work = canvas::CurrentWork();
   const int h = height();
-  QFont font = painter.font();
-  font.setPointSize(tc::kRulerFontPointSize);
-  painter.setFont(font);
-  painter.setRenderHint(QPainter::TextAntialiasing, true);
-  painter.setPen(QColor(tc::kRulerText));
   CvGraphicsWidget* view = axis_->view();
   const int left = static_cast<int>(axis_->SceneXToTick(view->mapToSceneForX(0)));
   const int right = static_cast<int>(axis_->SceneXToTick(view->mapToSceneForX(width() - 1)));
+  PaintBarNumbers(painter, *work, left, right);
   QList<QLineF> solid;
   QList<QLineF> cells;
   for (const canvas::GridLine& line :
@@ -179,9 +197,6 @@ void TimeScaleWidget::PaintTicks(QPainter& painter) {
     switch (line.kind) {
       case canvas::GridLineKind::kBar:
         solid.append(QLineF(x, 0, x, h));
-        painter.drawText(
-            QPointF(static_cast<int>(x + tc::kBarNumberOffsetX), tc::kBarNumberBaseline),
-            QString::number(work->GetBarIndexByTick(line.tick) + 1));
         break;
       case canvas::GridLineKind::kBeat:
         solid.append(QLineF(x, h, x, h - tc::kRulerMinorTickHeight));
@@ -196,6 +211,23 @@ void TimeScaleWidget::PaintTicks(QPainter& painter) {
   painter.drawLines(solid);
   painter.setPen(canvas::CellGridPen());
   painter.drawLines(cells);
+}
+
+void TimeScaleWidget::PaintBarNumbers(QPainter& painter, const Work& work, int left_tick,
+                                      int right_tick) {
+  painter.setFont(LabelFont());
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.setPen(QColor(tc::kRulerText));
+  const int step = BarLabelStep(work, QFontMetricsF(painter.font(), painter.device()));
+  // From the numbered bar at or before the left edge, whose number may reach into the view.
+  const int first_bar = work.GetBarIndexByTick(std::max(0, left_tick));
+  for (int bar = first_bar - first_bar % step;; bar += step) {
+    const int tick = work.GetTickByBarIndex(bar);
+    if (tick > right_tick || tick >= work.duration()) break;
+    painter.drawText(
+        QPointF(static_cast<int>(XOfTick(tick) + tc::kBarNumberOffsetX), tc::kBarNumberBaseline),
+        QString::number(bar + 1));
+  }
 }
 
 void TimeScaleWidget::PaintLoop(QPainter& painter) {

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QFont>
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
 
+class QFontMetricsF;
 class QPainter;
 
 namespace cantiva {
 
 class ScaledXAxis;
+class Work;
 
 // The ruler above a canvas view: bar numbers and bar, beat and grid ticks, the loop region with
 // its two handles in the lane at its top, seeking on a click or drag elsewhere, and time zoom
@@ -29,6 +32,8 @@ class TimeScaleWidget : public QWidget {
   // Cursor and hover for a point over the ruler.
   void UpdateCursor(const QPointF& point);
   bool hover() const { return hover_; }
+  // The font of the bar numbers.
+  QFont LabelFont() const;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -43,7 +48,11 @@ class TimeScaleWidget : public QWidget {
   double XOfTick(int tick) const;
   // Applies a drag to the loop or the play position; true when the transport must refresh.
   bool Drag(const QPointF& point);
+  // Every how many bars a number fits at the current zoom, measured with |metrics|.
+  int BarLabelStep(const Work& work, const QFontMetricsF& metrics) const;
   void PaintTicks(QPainter& painter);
+  // The numbers of every step-th bar from the left to the right tick.
+  void PaintBarNumbers(QPainter& painter, const Work& work, int left_tick, int right_tick);
   void PaintLoop(QPainter& painter);
 
   int drag_state_ = kIdle;

@@ -23,6 +23,8 @@ inline constexpr int kRulerFontPointSize = 9;
 // Bar numbers: baseline origin 6 px right of the bar line, at y 25.
 inline constexpr int kBarNumberOffsetX = 6;
 inline constexpr int kBarNumberBaseline = 25;
+// Two bar numbers never come closer than this.
+inline constexpr double kBarNumberGap = 8;
 // Beat and grid-cell ticks rise this far from the ruler's bottom.
 inline constexpr int kRulerMinorTickHeight = 14;
 inline constexpr QRgb kLoopRegionOn = 0xFF3A3A;
