@@ -12,6 +12,7 @@
 #include "models/rendering/plugins/wr_request_base_meta_data_plugin.h"
 #include "models/rendering/plugins/wr_request_rap_meta_data_plugin.h"
 #include "models/rendering/plugins/wr_request_wave_data_plugin.h"
+#include "monotonic_deadline.h"
 #include "song_builder.h"
 #include "util/pinyin/pinyin.h"
 
@@ -132,11 +133,9 @@ TEST_F(RequestPluginsTest, ARapFragmentGoesToTheRapMethodWithItsLyrics) {
 }
 
 TEST_F(RequestPluginsTest, ContextsGiveUpAfterThirtySeconds) {
-  const auto before = std::chrono::system_clock::now();
-  const auto context = MakeRequestContext("t", WRRequestWaveDataPlugin::kKey, fragment_);
-  const auto deadline = context->deadline();
-  EXPECT_GE(deadline, before + std::chrono::seconds(30));
-  EXPECT_LE(deadline, std::chrono::system_clock::now() + std::chrono::seconds(30));
+  test::ExpectMonotonicDeadline(
+      [&] { return MakeRequestContext("t", WRRequestWaveDataPlugin::kKey, fragment_); },
+      std::chrono::seconds(30));
 }
 
 TEST_F(RequestPluginsTest, AnAnswerAfterTheDeadlineGivesEachCallItsCode) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ai/engine/access_token_source.h"
+#include "monotonic_deadline.h"
 
 namespace cantiva {
 namespace {
@@ -73,11 +74,9 @@ TEST(AccessTokenSource, ScopedSourceIsRestored) {
 }
 
 TEST(MakeSynthClientContext, DeadlineIsThirtySecondsAfterTheContextIsMade) {
-  const auto before = std::chrono::system_clock::now();
-  const auto context = MakeSynthClientContext({}, SynthCallKind::kBaseOrRap);
-  const auto after = std::chrono::system_clock::now();
-  EXPECT_GE(context->deadline(), before + std::chrono::seconds(30));
-  EXPECT_LE(context->deadline(), after + std::chrono::seconds(30));
+  test::ExpectMonotonicDeadline(
+      [] { return MakeSynthClientContext({}, SynthCallKind::kBaseOrRap); },
+      std::chrono::seconds(30));
 }
 
 }  // namespace

@@ -29,14 +29,15 @@ TEST(SynthServiceProcess, AnswersOnItsPortFollowsItsScriptAndStopsOnRequest) {
   auto service = test::LocalSynthServiceProcess::Start({"--fail=FetchWave:8"});
   ASSERT_TRUE(service);
   EXPECT_GT(service->port(), 0);
-  const SynthServiceClient client(service->address(), {});
+  {
+    const SynthServiceClient client(service->address(), {});
+    Nesko::Singing::MetadataReply reply;
+    ASSERT_TRUE(client.FetchBaseMetadataInput({"abc", "trace"}, BaseRequest(), &reply).ok());
+    EXPECT_EQ(reply.predictedphones_size(), 8);
 
-  Nesko::Singing::MetadataReply reply;
-  ASSERT_TRUE(client.FetchBaseMetadataInput({"abc", "trace"}, BaseRequest(), &reply).ok());
-  EXPECT_EQ(reply.predictedphones_size(), 8);
-
-  Nesko::Singing::WaveReply wave;
-  EXPECT_EQ(client.FetchWave({}, {}, &wave).error_code(), grpc::StatusCode::RESOURCE_EXHAUSTED);
+    Nesko::Singing::WaveReply wave;
+    EXPECT_EQ(client.FetchWave({}, {}, &wave).error_code(), grpc::StatusCode::RESOURCE_EXHAUSTED);
+  }
 
   const std::string output = service->Stop().toStdString();
   EXPECT_EQ(service->exit_code(), 0);

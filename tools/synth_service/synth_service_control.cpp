@@ -10,11 +10,16 @@ namespace {
 // How often a delayed call looks whether its client has given up.
 constexpr std::chrono::milliseconds kDelayStep{5};
 
-void WaitOut(std::chrono::milliseconds delay, grpc::ServerContext& context) {
+// Waits out a scripted delay; false when the call's deadline passed first. The service then
+// answers as a real one does, so that a client learns of its deadline from the answer even
+// where its own timer is late.
+bool WaitOut(std::chrono::milliseconds delay, grpc::ServerContext& context) {
   const auto until = std::chrono::steady_clock::now() + delay;
   while (std::chrono::steady_clock::now() < until && !context.IsCancelled()) {
+    if (std::chrono::system_clock::now() >= context.deadline()) return false;
     std::this_thread::sleep_for(kDelayStep);
   }
+  return true;
 }
 
 constexpr char kAuthorizationKey[] = "authorization";
@@ -104,7 +109,9 @@ void SynthServiceControl::Leave() {
 SynthServiceControl::Call::Call(SynthServiceControl& control, SynthMethod method,
                                 grpc::ServerContext& context)
     : control_(control) {
-  WaitOut(control_.Enter(method, context, &failure_, &edit_), context);
+  if (!WaitOut(control_.Enter(method, context, &failure_, &edit_), context)) {
+    failure_ = grpc::Status(grpc::StatusCode::DEADLINE_EXCEEDED, "deadline exceeded");
+  }
 }
 
 SynthServiceControl::Call::~Call() { control_.Leave(); }

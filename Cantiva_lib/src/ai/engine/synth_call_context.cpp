@@ -1,5 +1,7 @@
 #include "ai/engine/synth_call_context.h"
 
+#include <grpc/support/time.h>
+
 #include <QCoreApplication>
 #include <QSysInfo>
 #include <map>
@@ -31,7 +33,10 @@ std::unique_ptr<grpc::ClientContext> MakeSynthClientContext(const SynthCallInfo&
                                                             SynthCallKind kind,
                                                             std::chrono::milliseconds deadline) {
   auto context = std::make_unique<grpc::ClientContext>();
-  context->set_deadline(std::chrono::system_clock::now() + deadline);
+  // On the monotonic clock: a call's limit is a length of time, which must not stretch or
+  // shrink when the wall clock is set while the call runs.
+  context->set_deadline(gpr_time_add(gpr_now(GPR_CLOCK_MONOTONIC),
+                                     gpr_time_from_millis(deadline.count(), GPR_TIMESPAN)));
   for (const auto& [key, value] : SynthRequestMetadata(info, kind)) {
     context->AddMetadata(key, value);
   }
