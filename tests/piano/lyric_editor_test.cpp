@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPicture>
 #include <QTest>
 
 #include "roll_edit_fixture.h"
@@ -211,6 +217,70 @@ TEST_F(LyricEditorTest, AfterReleaseTheEditorTakesNoItem) {
   EXPECT_EQ(editor_.line_edit(), nullptr);
   EXPECT_EQ(editor_.current_item(), nullptr);
   editor_.setIsEditMode(false);
+}
+
+TEST_F(LyricEditorTest, TheLyricBoxWidensWithItsTextUpToItsNoteOrItsLargestWidth) {
+  const double cap = EditWordManager::kLineEditMaxWidth;
+  const struct {
+    int dur;
+    QString text;
+    bool whole;
+    double widest;
+  } cases[] = {{480, QStringLiteral("你好世界"), true, cap},
+               {120, QStringLiteral("你好世界，这是一句歌词"), true, cap},
+               {120, QString(60, u'啊'), false, cap},
+               {600, QString(60, u'啊'), false, 600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    Reopen({{0, c.dur, 60}});
+    TypeLyric(c.dur / 2, 60, QString());
+    QLineEdit* box = editor_.line_edit();
+    // Chinese comes from an input method, one committed character at a time.
+    for (const QChar character : c.text) {
+      QInputMethodEvent commit;
+      commit.setCommitString(QString(character));
+      QApplication::sendEvent(box, &commit);
+    }
+    ASSERT_EQ(box->text(), c.text);
+    const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (c.whole) {
+      // The first character starts inside the box, and the cursor after the last one is
+      // inside it too.
+      EXPECT_GE(cursor.center().x() - box->fontMetrics().horizontalAdvance(c.text), 0);
+      EXPECT_LT(cursor.center().x(), box->width());
+      EXPECT_LE(box->width(), c.widest);
+    } else {
+      EXPECT_EQ(box->width(), c.widest);
+    }
+    box->clear();
+    EXPECT_EQ(box->width(), EditWordManager::kLineEditSize.width());
+    editor_.setIsEditMode(false);
+  }
+}
+
+TEST_F(LyricEditorTest, AnInvalidNotesHintLiesInsideItsBoundsAndClearOfItsPronunciation) {
+  OpenWith({{0, 480, 60}, {240, 480, 60}});
+  editor_.setIsEditMode(true);
+  SingNoteItem* item = Item(1);
+  item->note()->set_invalid_type(Note::kOverlap);
+  QGraphicsSceneHoverEvent enter(QEvent::GraphicsSceneHoverEnter);
+  item->scene()->sendEvent(item, &enter);
+  ASSERT_EQ(item->invalid_hint(), QStringLiteral("存在交叠"));
+
+  QPicture picture;
+  QPainter painter(&picture);
+  item->paint(&painter, nullptr, nullptr);
+  painter.end();
+  // What the item paints is what the view repaints when it moves or changes: nothing of the
+  // hint is left behind once the overlap is gone.
+  EXPECT_TRUE(item->boundingRect().adjusted(-1, -1, 1, 1).contains(picture.boundingRect()))
+      << "painted " << picture.boundingRect().top() << " .. " << picture.boundingRect().bottom();
+  const TextEditItem* pronunciation = item->edit_pronunciation();
+  ASSERT_TRUE(pronunciation->isVisible());
+  EXPECT_FALSE(
+      item->hint_rect().intersects(pronunciation->mapRectToParent(pronunciation->boundingRect())));
+  EXPECT_FALSE(QRectF(picture.boundingRect())
+                   .intersects(pronunciation->mapRectToParent(pronunciation->boundingRect())));
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ class PianoEditShowcase : public QWidget {
   void ShowLyricEditor() {
     editor_.setIsEditMode(true);
     editor_.SetEditItem(Item(1)->edit_lyric());
-    editor_.line_edit()->setText(QStringLiteral("好世界"));
+    editor_.line_edit()->setText(QStringLiteral("好世界，这是一句长歌词"));
     state_->UpdateItems();
   }
 

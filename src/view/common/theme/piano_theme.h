@@ -32,7 +32,8 @@ inline constexpr double kNoteOutlineWidth = 0.5;
 inline constexpr double kInvalidFillAlpha = 0.3;
 inline constexpr int kHintFontPixels = 10;
 inline constexpr double kHintOpacity = 0.85;
-inline constexpr double kHintBaseline = -10;
+// The hint stands this far below its note's row, clear of the pronunciation box above it.
+inline constexpr double kHintGap = 2;
 inline constexpr QRgb kBreath = 0xFF3A3A;
 inline constexpr QRgb kBreathRegion = 0xF1E9F6;
 inline constexpr double kBreathRegionOpacity = 0.6;

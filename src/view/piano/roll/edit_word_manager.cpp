@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
 
 #include "util/single_instance.h"
 #include "view/piano/piano_state.h"
@@ -58,6 +61,28 @@ void EditWordManager::InitEditLine() {
   auto* enter = new QShortcut(QKeySequence::InsertParagraphSeparator, line_edit_);
   enter->setContext(Qt::WindowShortcut);
   connect(enter, &QShortcut::activated, this, &EditWordManager::Close);
+  connect(line_edit_, &QLineEdit::textChanged, this, &EditWordManager::FitLineEditToText);
+}
+
+void EditWordManager::FitLineEditToText() {
+  // Room around the text: the widget's and the text's margins, the frame on both sides, the
+  // line edit's own inner margin on both sides and the cursor.
+  constexpr int kInnerMargins = 2 * 2;
+  constexpr int kCursorWidth = 2;
+  const QMargins contents = line_edit_->contentsMargins();
+  const QMargins text = line_edit_->textMargins();
+  const int frame = line_edit_->hasFrame() ? line_edit_->style()->pixelMetric(
+                                                 QStyle::PM_DefaultFrameWidth, nullptr, line_edit_)
+                                           : 0;
+  const double room = contents.left() + contents.right() + text.left() + text.right() + 2 * frame +
+                      kInnerMargins + kCursorWidth;
+  const double wanted =
+      std::ceil(line_edit_->fontMetrics().horizontalAdvance(line_edit_->text()) + room);
+  const SingNoteItem* note_item = NoteItemOf(current_item_);
+  const double widest =
+      std::max(kLineEditMaxWidth, note_item ? note_item->note_rect().width() : 0.0);
+  line_edit_->setFixedWidth(
+      static_cast<int>(std::clamp(wanted, kLineEditSize.width(), std::floor(widest))));
 }
 
 void EditWordManager::setIsEditMode(bool edit_mode) {
@@ -102,7 +127,9 @@ void EditWordManager::SetEditItem(TextEditItem* item) {
   if (item) {
     MarkToneFocus(item, true);
     item->SetEditLine(line_edit_);
+    current_item_ = item;
     line_edit_->setText(item->getViewText());
+    FitLineEditToText();
     if (!line_edit_->hasFocus()) line_edit_->setFocus();
     line_edit_->selectAll();
   }

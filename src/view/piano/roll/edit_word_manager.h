@@ -22,8 +22,10 @@ class EditWordManager : public QObject {
   Q_OBJECT
 
  public:
-  // The line edit's size, also the size of a lyric box in edit mode.
+  // The line edit's size, also the size of a lyric box in edit mode. The line edit widens with
+  // its text up to its note's width or kLineEditMaxWidth, whichever is wider.
   static constexpr QSizeF kLineEditSize{36.0, 22.0};
+  static constexpr double kLineEditMaxWidth = 240.0;
   // A lyric takes up to this many characters of any kind, a pronunciation this many letters.
   static constexpr int kLyricMaxLength = 1000;
   static constexpr int kPronunciationMaxLength = 6;
@@ -68,6 +70,8 @@ class EditWordManager : public QObject {
 
  private:
   void InitEditLine();
+  // Fits the line edit's width to its text, within the bounds above.
+  void FitLineEditToText();
   // Tab: the same box of the next note in time, or closing after the last note.
   void MoveToNextNote();
   void Close();

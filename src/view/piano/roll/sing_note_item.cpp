@@ -1,5 +1,7 @@
 #include "view/piano/roll/sing_note_item.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsView>
@@ -157,6 +159,26 @@ bool SingNoteItem::PhoneShown() const { return state_->is_draw_phone(); }
 
 QRectF SingNoteItem::note_rect() const { return {0, 0, view_dur() * TickWidth(), RowHeight()}; }
 
+QFont SingNoteItem::HintFont() {
+  QFont font;
+  font.setPixelSize(colours::kHintFontPixels);
+  return font;
+}
+
+QRectF SingNoteItem::hint_rect() const {
+  if (invalid_hint_.isEmpty()) return {};
+  const QFontMetricsF metrics(HintFont());
+  return {0, RowHeight() + colours::kHintGap, std::ceil(metrics.horizontalAdvance(invalid_hint_)),
+          std::ceil(metrics.height())};
+}
+
+void SingNoteItem::ShowHint(const QString& hint) {
+  if (hint == invalid_hint_) return;
+  // The hint lies inside the bounds, so that the area it leaves is painted over.
+  prepareGeometryChange();
+  invalid_hint_ = hint;
+}
+
 QRectF SingNoteItem::consonant_rect() const {
   const double c = view_consonant() * TickWidth();
   if (c == 0 || !(PhoneShown() || IsBreathEditNote())) return {};
@@ -199,7 +221,7 @@ QRectF SingNoteItem::sp_btn_rect() const {
 QRectF SingNoteItem::boundingRect() const {
   QRectF bounds = note_rect();
   for (const QRectF& rect : {consonant_rect(), consonant_line_rect(), consonant_btn_rect(),
-                             sp_rect(), sp_line_rect(), sp_btn_rect()}) {
+                             sp_rect(), sp_line_rect(), sp_btn_rect(), hint_rect()}) {
     if (!rect.isNull()) bounds = bounds.united(rect);
   }
   return bounds;
@@ -284,12 +306,10 @@ void SingNoteItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
   painter->drawRect(note_rect());
   if (!note_->is_valid()) {
     if (!invalid_hint_.isEmpty()) {
-      QFont font = painter->font();
-      font.setPixelSize(colours::kHintFontPixels);
-      painter->setFont(font);
+      painter->setFont(HintFont());
       painter->setOpacity(colours::kHintOpacity);
       painter->setPen(Qt::white);
-      painter->drawText(QPointF(0, colours::kHintBaseline), invalid_hint_);
+      painter->drawText(hint_rect(), Qt::AlignLeft | Qt::AlignTop, invalid_hint_);
     }
   } else if (IsBreathEditNote()) {
     PaintBreathEdit(*painter);
@@ -368,7 +388,7 @@ void SingNoteItem::RepaintViewport() const {
 void SingNoteItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
   QGraphicsItem::hoverEnterEvent(event);
   if (note_->is_valid()) return;
-  invalid_hint_ = HintOf(note_->invalid_type());
+  ShowHint(HintOf(note_->invalid_type()));
   RepaintViewport();
 }
 
@@ -399,7 +419,7 @@ void SingNoteItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
 
 void SingNoteItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event) {
   QGraphicsItem::hoverLeaveEvent(event);
-  invalid_hint_.clear();
+  ShowHint(QString());
   RepaintViewport();
 }
 

@@ -53,7 +53,9 @@ class SingNoteItem : public QGraphicsItem, public NoteItemInterface {
   TextEditItem* edit_pronunciation() const { return edit_pronunciation_; }
   ToneEditItem* edit_tone() const { return edit_tone_; }
   const QString& invalid_hint() const { return invalid_hint_; }
-  void set_invalid_hint(const QString& hint) { invalid_hint_ = hint; }
+  // Where the hint of an invalid note is drawn: below the note's row, so that it never covers
+  // the pronunciation box above the note; empty while no hint shows.
+  QRectF hint_rect() const;
 
   // Creates the missing text items (and the tone item on rap notes) with the shown values.
   void InitLyricEdit();
@@ -135,6 +137,9 @@ class SingNoteItem : public QGraphicsItem, public NoteItemInterface {
   // while it has not travelled far enough for an edge or a move.
   DragState ChooseDrag(const QPointF& scene_point) const;
   void Drag(QGraphicsSceneMouseEvent* event);
+  static QFont HintFont();
+  // Shows a hint (empty: none), keeping the bounds in step with it.
+  void ShowHint(const QString& hint);
   double TickWidth() const;
   double RowHeight() const;
   bool IsBreathEditNote() const;
