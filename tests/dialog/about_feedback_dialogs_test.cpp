@@ -68,6 +68,9 @@ TEST_F(AboutDialogsTest, AboutSaysTheProgramIsFreeSoftwareUnderTheGpl) {
     EXPECT_TRUE(notice.contains(QString::fromUtf8(part))) << part;
   }
   EXPECT_FALSE(notice.contains(QString::fromUtf8("保留所有权利")));
+  dialog.show();
+  const auto* label = dialog.findChild<QLabel*>("notice_label");
+  EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the notice is cut";
 }
 
 TEST_F(AboutDialogsTest, KeyOneSwitchesTheLimiterOnOncePerPress) {

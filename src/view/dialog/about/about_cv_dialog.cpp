@@ -84,6 +84,10 @@ AboutCvDialog::AboutCvDialog(QWidget* parent) : QDialog(parent) {
   notice->setTextFormat(Qt::PlainText);
   notice->setWordWrap(true);
   notice->setFixedWidth(kNoticeWidth);
+  // A window does not lay out a wrapped text's height for its width: the whole notice is
+  // given the lines it wraps to in the style's font.
+  notice->ensurePolished();
+  notice->setMinimumHeight(notice->heightForWidth(kNoticeWidth));
   column->addWidget(notice, 0, Qt::AlignHCenter);
 
   auto* buttons = new QHBoxLayout();
