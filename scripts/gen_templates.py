@@ -38,9 +38,6 @@ MAX_SECONDS = 60
 # The singer every template names (the catalogue's default singer).
 SINGER_NAME = "默认歌手"
 SINGING_TRACK_NAME = "主唱"
-# The singing track's name field in the project schema (SingingTrack.name = 4), length-
-# delimited.
-TRACK_NAME_TAG = (4 << 3) | 2
 
 NOTE_NAMES = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
 SCALES = {"major": [0, 2, 4, 5, 7, 9, 11], "minor": [0, 2, 3, 5, 7, 8, 10]}
@@ -276,23 +273,36 @@ def escaped(data):
     return "".join(f"\\{byte:03o}" for byte in data)
 
 
-def name_singing_track(text, name):
-    """The project text with `name` added to its singing track, whose message protoc prints
-    as escaped bytes: a field appended to a message's bytes sets it."""
+def protoc(mode, message, data):
+    proto_dir = os.path.join(ROOT, "proto")
+    schema = os.path.join(proto_dir, "cantiva_model.proto")
+    return run(["protoc", "-I", proto_dir, f"--{mode}=cantiva.proto.{message}", schema],
+               input=data, capture_output=True).stdout
+
+
+def name_singing_track(text, track_name, pattern_name):
+    """The project text with its singing track and that track's pattern named; protoc prints
+    the track, held in an Any, as escaped bytes, so it is decoded, named and encoded again."""
     track = re.compile(r'(type_url: "type\.googleapis\.com/cantiva\.proto\.SingingTrack"\n'
                        r'\s*value: ")((?:[^"\\]|\\.)*)"')
     found = track.search(text)
     if not found:
         sys.exit("the project writer gave no singing track")
     data = codecs.escape_decode(found.group(2).encode("ascii"))[0]
-    label = name.encode("utf-8")
-    data += bytes([TRACK_NAME_TAG, len(label)]) + label
+    fields = protoc("decode", "SingingTrack", data).decode("utf-8")
+    if fields.count("pattern_list {\n") != 1:
+        sys.exit("the project writer gave not one singing pattern")
+    # The writer names the pattern with its placeholder for "unnamed"; that name is replaced.
+    pattern = re.compile(r'(pattern_list \{\n)(  name: ".*"\n)?')
+    fields = f'name: "{track_name}"\n' + pattern.sub(
+        lambda found: f'{found.group(1)}  name: "{pattern_name}"\n', fields, count=1)
+    data = protoc("encode", "SingingTrack", fields.encode("utf-8"))
     return text[:found.start(2)] + escaped(data) + text[found.end(2):]
 
 
 def check_project(name, printed):
     """Exits when a pattern of the printed project ends after the song, or when the singing
-    track lost its name or a note its lyric."""
+    track or its pattern lost its name or a note its lyric."""
     if len(printed.get("tracks", [])) < 2:
         sys.exit(f"{name}: the accompaniment did not reach the project")
     for track in printed["tracks"]:
@@ -303,6 +313,8 @@ def check_project(name, printed):
     if singing.get("name") != SINGING_TRACK_NAME:
         sys.exit(f"{name}: the singing track has no name")
     for pattern in singing["patterns"]:
+        if pattern["name"] != name:
+            sys.exit(f"{name}: the singing pattern has no name")
         if any(not note["lyric"] or not note["pronouncing"] for note in pattern["notes"]):
             sys.exit(f"{name}: a note has no lyric")
 
@@ -319,20 +331,16 @@ def write_project(tool, work, template, folder):
         json.dump(score_of(template["bpm"], notes), out, ensure_ascii=False)
     sung = os.path.join(work, "sung.mela3")
     run([tool, "save", score, sung])
-    proto_dir = os.path.join(ROOT, "proto")
-    schema = os.path.join(proto_dir, "cantiva_model.proto")
     with open(sung, "rb") as data:
-        text = run(["protoc", "-I", proto_dir, "--decode=cantiva.proto.AppModel", schema],
-                   stdin=data, capture_output=True).stdout.decode("utf-8")
-    text = name_singing_track(without_file_path(text), SINGING_TRACK_NAME)
+        text = protoc("decode", "AppModel", data.read()).decode("utf-8")
+    text = name_singing_track(without_file_path(text), SINGING_TRACK_NAME, name)
     audio = write_accompaniment(template["chord"], seconds, folder)
     ticks = sixteenths * TICKS_PER_QUARTER // SIXTEENTHS_PER_QUARTER
     text = cover_pattern(text, ticks)
     text += AUDIO_TRACK.format(name="伴奏", ticks=ticks, file=audio)
     project = os.path.join(folder, name + ".mela3")
     with open(project, "wb") as out:
-        run(["protoc", "-I", proto_dir, "--encode=cantiva.proto.AppModel", schema],
-            input=text.encode("utf-8"), stdout=out)
+        out.write(protoc("encode", "AppModel", text.encode("utf-8")))
     printed = json.loads(run([tool, "print", project], capture_output=True).stdout)
     check_project(name, printed)
     # What the list shows: the whole song, past its last note.

@@ -158,8 +158,8 @@ TEST_F(ShippedTemplatesTest, UnpackAndOpenWithTheirAccompaniment) {
 }
 
 // What a user opens to learn from: a Chinese song of 20 to 60 seconds as the list says, sung
-// by the default singer on a named track, with a Chinese character and its reading on every
-// note, beside a named accompaniment.
+// by the default singer on a named track in a block named after the song, with a Chinese
+// character and its reading on every note, beside a named accompaniment.
 TEST_F(ShippedTemplatesTest, EveryTemplateIsAChineseSongWithNamedTracksAndLyricsOnEveryNote) {
   static const QRegularExpression kChinese(QStringLiteral("^[\\x{4e00}-\\x{9fff}]+$"));
   const auto works =
@@ -193,6 +193,7 @@ TEST_F(ShippedTemplatesTest, EveryTemplateIsAChineseSongWithNamedTracksAndLyrics
     for (const auto& pattern : voice->patterns()) {
       const auto sing = std::dynamic_pointer_cast<SingPattern>(pattern);
       ASSERT_TRUE(sing);
+      EXPECT_EQ(sing->name(), name);
       for (const auto& note : sing->notes()) {
         ++notes;
         EXPECT_EQ(note->lyric().size(), 1) << "note at " << note->pos();
