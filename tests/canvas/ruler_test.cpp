@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 #include "canvas_fixture.h"
 #include "recording_paint_device.h"
 #include "view/canvas/control_modifier.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/canvas/time_scale_widget.h"
+#include "view/edit/session/song_edits.h"
 
 namespace cantiva::test {
 namespace {
@@ -72,6 +75,38 @@ TEST_F(RulerTest, AClickOnTheLoopRegionTogglesLooping) {
   EXPECT_FALSE(work().is_loop_open());
   QTest::mouseClick(ruler_, Qt::RightButton, {}, QPoint(400, 5));
   EXPECT_FALSE(work().is_loop_open());
+}
+
+TEST_F(RulerTest, EveryLoopEditTheProjectStoresMarksTheWorkOnceItEnds) {
+  const std::function<void()> edits[] = {
+      [&] { Drag(192, 650); },                                                 // start handle
+      [&] { Drag(400, 300); },                                                 // region
+      [&] { QTest::mouseClick(ruler_, Qt::LeftButton, {}, QPoint(400, 5)); },  // switch
+      [&] { control_.SetLastPlayOpen(!work().is_last_play()); },
+  };
+  for (const auto& edit : edits) {
+    work().set_loop_start(1920);
+    work().set_loop_end(7680);
+    ruler_->repaint();
+    session_.MarkSaved();
+    QSignalSpy changed(&session_.edits(), &SongEdits::Changed);
+    edit();
+    EXPECT_TRUE(session_.unsaved());
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(changed.last().at(0).value<SongChange>().Holds(SongChange::What::kLoop) ||
+                changed.last().at(0).value<SongChange>().Holds(SongChange::What::kLastPlay));
+  }
+}
+
+TEST_F(RulerTest, ADragMarksTheWorkOnlyAtTheReleaseAndNotWhenItEndsWhereItBegan) {
+  session_.MarkSaved();
+  QTest::mousePress(ruler_, Qt::LeftButton, {}, QPoint(400, 5));
+  QTest::mouseMove(ruler_, QPoint(300, 5));
+  EXPECT_FALSE(session_.unsaved());
+  QTest::mouseMove(ruler_, QPoint(400, 5));
+  QTest::mouseRelease(ruler_, Qt::LeftButton, {}, QPoint(400, 5));
+  EXPECT_EQ(Loop(), std::make_pair(1920, 7680));
+  EXPECT_FALSE(session_.unsaved());
 }
 
 TEST_F(RulerTest, AClickSeeksToTheExactTimeAtPressAndReleaseWhileStopped) {

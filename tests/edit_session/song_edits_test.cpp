@@ -230,6 +230,105 @@ TEST_F(SongEditsTest, AnUndoStepMarksTheWorkUnsavedUntilItIsSaved) {
   EXPECT_FALSE(session_.unsaved());
 }
 
+TEST_F(SongEditsTest, AGestureIsOneChangeHoldingAllItsWritesWhenTheOutermostEnds) {
+  const auto singing = AddSingTrack(work());
+  const auto other = AddSingTrack(work());
+  OpenCurrentWork();
+  const auto first = std::make_shared<SingPattern>(0, 1920);
+  const auto second = std::make_shared<SingPattern>(3840, 960);
+  QSignalSpy changed(&edits(), &SongEdits::Changed);
+  {
+    const SongEdits::Gesture outer(edits());
+    {
+      const SongEdits::Gesture inner(edits());
+      edits().AddPattern(singing, first);
+    }
+    edits().AddPattern(other, second);
+    edits().SetPatternMute(first, true);
+    EXPECT_EQ(changed.count(), 0);
+  }
+  ASSERT_EQ(changed.count(), 1);
+  const auto change = changed.at(0).at(0).value<SongChange>();
+  EXPECT_EQ(change.what, What::kPatternAdded);
+  ASSERT_EQ(change.writes.size(), 3u);
+  EXPECT_EQ(change.writes[2].what, What::kPatternMute);
+  EXPECT_TRUE(change.Holds(What::kPatternMute));
+  EXPECT_FALSE(change.Holds(What::kTempos));
+  EXPECT_EQ(change.tracks, (QList<TrackID>{singing->track_id(), other->track_id()}));
+  ASSERT_EQ(change.patterns.size(), 2);
+  EXPECT_EQ(change.patterns[0].pattern_ptr_id, first->pattern_id().pattern_ptr_id);
+  EXPECT_EQ(change.patterns[1].pattern_ptr_id, second->pattern_id().pattern_ptr_id);
+  EXPECT_EQ(change.start_tick, 0);
+  EXPECT_EQ(change.end_tick, 4800);
+  // The engine followed every write, not only the first.
+  EXPECT_EQ(SingRange(*first).first, 0);
+  EXPECT_DOUBLE_EQ(SingRange(*second).first, 4.0);
+  EXPECT_TRUE(session_.unsaved());
+}
+
+TEST_F(SongEditsTest, AGestureThatWritesNothingOrOnceReportsNothingOrThatWrite) {
+  const auto track = AddSingTrack(work());
+  OpenCurrentWork();
+  QSignalSpy changed(&edits(), &SongEdits::Changed);
+  { const SongEdits::Gesture nothing(edits()); }
+  EXPECT_EQ(changed.count(), 0);
+  {
+    const SongEdits::Gesture once(edits());
+    edits().SetTrackName(track, QStringLiteral("Lead"));
+  }
+  ASSERT_EQ(changed.count(), 1);
+  const auto change = changed.at(0).at(0).value<SongChange>();
+  EXPECT_EQ(change.what, What::kTrackName);
+  EXPECT_TRUE(change.writes.empty());
+}
+
+TEST_F(SongEditsTest, APreviewReachesTheViewsButLeavesTheWorkAsCleanAsItWas) {
+  const auto track = AddSingTrack(work());
+  OpenCurrentWork();
+  session_.MarkSaved();
+  QSignalSpy changed(&edits(), &SongEdits::Changed);
+  {
+    const SongEdits::Preview preview(edits());
+    edits().SetTrackColor(track, QStringLiteral("#abcdef"));
+    edits().SetTrackColor(track, QStringLiteral("#123456"));
+  }
+  EXPECT_EQ(track->color(), QStringLiteral("#123456"));
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_FALSE(session_.unsaved());
+  edits().SetTrackColor(track, QStringLiteral("#654321"));
+  EXPECT_TRUE(session_.unsaved());
+}
+
+TEST_F(SongEditsTest, LoopEditsMarkTheWorkAndTheSameValuesChangeNothing) {
+  OpenCurrentWork();
+  const struct {
+    const char* name;
+    std::function<void(SongEdits&)> edit;
+    What what;
+  } cases[] = {
+      {"region", [](SongEdits& e) { e.SetLoopRegion(960, 4800); }, What::kLoop},
+      {"switch", [](SongEdits& e) { e.SetLoopOpen(true); }, What::kLoop},
+      {"last play", [](SongEdits& e) { e.SetLastPlay(true); }, What::kLastPlay},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    session_.MarkSaved();
+    QSignalSpy changed(&edits(), &SongEdits::Changed);
+    c.edit(edits());
+    EXPECT_TRUE(session_.unsaved());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<SongChange>().what, c.what);
+    session_.MarkSaved();
+    c.edit(edits());
+    EXPECT_FALSE(session_.unsaved());
+    EXPECT_EQ(changed.count(), 1);
+  }
+  EXPECT_EQ(work().loop_start(), 960);
+  EXPECT_EQ(work().loop_end(), 4800);
+  EXPECT_TRUE(work().is_loop_open());
+  EXPECT_TRUE(work().is_last_play());
+}
+
 TEST_F(SongEditsTest, NothingIsWrittenOrReportedWithoutAWork) {
   works_.SlCloseWorkById(works_.GetFrontWorkId());
   ASSERT_EQ(works_.GetCurWork(), nullptr);

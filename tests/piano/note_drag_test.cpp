@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "roll_edit_fixture.h"
 #include "song_builder.h"
 #include "view/canvas/control_modifier.h"
+#include "view/edit/session/song_edits.h"
 #include "view/piano/roll/note_clip_op.h"
 #include "view/piano/roll/roll_units.h"
 #include "works/bean/curve/curve_type.h"
@@ -56,6 +58,36 @@ TEST_F(NoteDragTest, DraggingTwoNotesIsOneStepThatCarriesThePitchCurveAndUndoes)
   Redo();
   EXPECT_EQ(pattern_->notes().at(0)->pos(), 0);
   EXPECT_FLOAT_EQ(PitchCurve(0), 60.5f);
+}
+
+TEST_F(NoteDragTest, DraggingFortyNotesIsOneChangeHoldingThemAllAndOneStep) {
+  // Cells of 30 ticks, so that every note's start lies on the grid.
+  work().set_piano_cells(64);
+  QList<NoteFields> notes;
+  for (int i = 0; i < 40; ++i) notes.append({i * 60, 60, 60});
+  OpenWith(notes);
+  SetPitchCurve(0, 2400, 60.5f);
+  scene()->clearSelection();
+  for (int i = 0; i < 40; ++i) Item(i)->setSelected(true);
+  QSignalSpy changed(&session_.edits(), &SongEdits::Changed);
+
+  Drag(At(45, 60), At(165, 60));
+
+  EXPECT_EQ(HistoryTexts(), QStringList{"音符位置、长度改变"});
+  ASSERT_EQ(changed.count(), 1);
+  const auto change = changed.at(0).at(0).value<SongChange>();
+  EXPECT_EQ(change.notes.size(), 40);
+  for (const auto& note : pattern_->notes()) EXPECT_TRUE(change.notes.contains(note->id()));
+  EXPECT_TRUE(change.Holds(SongChange::What::kNotes));
+  EXPECT_TRUE(change.Holds(SongChange::What::kCurve));
+  // From the first note's old start to the last note's new end.
+  EXPECT_EQ(change.start_tick, kPatternPos);
+  EXPECT_EQ(change.end_tick, kPatternPos + 120 + 40 * 60);
+
+  changed.clear();
+  Undo();
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(pattern_->notes().at(0)->pos(), 0);
 }
 
 TEST_F(NoteDragTest, AClickOnANoteSeeksToTheSnappedTickOrWithControlToTheExactOne) {

@@ -18,6 +18,8 @@
 #include "view/canvas/scaled_x_axis.h"
 #include "view/common/theme/canvas_theme.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_edits.h"
+#include "view/edit/session/song_session.h"
 
 namespace cantiva {
 
@@ -99,23 +101,23 @@ bool TimeScaleWidget::Drag(const QPointF& point) {
   const std::shared_ptr<Work> work = canvas::CurrentWork();
   if (!work) return false;
   const int tick = ViewXToSnappedTick(axis_, point.x());
+  // The loop follows the pointer as a preview; the release commits it once.
+  SongEdits& edits = SongSession::instance()->edits();
+  const SongEdits::Preview preview(edits);
   switch (drag_state_) {
     case kStartHandle:
       if (tick > work->loop_end() - kMinLoopTicks) return false;
-      work->set_loop_start(tick);
+      edits.SetLoopRegion(tick, work->loop_end());
       return true;
     case kEndHandle:
       if (tick < work->loop_start() + kMinLoopTicks) return false;
-      work->set_loop_end(tick);
+      edits.SetLoopRegion(work->loop_start(), tick);
       return true;
     case kLoopRegion: {
       const int shift = press_tick_ - tick;
       const int start = loop_start_at_press_ - shift;
       const int end = loop_end_at_press_ - shift;
-      if (start >= 0 && end <= work->duration()) {
-        work->set_loop_start(start);
-        work->set_loop_end(end);
-      }
+      if (start >= 0 && end <= work->duration()) edits.SetLoopRegion(start, end);
       return true;
     }
     case kSeek:
@@ -127,12 +129,29 @@ bool TimeScaleWidget::Drag(const QPointF& point) {
   }
 }
 
+void TimeScaleWidget::CommitLoopDrag() const {
+  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  if (!work) return;
+  const int start = work->loop_start();
+  const int end = work->loop_end();
+  SongEdits& edits = SongSession::instance()->edits();
+  {
+    const SongEdits::Preview back_to_press(edits);
+    edits.SetLoopRegion(loop_start_at_press_, loop_end_at_press_);
+  }
+  edits.SetLoopRegion(start, end);
+}
+
 void TimeScaleWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF point = event->position();
   AudioControl* control = AudioControl::instance();
   if (drag_state_ == kLoopRegion && !dragging_) {
     const std::shared_ptr<Work> work = canvas::CurrentWork();
     if (work) control->SetLoopOpen(!work->is_loop_open());
+  }
+  if (dragging_ &&
+      (drag_state_ == kStartHandle || drag_state_ == kEndHandle || drag_state_ == kLoopRegion)) {
+    CommitLoopDrag();
   }
   if (drag_state_ == kSeek) control->Seek(SecondsAt(point.x()), false);
   drag_state_ = kIdle;

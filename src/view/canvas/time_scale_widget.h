@@ -48,6 +48,8 @@ class TimeScaleWidget : public QWidget {
   double XOfTick(int tick) const;
   // Applies a drag to the loop or the play position; true when the transport must refresh.
   bool Drag(const QPointF& point);
+  // Makes the loop a dragged handle or region left one write that marks the work.
+  void CommitLoopDrag() const;
   // Every how many bars a number fits at the current zoom, measured with |metrics|.
   int BarLabelStep(const Work& work, const QFontMetricsF& metrics) const;
   void PaintTicks(QPainter& painter);

@@ -5,6 +5,7 @@
 #include "models/module/undo_module_service.h"
 #include "models/util/model_log.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "view/undo/command/cv_undo_cmd.h"
 
@@ -48,19 +49,25 @@ void UndoPresenter::InitSn() {
   connect(stack_, &QUndoStack::indexChanged, this, &UndoPresenter::ReactToIndex);
   connect(bus, &UndoModuleService::Undo, this, &UndoPresenter::UndoStep);
   connect(bus, &UndoModuleService::Redo, this, &UndoPresenter::RedoStep);
-  connect(bus, &UndoModuleService::PushCommand, this,
-          [this](QUndoCommand* command) { stack_->push(command); });
+  connect(bus, &UndoModuleService::PushCommand, this, [this](QUndoCommand* command) {
+    const SongEdits::Gesture step(SongSession::instance()->edits());
+    stack_->push(command);
+  });
   connect(bus, &UndoModuleService::ClearUndoStack, this, [this] { stack_->clear(); });
 }
 
 bool UndoPresenter::CanMoveIndex() const { return AudioControl::instance()->can_operate(); }
 
 void UndoPresenter::UndoStep() {
-  if (CanMoveIndex()) stack_->undo();
+  if (!CanMoveIndex()) return;
+  const SongEdits::Gesture step(SongSession::instance()->edits());
+  stack_->undo();
 }
 
 void UndoPresenter::RedoStep() {
-  if (CanMoveIndex()) stack_->redo();
+  if (!CanMoveIndex()) return;
+  const SongEdits::Gesture step(SongSession::instance()->edits());
+  stack_->redo();
 }
 
 void UndoPresenter::ReactToIndex(int index) {

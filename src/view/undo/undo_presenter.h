@@ -8,7 +8,8 @@ namespace cantiva {
 
 // The receiving end of the undo bus and the owner of what the song's undo stack does to the
 // transport. Pushes, undo and redo requests and clears arriving on the bus reach the song's
-// stack (held by the edit session); the stack's changes go back out on the bus.
+// stack (held by the edit session); the stack's changes go back out on the bus. Each push,
+// undo and redo runs as one gesture of the song's write path, so a step is one Changed.
 //
 // Undo and redo (by the bus or a click in the history) are dropped without a message while
 // editing is locked (AudioControl::can_operate() false).

@@ -12,6 +12,8 @@
 #include "util/single_instance.h"
 #include "view/common/clock/ui_clock.h"
 #include "view/edit/audio/engine_report_pump.h"
+#include "view/edit/session/song_edits.h"
+#include "view/edit/session/song_session.h"
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/track/pattern_track.h"
 #include "works/bean/work.h"
@@ -271,7 +273,7 @@ void AudioControl::StopMetronome() {
 }
 
 void AudioControl::SetLoopOpen(bool open) {
-  if (const std::shared_ptr<Work> work = CurrentWork()) work->set_is_loop(open);
+  SongSession::instance()->edits().SetLoopOpen(open);
   RefreshLoopState();
   emit StateChanged();
 }
@@ -279,7 +281,7 @@ void AudioControl::SetLoopOpen(bool open) {
 void AudioControl::UpdateLoopArea() { emit StateChanged(); }
 
 void AudioControl::SetLastPlayOpen(bool open) {
-  if (const std::shared_ptr<Work> work = CurrentWork()) work->set_is_last_play(open);
+  SongSession::instance()->edits().SetLastPlay(open);
   emit StateChanged();
 }
 

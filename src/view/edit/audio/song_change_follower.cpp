@@ -31,6 +31,10 @@ void FollowVolumeCurve(AudioBridge& bridge, const Work& work, const SongChange& 
 
 void FollowSongInEngine(AudioBridge& bridge, AudioControl& control, const Work& work,
                         const SongChange& change) {
+  if (!change.writes.empty()) {
+    for (const SongChange& write : change.writes) FollowSongInEngine(bridge, control, work, write);
+    return;
+  }
   switch (change.what) {
     case What::kTempos:
       bridge.ApplyTempoChange();
@@ -104,6 +108,8 @@ void FollowSongInEngine(AudioBridge& bridge, AudioControl& control, const Work& 
     case What::kSnap:
     case What::kTrackMoved:
     case What::kDuration:
+    case What::kLoop:
+    case What::kLastPlay:
       break;
   }
 }

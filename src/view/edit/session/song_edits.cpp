@@ -53,7 +53,50 @@ SongChange OfCurves(const SingPattern& pattern, QList<CurveType> curves, int fir
   return change;
 }
 
+template <typename T>
+void AppendMissing(QList<T>& into, const QList<T>& from) {
+  for (const T& value : from) {
+    if (!into.contains(value)) into.append(value);
+  }
+}
+
+// A pattern is one entry however its engine ids changed during the gesture; the latest ids
+// are kept.
+void AppendMissing(QList<PatternID>& into, const QList<PatternID>& from) {
+  for (const PatternID& id : from) {
+    const auto same = std::find_if(into.begin(), into.end(), [&](const PatternID& known) {
+      return known.pattern_ptr_id == id.pattern_ptr_id;
+    });
+    if (same == into.end()) {
+      into.append(id);
+    } else {
+      *same = id;
+    }
+  }
+}
+
+// Adds one write of a gesture to what the gesture has gathered so far.
+void Gather(SongChange& gathered, const SongChange& write) {
+  AppendMissing(gathered.tracks, write.tracks);
+  AppendMissing(gathered.patterns, write.patterns);
+  AppendMissing(gathered.notes, write.notes);
+  AppendMissing(gathered.curves, write.curves);
+  gathered.start_tick = std::min(gathered.start_tick, write.start_tick);
+  gathered.end_tick = std::max(gathered.end_tick, write.end_tick);
+  gathered.writes.push_back(write);
+}
+
 }  // namespace
+
+SongEdits::Gesture::Gesture(SongEdits& edits) : edits_(edits) { ++edits_.gesture_depth_; }
+
+SongEdits::Gesture::~Gesture() { edits_.EndGesture(); }
+
+SongEdits::Preview::Preview(SongEdits& edits) : edits_(edits), gesture_(edits) {
+  ++edits_.preview_depth_;
+}
+
+SongEdits::Preview::~Preview() { --edits_.preview_depth_; }
 
 SongEdits::SongEdits(SongSession* session) : QObject(session), session_(session) {
   qRegisterMetaType<SongChange>();
@@ -411,8 +454,48 @@ void SongEdits::SetDuration(int duration) {
   Report(WholeSong(What::kDuration));
 }
 
+void SongEdits::SetLoopRegion(int start, int end) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work || (work->loop_start() == start && work->loop_end() == end)) return;
+  work->set_loop_start(start);
+  work->set_loop_end(end);
+  Report(WholeSong(What::kLoop));
+}
+
+void SongEdits::SetLoopOpen(bool open) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work || work->is_loop_open() == open) return;
+  work->set_is_loop(open);
+  Report(WholeSong(What::kLoop));
+}
+
+void SongEdits::SetLastPlay(bool last_play) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work || work->is_last_play() == last_play) return;
+  work->set_is_last_play(last_play);
+  Report(WholeSong(What::kLastPlay));
+}
+
 void SongEdits::Report(const SongChange& change) {
-  session_->MarkUnsaved();
+  if (preview_depth_ == 0) session_->MarkUnsaved();
+  if (gesture_depth_ == 0) {
+    emit Changed(change);
+    return;
+  }
+  if (!gathered_) {
+    gathered_ = change;
+    gathered_->writes = {change};
+    return;
+  }
+  Gather(*gathered_, change);
+}
+
+void SongEdits::EndGesture() {
+  if (--gesture_depth_ > 0 || !gathered_) return;
+  SongChange change = std::move(*gathered_);
+  gathered_.reset();
+  // A gesture of one write is that write.
+  if (change.writes.size() == 1) change = SongChange(change.writes.front());
   emit Changed(change);
 }
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "view/edit/session/song_change.h"
 #include "works/bean/curve/curve_container.h"
@@ -32,12 +33,45 @@ class Work;
 // Every operation does nothing without a current work. The lists are rebuilt from the
 // entries' values: the entries given are never taken into the song.
 //
+// A user gesture is one Changed: the writes made while a Gesture lives are reported together
+// when it ends. A Preview shows a gesture's state before it is committed: its writes reach the
+// engine and the views like any other but leave the unsaved mark as it was. The gesture then
+// either restores what it previewed (cancel) or pushes its one command (commit), whose step
+// marks the work.
+//
 // User-interface thread only.
 class SongEdits : public QObject {
   Q_OBJECT
 
  public:
   explicit SongEdits(SongSession* session);
+
+  // Gathers the writes made while it lives into one Changed, sent when the outermost of nested
+  // gestures ends (none when nothing was written). The undo history runs every push, undo and
+  // redo in one, so a step of many commands is one change.
+  class Gesture {
+   public:
+    explicit Gesture(SongEdits& edits);
+    ~Gesture();
+    Gesture(const Gesture&) = delete;
+    Gesture& operator=(const Gesture&) = delete;
+
+   private:
+    SongEdits& edits_;
+  };
+
+  // A gesture whose writes do not mark the work unsaved.
+  class Preview {
+   public:
+    explicit Preview(SongEdits& edits);
+    ~Preview();
+    Preview(const Preview&) = delete;
+    Preview& operator=(const Preview&) = delete;
+
+   private:
+    SongEdits& edits_;
+    Gesture gesture_;
+  };
 
   // ---- Song lists ---------------------------------------------------------------------
   // Patterns follow the new tempo map: singing ones are sung again, audio clips keep their
@@ -132,18 +166,29 @@ class SongEdits : public QObject {
   void SetTriplets(bool triplets);
   // The song's length in ticks; the engine takes it when playback or an export asks for it.
   void SetDuration(int duration);
+  // The loop region in song ticks and its switch, and whether playback starts again where the
+  // last one started. The project stores them, so a change marks the work; writing the values
+  // it already has changes nothing and reports nothing.
+  void SetLoopRegion(int start, int end);
+  void SetLoopOpen(bool open);
+  void SetLastPlay(bool last_play);
 
  signals:
   void Changed(const SongChange& change);
 
  private:
   void Report(const SongChange& change);
+  void EndGesture();
   // Rap pitch of the note, note order and validity codes after a note moved, came or went.
   void ReorderNotes(Work& work, const std::shared_ptr<SingPattern>& pattern,
                     const std::shared_ptr<Note>& note) const;
   static void LengthenToNote(SingPattern& pattern, int note_end);
 
   SongSession* session_;
+  int gesture_depth_ = 0;
+  int preview_depth_ = 0;
+  // The writes of the open gesture, merged.
+  std::optional<SongChange> gathered_;
 };
 
 }  // namespace cantiva
