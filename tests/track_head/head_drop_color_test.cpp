@@ -114,8 +114,11 @@ TEST_F(HeadDropColorTest, ReplacingTheSingerRenamesTheTrackAsOneStep) {
   EXPECT_EQ(HistoryTexts(), QStringList{"替换轨道歌手"});
   EXPECT_EQ(Of(track), (Snapshot{kBea, QStringLiteral("Bea 2"), kBeaColor}));
   EXPECT_EQ(head(0).form().title_edit->text(), QStringLiteral("Bea 2"));
+  // The colour the new singer brought is part of the step.
   Undo();
-  EXPECT_EQ(Of(track), (Snapshot{kAnn, QStringLiteral("Ann 2"), kBeaColor}));
+  EXPECT_EQ(Of(track), (Snapshot{kAnn, QStringLiteral("Ann 2"), old_color}));
+  Redo();
+  EXPECT_EQ(Of(track), (Snapshot{kBea, QStringLiteral("Bea 2"), kBeaColor}));
 }
 
 TEST_F(HeadDropColorTest, ASingerWithoutANameLeavesTheTrackNameAsItIs) {
@@ -187,6 +190,7 @@ TEST_F(HeadDropColorTest, TheColourDialogPreviewsAndItsOkUndoesToTheColoursBefor
   EXPECT_EQ(previewed, (QStringList{"#abcdef", "#abcdef"}));
   EXPECT_EQ(HistoryTexts(), QStringList{"设置轨道颜色"});
   EXPECT_EQ(Colors(), (QStringList{"#123456", "#123456"}));
+  EXPECT_TRUE(session_.unsaved());
   Undo();
   EXPECT_EQ(Colors(), (QStringList{"#111111", "#555555"}));
 }
@@ -200,11 +204,14 @@ TEST_F(HeadDropColorTest, CancelLeavesEveryTrackItsOwnColourAndNoStep) {
   state_->AddSelectedTrack(1);
   dialog_colors = {QColor(QStringLiteral("#abcdef"))};
   dialog_ok = false;
+  session_.MarkSaved();
   CustomColorActionWidget* colors = OpenColors(head(0));
   ASSERT_NE(colors, nullptr);
   emit colors->clickMore();
   EXPECT_EQ(Colors(), (QStringList{"#111111", "#555555"}));
   EXPECT_TRUE(HistoryTexts().isEmpty());
+  // The preview was the only write: closing now asks nothing.
+  EXPECT_FALSE(session_.unsaved());
 }
 
 }  // namespace

@@ -50,8 +50,10 @@ void SingerHeadItem::RunMoreColors() {
   if (chosen) ApplyPaletteColor(chosen->name());
 }
 
+// Both the preview and its undoing are previews: only the step of OK marks the work.
 void SingerHeadItem::PreviewColors(const TrackColors& tracks, const QString& color) {
   SongEdits& edits = SongSession::instance()->edits();
+  const SongEdits::Preview preview(edits);
   for (const auto& entry : tracks) {
     edits.SetTrackColor(entry.first, color);
     emit state_->SnTrackParamsUpdate(entry.first);
@@ -61,6 +63,7 @@ void SingerHeadItem::PreviewColors(const TrackColors& tracks, const QString& col
 
 void SingerHeadItem::RestoreColors(const TrackColors& tracks) {
   SongEdits& edits = SongSession::instance()->edits();
+  const SongEdits::Preview preview(edits);
   for (const auto& [track, color] : tracks) {
     if (track->color() == color) continue;
     edits.SetTrackColor(track, color);

@@ -5,8 +5,6 @@
 
 #include "models/module/undo_module_service.h"
 #include "view/common/toast/cv_toast.h"
-#include "view/edit/session/song_edits.h"
-#include "view/edit/session/song_session.h"
 #include "view/singer/singer_drag_data.h"
 #include "view/track/head/singer_head_item.h"
 #include "view/track/track_state.h"
@@ -58,11 +56,6 @@ void SingerHeadItem::ReplaceSinger(const QString& singer_id) {
   auto* singers = SingerCenter::instance();
   const auto old_singer = singers->GetSingerById(track->singer_id());
   const auto new_singer = singers->GetSingerById(singer_id);
-  // The new singer's track colour is taken at once, outside the step.
-  const auto& metadata = new_singer->getMetadataPtr();
-  if (metadata && !metadata->getTrackColor().isEmpty()) {
-    SongSession::instance()->edits().SetTrackColor(track, metadata->getTrackColor());
-  }
   QString name = track->name();
   if (old_singer && !old_singer->getName().isEmpty()) {
     name.replace(old_singer->getName(), new_singer->getName(), Qt::CaseSensitive);
@@ -75,6 +68,14 @@ void SingerHeadItem::ReplaceSinger(const QString& singer_id) {
   auto* name_step = new TrackNameCmd(state_, track, parent);
   name_step->SetBefore(track->name());
   name_step->SetAfter(name);
+  // The new singer's track colour belongs to the same step, so undoing the drop restores it.
+  const auto& metadata = new_singer->getMetadataPtr();
+  if (metadata && !metadata->getTrackColor().isEmpty() &&
+      metadata->getTrackColor() != track->color()) {
+    auto* color_step = new TrackColorCmd(state_, track, parent);
+    color_step->SetBefore(track->color());
+    color_step->SetAfter(metadata->getTrackColor());
+  }
   emit UndoModuleService::instance()->PushCommand(parent);
   if (state_->scene()) state_->scene()->update();
 }
