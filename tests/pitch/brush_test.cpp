@@ -30,10 +30,15 @@ TEST_F(BrushTest, UnsetTicksOfTheRangeTakeTheSynthesizedPitch) {
   // The range ends before the release tick.
   EXPECT_FLOAT_EQ(Curve(1200), -1);
   EXPECT_FLOAT_EQ(Curve(999), -1);
-  // A refill is no edit: no history entry, no dirty flag, no synthesis.
-  EXPECT_EQ(stack().count(), 0);
-  EXPECT_FALSE(pattern_->dirty());
-  EXPECT_EQ(requests_.size(), requests);
+  // A refill is one curve edit: a history step, the work unsaved, the fragments sung again.
+  EXPECT_EQ(HistoryTexts(), QStringList{"编辑曲线"});
+  EXPECT_TRUE(session_.unsaved());
+  EXPECT_TRUE(pattern_->dirty());
+  EXPECT_GT(requests_.size(), requests);
+  AnswerRequests();
+  Undo();
+  EXPECT_FLOAT_EQ(Curve(1000), -1);
+  EXPECT_FLOAT_EQ(Curve(1125), 50);
 }
 
 TEST_F(BrushTest, DraggingLeftRefillsTheSameRange) {
@@ -49,6 +54,7 @@ TEST_F(BrushTest, AFullySetRangeIsLeftAsItIs) {
   const QList<float> before = pattern_->CloneCurve(CurveType::kPitch);
   Brush(1000, 1200);
   EXPECT_EQ(pattern_->CloneCurve(CurveType::kPitch), before);
+  EXPECT_TRUE(HistoryTexts().isEmpty());
 }
 
 TEST_F(BrushTest, ASynthesizedValueOutsideTheKeyRangeLeavesTheTickUnset) {

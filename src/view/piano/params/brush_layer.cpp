@@ -5,10 +5,13 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "models/module/undo_module_service.h"
 #include "models/work/user_work_center.h"
 #include "view/common/theme/pitch_line_theme.h"
 #include "view/piano/params/pitch_geometry.h"
+#include "view/piano/params/pitch_synthesis_request.h"
 #include "view/piano/piano_state.h"
+#include "view/undo/command/params/curve_edit_command.h"
 #include "works/bean/work.h"
 
 namespace cantiva {
@@ -48,20 +51,28 @@ void BrushLayer::MouseMoveEvent(QGraphicsSceneMouseEvent* event) {
 
 void BrushLayer::MouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
   active_ = false;
-  if (!state_->HasPattern()) return;
-  SingPattern& pattern = *state_->pattern();
+  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  if (!state_->HasPattern() || !work) return;
+  const std::shared_ptr<SingPattern>& pattern = state_->pattern();
   const ScaledXAxis& axis = *state_->scale_x();
   const auto index_at = [&](double x) {
-    return std::clamp(pitch_line::TickAtX(axis, x) - pattern.real_pos(), 0, pattern.real_dur());
+    return std::clamp(pitch_line::TickAtX(axis, x) - pattern->real_pos(), 0, pattern->real_dur());
   };
   const int a = index_at(press_point_.x());
   const int b = index_at(event->scenePos().x());
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
-  QList<float>& curve = pattern.GetCurve(CurveType::kPitch);
-  for (int i = std::min(a, b); work && i < std::max(a, b); ++i) {
-    if (IsPitch(curve[i])) continue;
-    const float service = work->GetValue(pattern.pattern_id(), CurveType::kPitch, i);
-    if (IsPitch(service)) curve[i] = service;
+  const int first = std::min(a, b);
+  QList<float> before = pattern->GetCurve(CurveType::kPitch).mid(first, std::max(a, b) - first);
+  QList<float> after = before;
+  for (qsizetype offset = 0; offset < after.size(); ++offset) {
+    if (IsPitch(after[offset])) continue;
+    const float service =
+        work->GetValue(pattern->pattern_id(), CurveType::kPitch, first + static_cast<int>(offset));
+    if (IsPitch(service)) after[offset] = service;
+  }
+  if (after != before) {
+    emit UndoModuleService::instance()->PushCommand(new CurveEditCommand(
+        state_, pattern, first, CurveType::kPitch, std::move(before), std::move(after)));
+    RequestSynthesisAfterPitchEdit();
   }
   UpdateScene();
 }

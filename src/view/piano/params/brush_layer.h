@@ -12,8 +12,8 @@ namespace cantiva {
 class PianoState;
 
 // The fixed brush of the pitch mode: a dragged range whose unset pitch ticks take the
-// synthesized pitch. It fills the model directly and records no edit, so the refill asks for
-// no synthesis either.
+// synthesized pitch. A refill that sets any tick is one curve edit of the history, and the
+// fragments it touched are sung again, as after a pen stroke.
 class BrushLayer : public QObject {
   Q_OBJECT
 

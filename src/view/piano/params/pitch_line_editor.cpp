@@ -12,6 +12,7 @@
 #include "view/piano/params/anchor_layer.h"
 #include "view/piano/params/brush_layer.h"
 #include "view/piano/params/pitch_geometry.h"
+#include "view/piano/params/pitch_synthesis_request.h"
 #include "view/piano/params/vibrato_layer.h"
 #include "view/piano/piano_state.h"
 #include "view/undo/command/params/curve_edit_command.h"
@@ -170,12 +171,7 @@ void PitchLineEditor::EndStroke() {
   press_snapshot_.clear();
   emit UndoModuleService::instance()->PushCommand(new CurveEditCommand(
       state_, pattern, start, CurveType::kPitch, std::move(before), std::move(after)));
-  AudioControl* audio = AudioControl::instance();
-  if (audio->is_playing()) {
-    audio->TryPlay();
-  } else {
-    audio->TryGetParams(false);
-  }
+  RequestSynthesisAfterPitchEdit();
 }
 
 void PitchLineEditor::UpdateScene() const {
