@@ -134,6 +134,19 @@ TEST_F(AnchorTest, ApplyingWritesTheCurveAndRecordsNodesAndPitchTogether) {
   EXPECT_FLOAT_EQ(Curve(1500), -1);
 }
 
+TEST_F(AnchorTest, PointsAreAppliedToTheirOwnPatternWhenTheRollShowsAnother) {
+  Click(At(kP + 1000, 60));
+  Click(At(kP + 2000, 66));
+  const QList<float> other_before = second_->CloneCurve(CurveType::kPitch);
+  state_->SwitchPattern(track_, second_);
+  Press(ApplyButton());
+  Release(ApplyButton());
+  EXPECT_EQ(NodeCount(), 0);
+  EXPECT_EQ(second_->CloneCurve(CurveType::kPitch), other_before);
+  EXPECT_NEAR(Curve(1500), 63, 0.05);
+  EXPECT_EQ(HistoryTexts().last(), "提交锚点");
+}
+
 TEST_F(AnchorTest, OneNodeOnAPatternAfterTickZeroIsDiscardedWithoutARecord) {
   Click(At(kP + 1000, 60));
   Click(ApplyButton());

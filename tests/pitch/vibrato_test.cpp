@@ -200,6 +200,45 @@ TEST_F(VibratoTest, LookingAtAVibratoAgainDoesNotAddItToThePitchTwice) {
   EXPECT_EQ(HistoryTexts().last(), "提交颤音");
 }
 
+TEST_F(VibratoTest, AVibratoBroughtBackByAnUndoIsNotAddedASecondTimeAndARedoIsCommitted) {
+  state_->set_overly_vibrato(true);
+  FillCurve(0, kPatternDur, 60.5f);
+  Pick(kNotePos, kKey + 0.5);
+  PickElsewhere();
+  ASSERT_NEAR(Curve(kNotePos + 48), 60.6414, 1e-4);
+  const QList<float> once = pattern_->CloneCurve(CurveType::kPitch);
+
+  Pick(kNotePos, kKey + 0.5);
+  Drag(kVibratoAmplitude, QPointF(0, -RowHeight() / 2));
+  Undo();
+  PickElsewhere();
+  EXPECT_EQ(pattern_->CloneCurve(CurveType::kPitch), once);
+  EXPECT_EQ(stack().index(), 2);
+
+  Pick(kNotePos, kKey + 0.5);
+  Drag(kVibratoAmplitude, QPointF(0, -RowHeight() / 2));
+  Undo();
+  Redo();
+  PickElsewhere();
+  EXPECT_NE(pattern_->CloneCurve(CurveType::kPitch), once);
+  EXPECT_EQ(HistoryTexts().last(), "提交颤音");
+}
+
+TEST_F(VibratoTest, AVibratoGoesIntoItsOwnPatternWhenTheRollShowsAnotherAtTheCommit) {
+  Pick(kNotePos, kKey + 0.5);
+  const QList<float> other_before = second_->CloneCurve(CurveType::kPitch);
+  state_->SwitchPattern(track_, second_);
+  Press(At(second_->real_pos() + 100, 40));
+  Release(At(second_->real_pos() + 100, 40));
+  EXPECT_EQ(layer().current_note(), nullptr);
+  EXPECT_EQ(second_->CloneCurve(CurveType::kPitch), other_before);
+  EXPECT_NEAR(Curve(kNotePos + 48), 60.6414, 1e-4);
+  int written = 0;
+  for (float value : pattern_->CloneCurve(CurveType::kPitch)) written += value != -1;
+  EXPECT_EQ(written, kNoteDur + 1);
+  EXPECT_EQ(HistoryTexts().last(), "提交颤音");
+}
+
 TEST_F(VibratoTest, ClearingTheRollsEditStateCommitsTheVibrato) {
   Pick(kNotePos, kKey + 0.5);
   emit state_->SnClearState();

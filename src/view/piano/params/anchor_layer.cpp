@@ -9,11 +9,13 @@
 #include <cmath>
 
 #include "models/module/undo_module_service.h"
+#include "models/work/user_work_center.h"
 #include "view/common/theme/pitch_line_theme.h"
 #include "view/piano/params/pitch_geometry.h"
 #include "view/piano/piano_state.h"
 #include "view/undo/command/params/anchor_command.h"
 #include "view/undo/command/params/curve_edit_command.h"
+#include "works/bean/work.h"
 
 namespace cantiva {
 
@@ -163,6 +165,8 @@ void AnchorLayer::MousePressEvent(QGraphicsSceneMouseEvent* event) {
   }
   press_snapshot_ = nodes_.Clone();
   selected_ = DetectAnySmoothNodeHovered(point);
+  // The points belong to the pattern the first of them was placed on.
+  if (nodes_.points().isEmpty()) pattern_ = state_->pattern();
   if (selected_ == nullptr) {
     nodes_.InsertPointInOrder(
         std::make_shared<QPointF>(pitch_line::TickAtX(*scale_x_, point.x()), point.y()));
@@ -181,9 +185,9 @@ void AnchorLayer::MouseMoveEvent(QGraphicsSceneMouseEvent* event) {
   if (!pressed_ && !over_button) {
     SetViewportCursor(DetectAnySmoothNodeHovered(point) ? Qt::PointingHandCursor : Qt::CrossCursor);
   }
-  if (!pressed_ || selected_ == nullptr || !state_->HasPattern()) return;
+  if (!pressed_ || selected_ == nullptr || pattern_ == nullptr) return;
   SetViewportCursor(Qt::PointingHandCursor);
-  const SingPattern& pattern = *state_->pattern();
+  const SingPattern& pattern = *pattern_;
   const int tick = pitch_line::TickAtX(*scale_x_, point.x());
   if (tick <= pattern.real_pos() || tick >= pattern.real_pos() + pattern.real_dur()) return;
   MoveNode(selected_, QPointF(tick, point.y()));
@@ -211,8 +215,14 @@ void AnchorLayer::MouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
 
 void AnchorLayer::ApplyEditedLine() {
   applied_ = true;
-  if (!state_->HasPattern()) return;
-  const std::shared_ptr<SingPattern>& pattern = state_->pattern();
+  // The curve goes into the points' own pattern, whichever the roll shows now; points whose
+  // pattern an undo took out of the song are dropped.
+  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<SingPattern> pattern = pattern_;
+  if (!pattern || !work || work->GetPattern(pattern->pattern_id()) != pattern) {
+    DropAllNodes();
+    return;
+  }
   const auto [first, last] = nodes_.PathRange();
   const int start = std::min(pattern->real_dur(), std::max(0, first - pattern->real_pos()));
   const int end = std::min(pattern->real_dur(), last - pattern->real_pos());

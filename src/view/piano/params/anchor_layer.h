@@ -18,6 +18,7 @@ namespace cantiva {
 class PianoScaleYAxis;
 class PianoState;
 class ScaledXAxis;
+class SingPattern;
 
 // The anchor-point tool of the pitch mode: points placed over the roll, a smooth curve through
 // them, and the two buttons that apply the curve to the pitch or drop the points. Each press
@@ -47,7 +48,8 @@ class AnchorLayer : public QObject {
   static bool DetectAnyButtonHovered(const QPointF& point, const QRect& area);
   // The first point within 5 px of `point` on both axes, or null.
   std::shared_ptr<QPointF> DetectAnySmoothNodeHovered(const QPointF& point) const;
-  // Writes the curve into the pitch of the open pattern and drops the points.
+  // Writes the curve into the pitch of the pattern the points were placed on (also when the
+  // roll shows another by now) and drops the points.
   void ApplyEditedLine();
 
  private:
@@ -68,6 +70,8 @@ class AnchorLayer : public QObject {
   PointList press_snapshot_;
   PointList release_snapshot_;
   std::shared_ptr<QPointF> selected_;
+  // The pattern the points were placed on.
+  std::shared_ptr<SingPattern> pattern_;
   bool pressed_ = false;
   bool applied_ = false;
 };

@@ -47,6 +47,8 @@ bool SameValues(const Vibrato& a, const Vibrato& b) {
          a.release_len() == b.release_len() && a.release_vol() == b.release_vol();
 }
 
+bool HasSpan(const Vibrato& v) { return v.end_percent() > v.start_percent() + FLT_EPSILON; }
+
 std::shared_ptr<Vibrato> CopyOf(const Vibrato& vibrato) {
   return std::make_shared<Vibrato>(vibrato);
 }
@@ -60,6 +62,8 @@ VibratoLayer::VibratoLayer(QObject* parent, PianoState* state) : QObject(parent)
 void VibratoLayer::ResetState() {
   if (current_note_ != nullptr) ApplyVibrato();
   current_note_ = nullptr;
+  pattern_ = nullptr;
+  pressed_ = false;
 }
 
 double VibratoLayer::RowHeight() const { return roll::RowHeight(*state_->scale_y()); }
@@ -79,9 +83,19 @@ double VibratoLayer::BoxWidth() const {
 
 double VibratoLayer::BoxHeight() const { return current_note_->vibrato()->amp() * RowHeight(); }
 
+bool VibratoLayer::NoteShown() const {
+  return current_note_ != nullptr && state_->HasPattern() && state_->pattern() == pattern_;
+}
+
+bool VibratoLayer::Uncommitted() const {
+  const Vibrato& now = *current_note_->vibrato();
+  if (!HasSpan(now) && !HasSpan(committed_)) return false;
+  return !SameValues(now, committed_);
+}
+
 double VibratoLayer::BaseAt(int index) const {
   if (!state_->is_overly_vibrato()) return current_note_->pitch() + 0.5;
-  const SingPattern& pattern = *state_->pattern();
+  const SingPattern& pattern = *pattern_;
   const QList<float>& curve = pattern.GetCurve(CurveType::kPitch);
   if (index >= 0 && index < curve.size() && curve[index] >= 0) return curve[index];
   const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
@@ -89,6 +103,9 @@ double VibratoLayer::BaseAt(int index) const {
 }
 
 void VibratoLayer::MousePressEvent(QGraphicsSceneMouseEvent* event) {
+  // The roll shows another pattern than the note's (switched, or brought there by an undo):
+  // the note is left as if empty space had been picked.
+  if (current_note_ != nullptr && !NoteShown()) ResetState();
   if (!state_->HasPattern()) return;
   const SingPattern& pattern = *state_->pattern();
   const QPointF point = event->scenePos();
@@ -107,7 +124,8 @@ void VibratoLayer::MousePressEvent(QGraphicsSceneMouseEvent* event) {
   if (candidate != current_note_) {
     if (current_note_ != nullptr) ApplyVibrato();
     current_note_ = candidate;
-    uncommitted_ = false;
+    pattern_ = candidate ? state_->pattern() : nullptr;
+    if (candidate) committed_ = *candidate->vibrato();
   }
   if (current_note_ != nullptr && !current_note_->HasVibrato()) {
     const float start = std::clamp(
@@ -119,7 +137,6 @@ void VibratoLayer::MousePressEvent(QGraphicsSceneMouseEvent* event) {
                                             kDefaultAmp, 0, kDefaultAttackLen, kDefaultAttackVol,
                                             kDefaultReleaseLen, kDefaultReleaseVol);
     current_note_->vibrato()->Copy(after);
-    uncommitted_ = true;
     emit UndoModuleService::instance()->PushCommand(
         new VibratoEditCommand(state_->scene(), current_note_, before, after));
   }
@@ -131,7 +148,7 @@ void VibratoLayer::MousePressEvent(QGraphicsSceneMouseEvent* event) {
 }
 
 void VibratoLayer::MouseMoveEvent(QGraphicsSceneMouseEvent* event) {
-  if (current_note_ == nullptr) return;
+  if (!NoteShown()) return;
   const QPointF point = event->scenePos();
   if (pressed_) {
     Drag(point);
@@ -151,10 +168,9 @@ void VibratoLayer::MouseMoveEvent(QGraphicsSceneMouseEvent* event) {
 }
 
 void VibratoLayer::MouseReleaseEvent(QGraphicsSceneMouseEvent*) {
-  if (pressed_ && current_note_ != nullptr) {
+  if (pressed_ && NoteShown()) {
     pressed_ = false;
     const Vibrato& now = *current_note_->vibrato();
-    if (!SameValues(now, press_snapshot_)) uncommitted_ = true;
     emit UndoModuleService::instance()->PushCommand(new VibratoEditCommand(
         state_->scene(), current_note_, CopyOf(press_snapshot_), CopyOf(now)));
   }
@@ -323,9 +339,16 @@ QString VibratoLayer::GetTypeString() const {
 }
 
 void VibratoLayer::ApplyVibrato() {
-  if (!state_->HasPattern() || current_note_ == nullptr || !uncommitted_) return;
-  uncommitted_ = false;
-  const std::shared_ptr<SingPattern>& pattern = state_->pattern();
+  if (current_note_ == nullptr || pattern_ == nullptr || !Uncommitted()) return;
+  committed_ = *current_note_->vibrato();
+  // The vibrato goes into the pitch of its own pattern, whichever the roll shows now, unless
+  // an undo took the note or its pattern out of the song.
+  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  if (!work || work->GetPattern(pattern_->pattern_id()) != pattern_ ||
+      !pattern_->ContainNote(current_note_)) {
+    return;
+  }
+  const std::shared_ptr<SingPattern> pattern = pattern_;
   const Vibrato& v = *current_note_->vibrato();
   v.Dump();
   const int dur = current_note_->dur();
@@ -334,13 +357,12 @@ void VibratoLayer::ApplyVibrato() {
                          static_cast<double>(dur)};
   const int first = std::max(span.start, 0);
   const int last = std::min(span.end, pattern->real_dur());
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
   QList<float>& curve = pattern->GetCurve(CurveType::kPitch);
   QList<float> before;
   QList<float> after;
   for (int t = first; t <= last; ++t) {
     before.append(curve[t]);
-    const double tempo = work ? TempoAt(*work, pattern->real_pos() + t) : 0;
+    const double tempo = TempoAt(*work, pattern->real_pos() + t);
     curve[t] = static_cast<float>(VibratoLawValue(v, span, t - span.start, tempo, BaseAt(t)));
     after.append(curve[t]);
   }

@@ -15,6 +15,7 @@ namespace cantiva {
 
 class Note;
 class PianoState;
+class SingPattern;
 
 // Handles of the vibrato box, in hover priority order apart from the first two.
 enum VibratoHandle : int {
@@ -32,7 +33,9 @@ enum VibratoHandle : int {
 // The vibrato tool of the pitch mode: picks a note (giving it a default vibrato when it has
 // none), shapes the vibrato with the handles of a box over the note and previews the pitch it
 // makes. Each handle drag is one vibrato edit; the pitch curve is written when the user leaves
-// the note (another note, empty space, or the roll clearing its edit state).
+// the note (another note, empty space, or the roll clearing its edit state). The curve written
+// is that of the note's own pattern: when the roll has meanwhile switched to another pattern,
+// the next press there leaves the note and commits its vibrato where it belongs.
 class VibratoLayer : public QObject {
   Q_OBJECT
 
@@ -50,12 +53,16 @@ class VibratoLayer : public QObject {
   void MousePressEvent(QGraphicsSceneMouseEvent* event);
   void MouseMoveEvent(QGraphicsSceneMouseEvent* event);
   void MouseReleaseEvent(QGraphicsSceneMouseEvent* event);
-  // Writes the current vibrato into the pitch curve, when it is new at this pick or a drag
-  // changed it since: the same vibrato is never added twice.
+  // Writes the current vibrato into its pattern's pitch curve when it differs from what that
+  // curve last received from it (or held at the pick): the same vibrato is never added twice,
+  // also when an undo or redo brought the note's vibrato back to it.
   void ApplyVibrato();
   QString GetTypeString() const;
 
  private:
+  // A current note whose pattern is the one the roll shows.
+  bool NoteShown() const;
+  bool Uncommitted() const;
   void Drag(const QPointF& point);
   void ChangeAttack(const QPointF& point);
   void ChangeRelease(const QPointF& point);
@@ -82,6 +89,8 @@ class VibratoLayer : public QObject {
 
   PianoState* state_;
   std::shared_ptr<Note> current_note_;
+  // The pattern the current note was picked in.
+  std::shared_ptr<SingPattern> pattern_;
   QRectF attack_rect_;
   QRectF release_rect_;
   QRectF amplitude_rect_;
@@ -94,8 +103,8 @@ class VibratoLayer : public QObject {
   QPointF press_point_;
   Vibrato press_snapshot_;
   VibratoHandle hovered_ = kVibratoNone;
-  // The current vibrato differs from what the curve last received from it.
-  bool uncommitted_ = false;
+  // The current note's vibrato as its pattern's curve holds it: at the pick, then as committed.
+  Vibrato committed_;
 };
 
 }  // namespace cantiva

@@ -29,7 +29,7 @@ QRectF Square(const QPointF& centre, double side) {
 }  // namespace
 
 void VibratoLayer::Paint(QPainter* painter, const QRectF&) {
-  if (!state_->HasPattern() || current_note_ == nullptr) return;
+  if (!NoteShown()) return;
   const Vibrato& v = *current_note_->vibrato();
   if (v.end_percent() < v.start_percent() + FLT_EPSILON) return;
   painter->save();
