@@ -80,6 +80,38 @@ TEST_F(MarkLaneTest, AClickTogglesThePopupWhichRenamesOrRemovesItsMark) {
   EXPECT_EQ(Marks(), QStringList({"0:前奏", "3840:副歌"}));
 }
 
+TEST_F(MarkLaneTest, ALongNameSurvivesAnUntouchedConfirmAndTypingStaysWithinFourCharacters) {
+  work().ModifyMark(1, QStringLiteral("Chorus 2"));
+  OpenLanes();
+  Click(Flag(2 * kBar));
+  EXPECT_EQ(popup().text(), QStringLiteral("Chorus 2"));
+  Press("confirm_button");
+  EXPECT_EQ(Marks(), QStringList({"0:前奏", "3840:Chorus 2"}));
+
+  auto* entry = popup().findChild<QLineEdit*>("mark_text");
+  const struct {
+    int tick;
+    const char* typed;
+    const char* shown;
+  } cases[] = {{2 * kBar, "Verse 12", "Chorus 2"},
+               {2 * kBar, "Bri", "Bri"},
+               {0, "副歌部分结尾", "副歌部分"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Click(Flag(c.tick));
+    TypeName(QString::fromUtf8(c.typed));
+    EXPECT_EQ(popup().text(), QString::fromUtf8(c.shown));
+    Click(Flag(c.tick));
+  }
+  // Deleting from a long name keeps what is left.
+  Click(Flag(2 * kBar));
+  entry->end(false);
+  entry->backspace();
+  EXPECT_EQ(popup().text(), QStringLiteral("Chorus "));
+  entry->insert(QStringLiteral("X"));
+  EXPECT_EQ(popup().text(), QStringLiteral("Chorus "));
+}
+
 TEST_F(MarkLaneTest, ThePopupActsOnItsOwnMarkAfterAnInsertBeforeIt) {
   OpenLanes();
   Click(Flag(2 * kBar));

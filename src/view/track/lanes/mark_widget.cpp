@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QValidator>
+#include <algorithm>
 
 #include "view/common/theme/theme.h"
 
@@ -32,13 +34,53 @@ QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent) 
   return button;
 }
 
+// Whether `shorter` is `longer` with one stretch of it deleted.
+bool IsDeletionFrom(const QString& shorter, const QString& longer) {
+  if (shorter.size() >= longer.size()) return false;
+  qsizetype prefix = 0;
+  while (prefix < shorter.size() && shorter[prefix] == longer[prefix]) ++prefix;
+  qsizetype suffix = 0;
+  while (suffix < shorter.size() - prefix &&
+         shorter[shorter.size() - 1 - suffix] == longer[longer.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  return prefix + suffix == shorter.size();
+}
+
 }  // namespace
+
+// Past the name limit the only edit is a deletion: a longer name the entry was given stays
+// whole until the user deletes from it, and nothing the user types makes a text that long.
+// The entry validates its text after changing it, so the validator keeps the last text it
+// allowed to compare against.
+class TypedLengthValidator : public QValidator {
+ public:
+  TypedLengthValidator(QObject* parent, int max_length)
+      : QValidator(parent), max_length_(max_length) {}
+
+  // The text given to the entry, allowed whatever its length.
+  void Allow(const QString& text) { allowed_ = text; }
+
+  State validate(QString& input, int&) const override {
+    if (input.size() > max_length_ && input != allowed_ && !IsDeletionFrom(input, allowed_)) {
+      return Invalid;
+    }
+    allowed_ = input;
+    return Acceptable;
+  }
+
+ private:
+  int max_length_;
+  mutable QString allowed_;
+};
 
 MarkWidget::MarkWidget(QWidget* parent) : QWidget(parent) {
   BuildForm();
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setAttribute(Qt::WA_TranslucentBackground);
   mark_text_->setMaxLength(kMaxNameLength);
+  name_limit_ = new TypedLengthValidator(mark_text_, kMaxNameLength);
+  mark_text_->setValidator(name_limit_);
   connect(cancel_button_, &QPushButton::clicked, this, &MarkWidget::CancelMark);
   connect(confirm_button_, &QPushButton::clicked, this,
           [this] { emit ConfirmMark(mark_text_->text()); });
@@ -83,6 +125,9 @@ void MarkWidget::BuildForm() {
 }
 
 void MarkWidget::SetText(const QString& text) {
+  // A typed text longer than the limit is cut to it, a given one is kept whole.
+  mark_text_->setMaxLength(std::max(kMaxNameLength, static_cast<int>(text.size())));
+  name_limit_->Allow(text);
   mark_text_->setText(text);
   mark_text_->selectAll();
   mark_text_->setFocus(Qt::OtherFocusReason);

@@ -8,8 +8,11 @@ class QPushButton;
 
 namespace cantiva {
 
-// The small frameless popup that renames or removes a mark: an entry of at most four
-// characters, "取消标记" and "完成". It is a window of its own and does not block the editor.
+// The small frameless popup that renames or removes a mark: an entry where the user types at
+// most four characters (a longer name it shows stays whole), "取消标记" and "完成". It is a
+// window of its own and does not block the editor.
+class TypedLengthValidator;
+
 class MarkWidget : public QWidget {
   Q_OBJECT
 
@@ -32,6 +35,7 @@ class MarkWidget : public QWidget {
   QLineEdit* mark_text_ = nullptr;
   QPushButton* cancel_button_ = nullptr;
   QPushButton* confirm_button_ = nullptr;
+  TypedLengthValidator* name_limit_ = nullptr;
 };
 
 }  // namespace cantiva
