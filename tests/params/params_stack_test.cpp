@@ -45,7 +45,6 @@ TEST_F(StackTest, ThreePanelsStackBottomAlignedAndHideEveryAddButton) {
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(AddButtonShown(i)) << i;
   // A panel is its tool bar over 100 px of canvas and the 20 px strip.
   EXPECT_EQ(Canvas(0)->height(), 100);
-  EXPECT_EQ(Panel(0)->left_widget()->width(), 82);
 
   QPointer<QWidget> middle = Container(1);
   QTest::mouseClick(Bar(1)->form().params_close_, Qt::LeftButton);
@@ -57,6 +56,17 @@ TEST_F(StackTest, ThreePanelsStackBottomAlignedAndHideEveryAddButton) {
   EXPECT_EQ(Bottom(), page_->height());
   EXPECT_EQ(state_->params_widget_count(), 2);
   for (int i = 0; i < 2; ++i) EXPECT_TRUE(AddButtonShown(i)) << i;
+}
+
+TEST_F(StackTest, ACurveColumnStandsExactlyUnderTheRollsViewportColumn) {
+  AddPanel();
+  Settle();
+  const auto page_x = [this](const QWidget* widget, int x) {
+    return widget->mapTo(page_.get(), QPoint(x, 0)).x();
+  };
+  EXPECT_EQ(page_x(Canvas(0), 0), page_x(viewport(), 0));
+  EXPECT_EQ(page_x(Canvas(0), Column(960)),
+            page_x(viewport(), ViewPoint(kPatternPos + 960, 60).x()));
 }
 
 TEST_F(StackTest, TheNewestPanelGoesOnTop) {

@@ -10,7 +10,8 @@ namespace cantiva::theme::params {
 // The stack and its panels.
 inline constexpr int kPanelContainerHeight = 150;
 inline constexpr int kToolBarHeight = 30;
-inline constexpr int kLabelColumnWidth = 82;
+// As wide as the piano roll's key strip above it: a canvas column is the roll viewport's x.
+inline constexpr int kLabelColumnWidth = 83;
 inline constexpr int kBottomBarHeight = 20;
 inline constexpr int kMinPanelHeight = 30;
 // How close to a panel's top edge the pointer must be to resize it.
