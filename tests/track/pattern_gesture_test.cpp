@@ -61,6 +61,31 @@ TEST_F(PatternGestureTest, AClickSelectsTheBlockAndSeeksToTheSnappedTickWithoutA
   EXPECT_EQ(stack().count(), 0);
 }
 
+TEST_F(PatternGestureTest, AHandsDragMovesTheBlockInOneStepAndLeavesThePlayheadWhereItWas) {
+  // 130 px in 7 steps, as a hand drags; the same path in one step.
+  for (const int steps : {7, 1}) {
+    SCOPED_TRACE(steps);
+    const auto track = AddSingTrack(work());
+    const auto pattern = AddSingPattern(*track, 0, 7680);
+    OpenView();
+    control_.Seek(480);
+    const QPoint from = At(BlockPoint(pattern, 100));
+    QWidget* viewport = widget_->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= steps; ++step) {
+      QTest::mouseMove(viewport, from + QPoint(130 * step / steps, 0));
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, from + QPoint(130, 0));
+    EXPECT_GT(pattern->real_pos(), 0);
+    EXPECT_EQ(stack().count(), 1);
+    EXPECT_EQ(control_.cur_play_tick(), 480);
+    widget_.reset();
+    state_.reset();
+    work().RemoveTrack(track);
+    stack().clear();
+  }
+}
+
 TEST_F(PatternGestureTest, TheCursorOffersATrimWithinFourPixelsOfAnEdge) {
   const auto pattern = AddSingPattern(*AddSingTrack(work()), 0, 1920);
   OpenView();

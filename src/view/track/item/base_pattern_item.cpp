@@ -342,7 +342,10 @@ void BasePatternItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
   AudioControl* transport = AudioControl::instance();
   if (!transport->can_operate()) return;
   QGraphicsItem::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton && !transport->is_playing()) {
+  // A click seeks; a block moved or trimmed leaves the playhead where it was.
+  const bool clicked =
+      drag_mode_ == PatternDragMode::kPressed || drag_mode_ == PatternDragMode::kNone;
+  if (event->button() == Qt::LeftButton && clicked && !transport->is_playing()) {
     const int tick = static_cast<int>(std::trunc(event->scenePos().x() / PixelsPerTick()));
     transport->Seek(AdsorbTick(state_->scale_x(), tick, false));
   }

@@ -103,8 +103,8 @@ class BasePatternItem : public QGraphicsItem, public PatternItemInterface {
   void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
   // Past the drag distance the press point picks the gesture: an edge trims, elsewhere moves.
   void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
-  // Seeks to the released tick (left button, stopped transport), commits every preview as
-  // one undo step and, for the right button, opens the pattern menu.
+  // After a left click without a drag, seeks to the released tick (stopped transport); commits
+  // every preview as one undo step and, for the right button, opens the pattern menu.
   void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
   double PixelsPerTick() const;
 
