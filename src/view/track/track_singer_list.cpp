@@ -7,6 +7,7 @@
 #include "models/work/user_work_center.h"
 #include "view/canvas/scale_y_axes.h"
 #include "view/common/menu/cv_menu.h"
+#include "view/common/theme/canvas_theme.h"
 #include "view/track/head/base_track_head_widget_factory.h"
 #include "view/track/head/singer_head_item.h"
 #include "view/track/lanes/control_area.h"
@@ -24,6 +25,9 @@ TrackSingerList::TrackSingerList(TrackState* state, QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // The heads end where the track view's rows do, above the overview band, so that both scroll
+  // alike.
+  setViewportMargins(0, 0, 0, theme::canvas::kOverviewBand);
   InitSn();
 }
 

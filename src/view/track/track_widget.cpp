@@ -7,6 +7,7 @@
 #include "view/canvas/cv_track_hor_scroll_bar.h"
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
+#include "view/common/theme/canvas_theme.h"
 #include "view/common/theme/theme.h"
 #include "view/common/theme/track_theme.h"
 #include "view/edit/audio/audio_control.h"
@@ -24,6 +25,11 @@ TrackWidget::TrackWidget(TrackState* state, QWidget* parent)
   auto* hor_bar = new CvTrackHorScrollBar(this, Qt::Horizontal);
   hor_bar->setUserCanChangeScale(true);
   set_hor_bar(hor_bar);
+  // The overview strip lies in a band below the rows, outside the scrolled area: no row hides
+  // under it.
+  QMargins margins = viewportMargins();
+  margins.setBottom(theme::canvas::kOverviewBand);
+  setViewportMargins(margins);
   connect(hor_bar, &BaseScrollbar::userAskChangeScaleBegin, this, &TrackWidget::BeginBarZoom);
   connect(hor_bar, &BaseScrollbar::userAskChangeScale, this, &TrackWidget::BarZoom);
   connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, this, &TrackWidget::SyncScroll);

@@ -35,6 +35,8 @@ class TrackWidget : public CvGraphicsWidget {
   void SyncScroll() override;
 
  protected:
+  // The overview strip sits in the band below the viewport rather than above it.
+  int ScrollbarBottomMargin() const override { return -viewportMargins().bottom(); }
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -65,6 +65,8 @@ inline constexpr int kScrollBarInset = 4;
 
 // The track view's horizontal bar with its overview of the patterns.
 inline constexpr int kOverviewBarHeight = 30;
+// The band below the track view's rows that holds the overview strip and its insets.
+inline constexpr int kOverviewBand = kOverviewBarHeight + 2 * kScrollBarInset;
 inline constexpr int kOverviewInset = 3;
 inline constexpr double kOverviewOutlineWidth = 1.5;
 inline constexpr double kOverviewFillAlpha = 0.12;
