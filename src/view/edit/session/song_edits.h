@@ -27,8 +27,8 @@ class Work;
 // must be sung again (dirty patterns, validity codes, rap pitches), marks the work unsaved
 // and emits Changed once; the engine, the transport and the views follow that signal. Undo
 // commands call these operations in their redo and undo, and so do the edits made without an
-// undo step (snap switch, triplets, rap style, singing method, the fixed brush's curve, the
-// rap guide's notes).
+// undo step (snap switch, triplets, rap style, singing method, the loop, the rap guide's
+// notes).
 //
 // Every operation does nothing without a current work. The lists are rebuilt from the
 // entries' values: the entries given are never taken into the song.
