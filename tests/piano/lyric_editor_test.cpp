@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPicture>
 #include <QTest>
+#include <QTextLayout>
 
+#include "recording_paint_device.h"
 #include "roll_edit_fixture.h"
 #include "song_builder.h"
 #include "util/pinyin/pinyin.h"
+#include "view/common/theme/piano_theme.h"
 #include "view/piano/roll/edit_word_manager.h"
 #include "view/piano/roll/text_edit_item.h"
 
@@ -267,20 +270,32 @@ TEST_F(LyricEditorTest, AnInvalidNotesHintLiesInsideItsBoundsAndClearOfItsPronun
   item->scene()->sendEvent(item, &enter);
   ASSERT_EQ(item->invalid_hint(), QStringLiteral("存在交叠"));
 
-  QPicture picture;
-  QPainter painter(&picture);
+  // The item painted with its origin at (kOrigin, kOrigin); the hint's box from its baseline.
+  constexpr double kOrigin = 100;
+  RecordingPaintDevice device(QSize(800, 300));
+  QPainter painter(&device);
+  painter.translate(kOrigin, kOrigin);
   item->paint(&painter, nullptr, nullptr);
   painter.end();
+  ASSERT_EQ(device.texts().size(), 1);
+  // The hint's line as it is laid out, with the fallback font its Chinese takes.
+  QFont font;
+  font.setPixelSize(theme::piano::kHintFontPixels);
+  QTextLayout layout(device.texts().first().text, font);
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  const QPointF baseline = device.texts().first().origin - QPointF(kOrigin, kOrigin);
+  const QRectF hint(baseline.x(), baseline.y() - line.ascent(), line.naturalTextWidth(),
+                    line.height());
   // What the item paints is what the view repaints when it moves or changes: nothing of the
   // hint is left behind once the overlap is gone.
-  EXPECT_TRUE(item->boundingRect().adjusted(-1, -1, 1, 1).contains(picture.boundingRect()))
-      << "painted " << picture.boundingRect().top() << " .. " << picture.boundingRect().bottom();
+  EXPECT_TRUE(item->boundingRect().adjusted(-1, -1, 1, 1).contains(hint))
+      << "hint " << hint.top() << " .. " << hint.bottom() << " in " << item->boundingRect().top()
+      << " .. " << item->boundingRect().bottom();
   const TextEditItem* pronunciation = item->edit_pronunciation();
   ASSERT_TRUE(pronunciation->isVisible());
-  EXPECT_FALSE(
-      item->hint_rect().intersects(pronunciation->mapRectToParent(pronunciation->boundingRect())));
-  EXPECT_FALSE(QRectF(picture.boundingRect())
-                   .intersects(pronunciation->mapRectToParent(pronunciation->boundingRect())));
+  EXPECT_FALSE(hint.intersects(pronunciation->mapRectToParent(pronunciation->boundingRect())));
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ constexpr double kBadgeTextBottom = 4;
 constexpr double kMarkOverhang = 10;
 constexpr double kDashedLineWidth = 1.5;
 constexpr double kDash = 3;
+// Room the hint is laid out in: far more than a one-line hint takes.
+constexpr double kHintLayoutWidth = 1000;
 
 QString HintOf(int invalid_type) {
   switch (invalid_type) {
@@ -167,9 +169,12 @@ QFont SingNoteItem::HintFont() {
 
 QRectF SingNoteItem::hint_rect() const {
   if (invalid_hint_.isEmpty()) return {};
-  const QFontMetricsF metrics(HintFont());
-  return {0, RowHeight() + colours::kHintGap, std::ceil(metrics.horizontalAdvance(invalid_hint_)),
-          std::ceil(metrics.height())};
+  // Laid out as it is drawn, with the fallback font that Chinese takes and its taller line.
+  const QRectF laid_out = QFontMetricsF(HintFont())
+                              .boundingRect(QRectF(0, 0, kHintLayoutWidth, kHintLayoutWidth),
+                                            Qt::AlignLeft | Qt::AlignTop, invalid_hint_);
+  return {0, RowHeight() + colours::kHintGap, std::ceil(laid_out.width()),
+          std::ceil(laid_out.height())};
 }
 
 void SingNoteItem::ShowHint(const QString& hint) {
