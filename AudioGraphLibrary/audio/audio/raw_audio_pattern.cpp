@@ -8,6 +8,7 @@
 
 #include "audio/engine_ids.h"
 #include "audio/file_data_source.h"
+#include "media/memory/huge_pages.h"
 
 namespace audio {
 
@@ -32,10 +33,19 @@ std::unique_ptr<FileDataSource> Decode(const std::string& path, int rate) {
 std::unique_ptr<juce::AudioBuffer<float>> ToStereo(const FileDataSource& source,
                                                    std::int64_t frames, std::int64_t copied) {
   auto buffer = std::make_unique<juce::AudioBuffer<float>>(2, static_cast<int>(frames));
-  buffer->clear();
   const int channels = source.getProperties().channels;
   const float* values = source.getData();
-  const std::int64_t count = std::min({copied, frames, static_cast<std::int64_t>(source.frames())});
+  const std::int64_t count =
+      channels == 1 || channels == 2
+          ? std::min({copied, frames, static_cast<std::int64_t>(source.frames())})
+          : 0;
+  // Each sample is written once: the copied part here, the rest cleared (the buffer is still
+  // unwritten, so its pages are faulted in by these writes alone).
+  for (int ch = 0; ch < buffer->getNumChannels(); ++ch) {
+    media::AdviseHugePages(buffer->getWritePointer(ch),
+                           sizeof(float) * static_cast<size_t>(frames));
+  }
+  buffer->clear(static_cast<int>(count), static_cast<int>(frames - count));
   float* left = buffer->getWritePointer(0);
   float* right = buffer->getWritePointer(1);
   if (channels == 1) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "media/memory/huge_pages.h"
+
 namespace media {
 
 namespace {
@@ -42,10 +44,17 @@ bool DecodeTarget::reserve(std::uint64_t needed) {
   }
   const std::uint64_t grown =
       std::min(limit_, std::max({needed, capacity_ * 2, kFirstGrowingCapacity}));
-  auto* data = static_cast<float*>(std::realloc(data_, grown * sizeof(float)));
+  // A new block rather than realloc: the allocator would copy into pages it hands out one fault
+  // at a time, while a block advised before the copy is faulted in huge pages where large.
+  auto* data = static_cast<float*>(std::malloc(grown * sizeof(float)));
   if (data == nullptr) {
     return false;
   }
+  AdviseHugePages(data, grown * sizeof(float));
+  if (written_ > 0) {
+    std::memcpy(data, data_, written_ * sizeof(float));
+  }
+  std::free(data_);
   data_ = data;
   capacity_ = grown;
   return true;
