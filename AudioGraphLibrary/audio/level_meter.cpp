@@ -1,17 +1,36 @@
 #include "audio/level_meter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace audio {
 
 namespace {
+// Sums in a few independent lanes: one running sum would make every sample wait for the one
+// before it, and each track meters every block of playback and of an export.
+constexpr int kLanes = 4;
+
 void measure(const float* samples, int frames, double& squares, float& peak) {
+  std::array<double, kLanes> sums{};
+  std::array<float, kLanes> peaks{};
+  int i = 0;
+  for (; i + kLanes <= frames; i += kLanes) {
+    for (int lane = 0; lane < kLanes; ++lane) {
+      const float sample = samples[i + lane];
+      sums[lane] += static_cast<double>(sample) * sample;
+      peaks[lane] = std::max(peaks[lane], std::fabs(sample));
+    }
+  }
+  for (int lane = 0; i < frames; ++i, ++lane) {
+    sums[lane] += static_cast<double>(samples[i]) * samples[i];
+    peaks[lane] = std::max(peaks[lane], std::fabs(samples[i]));
+  }
   squares = 0.0;
   peak = 0.0f;
-  for (int i = 0; i < frames; ++i) {
-    squares += static_cast<double>(samples[i]) * samples[i];
-    peak = std::max(peak, std::fabs(samples[i]));
+  for (int lane = 0; lane < kLanes; ++lane) {
+    squares += sums[lane];
+    peak = std::max(peak, peaks[lane]);
   }
 }
 }  // namespace
