@@ -13,6 +13,10 @@ namespace {
 
 // The first allocation of a growing buffer: one second of stereo at the engine rate.
 constexpr std::uint64_t kFirstGrowingCapacity = 2 * 48000;
+// Each growth copies what was decoded into a new block: growing fourfold copies a third of the
+// audio in all, where doubling copies all of it. The room not yet written is not faulted in, so
+// memory still follows the decoded audio.
+constexpr std::uint64_t kGrowthFactor = 4;
 
 }  // namespace
 
@@ -43,7 +47,7 @@ bool DecodeTarget::reserve(std::uint64_t needed) {
     return false;
   }
   const std::uint64_t grown =
-      std::min(limit_, std::max({needed, capacity_ * 2, kFirstGrowingCapacity}));
+      std::min(limit_, std::max({needed, capacity_ * kGrowthFactor, kFirstGrowingCapacity}));
   // A new block rather than realloc: the allocator would copy into pages it hands out one fault
   // at a time, while a block advised before the copy is faulted in huge pages where large.
   auto* data = static_cast<float*>(std::malloc(grown * sizeof(float)));
