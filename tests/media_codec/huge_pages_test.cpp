@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -42,6 +43,10 @@ struct Mapping {
 };
 
 TEST(HugePages, ALargeBufferIsAdvisedAndASmallOneLeftAlone) {
+  // A kernel built without transparent huge pages refuses the advice, as the helper allows.
+  if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage")) {
+    GTEST_SKIP() << "this kernel has no transparent huge pages";
+  }
   const Mapping large(std::size_t{8} << 20);
   ASSERT_NE(large.data, MAP_FAILED);
   auto* middle = static_cast<char*>(large.data) + large.bytes / 2;
