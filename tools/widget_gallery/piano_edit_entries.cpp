@@ -71,7 +71,11 @@ class PianoEditShowcase : public QWidget {
     if (shown == Shown::kLyricEditor) ShowLyricEditor();
   }
 
-  ~PianoEditShowcase() override { editor_.setIsEditMode(false); }
+  // The typed text only shows the open editor: it is let go of, not committed.
+  ~PianoEditShowcase() override {
+    editor_.ForgetItem(editor_.current_item());
+    editor_.setIsEditMode(false);
+  }
 
   PianoState* state() const { return state_; }
   SingNoteItem* Item(int index) const { return state_->NoteItemOf(pattern_->notes().at(index)); }
