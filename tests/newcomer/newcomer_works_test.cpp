@@ -1,16 +1,25 @@
-// A newcomer opens a bundled template and hears it sung over its accompaniment.
+// A newcomer's first works: a bundled template sung with its accompaniment, and a drawn note
+// that survives a save, a new work and a reopen from the recent list.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QTest>
 #include <cmath>
 #include <optional>
 
+#include "models/work/user_work_center.h"
 #include "newcomer_fixture.h"
 #include "util/line_util.h"
+#include "util/scoped_instance_override.h"
+#include "view/common/file_chooser/file_chooser.h"
 #include "view/common/loading/cv_loading.h"
 #include "view/create/create_main_window.h"
 #include "view/create/top_bar/top_tool_bar.h"
@@ -18,6 +27,8 @@
 #include "view/home/home_widget.h"
 #include "view/home/works/home_works_widget.h"
 #include "view/home/works/template_work_widget.h"
+#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_widget.h"
 #include "view/track/head/singer_head_item.h"
 #include "works/bean/note/note.h"
 #include "works/bean/pattern/sing_pattern.h"
@@ -32,6 +43,7 @@ constexpr double kPitchToleranceCents = 50.0;
 // The steady middle of a note, away from its consonant and its release.
 constexpr double kSteadyFromShare = 0.3;
 constexpr double kSteadyToShare = 0.7;
+constexpr int kTicksPerBar = 1920;
 
 bool SpinnerShown() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -63,6 +75,19 @@ std::optional<PlacedNote> FirstNote(const Work& work) {
   }
   return first;
 }
+
+// Answers the save dialog with one file.
+class FixedSaveChooser : public FileChooser {
+ public:
+  explicit FixedSaveChooser(QString path) : path_(std::move(path)) {}
+  QString ChooseSaveFile(QWidget*, const QString&, const QString&, const QString&, const QString&,
+                         const QString&) override {
+    return path_;
+  }
+
+ private:
+  QString path_;
+};
 
 class NewcomerWorksTest : public NewcomerTest {
  protected:
@@ -138,6 +163,69 @@ TEST_F(NewcomerWorksTest, ATemplateOpensAndSingsWithItsAccompaniment) {
   EXPECT_LT(std::abs(1200.0 * std::log2(sung / LineUtil::GetF0(first->note->pitch() + 0.5))),
             kPitchToleranceCents)
       << sung << " Hz at " << from << " s for pitch " << first->note->pitch();
+}
+
+TEST_F(NewcomerWorksTest, TheWorkSavedAndReopenedFromTheRecentListHoldsItsNote) {
+  constexpr int kNoteTick = 2 * kTicksPerBar;
+  constexpr int kNotePitch = 64;
+  SignInWithQrCode();
+  CreateMainWindow* editor = StartCreation();
+  ASSERT_NE(editor, nullptr);
+  const std::shared_ptr<Note> drawn = DrawNote(kNoteTick, kNoteTick + kTicksPerBar / 2, kNotePitch);
+  ASSERT_NE(drawn, nullptr);
+  TypeLyric(drawn, QString::fromUtf8("你"));
+  ASSERT_FALSE(HasFailure());
+  const int start = Roll()->state()->pattern()->real_pos() + drawn->pos();
+  const int dur = drawn->dur();
+
+  const QString file = QDir(QDir::tempPath()).filePath("newcomer.mela3");
+  FixedSaveChooser chooser(file);
+  ScopedInstanceOverride<FileChooser> scoped_chooser(&chooser);
+  QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return QFileInfo::exists(file) && !SpinnerShown(); }, kStepTimeoutMs))
+      << "the work was not saved";
+
+  // A new work in the same window: the saved one leaves the editor.
+  const std::shared_ptr<Work> saved = CurrentWork();
+  // The save's notice may have taken the keyboard; the newcomer clicks back into the editor.
+  editor->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return CurrentWork() != saved && !SpinnerShown(); }, kStepTimeoutMs))
+      << "no new work";
+  ASSERT_FALSE(FirstNote(*CurrentWork()));
+
+  QMenu* recent = nullptr;
+  for (auto* menu : editor->menuBar()->findChildren<QMenu*>()) {
+    if (menu->title() == QString::fromUtf8("最近打开")) recent = menu;
+  }
+  ASSERT_NE(recent, nullptr);
+  const auto entry_of_file = [&]() -> QAction* {
+    for (QAction* action : recent->actions()) {
+      if (QFileInfo(action->data().toString()).absoluteFilePath() ==
+          QFileInfo(file).absoluteFilePath()) {
+        return action;
+      }
+    }
+    return nullptr;
+  };
+  QStringList listed;
+  for (QAction* action : recent->actions()) listed.append(action->data().toString());
+  QAction* entry = entry_of_file();
+  ASSERT_NE(entry, nullptr) << "the saved work is not in the recent list: "
+                            << listed.join(", ").toStdString();
+  entry->trigger();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !SpinnerShown() && CurrentWork() != nullptr && FirstNote(*CurrentWork()); },
+      kStepTimeoutMs))
+      << "the saved work did not reopen with a note";
+  const std::optional<PlacedNote> reopened = FirstNote(*CurrentWork());
+  EXPECT_EQ(reopened->start, start);
+  EXPECT_EQ(reopened->note->dur(), dur);
+  EXPECT_EQ(reopened->note->pitch(), kNotePitch);
+  EXPECT_EQ(reopened->note->lyric(), QString::fromUtf8("你"));
 }
 
 }  // namespace

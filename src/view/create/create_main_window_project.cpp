@@ -177,6 +177,8 @@ void CreateMainWindow::OpenExistWorksSuccess(const std::shared_ptr<Work>&) {
   RefreshWorksTitle();
   AudioBridge::instance()->InitCurWorks();
   presenter_->set_save_works(false);
+  // The recent menu lists every work but the open one: the work just left joins it.
+  UserWorkCenter::instance()->LoadUserWorkInfos(false);
 }
 
 void CreateMainWindow::OpenExistWorksFail(const QString& message) {
