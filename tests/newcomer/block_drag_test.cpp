@@ -1,10 +1,9 @@
 // A newcomer drags the new work's block along its row at a hand's pace.
 #include <gtest/gtest.h>
 
-#include <QTest>
 #include <QUndoStack>
-#include <algorithm>
 
+#include "hand_block_drag.h"
 #include "newcomer_fixture.h"
 #include "view/create/create_main_window.h"
 #include "view/edit/session/song_session.h"
@@ -17,11 +16,6 @@
 
 namespace cantiva::test {
 namespace {
-
-// A hand's drag: 130 px in 7 steps, 20 ms apart.
-constexpr int kDragPixels = 130;
-constexpr int kDragSteps = 7;
-constexpr int kStepMs = 20;
 
 TEST_F(NewcomerTest, ABlockDraggedAtAHandsPaceMovesInOneUndoStep) {
   SignInWithQrCode();
@@ -36,18 +30,7 @@ TEST_F(NewcomerTest, ABlockDraggedAtAHandsPaceMovesInOneUndoStep) {
   QUndoStack* history = SongSession::instance()->stack();
   const int steps_before = history->count();
 
-  // Well inside the block, away from the edges that trim it.
-  const QRectF box = block->boundingRect();
-  const QPoint from = tracks->mapFromScene(
-      block->mapToScene(QPointF(std::min(box.width() / 2, 30.0), box.center().y())));
-  QWidget* viewport = tracks->viewport();
-  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
-  for (int step = 1; step <= kDragSteps; ++step) {
-    QTest::qWait(kStepMs);
-    QTest::mouseMove(viewport, from + QPoint(kDragPixels * step / kDragSteps, 0));
-  }
-  QTest::qWait(kStepMs);
-  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, from + QPoint(kDragPixels, 0));
+  DragBlockAtAHandsPace(tracks, block);
 
   EXPECT_GT(pattern->real_pos(), start);
   EXPECT_EQ(history->count(), steps_before + 1);
