@@ -197,6 +197,12 @@ std::shared_ptr<Note> NewcomerTest::DrawNote(int from_tick, int to_tick, int pit
     return nullptr;
   }
   QTest::mouseClick(pen, Qt::LeftButton);
+  // The roll takes no gesture while the editor waits for the service's first parameters; the
+  // newcomer draws once it answers.
+  if (!WaitFor([] { return AudioControl::instance()->can_operate(); })) {
+    ADD_FAILURE() << "the roll never took gestures";
+    return nullptr;
+  }
   const auto pattern = roll->state()->pattern();
   const qsizetype before = pattern->notes().size();
   const QPoint from = RollPoint(from_tick, pitch);
