@@ -30,6 +30,9 @@ constexpr char kTemplate[] = "template_projects_v2/数星星/数星星.mela3";
 constexpr double kMaxCents = 15.0;
 constexpr char kTemplatesFolder[] = "template_projects_v2";
 constexpr int kTemplateCount = 9;
+// Each template is measured on its opening notes: the gains are the same over the whole song,
+// and nine whole songs rendered three times each take minutes under the sanitizers.
+constexpr int kOpeningNotes = 8;
 // The clip's first and last moments are left out of its loudness: the engine's resampling
 // smears its edges.
 constexpr double kEdgeSeconds = 0.1;
@@ -162,8 +165,15 @@ TEST_F(RenderToolTest, EveryTemplateSoundsAtItsTrackGains) {
     ASSERT_TRUE(voice && accompaniment);
     const auto clip = std::static_pointer_cast<AudioPattern>(accompaniment->patterns().front());
     const float voice_db = voice->volume();
+    const auto sung_pattern = std::static_pointer_cast<SingPattern>(voice->patterns().front());
+    while (sung_pattern->notes().size() > kOpeningNotes) {
+      sung_pattern->RemoveNote(sung_pattern->notes().last());
+    }
+    const auto& last = sung_pattern->notes().last();
+    clip->set_play_dur(sung_pattern->real_pos() + last->pos() + last->dur() - clip->real_pos() -
+                       clip->play_pos());
 
-    const auto full = RenderedLeft(song, folder + "/full.wav");
+    const auto full = RenderedLeft(Saved(work, folder + "/full.mela3"), folder + "/full.wav");
     accompaniment->set_mute(true);
     const auto sung = RenderedLeft(Saved(work, folder + "/sung.mela3"), folder + "/sung.wav");
     voice->set_volume(0.0f);
@@ -174,7 +184,8 @@ TEST_F(RenderToolTest, EveryTemplateSoundsAtItsTrackGains) {
     ASSERT_TRUE(clip_file.open(QIODevice::ReadOnly));
     const auto clip_alone = test::DecodeAudio(clip_file.readAll().toStdString());
     ASSERT_TRUE(clip_alone);
-    const double clip_end = work->tempo_map().TickToSeconds(clip->real_pos() + clip->real_dur());
+    const double clip_end =
+        work->tempo_map().TickToSeconds(clip->real_pos() + clip->play_pos() + clip->play_dur());
     test::DecodedAudio heard = full;
     for (size_t i = 0; i < heard.samples.size(); ++i) heard.samples[i] -= sung.samples.at(i);
     const double from = kEdgeSeconds;
