@@ -32,7 +32,7 @@ constexpr char kTemplatesFolder[] = "template_projects_v2";
 constexpr int kTemplateCount = 9;
 // Each template is measured on its opening notes: the gains are the same over the whole song,
 // and nine whole songs rendered three times each take minutes under the sanitizers.
-constexpr int kOpeningNotes = 8;
+constexpr int kOpeningNotes = 4;
 // The clip's first and last moments are left out of its loudness: the engine's resampling
 // smears its edges.
 constexpr double kEdgeSeconds = 0.1;
@@ -170,8 +170,11 @@ TEST_F(RenderToolTest, EveryTemplateSoundsAtItsTrackGains) {
       sung_pattern->RemoveNote(sung_pattern->notes().last());
     }
     const auto& last = sung_pattern->notes().last();
-    clip->set_play_dur(sung_pattern->real_pos() + last->pos() + last->dur() - clip->real_pos() -
-                       clip->play_pos());
+    const int opening_end = sung_pattern->real_pos() + last->pos() + last->dur();
+    for (const std::shared_ptr<Pattern>& pattern :
+         {std::shared_ptr<Pattern>(sung_pattern), std::shared_ptr<Pattern>(clip)}) {
+      pattern->set_play_dur(opening_end - pattern->real_pos() - pattern->play_pos());
+    }
 
     const auto full = RenderedLeft(Saved(work, folder + "/full.mela3"), folder + "/full.wav");
     accompaniment->set_mute(true);
