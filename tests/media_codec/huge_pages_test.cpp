@@ -43,20 +43,19 @@ struct Mapping {
 };
 
 TEST(HugePages, ALargeBufferIsAdvisedAndASmallOneLeftAlone) {
-  // A kernel built without transparent huge pages refuses the advice, as the helper allows.
-  if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage")) {
-    GTEST_SKIP() << "this kernel has no transparent huge pages";
-  }
   const Mapping large(std::size_t{8} << 20);
   ASSERT_NE(large.data, MAP_FAILED);
   auto* middle = static_cast<char*>(large.data) + large.bytes / 2;
   EXPECT_EQ(MappingFlags(middle).find(" hg "), std::string::npos);
-  media::AdviseHugePages(large.data, large.bytes);
-  EXPECT_NE(MappingFlags(middle).find(" hg "), std::string::npos) << MappingFlags(middle);
+  const bool advised = media::AdviseHugePages(large.data, large.bytes);
+  // A kernel built without transparent huge pages refuses the advice; one with them takes it.
+  EXPECT_EQ(advised, std::filesystem::exists("/sys/kernel/mm/transparent_hugepage"));
+  EXPECT_EQ(MappingFlags(middle).find(" hg ") != std::string::npos, advised)
+      << MappingFlags(middle);
 
   const Mapping small(std::size_t{1} << 20);
   ASSERT_NE(small.data, MAP_FAILED);
-  media::AdviseHugePages(small.data, small.bytes);
+  EXPECT_FALSE(media::AdviseHugePages(small.data, small.bytes));
   EXPECT_EQ(MappingFlags(small.data).find(" hg "), std::string::npos);
 }
 
