@@ -5,13 +5,12 @@
 // by one as before (each add re-timed the whole list). The last line gives each ratio as the
 // median round with the lowest and highest; above 1 means within the budget or faster.
 #include <QByteArray>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "alternating_rounds.h"
-#include "midi_file.h"
+#include "hostile_midi_files.h"
 #include "works/bean/tempo_map.h"
 #include "works/midi/midi_song_reader.h"
 
@@ -20,16 +19,6 @@ namespace {
 
 constexpr double kHostileFileBudgetSeconds = 2.0;
 
-QByteArray Written(const std::function<void(smf::MidiFile&)>& fill) {
-  smf::MidiFile file;
-  file.setTicksPerQuarterNote(480);
-  fill(file);
-  file.sortTracks();
-  const std::vector<uint8_t> bytes = file.encode();
-  return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                    static_cast<qsizetype>(bytes.size()));
-}
-
 struct HostileFile {
   std::string label;
   QByteArray bytes;
@@ -37,15 +26,9 @@ struct HostileFile {
 
 std::vector<HostileFile> HostileFiles() {
   return {
-      {"tempos_200000", Written([](smf::MidiFile& file) {
-         for (int i = 0; i < 200000; ++i) file.addTempo(0, i, 60.0 + i % 100);
-       })},
-      {"tracks_65535", Written([](smf::MidiFile& file) {
-         while (file.getTrackCount() < 65535) file.addTrack();
-       })},
-      {"note_ons_400000", Written([](smf::MidiFile& file) {
-         for (int i = 0; i < 400000; ++i) file.addNoteOn(0, 0, 0, 60, 100);
-       })},
+      {"tempos_200000", test::MidiWithTempos(200000)},
+      {"tracks_65535", test::MidiWithTracks(65535)},
+      {"note_ons_400000", test::MidiWithNoteOnsAtTheStart(400000)},
   };
 }
 

@@ -1,48 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <functional>
 
-#include "midi_file.h"
+#include "hostile_midi_files.h"
 #include "works/midi/midi_song_reader.h"
 
 namespace cantiva {
 namespace {
 
-// A file made by our own writer: `fill` adds its events.
-QByteArray Written(const std::function<void(smf::MidiFile&)>& fill) {
-  smf::MidiFile file;
-  file.setTicksPerQuarterNote(480);
-  fill(file);
-  file.sortTracks();
-  const std::vector<uint8_t> bytes = file.encode();
-  return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                    static_cast<qsizetype>(bytes.size()));
-}
-
-// Tempos, one a tick apart, and a note so that the file brings a pattern.
-QByteArray Tempos(int count) {
-  return Written([count](smf::MidiFile& file) {
-    for (int i = 0; i < count; ++i) file.addTempo(0, i, 60.0 + i % 100);
-    file.addNoteOn(0, 0, 0, 60, 100);
-    file.addNoteOff(0, 480, 0, 60);
-  });
-}
-
-QByteArray Tracks(int count) {
-  return Written([count](smf::MidiFile& file) {
-    while (file.getTrackCount() < count) file.addTrack();
-    file.addNoteOn(count - 1, 0, 0, 60, 100);
-    file.addNoteOff(count - 1, 480, 0, 60);
-  });
-}
-
-// Note-ons all at tick 0, never released.
-QByteArray NoteOnsAtTheStart(int count) {
-  return Written([count](smf::MidiFile& file) {
-    for (int i = 0; i < count; ++i) file.addNoteOn(0, 0, 0, 60, 100);
-  });
-}
+using test::MidiWithNoteOnsAtTheStart;
+using test::MidiWithTempos;
+using test::MidiWithTracks;
 
 struct LimitCase {
   const char* name;
@@ -71,18 +39,19 @@ TEST_P(MidiImportLimitTest, CountsPastTheLimitsAreRefusedWithTheirReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MidiImportLimitTest,
-    ::testing::Values(LimitCase{"tempos_200000", Tempos(200000), "速度变化数超过10000"},
-                      LimitCase{"tempos_10001", Tempos(kMaxMidiTempos + 1), "速度变化数超过10000"},
-                      LimitCase{"tempos_10000", Tempos(kMaxMidiTempos), ""},
-                      LimitCase{"tracks_65535", Tracks(65535), "音轨数超过10000"},
-                      LimitCase{"tracks_10000", Tracks(kMaxMidiTracks), ""},
-                      LimitCase{"note_ons_400000", NoteOnsAtTheStart(400000),
-                                "一条音轨的音符数超过10000"},
-                      LimitCase{"note_ons_10000", NoteOnsAtTheStart(kMaxMidiTrackNoteOns), ""}),
+    ::testing::Values(
+        LimitCase{"tempos_200000", MidiWithTempos(200000), "速度变化数超过10000"},
+        LimitCase{"tempos_10001", MidiWithTempos(kMaxMidiTempos + 1), "速度变化数超过10000"},
+        LimitCase{"tempos_10000", MidiWithTempos(kMaxMidiTempos), ""},
+        LimitCase{"tracks_65535", MidiWithTracks(65535), "音轨数超过10000"},
+        LimitCase{"tracks_10000", MidiWithTracks(kMaxMidiTracks), ""},
+        LimitCase{"note_ons_400000", MidiWithNoteOnsAtTheStart(400000),
+                  "一条音轨的音符数超过10000"},
+        LimitCase{"note_ons_10000", MidiWithNoteOnsAtTheStart(kMaxMidiTrackNoteOns), ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MidiImportLimits, TemposAtTheLimitAllArrive) {
-  const auto project = ReadMidiProject(Tempos(kMaxMidiTempos), MidiPlacement{});
+  const auto project = ReadMidiProject(MidiWithTempos(kMaxMidiTempos), MidiPlacement{});
   ASSERT_TRUE(project);
   EXPECT_EQ(project->tempos.size(), kMaxMidiTempos);
 }
