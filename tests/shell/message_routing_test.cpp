@@ -11,7 +11,7 @@
 
 #include "launcher/app_launcher.h"
 #include "models/module/tools_module_service.h"
-#include "view/shell/log/shell_log.h"
+#include "view/common/log/shell_log.h"
 
 Q_LOGGING_CATEGORY(lcRenderingTest, "cantiva.test.rendering")
 

@@ -8,8 +8,8 @@
 #include "models/module/undo_module_service.h"
 #include "models/util/model_log.h"
 #include "models/work/user_work_center.h"
+#include "view/common/log/shell_log.h"
 #include "view/edit/session/song_session.h"
-#include "view/shell/log/shell_log.h"
 #include "works/bean/work.h"
 
 namespace cantiva {

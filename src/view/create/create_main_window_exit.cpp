@@ -10,6 +10,7 @@
 #include "models/rendering/work_rendering_event.h"
 #include "models/telemetry/sensor_center.h"
 #include "models/util/model_log.h"
+#include "view/common/log/shell_log.h"
 #include "view/common/toast/cv_toast.h"
 #include "view/create/create_main_presenter.h"
 #include "view/create/create_main_window.h"
@@ -18,7 +19,6 @@
 #include "view/create/main_window_parts.h"
 #include "view/edit/audio/audio_bridge.h"
 #include "view/edit/audio/audio_control.h"
-#include "view/shell/log/shell_log.h"
 
 namespace cantiva {
 

@@ -14,6 +14,7 @@
 #include "models/util/model_log.h"
 #include "models/work/user_work_center.h"
 #include "view/common/file_chooser/file_chooser.h"
+#include "view/common/log/shell_log.h"
 #include "view/create/create_main_presenter.h"
 #include "view/create/create_main_window.h"
 #include "view/create/untitled_work.h"
@@ -21,7 +22,6 @@
 #include "view/dialog/edit/save_tips_dialog.h"
 #include "view/edit/audio/audio_bridge.h"
 #include "view/edit/audio/audio_control.h"
-#include "view/shell/log/shell_log.h"
 
 namespace cantiva {
 

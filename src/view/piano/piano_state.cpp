@@ -10,6 +10,7 @@
 #include "models/rendering/work_rendering_event.h"
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
+#include "view/common/log/shell_log.h"
 #include "view/edit/audio/audio_control.h"
 #include "view/piano/keys/midi_input_op.h"
 #include "view/piano/keys/note_guide_op.h"
@@ -20,7 +21,6 @@
 #include "view/piano/roll/sing_note_item.h"
 #include "view/piano/roll/text_edit_item.h"
 #include "view/piano/roll/tone_edit_item.h"
-#include "view/shell/log/shell_log.h"
 #include "view/undo/clipboard/cv_clip_board.h"
 #include "view/undo/command/push_composite.h"
 

@@ -6,6 +6,7 @@
 #include <QUndoCommand>
 #include <optional>
 
+#include "view/common/log/shell_log.h"
 #include "view/common/menu/cv_menu.h"
 #include "view/piano/piano_state.h"
 #include "view/piano/roll/edit_word_manager.h"
@@ -17,7 +18,6 @@
 #include "view/piano/roll/note_quantize.h"
 #include "view/piano/roll/roll_shortcuts.h"
 #include "view/piano/roll/sing_note_item.h"
-#include "view/shell/log/shell_log.h"
 #include "view/undo/clipboard/cv_clip_board.h"
 #include "view/undo/command/push_composite.h"
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "models/module/tools_module_service.h"
-#include "view/shell/log/shell_log.h"
+#include "view/common/log/shell_log.h"
 
 namespace cantiva {
 

@@ -1,4 +1,4 @@
-#include "view/shell/log/shell_log.h"
+#include "view/common/log/shell_log.h"
 
 #include <QThread>
 
