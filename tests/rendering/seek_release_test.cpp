@@ -4,6 +4,7 @@
 #include "models/rendering/plugins/wr_statistics_plugin.h"
 #include "models/rendering/work_rendering_keys.h"
 #include "models/rendering/wr_seek_release_handlers.h"
+#include "works/bean/work.h"
 
 namespace cantiva {
 namespace {
@@ -48,6 +49,7 @@ TEST_F(SeekReleaseTest, AReleaseEmptiesEveryStateAndAnswersReleased) {
   state_.pattern_fragment_lists.insert(PatternID(1), {state_.wait_queues.first().first()});
   state_.result_cache.Put("10_wave", std::make_shared<Nesko::Singing::WaveReply>());
   engine_.AddAISingerFragment(1, 7, {});
+  state_.target.work = std::make_shared<Work>();
   FindPlugin<WRStatisticsPlugin>(state_.plugins, WRStatisticsPlugin::kKey)->BeginStatistics();
   for (int round = 0; round < 2; ++round) {
     // The second release meets the interrupt flag the first one set.
@@ -59,6 +61,7 @@ TEST_F(SeekReleaseTest, AReleaseEmptiesEveryStateAndAnswersReleased) {
     EXPECT_FALSE(state_.result_cache.Get("10_wave"));
     EXPECT_TRUE(state_.interrupt_flag);
     EXPECT_TRUE(engine_.FragmentsOf(1, 7).isEmpty());
+    EXPECT_FALSE(state_.target.work);
     EXPECT_EQ(ResponsesOf(Response::Released).size(), round + 1);
   }
   // The measurement was dropped without an event.

@@ -40,6 +40,9 @@ void WRReleaseHandler::handle(RenderingSharedState& state,
     FindPlugin<WRReleasePlugin>(state.plugins, WRReleasePlugin::kKey)
         ->Release(state.pattern_fragment_lists, state.wait_queues, state.running_task_maps,
                   state.result_cache);
+    // The work the results went into is being closed: holding it would keep the whole old
+    // song, its result stores included, until the next request names another.
+    state.target = RenderingTarget();
   }
   SendRenderingResponse(WorkRenderingResponseEvent::Released);
 }
