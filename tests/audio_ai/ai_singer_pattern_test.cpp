@@ -36,11 +36,11 @@ TEST(AISingerPattern, OverlappingWindowsCrossFadeWithTheirOwnCurves) {
   pattern.AddFragment(later);
   pattern.AddFragment(earlier);
   const auto out = Mono(pattern, 45600, 2401);
-  const float* a = earlier->data();
-  const float* b = later->data();
-  EXPECT_FLOAT_EQ(out[0], a[45600]);  // the later fragment's gain is 0 at its window start
-  EXPECT_NEAR(out[1200], 0.0625f * a[46800] + 0.8408964f * b[1200], 1e-6f);
-  EXPECT_FLOAT_EQ(out[2400], b[2400]);  // the earlier fragment has ended at its window end
+  const auto& a = *earlier;
+  const auto& b = *later;
+  EXPECT_FLOAT_EQ(out[0], a.sample(45600));  // the later fragment's gain is 0 at its window start
+  EXPECT_NEAR(out[1200], 0.0625f * a.sample(46800) + 0.8408964f * b.sample(1200), 1e-6f);
+  EXPECT_FLOAT_EQ(out[2400], b.sample(2400));  // the earlier fragment has ended at its window end
 }
 
 // Three fragments in one block are each mixed, and the block still says so in the log.

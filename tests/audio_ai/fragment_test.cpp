@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "log_capture.h"
 #include "wav_bytes.h"
 
@@ -19,19 +22,19 @@ std::shared_ptr<audio::Fragment> ConstantFragment(int frames, double start = 0.0
 TEST(Fragment, OnlyFragmentsLongerThan2048SamplesGetEdgeRamps) {
   const auto short_one = ConstantFragment(2048);
   ASSERT_EQ(short_one->frames(), 2048);
-  EXPECT_FLOAT_EQ(short_one->data()[0], 1.0f);
-  EXPECT_FLOAT_EQ(short_one->data()[2047], 1.0f);
+  EXPECT_FLOAT_EQ(short_one->sample(0), 1.0f);
+  EXPECT_FLOAT_EQ(short_one->sample(2047), 1.0f);
 
   const auto long_one = ConstantFragment(2049);
   ASSERT_EQ(long_one->frames(), 2049);
-  EXPECT_FLOAT_EQ(long_one->data()[0], 0.0f);
-  EXPECT_FLOAT_EQ(long_one->data()[1], 1.0f / 2048 * 2048.0f / 2048);
-  EXPECT_FLOAT_EQ(long_one->data()[2048], 1.0f / 2048);
+  EXPECT_FLOAT_EQ(long_one->sample(0), 0.0f);
+  EXPECT_FLOAT_EQ(long_one->sample(1), 1.0f / 2048 * 2048.0f / 2048);
+  EXPECT_FLOAT_EQ(long_one->sample(2048), 1.0f / 2048);
 
   const auto ramped = ConstantFragment(10000);
-  EXPECT_FLOAT_EQ(ramped->data()[1024], 0.5f);
-  EXPECT_FLOAT_EQ(ramped->data()[5000], 1.0f);
-  EXPECT_FLOAT_EQ(ramped->data()[10000 - 1024], 0.5f);
+  EXPECT_FLOAT_EQ(ramped->sample(1024), 0.5f);
+  EXPECT_FLOAT_EQ(ramped->sample(5000), 1.0f);
+  EXPECT_FLOAT_EQ(ramped->sample(10000 - 1024), 0.5f);
 }
 
 TEST(Fragment, HoldsExactlyItsDurationPaddedWithSilenceAndPositionsInSamples) {
@@ -44,8 +47,43 @@ TEST(Fragment, HoldsExactlyItsDurationPaddedWithSilenceAndPositionsInSamples) {
   EXPECT_EQ(fragment.fade_end1(), 26400);
   EXPECT_EQ(fragment.fade_start2(), 69600);
   EXPECT_EQ(fragment.fade_end2(), 72000);
-  EXPECT_FLOAT_EQ(fragment.data()[20000], 1.0f);
-  EXPECT_FLOAT_EQ(fragment.data()[30000], 0.0f);
+  EXPECT_FLOAT_EQ(fragment.sample(20000), 1.0f);
+  EXPECT_FLOAT_EQ(fragment.sample(30000), 0.0f);
+}
+
+// Samples are kept in 16 bits on a step of the fragment's own: the service's 16-bit audio at its
+// own rate and constants come back exactly, anything else within the step of its peak.
+TEST(Fragment, KeepsItsSamplesWithin16BitPrecisionOfItsPeak) {
+  struct Case {
+    const char* name;
+    std::vector<float> samples;
+    double tolerance;
+  };
+  std::vector<float> sixteen_bit;
+  for (int k = -32768; k < 32768; k += 37) sixteen_bit.push_back(static_cast<float>(k) / 32768);
+  sixteen_bit.push_back(32767.0f / 32768);
+  const std::vector<float> sine = cantiva::test::Sine(440.0, kRate, 2000, 0.3f);
+  const Case cases[] = {
+      {"16-bit audio", sixteen_bit, 0.0},
+      {"loud constant", std::vector<float>(100, 3.0f), 0.0},
+      {"quiet sine", sine, 0.3 / 32767},
+      {"silence", std::vector<float>(100, 0.0f), 0.0},
+  };
+  for (const Case& c : cases) {
+    const auto bytes = cantiva::test::MakeWavBytes(c.samples, kRate);
+    const double seconds = static_cast<double>(c.samples.size()) / kRate;
+    // Short enough that no edge ramp applies.
+    ASSERT_LE(c.samples.size(), static_cast<size_t>(audio::Fragment::kEdgeRampFrames)) << c.name;
+    const audio::Fragment fragment(bytes.data(), bytes.size(), 0.0, seconds, 0, 0, 0, 0, kRate);
+    ASSERT_EQ(fragment.frames(), static_cast<int64_t>(c.samples.size())) << c.name;
+    double worst = 0.0;
+    for (size_t i = 0; i < c.samples.size(); ++i) {
+      worst = std::max(
+          worst,
+          std::abs(static_cast<double>(fragment.sample(static_cast<int64_t>(i))) - c.samples[i]));
+    }
+    EXPECT_LE(worst, c.tolerance) << c.name;
+  }
 }
 
 TEST(Fragment, UndecodableBytesGiveASilentFragment) {

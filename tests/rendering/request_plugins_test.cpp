@@ -99,15 +99,17 @@ TEST_F(RequestPluginsTest, TheSungAudioDecodesIntoAnEngineFragment) {
   SingAll(outcome);
   ASSERT_EQ(outcome.error_code, 0);
   EngineFragmentAudio audio;
-  audio.encoded = &fragment_->wave_reply_->wavedata();
+  audio.encoded = std::shared_ptr<const std::string>(fragment_->wave_reply_,
+                                                     &fragment_->wave_reply_->wavedata());
   audio.start = fragment_->GetStartInSec();
   audio.end = fragment_->GetEndInSec() - FragmentFeature::kTailSeconds;
   audio.sample_rate = 48000;
   const auto decoded = MakeEngineFragment(audio);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->frames(), static_cast<int64_t>(48000 * (audio.end - audio.start)));
-  const float* samples = decoded->data();
-  EXPECT_TRUE(std::any_of(samples, samples + decoded->frames(), [](float s) { return s != 0; }));
+  bool sounds = false;
+  for (int64_t i = 0; i < decoded->frames(); ++i) sounds |= decoded->sample(i) != 0.0f;
+  EXPECT_TRUE(sounds);
 }
 
 TEST_F(RequestPluginsTest, AFilledSlotMakesNoCall) {

@@ -283,10 +283,9 @@ void AISingerPattern::RenderMono(float* out, int offset, int count) {
     }
     const int first = std::max(offset, f.start());
     const int last = std::min(end, f.end());
-    const float* samples = f.data();
     for (int t = first; t < last; ++t) {
       const double gain = FadeInGain(f, t) * FadeOutGain(f, t);
-      out[t - offset] += static_cast<float>(gain * samples[t - f.start()]);
+      out[t - offset] += static_cast<float>(gain * f.sample(t - f.start()));
     }
   }
 }

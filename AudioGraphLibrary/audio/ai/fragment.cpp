@@ -2,22 +2,48 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "audio/engine_ids.h"
 #include "media/codec/ffmpeg_audio_decoder.h"
 
 namespace audio {
 
+namespace {
+
+constexpr double kLowestLevel = std::numeric_limits<std::int16_t>::min();
+constexpr double kHighestLevel = std::numeric_limits<std::int16_t>::max();
+
+// The smallest power of two that puts every value of [lowest, highest] within 16 bits.
+float StepFor(double lowest, double highest) {
+  const double needed = std::max(highest / kHighestLevel, lowest / kLowestLevel);
+  if (!(needed > 0.0) || !std::isfinite(needed)) return 1.0f;
+  int exponent = 0;
+  const double mantissa = std::frexp(needed, &exponent);
+  if (mantissa == 0.5) --exponent;
+  return static_cast<float>(std::ldexp(1.0, exponent));
+}
+
+}  // namespace
+
 Fragment::Fragment(const std::uint8_t* bytes, std::size_t length, double start, double end,
                    double fadeStart1, double fadeEnd1, double fadeStart2, double fadeEnd2,
                    int sampleRate)
-    : Fragment(NextEngineObjectId(), std::vector<std::uint8_t>(bytes, bytes + length),
+    : Fragment(std::make_shared<const std::string>(reinterpret_cast<const char*>(bytes), length),
+               start, end, fadeStart1, fadeEnd1, fadeStart2, fadeEnd2, sampleRate) {}
+
+Fragment::Fragment(std::shared_ptr<const std::string> encoded, double start, double end,
+                   double fadeStart1, double fadeEnd1, double fadeStart2, double fadeEnd2,
+                   int sampleRate)
+    : Fragment(NextEngineObjectId(), std::move(encoded),
                Times{start, end, fadeStart1, fadeEnd1, fadeStart2, fadeEnd2}, sampleRate) {}
 
-Fragment::Fragment(std::int64_t id, std::vector<std::uint8_t> bytes, const Times& times,
+Fragment::Fragment(std::int64_t id, std::shared_ptr<const std::string> encoded, const Times& times,
                    int sampleRate)
-    : id_(id), encoded_(std::move(bytes)), times_(times), sampleRate_(sampleRate) {
+    : id_(id), encoded_(std::move(encoded)), times_(times), sampleRate_(sampleRate) {
   decode();
 }
 
@@ -36,7 +62,8 @@ void Fragment::decode() {
 
   media::FFmpegAudioDecoder decoder;
   const AudioProperties mono{1, sampleRate_, sample_format::kFloat};
-  if (!decoder.OpenFromMemory(encoded_.data(), encoded_.size(), &mono)) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(encoded_->data());
+  if (!decoder.OpenFromMemory(bytes, encoded_->size(), &mono)) {
     LOG(ERROR) << "Open failed";
     return;
   }
@@ -44,18 +71,22 @@ void Fragment::decode() {
   const std::uint64_t count = decoder.ReadAllFrameWithDuration(&values, times_.end - times_.start);
   decoder.close();
   if (values != nullptr) {
-    samples_.assign(values, values + count);
+    store(values, count);
     std::free(values);
   }
-  const auto frames = static_cast<std::int64_t>(samples_.size());
-  end_ = start_ + static_cast<int>(frames);
-  if (frames > kEdgeRampFrames) {
-    for (int i = 0; i < kEdgeRampFrames; ++i) {
-      samples_[i] *= static_cast<float>(i) / kEdgeRampFrames;
-    }
-    for (std::int64_t k = frames - kEdgeRampFrames; k < frames; ++k) {
-      samples_[k] *= static_cast<float>(frames - k) / kEdgeRampFrames;
-    }
+  end_ = start_ + static_cast<int>(frames());
+}
+
+void Fragment::store(const float* values, std::size_t count) {
+  if (count == 0) return;
+  const auto [lowest, highest] = std::minmax_element(values, values + count);
+  step_ = StepFor(*lowest, *highest);
+  pcm_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    // Damaged audio can decode to non-finite values: they are heard as silence.
+    const float value = std::isfinite(values[i]) ? values[i] : 0.0f;
+    pcm_[i] = static_cast<std::int16_t>(std::clamp(
+        std::nearbyint(static_cast<double>(value) / step_), kLowestLevel, kHighestLevel));
   }
 }
 

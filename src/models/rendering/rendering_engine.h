@@ -1,13 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace cantiva {
 
 // A sung fragment as the pipeline hands it to the audio engine: the encoded audio and its
-// times in seconds from the pattern start.
+// times in seconds from the pattern start. The engine's fragment keeps a share of the encoded
+// bytes (of the service's reply) rather than a copy.
 struct EngineFragmentAudio {
-  const std::string* encoded = nullptr;
+  std::shared_ptr<const std::string> encoded;
   double start = 0;
   double end = 0;
   double fade_in_start = 0;

@@ -84,7 +84,9 @@ void WRCachedPlugin::ReadCacheToFragment(ResultCache& cache,
 long AddFragmentAudioToEngine(const std::shared_ptr<FragmentFeature>& fragment, int& error_code) {
   const double start = fragment->GetStartInSec();
   EngineFragmentAudio audio;
-  audio.encoded = &fragment->wave_reply_->wavedata();
+  // A share of the reply's own bytes: the engine decodes them and keeps no copy.
+  audio.encoded =
+      std::shared_ptr<const std::string>(fragment->wave_reply_, &fragment->wave_reply_->wavedata());
   audio.start = start;
   audio.end = fragment->GetEndInSec() - FragmentFeature::kTailSeconds;
   audio.fade_in_start = fragment->fade_start1_;
