@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
@@ -11,7 +13,10 @@
 #include "modal_answerer.h"
 #include "models/module/home_module_service.h"
 #include "shell_fixtures.h"
+#include "util/path_utils.h"
 #include "view/home/home_widget.h"
+#include "view/shell/cantiva_application.h"
+#include "view/shell/run_marker.h"
 
 namespace cantiva {
 namespace {
@@ -77,6 +82,22 @@ TEST_F(HomeManagerTest, AStartedEngineShowsTheWindowAndClosingItEndsWithZeroAfte
   const QList<QJsonObject> exits = SinkEvents("exit_cantiva");
   ASSERT_EQ(exits.size(), 1);
   EXPECT_TRUE(exits[0].value("properties").toObject().contains("using_time"));
+}
+
+// The shell's exit sequence, asked for by the home window, tells the next start that this run
+// ended as it should.
+TEST_F(HomeManagerTest, ClosingTheWindowRemovesTheRunMarker) {
+  const QDir marker_dir(PathUtils::getMiniDumpPathByPlatform(kCrashDumpFolder));
+  ASSERT_TRUE(QDir().mkpath(marker_dir.path()));
+  QFile marker(marker_dir.filePath(kRunMarkerName));
+  ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+  marker.close();
+  HomeManager manager;
+  auto* home = new HomeWidget();
+  manager.SetModuleWidget(home);
+  manager.SetEngineStarter([] { return true; });
+  EXPECT_EQ(ShowHomeAndRun([&] { home->close(); }), 0);
+  EXPECT_FALSE(QFile::exists(marker.fileName()));
 }
 
 }  // namespace

@@ -10,15 +10,13 @@
 #include <QVBoxLayout>
 
 #include "models/account/user_account.h"
-#include "models/hub/model_provider.h"
 #include "models/module/home_module_service.h"
 #include "models/telemetry/sensor_center.h"
 #include "view/common/clock/ui_clock.h"
+#include "view/common/contract/program_exit.h"
 #include "view/common/theme/theme.h"
-#include "view/common/toast/cv_toast.h"
 #include "view/common/util/screen_util.h"
 #include "view/dialog/login/black_user_dialog.h"
-#include "view/edit/audio/audio_bridge.h"
 #include "view/home/app_banner_widget.h"
 #include "view/home/login_button.h"
 #include "view/home/saved_export_settings.h"
@@ -223,11 +221,8 @@ void HomeWidget::ExitSensorSuccess() {
   disconnect(SensorCenter::instance(), &SensorCenter::ExitSensorSuccess, this,
              &HomeWidget::ExitSensorSuccess);
   HideLoading();
-  emit ModelProvider::instance()->SnRelease();
-  CvToast::instance()->release();
-  AudioBridge::instance()->DestroyAudioSdk();
   deleteLater();
-  QCoreApplication::exit(0);
+  ProgramExit::Exit();
 }
 
 }  // namespace cantiva

@@ -23,8 +23,8 @@ class UiTimer;
 // start-up questions one after another (crash report, update, restoration of a crashed
 // work), lets every user-started open pass one gate (no open while a login refresh runs or
 // while nobody is signed in; the creation notice before a user's first open) and hands the
-// chosen work to the editor window. Closing it ends the program through the analytics exit
-// handshake.
+// chosen work to the editor window. Closing it waits for the analytics exit handshake, then
+// asks the shell to end the program.
 class HomeWidget : public QWidget, public HomeWidgetContract::ViewInterface {
   Q_OBJECT
 

@@ -15,6 +15,7 @@
 #include "models/work/user_work_center.h"
 #include "util/path_utils.h"
 #include "util/single_instance.h"
+#include "view/common/contract/program_exit.h"
 #include "view/common/log/shell_log.h"
 #include "view/common/toast/cv_toast.h"
 #include "view/create/open_editor_window.h"
@@ -51,12 +52,13 @@ CantivaApplication::CantivaApplication(int& argc, char** argv) : QApplication(ar
   setApplicationName("Cantiva3");
   setDesktopFileName(QString::fromUtf8("Tunevale·Cantiva"));
   setApplicationVersion(kAppVersion);
+  ProgramExit::Install(&CantivaApplication::ExitApp, &CantivaApplication::ExitAppWithError);
   // Before any dialog: Qt's own file and colour dialogs speak the window's language.
   const QString translation_error = InstallQtTranslations(*this);
   if (!translation_error.isEmpty()) qWarning("%s", qPrintable(translation_error));
 }
 
-CantivaApplication::~CantivaApplication() = default;
+CantivaApplication::~CantivaApplication() { ProgramExit::Install(nullptr, nullptr); }
 
 bool CantivaApplication::InitCantiva(int argc, char** argv, const QString& version) {
   lock_file_ =

@@ -12,7 +12,6 @@ namespace cantiva {
 inline constexpr char kAppVersion[] = "1.2.2";
 inline constexpr char kSingleInstanceLockName[] = "cantiva.lock";
 inline constexpr char kCrashDumpFolder[] = "mac";
-inline constexpr int kExitStatusError = 1;
 
 // Whether a start with |version| continues while another instance holds the lock.
 bool VersionAllowsParallelInstances(const QString& version);
@@ -35,7 +34,8 @@ class CantivaApplication : public QApplication {
   void RemoveInvalidTruck();
 
   // End the event loop after releasing the providers, the toast and the audio engine:
-  // with 0, or (after the launch analytics event, flushed at once) with 1.
+  // with 0, or (after the launch analytics event, flushed at once) with 1. The windows
+  // beneath the shell ask for them through ProgramExit, which the application object installs.
   static void ExitApp();
   static void ExitAppWithError(bool is_successful, const QString& reason);
 
