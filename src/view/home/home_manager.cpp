@@ -6,9 +6,9 @@
 #include "models/local/setting_keys.h"
 #include "models/module/home_module_service.h"
 #include "models/telemetry/sensor_center.h"
+#include "view/common/contract/program_exit.h"
 #include "view/edit/audio/audio_bridge.h"
 #include "view/home/home_widget.h"
-#include "view/shell/cantiva_application.h"
 
 namespace cantiva {
 
@@ -42,7 +42,7 @@ void HomeManager::SlShowHomePage() {
                   QString::fromUtf8("AudioSDK加载失败！请检查是否接入音频输出设备"),
                   QMessageBox::Ok);
   box.exec();
-  CantivaApplication::ExitAppWithError(false, "Init audio sdk failed.");
+  ProgramExit::ExitWithError(false, "Init audio sdk failed.");
 }
 
 }  // namespace cantiva

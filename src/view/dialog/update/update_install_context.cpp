@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "util/single_instance.h"
-#include "view/shell/cantiva_application.h"
+#include "view/common/contract/program_exit.h"
 
 namespace cantiva {
 
@@ -13,7 +13,7 @@ UpdateInstallContext* UpdateInstallContext::instance() {
 
 UpdateInstallContext::UpdateInstallContext()
     : make_installer(&self_update::MakePlatformInstaller),
-      exit_app(&CantivaApplication::ExitApp),
+      exit_app(&ProgramExit::Exit),
       program_folder(&QCoreApplication::applicationDirPath) {}
 
 }  // namespace cantiva
