@@ -7,7 +7,7 @@
 #include <QRectF>
 #include <memory>
 
-#include "view/piano/point_list.h"
+#include "view/canvas/point_list.h"
 
 class QGraphicsScene;
 class QGraphicsSceneMouseEvent;

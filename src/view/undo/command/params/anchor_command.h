@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/piano/point_list.h"
+#include "view/canvas/point_list.h"
 #include "view/undo/command/cv_undo_cmd.h"
 
 class QGraphicsScene;

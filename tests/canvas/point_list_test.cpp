@@ -1,4 +1,4 @@
-#include "view/piano/point_list.h"
+#include "view/canvas/point_list.h"
 
 #include <gtest/gtest.h>
 
