@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "view/actions/editor_action.h"
 #include "view/dialog/shortcut/item_short_cut_key_show.h"
 
 namespace cantiva {
@@ -70,6 +71,23 @@ TEST_F(ShortcutListTest, KeyTextsAreTheNativeTextsPrepared) {
   EXPECT_EQ(Row(0)->entry().second, ctrl_k);
   EXPECT_EQ(Row(0)->findChild<QLabel*>("key_label")->text(), ctrl_k);
   EXPECT_EQ(Row(0)->findChild<QLabel*>("name_label")->text(), "虚拟键盘");
+}
+
+TEST_F(ShortcutListTest, ShowsTheListedActionsWithTheKeysTheyAreBoundTo) {
+  int row = 0;
+  for (const ShortcutListRow& listed : ShortcutListRows()) {
+    const EditorAction& action = Action(listed.id);
+    SCOPED_TRACE(action.name);
+    ASSERT_NE(Row(row), nullptr);
+    QString key = action.ListKeyText();
+    EXPECT_EQ(Row(row)->entry(), ShortcutKeyShowDialog::generatePairData(action.ListText(), key));
+    ++row;
+    if (listed.ends_group) {
+      EXPECT_EQ(Row(row), nullptr);
+      ++row;
+    }
+  }
+  EXPECT_EQ(row, list()->count());
 }
 
 }  // namespace

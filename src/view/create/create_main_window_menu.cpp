@@ -1,6 +1,6 @@
 // The editor window's menu bar: seven menus whose items forward to the clipboard and undo
 // buses, the transport's import and export signals, the track bus, the docks, the dialogs and
-// the open and save flow.
+// the open and save flow. Texts and keys of the items come from the table of editor actions.
 #include <QAction>
 #include <QDockWidget>
 #include <QMenu>
@@ -18,6 +18,7 @@
 #include "models/telemetry/sensor_center.h"
 #include "models/work/user_work_center.h"
 #include "url_opener/url_opener.h"
+#include "view/actions/action_binding.h"
 #include "view/create/create_main_presenter.h"
 #include "view/create/create_main_window.h"
 #include "view/create/main_window_parts.h"
@@ -61,10 +62,10 @@ void SetDockShown(QDockWidget* dock, bool show, const std::function<void()>& bef
 
 // A checkable item whose check mark follows |dock|'s visibility; checking shows the dock,
 // unchecking hides it.
-QAction* AddDockItem(QMenu* menu, const QString& text, QDockWidget* dock,
+QAction* AddDockItem(QMenu* menu, ActionId id, QDockWidget* dock,
                      const std::function<void()>& before_show = {},
                      const std::function<void()>& after_show = {}) {
-  QAction* item = menu->addAction(text);
+  QAction* item = AddActionItem(menu, id);
   item->setCheckable(true);
   QObject::connect(dock, &QDockWidget::visibilityChanged, item, &QAction::setChecked);
   QObject::connect(item, &QAction::triggered, dock, [dock, before_show, after_show](bool checked) {
@@ -87,15 +88,15 @@ void CreateMainWindow::SetupMenu() {
 
 void CreateMainWindow::SetupAppMenu() {
   QMenu* menu = menuBar()->addMenu(tr("Tunevale·Cantiva"));
-  QAction* about = menu->addAction(tr("关于Tunevale · Cantiva"), this, [this] {
+  QAction* about = AddActionItem(menu, ActionId::kAbout, this, [this] {
     auto* dialog = new AboutCvDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
   });
-  QAction* preferences = menu->addAction(tr("偏好设置"), QKeySequence::Preferences, this, [this] {
+  QAction* preferences = AddActionItem(menu, ActionId::kPreferences, this, [this] {
     OpenWindowModal(new PreferencesSettingDialog(this, false));
   });
-  QAction* home = menu->addAction(tr("软件官网"), this, [] { OpenPage(kProductHomeUrl); });
+  QAction* home = AddActionItem(menu, ActionId::kHomePage, this, [] { OpenPage(kProductHomeUrl); });
   for (QAction* item : {about, preferences, home}) {
     item->setMenuRole(QAction::ApplicationSpecificRole);
   }
@@ -103,34 +104,32 @@ void CreateMainWindow::SetupAppMenu() {
 
 void CreateMainWindow::SetupFileMenu() {
   QMenu* menu = menuBar()->addMenu(tr("文件"));
-  menu->addAction(tr("新建"), QKeySequence::New, this, [this] { BeginReplacingWork(kPendingNew); });
-  menu->addAction(tr("打开工程"), QKeySequence::Open, this,
-                  [this] { BeginReplacingWork(kPendingOpen); });
+  AddActionItem(menu, ActionId::kNewWork, this, [this] { BeginReplacingWork(kPendingNew); });
+  AddActionItem(menu, ActionId::kOpenWork, this, [this] { BeginReplacingWork(kPendingOpen); });
   recent_menu_ = new QMenu(QStringLiteral("最近打开"), menu);
   menu->addMenu(recent_menu_);
-  menu->addAction(tr("保存"), QKeySequence::Save, this, [this] {
+  AddActionItem(menu, ActionId::kSave, this, [this] {
     pending_action_ = kPendingNone;
     SaveWorks();
   });
-  menu->addAction(tr("另存为"), QKeySequence::SaveAs, this, [this] {
+  AddActionItem(menu, ActionId::kSaveAs, this, [this] {
     pending_action_ = kPendingNone;
     SaveWorksToLocal(true);
   });
   menu->addSeparator();
   AudioControl* control = AudioControl::instance();
   QMenu* import = new QMenu(tr("导入"), this);
-  import->addAction(tr("导入音频"), control, &AudioControl::ImportAudio);
-  import->addAction(tr("导入midi"), control, &AudioControl::ImportMidi);
+  AddActionItem(import, ActionId::kImportAudio, control, &AudioControl::ImportAudio);
+  AddActionItem(import, ActionId::kImportMidi, control, &AudioControl::ImportMidi);
   menu->addMenu(import);
   QMenu* export_menu = new QMenu(QStringLiteral("导出"), this);
-  export_menu->addAction(tr("导出音频"), control, &AudioControl::ExportAudio);
-  export_menu->addAction(tr("导出midi"), control, &AudioControl::ExportMidi);
+  AddActionItem(export_menu, ActionId::kExportAudio, control, &AudioControl::ExportAudio);
+  AddActionItem(export_menu, ActionId::kExportMidi, control, &AudioControl::ExportMidi);
   menu->addMenu(export_menu);
   menu->addSeparator();
   // Leaving by the menu runs what closing the window runs, the unsaved prompt first. Its role
   // moves it to the application menu on macOS.
-  QAction* quit =
-      menu->addAction(tr("退出"), QKeySequence(Qt::CTRL | Qt::Key_Q), this, [this] { close(); });
+  QAction* quit = AddActionItem(menu, ActionId::kQuit, this, [this] { close(); });
   quit->setMenuRole(QAction::QuitRole);
 }
 
@@ -138,28 +137,23 @@ void CreateMainWindow::SetupEditMenu() {
   QMenu* menu = menuBar()->addMenu(tr("编辑"));
   CvClipBoard* clipboard = CvClipBoard::instance();
   UndoModuleService* undo_bus = UndoModuleService::instance();
-  menu->addAction(tr("全选"), QKeySequence::SelectAll, clipboard, &CvClipBoard::SelectAll);
-  menu->addAction(tr("取消选择"), QKeySequence::Cancel, clipboard, &CvClipBoard::DeSelect);
+  AddActionItem(menu, ActionId::kSelectAll, clipboard, &CvClipBoard::SelectAll);
+  AddActionItem(menu, ActionId::kDeselect, clipboard, &CvClipBoard::DeSelect);
   menu->addSeparator();
-  QAction* undo =
-      menu->addAction(tr("撤销"), QKeySequence::Undo, undo_bus, &UndoModuleService::Undo);
-  QAction* redo =
-      menu->addAction(tr("恢复"), QKeySequence::Redo, undo_bus, &UndoModuleService::Redo);
+  QAction* undo = AddActionItem(menu, ActionId::kUndo, undo_bus, &UndoModuleService::Undo);
+  QAction* redo = AddActionItem(menu, ActionId::kRedo, undo_bus, &UndoModuleService::Redo);
   undo->setEnabled(false);
   redo->setEnabled(false);
   connect(undo_bus, &UndoModuleService::CanUndoChanged, undo, &QAction::setEnabled);
   connect(undo_bus, &UndoModuleService::CanRedoChanged, redo, &QAction::setEnabled);
   menu->addSeparator();
-  QAction* cut = menu->addAction(tr("剪切"), QKeySequence::Cut, clipboard, &CvClipBoard::Cut);
-  QAction* copy = menu->addAction(tr("复制"), QKeySequence::Copy, clipboard, &CvClipBoard::Copy);
-  QAction* paste = menu->addAction(tr("粘贴"), QKeySequence::Paste, clipboard, &CvClipBoard::Paste);
-  QAction* clone = menu->addAction(tr("克隆"), clipboard, &CvClipBoard::Clone);
-  clone->setShortcut(QKeySequence(tr("Ctrl+D", "Clone")));
-  QAction* remove = menu->addAction(tr("删除"), clipboard, &CvClipBoard::Delete);
-  remove->setShortcuts({QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)});
+  QAction* cut = AddActionItem(menu, ActionId::kCut, clipboard, &CvClipBoard::Cut);
+  QAction* copy = AddActionItem(menu, ActionId::kCopy, clipboard, &CvClipBoard::Copy);
+  QAction* paste = AddActionItem(menu, ActionId::kPaste, clipboard, &CvClipBoard::Paste);
+  QAction* clone = AddActionItem(menu, ActionId::kClone, clipboard, &CvClipBoard::Clone);
+  QAction* remove = AddActionItem(menu, ActionId::kDelete, clipboard, &CvClipBoard::Delete);
   menu->addSeparator();
-  QAction* split = menu->addAction(tr("分割"), clipboard, &CvClipBoard::Split);
-  split->setShortcut(QKeySequence(tr("Ctrl+E", "Split")));
+  QAction* split = AddActionItem(menu, ActionId::kSplit, clipboard, &CvClipBoard::Split);
   connect(clipboard, &CvClipBoard::RefreshOperateCanUse, this,
           [clipboard, cut, copy, paste, clone, remove, split] {
             const bool other = clipboard->CanOtherOperate();
@@ -172,12 +166,13 @@ void CreateMainWindow::SetupEditMenu() {
 void CreateMainWindow::SetupTrackMenu() {
   QMenu* menu = menuBar()->addMenu(tr("轨道"));
   TrackModuleService* tracks = TrackModuleService::instance();
-  menu->addAction(tr("新建演唱轨"), tracks,
-                  [tracks] { emit tracks->SnCreateNewSingerTrackByMenu(false, QString()); });
-  menu->addAction(tr("新建音频轨"), tracks, &TrackModuleService::SnCreateNewAudioTrackByMenu);
+  AddActionItem(menu, ActionId::kNewSingerTrack, tracks,
+                [tracks] { emit tracks->SnCreateNewSingerTrackByMenu(false, QString()); });
+  AddActionItem(menu, ActionId::kNewAudioTrack, tracks,
+                &TrackModuleService::SnCreateNewAudioTrackByMenu);
   if (SingerCenter::instance()->HasRapSinger()) {
-    menu->addAction(tr("新建说唱轨"), tracks,
-                    [tracks] { emit tracks->SnCreateNewSingerTrackByMenu(true, QString()); });
+    AddActionItem(menu, ActionId::kNewRapTrack, tracks,
+                  [tracks] { emit tracks->SnCreateNewSingerTrackByMenu(true, QString()); });
   }
 }
 
@@ -187,18 +182,18 @@ void CreateMainWindow::SetupViewMenu() {
   TopBarModuleService* top_bar = TopBarModuleService::instance();
   CreateModuleService* create = CreateModuleService::instance();
 
-  AddDockItem(menu, QStringLiteral("歌手列表"), singer_dock_);
+  AddDockItem(menu, ActionId::kSingerDock, singer_dock_);
   connect(singer_dock_, &QDockWidget::visibilityChanged, top_bar,
           &TopBarModuleService::SingerDockShowOrHide);
   connect(create, &CreateModuleService::SnShowOrHideSingerDock, singer_dock_,
           &QDockWidget::setVisible);
 
-  AddDockItem(menu, QStringLiteral("历史记录"), history_dock_,
+  AddDockItem(menu, ActionId::kHistoryDock, history_dock_,
               [sensor] { sensor->SendClickHistory(); });
 
   if (material_dock_ != nullptr) {
     const std::function<void()> click = [sensor] { sensor->SendClickMaterial(); };
-    AddDockItem(menu, tr("素材库"), material_dock_, click);
+    AddDockItem(menu, ActionId::kMaterialDock, material_dock_, click);
     connect(material_dock_, &QDockWidget::visibilityChanged, top_bar,
             &TopBarModuleService::MaterialDockShowOrHide);
     QDockWidget* dock = material_dock_;
@@ -206,20 +201,18 @@ void CreateMainWindow::SetupViewMenu() {
             [dock, click](bool show) { SetDockShown(dock, show, click, {}); });
   }
   if (chat_dock_ != nullptr) {
-    AddDockItem(menu, QStringLiteral("聊天"), chat_dock_, {},
-                [sensor] { sensor->SendClickChat(); });
+    AddDockItem(menu, ActionId::kChatDock, chat_dock_, {}, [sensor] { sensor->SendClickChat(); });
     connect(chat_dock_, &QDockWidget::visibilityChanged, top_bar,
             &TopBarModuleService::ChatDockShowOrHide);
     connect(create, &CreateModuleService::SnShowOrHideChatDock, this,
             &CreateMainWindow::ShowOrHideChatDockByService);
   }
 
-  keyboard_action_ = menu->addAction(tr("虚拟键盘"));
+  keyboard_action_ = AddActionItem(menu, ActionId::kKeyboard);
   keyboard_action_->setCheckable(true);
-  keyboard_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
   connect(keyboard_action_, &QAction::triggered, this, &CreateMainWindow::ShowKeyboard);
 
-  QAction* lanes = menu->addAction(tr("曲速、拍号、调号"));
+  QAction* lanes = AddActionItem(menu, ActionId::kControlLanes);
   lanes->setCheckable(true);
   connect(lanes, &QAction::triggered, this, [](bool checked) {
     ModelProvider::instance()->LocalReqPutData(settings::kGroupPreferences,
@@ -260,11 +253,11 @@ void CreateMainWindow::ShowOrHideChatDockByService(bool show) {
 
 void CreateMainWindow::SetupToolsMenu() {
   QMenu* menu = menuBar()->addMenu(tr("工具"));
-  menu->addAction(tr("人声伴奏分离"), this, [this] { WaveSplit(QString(), QString()); });
-  menu->addAction(tr("手动测速"), this,
-                  [this] { MainWindowParts::instance()->open_manual_speed_dialog(this); });
-  menu->addAction(tr("人声转midi"), this, [this] { DryToMidi(QString(), nullptr); });
-  menu->addAction(tr("修改人声转换地址"), this, [this] {
+  AddActionItem(menu, ActionId::kSeparateVocals, this, [this] { WaveSplit(QString(), QString()); });
+  AddActionItem(menu, ActionId::kManualTempo, this,
+                [this] { MainWindowParts::instance()->open_manual_speed_dialog(this); });
+  AddActionItem(menu, ActionId::kVocalToMidi, this, [this] { DryToMidi(QString(), nullptr); });
+  AddActionItem(menu, ActionId::kVocalToMidiAddress, this, [this] {
     auto* dialog = new OpEditDialog(this);
     dialog->setTitle(kA2MUrlTitle);
     connect(dialog, &OpEditDialog::ConfirmContent, LogCenter::instance(),
@@ -275,13 +268,14 @@ void CreateMainWindow::SetupToolsMenu() {
 
 void CreateMainWindow::SetupHelpMenu() {
   QMenu* menu = menuBar()->addMenu(tr("帮助"));
-  menu->addAction(tr("授权文档"), this, [] { OpenPage(kAuthorizationDocUrl); });
-  menu->addAction(tr("用户反馈"), this, [] { RunModal(new FeedbackDialog()); });
-  menu->addAction(tr("快捷键"), this, [] { RunModal(new ShortcutKeyShowDialog()); });
-  menu->addAction(tr("功能介绍"), this, &CreateMainWindow::ShowBeginnerGuide);
-  menu->addAction(tr("使用教程"), this, [] { OpenPage(kTutorialUrl); });
-  menu->addAction(tr("常见问题"), this, [] { OpenPage(kFaqDocUrl); });
-  menu->addAction(tr("网络诊断"), this, [this] { OpenWindowModal(new DiagnosisDialog(this)); });
+  AddActionItem(menu, ActionId::kLicenceDocument, this, [] { OpenPage(kAuthorizationDocUrl); });
+  AddActionItem(menu, ActionId::kFeedback, this, [] { RunModal(new FeedbackDialog()); });
+  AddActionItem(menu, ActionId::kShortcutList, this, [] { RunModal(new ShortcutKeyShowDialog()); });
+  AddActionItem(menu, ActionId::kBeginnerGuide, this, &CreateMainWindow::ShowBeginnerGuide);
+  AddActionItem(menu, ActionId::kTutorial, this, [] { OpenPage(kTutorialUrl); });
+  AddActionItem(menu, ActionId::kFaq, this, [] { OpenPage(kFaqDocUrl); });
+  AddActionItem(menu, ActionId::kNetworkDiagnosis, this,
+                [this] { OpenWindowModal(new DiagnosisDialog(this)); });
   examples_menu_ = new QMenu(tr("示例工程"), menu);
   menu->addMenu(examples_menu_);
 }

@@ -16,6 +16,7 @@
 #include "models/module/undo_module_service.h"
 #include "models/work/user_work_center.h"
 #include "util/path_utils.h"
+#include "view/actions/action_binding.h"
 #include "view/common/tooltip/cv_tool_tiper.h"
 #include "view/create/top_bar/top_bar_parts.h"
 #include "view/create/top_bar/top_bar_presenter.h"
@@ -54,10 +55,8 @@ QList<QObject*> TopToolBar::WatchedObjects() const {
 }
 
 void TopToolBar::InitView() {
-  auto* space = new QShortcut(QKeySequence(Qt::Key_Space), this);
-  space->setContext(Qt::ApplicationShortcut);
-  space->setAutoRepeat(false);
-  connect(space, &QShortcut::activated, form_.play_or_pause_btn_, &QPushButton::click);
+  connect(BindShortcut(ActionId::kPlayPause, this), &QShortcut::activated, form_.play_or_pause_btn_,
+          &QPushButton::click);
 
   AudioControl* control = AudioControl::instance();
   connect(control, &AudioControl::ExportAudio, this, &TopToolBar::ExportAudio);

@@ -6,6 +6,7 @@
 #include <QTimeEdit>
 
 #include "models/work/user_work_center.h"
+#include "view/actions/action_binding.h"
 #include "view/create/top_bar/top_tool_bar.h"
 #include "view/edit/audio/audio_control.h"
 #include "works/bean/work.h"
@@ -127,10 +128,7 @@ void TopToolBar::VSTStateChanged(bool play_state_changed) {
 }
 
 void TopToolBar::InitMidiRecord() {
-  auto* zero = new QShortcut(QKeySequence(Qt::Key_0), this);
-  zero->setContext(Qt::ApplicationShortcut);
-  zero->setAutoRepeat(false);
-  connect(zero, &QShortcut::activated, this, [this] {
+  connect(BindShortcut(ActionId::kRecordMidi, this), &QShortcut::activated, this, [this] {
     form_.record_midi_btn_->setChecked(Control()->IsMidiInput());
     form_.record_midi_btn_->click();
   });

@@ -3,14 +3,14 @@
 #include <QDialog>
 #include <QString>
 #include <utility>
-#include <vector>
 
 class QListWidget;
 
 namespace cantiva {
 
 // A read-only list of the editor's keyboard shortcuts in seven groups, in the platform's own
-// notation of the keys. Built whole in the constructor; deleted when closed.
+// notation of the keys: the rows of the editor actions' shortcut list, with the names and keys
+// their actions are bound with. Built whole in the constructor; deleted when closed.
 class ShortcutKeyShowDialog : public QDialog {
   Q_OBJECT
 
@@ -26,7 +26,8 @@ class ShortcutKeyShowDialog : public QDialog {
 
  private:
   void initData();
-  void addItem(const std::vector<Entry>& entries);
+  // Appends one row, and a separator after it when it ends a group.
+  void addItem(const Entry& entry, bool ends_group);
 
   QListWidget* list_;
 };

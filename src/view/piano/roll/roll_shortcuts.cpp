@@ -1,8 +1,8 @@
 #include "view/piano/roll/roll_shortcuts.h"
 
-#include <QCoreApplication>
 #include <QShortcut>
 
+#include "view/actions/action_binding.h"
 #include "view/edit/audio/audio_control.h"
 #include "view/piano/piano_state.h"
 #include "view/piano/roll/edit_word_manager.h"
@@ -13,33 +13,25 @@ namespace cantiva {
 
 RollShortcuts::RollShortcuts(PianoState* state, QWidget* view)
     : QObject(view), state_(state), view_(view) {
-  // Return and Enter both.
-  enter_ = AddKey(QKeySequence::keyBindings(QKeySequence::InsertParagraphSeparator),
-                  &RollShortcuts::EditFirstSelectedLyric);
-  quantize_ = new QShortcut(QKeySequence(Qt::Key_K), view_);
-  quantize_->setContext(Qt::WidgetShortcut);
+  enter_ = AddKey(ActionId::kEditLyric, &RollShortcuts::EditFirstSelectedLyric);
+  quantize_ = BindShortcut(ActionId::kQuantize, view_);
   connect(quantize_, &QShortcut::activated, state_, &PianoState::QuanTizeSelectedNotes);
-  AddKey({QKeySequence(Qt::Key_V)}, &RollShortcuts::ToggleBreath);
-  const QKeySequence shift_up(
-      QCoreApplication::translate("PianoState", "Shift+Up", "Note Move Up"));
-  const QKeySequence shift_down(
-      QCoreApplication::translate("PianoState", "Shift+Down", "Note Move Down"));
+  AddKey(ActionId::kBreath, &RollShortcuts::ToggleBreath);
   const struct {
-    QKeySequence keys;
+    ActionId action;
     int pitch_step;
-  } pitch_keys[] = {{QKeySequence(Qt::Key_Up), 1},
-                    {shift_up, kOctave},
-                    {QKeySequence(Qt::Key_Down), -1},
-                    {shift_down, -kOctave}};
+  } pitch_keys[] = {{ActionId::kPitchUp, 1},
+                    {ActionId::kOctaveUp, kOctave},
+                    {ActionId::kPitchDown, -1},
+                    {ActionId::kOctaveDown, -kOctave}};
   for (const auto& key : pitch_keys) {
-    auto* shortcut = new QShortcut(key.keys, view_);
-    shortcut->setContext(Qt::WidgetShortcut);
+    QShortcut* shortcut = BindShortcut(key.action, view_);
     connect(shortcut, &QShortcut::activated, this,
             [this, step = key.pitch_step] { state_->SelectNoteItemMove(0, step, true); });
     selection_keys_.append(shortcut);
   }
-  selection_keys_.append(AddKey({QKeySequence(Qt::Key_Left)}, &RollShortcuts::StepLeft));
-  selection_keys_.append(AddKey({QKeySequence(Qt::Key_Right)}, &RollShortcuts::StepRight));
+  selection_keys_.append(AddKey(ActionId::kStepLeft, &RollShortcuts::StepLeft));
+  selection_keys_.append(AddKey(ActionId::kStepRight, &RollShortcuts::StepRight));
 
   EditWordManager* editor = EditWordManager::instance();
   connect(editor, &EditWordManager::EditModeChanged, this,
@@ -53,11 +45,9 @@ RollShortcuts::RollShortcuts(PianoState* state, QWidget* view)
   RefreshSelectionKeys();
 }
 
-QShortcut* RollShortcuts::AddKey(const QList<QKeySequence>& keys, void (RollShortcuts::*action)()) {
-  auto* shortcut = new QShortcut(view_);
-  shortcut->setKeys(keys);
-  shortcut->setContext(Qt::WidgetShortcut);
-  connect(shortcut, &QShortcut::activated, this, action);
+QShortcut* RollShortcuts::AddKey(ActionId action, void (RollShortcuts::*handler)()) {
+  QShortcut* shortcut = BindShortcut(action, view_);
+  connect(shortcut, &QShortcut::activated, this, handler);
   return shortcut;
 }
 

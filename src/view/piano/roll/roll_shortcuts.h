@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QKeySequence>
 #include <QList>
 #include <QObject>
+
+#include "view/actions/editor_action.h"
 
 class QShortcut;
 class QWidget;
@@ -11,10 +12,11 @@ namespace cantiva {
 
 class PianoState;
 
-// The keys of the roll's view, active only while the view has the focus: Return opens the
-// lyric editor on the first selected note, K quantizes, V adds or removes a breath, Up and
-// Down (with Shift an octave) move the selection's pitch, and Left and Right step the
-// selection of a lone note or move several notes by a grid cell. The selection keys are
+// The keys of the roll's view (the editor actions of the roll's context), active only while
+// the view has the focus: Return opens the lyric editor on the first selected note, K
+// quantizes, V adds or removes a breath, Up and Down (with Shift an octave) move the
+// selection's pitch, and Left and Right step the selection of a lone note or move several
+// notes by a grid cell. The selection keys are
 // enabled only while notes are selected, Return only outside lyric editing, K only while no
 // MIDI recording is prepared or running and the on-screen keyboard is hidden.
 class RollShortcuts : public QObject {
@@ -26,7 +28,7 @@ class RollShortcuts : public QObject {
   RollShortcuts(PianoState* state, QWidget* view);
 
  private:
-  QShortcut* AddKey(const QList<QKeySequence>& keys, void (RollShortcuts::*action)());
+  QShortcut* AddKey(ActionId action, void (RollShortcuts::*handler)());
   void RefreshSelectionKeys();
   void EditFirstSelectedLyric();
   void ToggleBreath();

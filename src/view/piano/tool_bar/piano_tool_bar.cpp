@@ -10,6 +10,7 @@
 #include "models/module/track_module_service.h"
 #include "models/module/undo_module_service.h"
 #include "models/telemetry/sensor_center.h"
+#include "view/actions/action_binding.h"
 #include "view/common/tooltip/cv_tool_tiper.h"
 #include "view/edit/audio/audio_control.h"
 #include "view/edit/session/song_edits.h"
@@ -21,11 +22,6 @@
 namespace cantiva {
 
 namespace {
-
-// The keys of the snap switch: the back-quote and, on keyboards that have it there, the
-// middle dot.
-constexpr int kBackQuoteKey = 0x60;
-constexpr int kMiddleDotKey = 0xB7;
 
 void Tip(QWidget* widget, const QString& main_text, const QString& sub_text = QString()) {
   new CvToolTiper(widget, CvToolTip::kDark, main_text, sub_text);
@@ -63,10 +59,8 @@ PianoToolBar::~PianoToolBar() {
 
 SongEdits& PianoToolBar::edits() { return SongSession::instance()->edits(); }
 
-QShortcut* PianoToolBar::ClickShortcut(const QList<QKeySequence>& keys, QPushButton* button) {
-  auto* shortcut = new QShortcut(this);
-  shortcut->setKeys(keys);
-  shortcut->setContext(Qt::WindowShortcut);
+QShortcut* PianoToolBar::ClickShortcut(ActionId action, QPushButton* button) {
+  QShortcut* shortcut = BindShortcut(action, this);
   connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
   return shortcut;
 }
@@ -139,11 +133,11 @@ void PianoToolBar::InitSingMethod() {
 
 void PianoToolBar::RegisterShortCut() {
   letter_shortcuts_ = {
-      ClickShortcut({QKeySequence(Qt::Key_Q)}, form_->pitch_btn_),
-      ClickShortcut({QKeySequence(kBackQuoteKey), QKeySequence(kMiddleDotKey)}, form_->adsorb_btn),
-      ClickShortcut({QKeySequence(Qt::Key_W)}, form_->phone_btn_),
-      ClickShortcut({QKeySequence(Qt::Key_E)}, form_->params_btn_),
-      ClickShortcut({QKeySequence(Qt::Key_T)}, form_->triplets_btn),
+      ClickShortcut(ActionId::kPitchMode, form_->pitch_btn_),
+      ClickShortcut(ActionId::kSnap, form_->adsorb_btn),
+      ClickShortcut(ActionId::kPhoneMode, form_->phone_btn_),
+      ClickShortcut(ActionId::kParamsMode, form_->params_btn_),
+      ClickShortcut(ActionId::kTriplets, form_->triplets_btn),
   };
   connect(AudioControl::instance(), &AudioControl::MidiRecordStatus, this, [this] {
     const bool enabled = AudioControl::instance()->CanEnableShortCut();

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QWidget>
 
+#include "view/actions/editor_action.h"
 #include "view/common/tool_strip/menu_edit_obj.h"
 
 class QAction;
@@ -64,8 +65,8 @@ class PianoToolBar : public QWidget {
   void InitSingMethod();
   void RegisterShortCut();
 
-  // The window shortcut |key| clicking |button|.
-  QShortcut* ClickShortcut(const QList<QKeySequence>& keys, QPushButton* button);
+  // |action|'s window shortcut, clicking |button|.
+  QShortcut* ClickShortcut(ActionId action, QPushButton* button);
   void OpenAdsorbMenu();
   // A new division, pushed as one undo step unless it is the one in force.
   void PushPianoCells(int cells);

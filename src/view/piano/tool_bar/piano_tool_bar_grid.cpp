@@ -3,10 +3,10 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
-#include <array>
 
 #include "models/module/undo_module_service.h"
 #include "models/work/user_work_center.h"
+#include "view/actions/action_binding.h"
 #include "view/common/menu/picker_menus.h"
 #include "view/common/theme/piano_tool_bar_metrics.h"
 #include "view/common/tooltip/cv_tool_tiper.h"
@@ -22,8 +22,13 @@ namespace m = piano_tool_bar_metrics;
 
 namespace {
 
-// The division of each digit key, 1 to 6.
-constexpr std::array<int, 6> kDigitDivisions = {4, 8, 16, 32, 64, 128};
+// The grid division each digit key, 1 to 6, sets.
+constexpr struct {
+  ActionId action;
+  int division;
+} kDigitDivisions[] = {{ActionId::kGridQuarter, 4},      {ActionId::kGridEighth, 8},
+                       {ActionId::kGridSixteenth, 16},   {ActionId::kGridThirtySecond, 32},
+                       {ActionId::kGridSixtyFourth, 64}, {ActionId::kGridHundredTwentyEighth, 128}};
 
 // The style file draws a control with this property off in a quarter-white.
 constexpr char kActiveProperty[] = "active";
@@ -37,7 +42,8 @@ void SetActive(QWidget* widget, bool active) {
 }  // namespace
 
 void PianoToolBar::InitAdsorb() {
-  new CvToolTiper(form_->adsorb_btn, CvToolTip::kDark, tr("吸附开关"), QStringLiteral("~"));
+  new CvToolTiper(form_->adsorb_btn, CvToolTip::kDark, tr("吸附开关"),
+                  Action(ActionId::kSnap).ListKeyText());
   connect(AudioControl::instance(), &AudioControl::StateChanged, this, [this] {
     RefreshAdsorb();
     RefreshTriplets();
@@ -48,11 +54,9 @@ void PianoToolBar::InitAdsorb() {
     RefreshAdsorb();
   });
   form_->adsorb_label->installEventFilter(this);
-  for (int digit = 0; digit < static_cast<int>(kDigitDivisions.size()); ++digit) {
-    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_1 + digit), this);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this,
-            [this, digit] { PushPianoCells(kDigitDivisions[digit]); });
+  for (const auto& digit : kDigitDivisions) {
+    connect(BindShortcut(digit.action, this), &QShortcut::activated, this,
+            [this, division = digit.division] { PushPianoCells(division); });
   }
 }
 

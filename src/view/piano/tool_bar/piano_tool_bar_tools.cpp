@@ -7,6 +7,7 @@
 
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
+#include "view/actions/action_binding.h"
 #include "view/common/tooltip/cv_tool_tiper.h"
 #include "view/edit/audio/audio_control.h"
 #include "view/edit/session/song_edits.h"
@@ -27,26 +28,26 @@ struct ToolButton {
   QPushButton* PianoToolBarForm::*button;
   MenuEditObj::Control_Type tool;
   const char* tip;
-  const char* key;
-  Qt::Key shortcut;
+  ActionId action;
   bool in_notes;
   bool in_pitch;
 };
 
 // In order of their keys F1 to F7.
 const ToolButton kToolButtons[] = {
-    {&PianoToolBarForm::tool_mouse, MenuEditObj::CONTROL_SELECT, "选中", "F1", Qt::Key_F1, true,
+    {&PianoToolBarForm::tool_mouse, MenuEditObj::CONTROL_SELECT, "选中", ActionId::kToolSelect,
+     true, false},
+    {&PianoToolBarForm::tool_pen, MenuEditObj::CONTROL_PEN, "画笔", ActionId::kToolPen, true, true},
+    {&PianoToolBarForm::tool_eraser, MenuEditObj::CONTROL_ERASER, "橡皮", ActionId::kToolEraser,
+     true, true},
+    {&PianoToolBarForm::tool_cut, MenuEditObj::CONTROL_CUT, "分割", ActionId::kToolCut, true,
      false},
-    {&PianoToolBarForm::tool_pen, MenuEditObj::CONTROL_PEN, "画笔", "F2", Qt::Key_F2, true, true},
-    {&PianoToolBarForm::tool_eraser, MenuEditObj::CONTROL_ERASER, "橡皮", "F3", Qt::Key_F3, true,
-     true},
-    {&PianoToolBarForm::tool_cut, MenuEditObj::CONTROL_CUT, "分割", "F4", Qt::Key_F4, true, false},
-    {&PianoToolBarForm::tool_anchor, MenuEditObj::CONTROL_ANCHOR_POINT, "锚点", "F5", Qt::Key_F5,
+    {&PianoToolBarForm::tool_anchor, MenuEditObj::CONTROL_ANCHOR_POINT, "锚点",
+     ActionId::kToolAnchor, false, true},
+    {&PianoToolBarForm::tool_vibrato, MenuEditObj::CONTROL_VIBRATO, "颤音", ActionId::kToolVibrato,
      false, true},
-    {&PianoToolBarForm::tool_vibrato, MenuEditObj::CONTROL_VIBRATO, "颤音", "F6", Qt::Key_F6, false,
-     true},
-    {&PianoToolBarForm::tool_brush, MenuEditObj::CONTROL_FIXED_BRUSH, "固定画笔", "F7", Qt::Key_F7,
-     false, true},
+    {&PianoToolBarForm::tool_brush, MenuEditObj::CONTROL_FIXED_BRUSH, "固定画笔",
+     ActionId::kToolBrush, false, true},
 };
 
 }  // namespace
@@ -68,9 +69,8 @@ void PianoToolBar::InitTools() {
   });
   for (const ToolButton& entry : kToolButtons) {
     QPushButton* button = form_->*entry.button;
-    new CvToolTiper(button, CvToolTip::kDark, tr(entry.tip), QString::fromLatin1(entry.key));
-    auto* shortcut = new QShortcut(QKeySequence(entry.shortcut), this);
-    shortcut->setContext(Qt::WindowShortcut);
+    new CvToolTiper(button, CvToolTip::kDark, tr(entry.tip), Action(entry.action).ListKeyText());
+    QShortcut* shortcut = BindShortcut(entry.action, this);
     connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
     connect(button, &QPushButton::clicked, this,
             [this, tool = entry.tool] { OnToolClicked(tool); });
