@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <span>
 
@@ -75,6 +76,74 @@ INSTANTIATE_TEST_SUITE_P(Formats, DecoderFormatTest,
                            std::replace(name.begin(), name.end(), '.', '_');
                            return name;
                          });
+
+// Takes a planar read one plane per channel, offering at most `room` frames at a time.
+class PlanesSink final : public media::DecodeSink {
+ public:
+  PlanesSink(int channels, int room) : planes_(static_cast<size_t>(channels)), room_(room) {}
+
+  int offer(int frames) override {
+    const int room = std::min(frames, room_);
+    pointers_.clear();
+    for (auto& plane : planes_) {
+      plane.resize(written_ + room);
+      pointers_.push_back(reinterpret_cast<std::uint8_t*>(plane.data() + written_));
+    }
+    return room;
+  }
+  std::uint8_t** planes() override { return pointers_.data(); }
+  bool take(int frames) override {
+    written_ += static_cast<size_t>(frames);
+    for (auto& plane : planes_) plane.resize(written_);
+    return true;
+  }
+  bool full() const override { return false; }
+
+  const std::vector<float>& plane(int channel) const { return planes_[channel]; }
+
+ private:
+  std::vector<std::vector<float>> planes_;
+  std::vector<std::uint8_t*> pointers_;
+  const int room_;
+  size_t written_ = 0;
+};
+
+// A planar read, converted to another rate or not, holds exactly what an interleaved read does,
+// channel by channel. At the source's own rate nothing is resampled and the sink may offer
+// little room at a time; a resampler's last frames depend on the room each call had, so there
+// the sink offers what is asked, as a clip's buffer does.
+TEST_P(DecoderFormatTest, APlanarReadHoldsTheInterleavedReadsSamples) {
+  const auto path = MakeToneFile(folder_.path(), GetParam());
+  ASSERT_FALSE(path.empty());
+  for (const int rate : {GetParam().sample_rate, 32000}) {
+    const int room = rate == GetParam().sample_rate ? 300 : std::numeric_limits<int>::max();
+    media::FFmpegAudioDecoder interleaved;
+    ASSERT_TRUE(interleaved.open(path.string(), rate));
+    Decoded decoded;
+    decoded.count = interleaved.readAllFrame(&decoded.data);
+    media::FFmpegAudioDecoder planar;
+    ASSERT_TRUE(planar.open(path.string(), rate, audio::sample_format::kFloatPlanar));
+    const int channels = planar.getSrcChannels();
+    PlanesSink sink(channels, room);
+    ASSERT_TRUE(planar.readAll(sink));
+    for (int channel = 0; channel < channels; ++channel) {
+      EXPECT_EQ(sink.plane(channel), Channel(decoded, channels, channel))
+          << "channel " << channel << " at " << rate << " Hz";
+    }
+  }
+}
+
+TEST(Decoder, APlanarReadOfAnInterleavedOpenIsRefused) {
+  FixtureFolder folder;
+  const auto path = MakeToneFile(folder.path(), {"tone.wav", 1, 44100, 0.1, {440.0}, ""});
+  media::FFmpegAudioDecoder decoder;
+  const audio::AudioProperties s16{1, 44100, audio::sample_format::kS16};
+  ASSERT_TRUE(decoder.open(path.string(), &s16));
+  cantiva::test::LogCapture capture;
+  PlanesSink sink(1, 300);
+  EXPECT_FALSE(decoder.readAll(sink));
+  EXPECT_TRUE(capture.Contains(google::GLOG_ERROR, "Full read supports float output only"));
+}
 
 TEST(Decoder, AThreeAndAHalfSecondStereoFileGives308700Values) {
   FixtureFolder folder;

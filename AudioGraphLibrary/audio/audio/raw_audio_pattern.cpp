@@ -5,10 +5,11 @@
 #include <soundtouch/SoundTouch.h>
 
 #include <cmath>
+#include <optional>
 
+#include "audio/audio/clip_decode_target.h"
 #include "audio/engine_ids.h"
-#include "audio/file_data_source.h"
-#include "media/memory/huge_pages.h"
+#include "media/codec/ffmpeg_audio_decoder.h"
 
 namespace audio {
 
@@ -19,45 +20,48 @@ constexpr int kInterleavedFloats = 6720;
 
 int Truncated(double seconds, int rate) { return static_cast<int>(seconds * rate); }
 
-std::unique_ptr<FileDataSource> Decode(const std::string& path, int rate) {
-  auto source = FileDataSource::newFromCompressedAssetUsingSampleRate(path, rate);
-  if (source == nullptr || source->getSize() == 0) {
-    LOG(ERROR) << "Decode failed, path " << path;
-    return nullptr;
-  }
-  return source;
-}
+// A clip's audio decoded at its rate, and the channel count of its source.
+struct DecodedClip {
+  std::unique_ptr<RawAudioPattern::Buffer> audio;
+  int channels = 0;
+  int frames = 0;
+};
 
-// A cleared two-channel buffer of `frames` frames holding at most `copied` frames of `source`:
-// a mono file in both channels, a stereo file split, any other file silent.
-std::unique_ptr<juce::AudioBuffer<float>> ToStereo(const FileDataSource& source,
-                                                   std::int64_t frames, std::int64_t copied) {
-  auto buffer = std::make_unique<juce::AudioBuffer<float>>(2, static_cast<int>(frames));
-  const int channels = source.getProperties().channels;
-  const float* values = source.getData();
-  const std::int64_t count =
-      channels == 1 || channels == 2
-          ? std::min({copied, frames, static_cast<std::int64_t>(source.frames())})
-          : 0;
-  // Each sample is written once: the copied part here, the rest cleared (the buffer is still
-  // unwritten, so its pages are faulted in by these writes alone).
-  for (int ch = 0; ch < buffer->getNumChannels(); ++ch) {
-    media::AdviseHugePages(buffer->getWritePointer(ch),
-                           sizeof(float) * static_cast<size_t>(frames));
-  }
-  buffer->clear(static_cast<int>(count), static_cast<int>(frames - count));
-  float* left = buffer->getWritePointer(0);
-  float* right = buffer->getWritePointer(1);
-  if (channels == 1) {
-    std::copy_n(values, count, left);
-    std::copy_n(values, count, right);
-  } else if (channels == 2) {
-    for (std::int64_t f = 0; f < count; ++f) {
-      left[f] = values[2 * f];
-      right[f] = values[2 * f + 1];
+// Decodes `path` at `rate` straight into the buffer that `makeTarget(source channels, expected
+// frames)` gives; nothing (logged) when the file does not open, yields no audio, or holds more
+// than a clip may.
+template <typename MakeTarget>
+std::optional<DecodedClip> DecodeClip(const std::string& path, int rate, MakeTarget&& makeTarget) {
+  media::FFmpegAudioDecoder decoder;
+  if (decoder.open(path, rate, sample_format::kFloatPlanar)) {
+    const int channels = decoder.getSrcChannels();
+    ClipDecodeTarget target = makeTarget(channels, decoder.expectedFrames());
+    const bool decoded = decoder.readAll(target);
+    if (target.overflowed()) {
+      LOG(ERROR) << "Audio longer than " << media::FFmpegAudioDecoder::kMaxDecodedSeconds
+                 << " seconds is refused";
+    } else if (decoded) {
+      const int frames = target.written();
+      if (auto audio = target.release()) return DecodedClip{std::move(audio), channels, frames};
     }
   }
-  return buffer;
+  LOG(ERROR) << "Decode failed, path " << path;
+  return std::nullopt;
+}
+
+// A buffer of `frames` frames holding at most `count` decoded frames.
+auto FixedLength(int frames, int count) {
+  return [frames, count](int channels, std::int64_t) {
+    return ClipDecodeTarget::Fixed(channels, frames, count);
+  };
+}
+
+// A buffer of all the decoded frames and one silent frame after them.
+auto WholeFile(int rate) {
+  return [rate](int channels, std::int64_t expected) {
+    return ClipDecodeTarget::Growing(
+        channels, expected, static_cast<int>(rate * media::FFmpegAudioDecoder::kMaxDecodedSeconds));
+  };
 }
 
 }  // namespace
@@ -73,21 +77,26 @@ RawAudioPattern::RawAudioPattern(double realStart, double realEnd, double playSt
   const auto ps = static_cast<int>(std::ceil(playStart * sampleRate));
   real_.set(rs, rs);
   play_.set(ps, ps);
-  const auto source = Decode(path_, sampleRate);
-  if (source == nullptr) {
-    return;
-  }
-  channels_.store(source->getProperties().channels);
-  const auto frames = static_cast<std::int64_t>(source->frames());
-  if (realStart - realEnd <= kPitchEpsilon) {
-    real_.set(rs, rs + static_cast<int>(frames));
-    play_.set(ps, ps + static_cast<int>(frames));
-    audio_.reset(ToStereo(*source, frames + 1, frames));
-  } else {
+  // The normal case: the clip is as long as its file, whatever ends were passed.
+  const bool wholeFile = realStart - realEnd <= kPitchEpsilon;
+  if (!wholeFile) {
     real_.set(rs, Truncated(realEnd, sampleRate));
     play_.set(ps, Truncated(playEnd, sampleRate));
-    audio_.reset(ToStereo(*source, real_.length() + 1, real_.length()));
   }
+  auto decoded =
+      wholeFile ? DecodeClip(path_, sampleRate, WholeFile(sampleRate))
+                : DecodeClip(path_, sampleRate, FixedLength(real_.length() + 1, real_.length()));
+  if (!decoded) {
+    real_.set(rs, rs);
+    play_.set(ps, ps);
+    return;
+  }
+  channels_.store(decoded->channels);
+  if (wholeFile) {
+    real_.set(rs, rs + decoded->frames);
+    play_.set(ps, ps + decoded->frames);
+  }
+  audio_.reset(std::move(decoded->audio));
 }
 
 bool RawAudioPattern::setRange(double realStart, double realEnd, double playStart, double playEnd,
@@ -139,11 +148,11 @@ double RawAudioPattern::getPlayDuration() const {
 
 bool RawAudioPattern::setSource(const std::string& path) {
   std::lock_guard lock(rebuild_);
-  const auto source = Decode(path, sampleRate());
-  if (source == nullptr) {
+  auto decoded = DecodeClip(path, sampleRate(), FixedLength(real_.length(), real_.length()));
+  if (!decoded) {
     return false;
   }
-  audio_.reset(ToStereo(*source, real_.length(), real_.length()));
+  audio_.reset(std::move(decoded->audio));
   return true;
 }
 
@@ -156,14 +165,14 @@ void RawAudioPattern::SampleRateChange(int newRate) {
   real_.rescale(oldRate, newRate);
   play_.rescale(oldRate, newRate);
   sampleRate_.store(newRate);
-  const auto source = Decode(path_, newRate);
-  if (source == nullptr) {
+  auto decoded = DecodeClip(path_, newRate, FixedLength(real_.length() + 1, real_.length()));
+  if (!decoded) {
     audio_.reset(nullptr);
     shifted_.reset(nullptr);
     return;
   }
-  channels_.store(source->getProperties().channels);
-  auto audio = ToStereo(*source, real_.length() + 1, real_.length());
+  channels_.store(decoded->channels);
+  auto audio = std::move(decoded->audio);
   // A transposed clip sounds its shifted audio, which must follow the new rate as well.
   if (std::fabs(pitch()) >= kPitchEpsilon) {
     shifted_.reset(transpose(*audio, pitch()));

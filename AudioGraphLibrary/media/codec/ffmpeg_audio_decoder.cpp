@@ -3,8 +3,11 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 #include "media/codec/ffmpeg_api.h"
 
@@ -17,6 +20,38 @@ struct FrameUnref {
   const FFmpegApi& api;
   AVFrame* frame;
   ~FrameUnref() { api.av_frame_unref(frame); }
+};
+
+// Packets of a stream whose content its demuxer asks to have checked (the PCM of a WAV file may
+// really carry another codec). FFmpeg's default, 2,500, checks a PCM file seven times over its
+// first 128 KB, 13 ms a file; eight packets (32 KB of a WAV file) still hold many frames of any
+// codec such a stream may carry.
+constexpr int kProbePackets = 8;
+
+// An interleaved read into a DecodeTarget: the converter writes one second at a time into a
+// scratch buffer, which the target copies into the blocks it grows by.
+class InterleavedSink final : public DecodeSink {
+ public:
+  InterleavedSink(DecodeTarget& target, int channels, int frames)
+      : target_(target),
+        channels_(static_cast<std::uint64_t>(channels)),
+        frames_(frames),
+        scratch_(static_cast<std::size_t>(channels) * static_cast<std::size_t>(frames)),
+        plane_(reinterpret_cast<std::uint8_t*>(scratch_.data())) {}
+
+  int offer(int frames) override { return std::min(frames, frames_); }
+  std::uint8_t** planes() override { return &plane_; }
+  bool take(int frames) override {
+    return target_.append(scratch_.data(), static_cast<std::uint64_t>(frames) * channels_);
+  }
+  bool full() const override { return target_.full(); }
+
+ private:
+  DecodeTarget& target_;
+  const std::uint64_t channels_;
+  const int frames_;
+  std::vector<float> scratch_;
+  std::uint8_t* plane_;
 };
 
 }  // namespace
@@ -33,14 +68,14 @@ bool FFmpegAudioDecoder::open(const std::string& path, const audio::AudioPropert
   return prepareOutputAs(properties);
 }
 
-bool FFmpegAudioDecoder::open(const std::string& path, int sampleRate) {
+bool FFmpegAudioDecoder::open(const std::string& path, int sampleRate, int sampleFormat) {
   close();
   if (!openDecoder(SourceKind::kFile, path)) {
     return false;
   }
   channels_ = codecContext_->ch_layout.nb_channels;
   sampleRate_ = sampleRate;
-  sampleFormat_ = audio::sample_format::kFloat;
+  sampleFormat_ = sampleFormat;
   return prepareOutput();
 }
 
@@ -91,6 +126,7 @@ bool FFmpegAudioDecoder::openMemoryInput() {
   inputBuffer_ = nullptr;
   format_->pb = memoryInput_;
   format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+  format_->max_probe_packets = kProbePackets;
   return true;
 }
 
@@ -143,9 +179,17 @@ bool FFmpegAudioDecoder::openInput(SourceKind kind, const std::string& path) {
       LOG(ERROR) << "Could not open input";
       return false;
     }
-  } else if (api_->avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) {
-    LOG(ERROR) << "Could not open source file";
-    return false;
+  } else {
+    format_ = api_->avformat_alloc_context();
+    if (format_ == nullptr) {
+      LOG(ERROR) << "Alloc AVFormatContext failed";
+      return false;
+    }
+    format_->max_probe_packets = kProbePackets;
+    if (api_->avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) {
+      LOG(ERROR) << "Could not open source file";
+      return false;
+    }
   }
   if (api_->avformat_find_stream_info(format_, nullptr) < 0) {
     LOG(ERROR) << "Could not find stream information";
@@ -269,18 +313,54 @@ audio::AudioProperties FFmpegAudioDecoder::outputProperties() const {
   return {channels_, sampleRate_, sampleFormat_};
 }
 
+std::int64_t FFmpegAudioDecoder::expectedFrames() const {
+  if (format_ == nullptr || streamIndex_ < 0) {
+    return 0;
+  }
+  const AVStream* stream = format_->streams[streamIndex_];
+  double seconds = 0.0;
+  if (stream->duration > 0 && stream->time_base.num > 0 && stream->time_base.den > 0) {
+    seconds = static_cast<double>(stream->duration) * av_q2d(stream->time_base);
+  } else if (format_->duration > 0) {
+    seconds = static_cast<double>(format_->duration) / AV_TIME_BASE;
+  }
+  // A claim beyond what one read may hold is taken as that bound.
+  const double frames =
+      std::min(std::ceil(seconds * sampleRate_), sampleRate_ * kMaxDecodedSeconds);
+  return frames > 0.0 ? static_cast<std::int64_t>(frames) : 0;
+}
+
 std::uint64_t FFmpegAudioDecoder::maxDecodedValues() const {
   return static_cast<std::uint64_t>(static_cast<double>(channels_) * sampleRate_ *
                                     kMaxDecodedSeconds);
 }
 
-bool FFmpegAudioDecoder::readable() const {
+bool FFmpegAudioDecoder::readable(bool planarToo) const {
   if (codecContext_ == nullptr || packet_ == nullptr) {
     LOG(ERROR) << "Decoder is not open";
     return false;
   }
-  if (sampleFormat_ != audio::sample_format::kFloat) {
-    LOG(ERROR) << "Full read supports interleaved float output only, not " << sampleFormat_;
+  if (sampleFormat_ != audio::sample_format::kFloat &&
+      !(planarToo && sampleFormat_ == audio::sample_format::kFloatPlanar)) {
+    LOG(ERROR) << "Full read supports " << (planarToo ? "float" : "interleaved float")
+               << " output only, not " << sampleFormat_;
+    return false;
+  }
+  return true;
+}
+
+void FFmpegAudioDecoder::readInterleaved(DecodeTarget& target) {
+  InterleavedSink sink(target, channels_, sampleRate_);
+  decodeInto(sink);
+}
+
+bool FFmpegAudioDecoder::readAll(DecodeSink& sink) {
+  if (!readable(true)) {
+    return false;
+  }
+  decodeInto(sink);
+  if (framesDecoded_ == 0) {
+    LOG(ERROR) << "No audio decoded";
     return false;
   }
   return true;
@@ -288,11 +368,11 @@ bool FFmpegAudioDecoder::readable() const {
 
 std::uint64_t FFmpegAudioDecoder::readAllFrame(float** out) {
   *out = nullptr;
-  if (!readable()) {
+  if (!readable(false)) {
     return 0;
   }
   DecodeTarget target = DecodeTarget::Growing(maxDecodedValues());
-  decodeInto(target);
+  readInterleaved(target);
   if (target.overflowed()) {
     LOG(ERROR) << "Audio longer than " << kMaxDecodedSeconds << " seconds is refused";
     return 0;
@@ -308,7 +388,7 @@ std::uint64_t FFmpegAudioDecoder::readAllFrame(float** out) {
 
 std::uint64_t FFmpegAudioDecoder::ReadAllFrameWithDuration(float** out, double seconds) {
   *out = nullptr;
-  if (!readable()) {
+  if (!readable(false)) {
     return 0;
   }
   if (!(seconds > 0.0) || seconds > kMaxDecodedSeconds) {
@@ -322,21 +402,21 @@ std::uint64_t FFmpegAudioDecoder::ReadAllFrameWithDuration(float** out, double s
     LOG(ERROR) << "Calloc " << count << " size buffer failed";
     return 0;
   }
-  decodeInto(target);
+  readInterleaved(target);
   *out = target.release();
   return count;
 }
 
-bool FFmpegAudioDecoder::decodeInto(DecodeTarget& target) {
-  scratch_.assign(static_cast<std::size_t>(channels_) * static_cast<std::size_t>(sampleRate_), 0.f);
+bool FFmpegAudioDecoder::decodeInto(DecodeSink& sink) {
   streamFailed_ = false;
+  framesDecoded_ = 0;
   bool reading = true;
   while (reading && api_->av_read_frame(format_, packet_) >= 0) {
     if (packet_->stream_index == streamIndex_) {
       if (api_->avcodec_send_packet(codecContext_, packet_) < 0) {
         LOG(INFO) << "Error submitting a packet for decoding";
       } else {
-        reading = receiveFrames(target);
+        reading = receiveFrames(sink);
       }
     }
     api_->av_packet_unref(packet_);
@@ -344,15 +424,14 @@ bool FFmpegAudioDecoder::decodeInto(DecodeTarget& target) {
   if (reading) {
     if (api_->avcodec_send_packet(codecContext_, nullptr) < 0) {
       LOG(ERROR) << "Error submitting a packet for decoding";
-    } else if (receiveFrames(target) && resampler_ != nullptr) {
-      resampleInto(target, nullptr, 0);
+    } else if (receiveFrames(sink) && resampler_ != nullptr) {
+      resampleInto(sink, nullptr, 0);
     }
   }
-  scratch_ = {};
   return !streamFailed_;
 }
 
-bool FFmpegAudioDecoder::followFrameFormat(DecodeTarget& target) {
+bool FFmpegAudioDecoder::followFrameFormat(DecodeSink& sink) {
   const int channels = frame_->ch_layout.nb_channels;
   if (channels == inputChannels_ && frame_->sample_rate == inputSampleRate_ &&
       frame_->format == inputSampleFormat_) {
@@ -363,7 +442,7 @@ bool FFmpegAudioDecoder::followFrameFormat(DecodeTarget& target) {
                << frame_->sample_rate << " Hz";
     return false;
   }
-  if (resampler_ != nullptr && !resampleInto(target, nullptr, 0)) {
+  if (resampler_ != nullptr && !resampleInto(sink, nullptr, 0)) {
     return false;
   }
   if (!makeResampler(channels, frame_->sample_rate, frame_->format)) {
@@ -374,22 +453,20 @@ bool FFmpegAudioDecoder::followFrameFormat(DecodeTarget& target) {
   return true;
 }
 
-bool FFmpegAudioDecoder::resampleInto(DecodeTarget& target, const std::uint8_t** input,
+bool FFmpegAudioDecoder::resampleInto(DecodeSink& sink, const std::uint8_t** input,
                                       int inputFrames) {
-  const int scratchFrames = sampleRate_;
-  auto* output = reinterpret_cast<std::uint8_t*>(scratch_.data());
   for (;;) {
     const std::int64_t delay = api_->swr_get_delay(resampler_, inputSampleRate_);
     const std::int64_t wanted =
         api_->av_rescale_rnd(delay + inputFrames, sampleRate_, inputSampleRate_, AV_ROUND_UP);
-    const int capacity = static_cast<int>(std::min<std::int64_t>(wanted, scratchFrames));
-    const int converted = api_->swr_convert(resampler_, &output, capacity, input, inputFrames);
+    const int room = sink.offer(
+        static_cast<int>(std::clamp<std::int64_t>(wanted, 0, std::numeric_limits<int>::max())));
+    const int converted = api_->swr_convert(resampler_, sink.planes(), room, input, inputFrames);
     if (converted < 0) {
       // A frame the resampler refuses is skipped, as a packet the decoder refuses is.
       return true;
     }
-    if (!target.append(scratch_.data(), static_cast<std::uint64_t>(converted) *
-                                            static_cast<std::uint64_t>(channels_))) {
+    if (!sink.take(converted)) {
       return false;
     }
     // Input is taken whole on the first call; only a drain loops until the resampler is empty.
@@ -399,24 +476,45 @@ bool FFmpegAudioDecoder::resampleInto(DecodeTarget& target, const std::uint8_t**
   }
 }
 
-bool FFmpegAudioDecoder::takeFrame(DecodeTarget& target) {
-  if (target.full()) {
+bool FFmpegAudioDecoder::copyFrame(DecodeSink& sink) {
+  const bool planar = sampleFormat_ == audio::sample_format::kFloatPlanar;
+  const int planes = planar ? channels_ : 1;
+  const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(planar ? 1 : channels_);
+  for (int done = 0; done < frame_->nb_samples;) {
+    const int room = sink.offer(frame_->nb_samples - done);
+    if (room <= 0) {
+      return false;
+    }
+    std::uint8_t** output = sink.planes();
+    for (int plane = 0; plane < planes; ++plane) {
+      std::memcpy(output[plane], frame_->extended_data[plane] + frameBytes * done,
+                  frameBytes * static_cast<std::size_t>(room));
+    }
+    if (!sink.take(room)) {
+      return false;
+    }
+    done += room;
+  }
+  return true;
+}
+
+bool FFmpegAudioDecoder::takeFrame(DecodeSink& sink) {
+  ++framesDecoded_;
+  if (sink.full()) {
     return false;
   }
-  if (!followFrameFormat(target)) {
+  if (!followFrameFormat(sink)) {
     streamFailed_ = true;
     return false;
   }
   if (resampler_ != nullptr) {
-    return resampleInto(target, const_cast<const std::uint8_t**>(frame_->extended_data),
+    return resampleInto(sink, const_cast<const std::uint8_t**>(frame_->extended_data),
                         frame_->nb_samples);
   }
-  return target.append(
-      reinterpret_cast<const float*>(frame_->data[0]),
-      static_cast<std::uint64_t>(frame_->nb_samples) * static_cast<std::uint64_t>(channels_));
+  return copyFrame(sink);
 }
 
-bool FFmpegAudioDecoder::receiveFrames(DecodeTarget& target) {
+bool FFmpegAudioDecoder::receiveFrames(DecodeSink& sink) {
   for (;;) {
     const int result = api_->avcodec_receive_frame(codecContext_, frame_);
     if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) {
@@ -427,7 +525,7 @@ bool FFmpegAudioDecoder::receiveFrames(DecodeTarget& target) {
       return false;
     }
     FrameUnref release{*api_, frame_};
-    if (!takeFrame(target)) {
+    if (!takeFrame(sink)) {
       return false;
     }
   }

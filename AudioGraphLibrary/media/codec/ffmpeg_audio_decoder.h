@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "audio/audio_properties.h"
+#include "media/codec/decode_sink.h"
 #include "media/codec/decode_target.h"
 
 struct AVCodec;
@@ -21,7 +21,8 @@ namespace media {
 struct FFmpegApi;
 
 // Decodes one whole encoded stream (a file, or bytes in memory) into one buffer of interleaved
-// float samples in a requested channel count and rate. Used for one open, one full read and one
+// float samples in a requested channel count and rate, or into a sink of the caller's in
+// interleaved or planar float. Used for one open, one full read and one
 // close; each decoder is used by one thread at a time. Failures are logged and reported by the
 // result (false, or a count of 0).
 //
@@ -50,8 +51,10 @@ class FFmpegAudioDecoder {
   // Opens a file for output in `properties`, or, when it is null, in the source's channel count
   // at 44100 Hz in interleaved float.
   bool open(const std::string& path, const audio::AudioProperties* properties);
-  // Opens a file for output in the source's channel count at `sampleRate` in interleaved float.
-  bool open(const std::string& path, int sampleRate);
+  // Opens a file for output in the source's channel count at `sampleRate` in float, interleaved
+  // unless `sampleFormat` asks for planar.
+  bool open(const std::string& path, int sampleRate,
+            int sampleFormat = audio::sample_format::kFloat);
   // Opens an encoded stream held in memory; the bytes are not copied and must outlive the read.
   bool OpenFromMemory(const std::uint8_t* bytes, std::size_t length,
                       const audio::AudioProperties* properties);
@@ -60,6 +63,9 @@ class FFmpegAudioDecoder {
   std::int64_t getDuration() const;
   int getSrcChannels() const;
   audio::AudioProperties outputProperties() const;
+  // The output frames the stream holds by its container's account (an estimate for some
+  // formats); 0 while closed or when the container states no duration.
+  std::int64_t expectedFrames() const;
 
   // Decodes the whole stream into a new zero-filled buffer of exactly channels × trunc(rate ×
   // seconds) values, stored in `*out` (free it with std::free), and returns that count: shorter
@@ -70,6 +76,10 @@ class FFmpegAudioDecoder {
   // length the container claims) and returns its count. 0 when nothing decodes or the audio is
   // longer than kMaxDecodedSeconds.
   std::uint64_t readAllFrame(float** out);
+  // Decodes the whole stream into `sink`, in the output format the decoder was opened for
+  // (float, interleaved or planar), until the sink is full or refuses more. False, logged, when
+  // the decoder is not open for float output or no audio decodes.
+  bool readAll(DecodeSink& sink);
 
   // Releases everything the open made; safe on a closed decoder.
   void close();
@@ -89,22 +99,27 @@ class FFmpegAudioDecoder {
   static int ReadMemory(void* opaque, std::uint8_t* buffer, int size);
   static std::int64_t SeekMemory(void* opaque, std::int64_t offset, int whence);
 
-  // Logs and returns false unless the decoder is open for interleaved float output.
-  bool readable() const;
+  // Logs and returns false unless the decoder is open for float output: interleaved, or also
+  // planar when `planarToo`.
+  bool readable(bool planarToo) const;
   // The most values one full read may hold at the output's channel count and rate.
   std::uint64_t maxDecodedValues() const;
-  // Decodes every packet into `target`; false when the stream could not be followed.
-  bool decodeInto(DecodeTarget& target);
+  // An interleaved full read into `target`.
+  void readInterleaved(DecodeTarget& target);
+  // Decodes every packet into `sink`; false when the stream could not be followed.
+  bool decodeInto(DecodeSink& sink);
   // Sets the conversion up for the current frame when its channels, rate or format differ from
-  // what the conversion was made for; what the old resampler still holds goes to `target` first.
-  bool followFrameFormat(DecodeTarget& target);
+  // what the conversion was made for; what the old resampler still holds goes to `sink` first.
+  bool followFrameFormat(DecodeSink& sink);
   bool makeResampler(int channels, int sampleRate, int sampleFormat);
-  // Converts `inputFrames` samples of `input` (null drains the resampler) into `target`.
-  bool resampleInto(DecodeTarget& target, const std::uint8_t** input, int inputFrames);
-  // Appends the values of the current frame; false when the read must end.
-  bool takeFrame(DecodeTarget& target);
+  // Converts `inputFrames` samples of `input` (null drains the resampler) into `sink`.
+  bool resampleInto(DecodeSink& sink, const std::uint8_t** input, int inputFrames);
+  // Copies the current frame, already in the output format, into `sink`.
+  bool copyFrame(DecodeSink& sink);
+  // Writes the current frame into `sink`; false when the read must end.
+  bool takeFrame(DecodeSink& sink);
   // Receives every frame the decoder has ready; false when the read must end.
-  bool receiveFrames(DecodeTarget& target);
+  bool receiveFrames(DecodeSink& sink);
 
   static constexpr int kInputBufferSize = 4096;
 
@@ -131,9 +146,9 @@ class FFmpegAudioDecoder {
   int inputChannels_ = 0;
   int inputSampleRate_ = 0;
   int inputSampleFormat_ = -1;
-  // One second of converted output, reused for every frame of a full read.
-  std::vector<float> scratch_;
   bool streamFailed_ = false;
+  // Frames the codec delivered in the current full read.
+  std::uint64_t framesDecoded_ = 0;
 };
 
 }  // namespace media
