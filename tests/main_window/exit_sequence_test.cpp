@@ -4,7 +4,6 @@
 
 #include <QPointer>
 #include <QTest>
-#include <optional>
 
 #include "audio/context_bridge.h"
 #include "log_capture.h"
@@ -12,6 +11,7 @@
 #include "modal_answerer.h"
 #include "models/local/setting_keys.h"
 #include "models/module/undo_module_service.h"
+#include "view/common/contract/program_exit.h"
 #include "view/create/create_main_presenter.h"
 #include "view/undo/command/piano_cell_command.h"
 
@@ -20,6 +20,9 @@ namespace {
 
 // Longer than any step of the sequence may take here.
 constexpr int kLoopGuardMs = 10000;
+
+int shell_exits = 0;
+void CountShellExit() { ++shell_exits; }
 
 class ExitSequenceTest : public MainWindowTest {
  protected:
@@ -36,9 +39,9 @@ class ExitSequenceTest : public MainWindowTest {
                                      [this] { steps_.append(QStringLiteral("clear history")); }));
     connect_.append(QObject::connect(&hub_, &ModelProvider::SnRelease,
                                      [this] { steps_.append(QStringLiteral("release")); }));
-    parts_.end_event_loop = [this](int status) {
+    parts_.end_program = [this] {
       steps_.append(QStringLiteral("end"));
-      end_status_ = status;
+      ended_ = true;
     };
   }
   ~ExitSequenceTest() override {
@@ -55,14 +58,13 @@ class ExitSequenceTest : public MainWindowTest {
   }
   // Hands the window to the sequence, which deletes it at its end.
   void LetTheSequenceOwnTheWindow() { exiting_ = window_.release(); }
-  // Closes the window and lets events run until the program is told to end; the status it is
-  // told to end with (none: the sequence did not get there).
-  std::optional<int> CloseAndRunToExit(const std::function<void()>& answer_release) {
+  // Closes the window and lets events run; whether the program was told to end.
+  bool CloseAndRunToExit(const std::function<void()>& answer_release) {
     LetTheSequenceOwnTheWindow();
     exiting_->close();
     answer_release();
     ProcessEvents();
-    return end_status_;
+    return ended_;
   }
   int ReleaseRequests() const {
     return static_cast<int>(steps_.count(QStringLiteral("request 5")));
@@ -74,21 +76,21 @@ class ExitSequenceTest : public MainWindowTest {
 
   QStringList steps_;
   QByteArray geometry_at_pause_;
-  std::optional<int> end_status_;
+  bool ended_ = false;
   QList<QMetaObject::Connection> connect_;
   QPointer<TipNotingWindow> exiting_;
 };
 
-TEST_F(ExitSequenceTest, ACleanWorkLeavesInOrderAndEndsTheLoopWithZero) {
+TEST_F(ExitSequenceTest, ACleanWorkLeavesInOrderAndEndsTheProgram) {
   MakeWindowToClose();
-  const std::optional<int> status = CloseAndRunToExit([this] {
+  const bool ended = CloseAndRunToExit([this] {
     // The flush answers first; the rendering service answers the release request after it.
     ASSERT_TRUE(QTest::qWaitFor([this] { return ReleaseRequests() == 1; }, kLoopGuardMs));
     Respond(2);
     EXPECT_FALSE(steps_.contains(QStringLiteral("release")));
     Respond(3);
   });
-  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(ended);
   EXPECT_EQ(sensor_.events, QStringList({"exit_create flush=0", "exit_cantiva"}));
   EXPECT_EQ(steps_, QStringList({"clear history", "pause", "request 5", "release", "end"}));
   EXPECT_NE(geometry_at_pause_, settings::kPreferencesGeometryDefault);
@@ -98,15 +100,29 @@ TEST_F(ExitSequenceTest, ACleanWorkLeavesInOrderAndEndsTheLoopWithZero) {
   EXPECT_TRUE(exiting_.isNull());
 }
 
+// The shell's sequence is the one that clears the run marker: an editor that ended the loop
+// itself made every next start offer a backup, as after a killed run.
+TEST_F(ExitSequenceTest, TheEditorEndsThroughTheExitSequenceTheShellInstalled) {
+  MakeWindowToClose();
+  parts_.end_program = MainWindowParts().end_program;
+  shell_exits = 0;
+  ProgramExit::Install(&CountShellExit, nullptr);
+  CloseAndRunToExit([this] {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ReleaseRequests() == 1; }, kLoopGuardMs));
+    Respond(3);
+  });
+  ProgramExit::Install(nullptr, nullptr);
+  EXPECT_EQ(shell_exits, 1);
+}
+
 TEST_F(ExitSequenceTest, ClosedWhileMinimisedSendsNoEditingPeriodEnd) {
   MakeWindowToClose();
   window_->setWindowState(Qt::WindowMinimized);
   ProcessEvents();
-  EXPECT_EQ(CloseAndRunToExit([this] {
-              ASSERT_TRUE(QTest::qWaitFor([this] { return ReleaseRequests() == 1; }, kLoopGuardMs));
-              Respond(3);
-            }),
-            0);
+  EXPECT_TRUE(CloseAndRunToExit([this] {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ReleaseRequests() == 1; }, kLoopGuardMs));
+    Respond(3);
+  }));
   EXPECT_EQ(sensor_.events, QStringList({"exit_cantiva"}));
 }
 
@@ -124,7 +140,7 @@ TEST_F(ExitSequenceTest, ASecondCloseDuringTheExitStartsNothing) {
   LetTheSequenceOwnTheWindow();
   Respond(3);
   EXPECT_EQ(steps_.count(QStringLiteral("release")), 1);
-  EXPECT_EQ(end_status_, 0);
+  EXPECT_TRUE(ended_);
 }
 
 TEST_F(ExitSequenceTest, WithoutTheReleasedAnswerTheExitEndsOnceTheSpinnerWouldHide) {
@@ -139,7 +155,7 @@ TEST_F(ExitSequenceTest, WithoutTheReleasedAnswerTheExitEndsOnceTheSpinnerWouldH
   LetTheSequenceOwnTheWindow();
   clock_.Advance(1);
   EXPECT_TRUE(steps_.contains(QStringLiteral("release")));
-  EXPECT_EQ(end_status_, 0);
+  EXPECT_TRUE(ended_);
   EXPECT_FALSE(ContextBridge::exist());
   EXPECT_TRUE(log.QtContains(QtWarningMsg, "did not report released"));
   // A late answer changes nothing.
@@ -188,7 +204,7 @@ TEST_F(ExitSequenceTest, ADirtyWorkAsksFirstAndOnlyDiscardOrASavedWorkLeaves) {
   }
   LetTheSequenceOwnTheWindow();
   Respond(3);
-  EXPECT_EQ(end_status_, 0);
+  EXPECT_TRUE(ended_);
 }
 
 TEST_F(ExitSequenceTest, TheFileMenuEndsWithQuitWhichLeavesLikeClosingTheWindow) {
@@ -210,7 +226,7 @@ TEST_F(ExitSequenceTest, TheFileMenuEndsWithQuitWhichLeavesLikeClosingTheWindow)
   LetTheSequenceOwnTheWindow();
   Respond(3);
   EXPECT_EQ(steps_, QStringList({"clear history", "pause", "request 5", "release", "end"}));
-  EXPECT_EQ(end_status_, 0);
+  EXPECT_TRUE(ended_);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // How the program ends once the editor window exists: a close request offers to save, then the
 // analytics are flushed, the window's geometry stored, the history emptied and playback paused;
 // the rendering service is asked to release its state, and only once it has (or the wait is
-// over) are the services released, the engine destroyed and the event loop ended with 0.
+// over) are the services released, the engine destroyed and the program ended through the shell's
+// exit sequence.
 #include <QCloseEvent>
 #include <QDebug>
 
@@ -21,12 +22,6 @@
 #include "view/edit/audio/audio_control.h"
 
 namespace cantiva {
-
-namespace {
-
-constexpr int kExitStatusSuccess = 0;
-
-}  // namespace
 
 void CreateMainWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
@@ -81,7 +76,7 @@ void CreateMainWindow::FinishExit() {
   emit ModelProvider::instance()->SnRelease();
   AudioBridge::instance()->DestroyAudioSdk();
   deleteLater();
-  MainWindowParts::instance()->end_event_loop(kExitStatusSuccess);
+  MainWindowParts::instance()->end_program();
 }
 
 }  // namespace cantiva

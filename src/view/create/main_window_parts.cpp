@@ -1,10 +1,10 @@
 #include "view/create/main_window_parts.h"
 
-#include <QCoreApplication>
 #include <QDockWidget>
 
 #include "util/single_instance.h"
 #include "view/chat/chat_widget.h"
+#include "view/common/contract/program_exit.h"
 #include "view/common/theme/main_window_metrics.h"
 #include "view/create/bridge/plugin_bridge_check.h"
 #include "view/create/cloud_task/task_loading.h"
@@ -93,7 +93,7 @@ MainWindowParts::MainWindowParts()
                     }},
       check_plugin_bridge(&CheckPluginBridge),
       release_lyric_editor([] { EditWordManager::instance()->SetEditItem(nullptr); }),
-      end_event_loop([](int status) { QCoreApplication::exit(status); }),
+      end_program(&ProgramExit::Exit),
       add_task([](QWidget* task_button, const std::shared_ptr<TaskModel>& task) {
         if (auto* tasks = qobject_cast<TaskLoading*>(task_button)) tasks->AddTask(task);
       }) {}

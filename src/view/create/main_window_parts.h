@@ -88,8 +88,9 @@ class MainWindowParts {
   // The last step of the exit before the services go: the inline lyric editor lets go of
   // its line edit.
   std::function<void()> release_lyric_editor;
-  // The very last step: the event loop ends with |status| and the program returns from main.
-  std::function<void(int status)> end_event_loop;
+  // The very last step: the shell's exit sequence (it also clears the run marker, so that the
+  // next start does not take this run for a killed one) ends the event loop with 0.
+  std::function<void()> end_program;
   // Hands a cloud task to the background-task button made by make_task_button.
   std::function<void(QWidget* task_button, const std::shared_ptr<TaskModel>& task)> add_task;
 };
