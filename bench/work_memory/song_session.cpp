@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThreadPool>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -75,6 +76,14 @@ void CatalogueSingers(const Work& work) {
   }
 }
 
+// True once the bridge has put every singing pattern of the work into the engine.
+bool InEngine(const Work& work) {
+  for (const auto& pattern : work.GetAllSingPattern()) {
+    if (pattern->pattern_id().audio_pattern_id == -1) return false;
+  }
+  return true;
+}
+
 // Opens a work through the works service and hands it to the bridge, as the editor window
 // does once the open succeeds; the work left behind is closed on the way.
 void OpenInEditor(Answers& answers, UserWorkCenter::WorkOpenType type, const QString& path) {
@@ -85,7 +94,9 @@ void OpenInEditor(Answers& answers, UserWorkCenter::WorkOpenType type, const QSt
   CatalogueSingers(*works->GetCurWork());
   const int released = answers.count(Response::Released);
   AudioBridge::instance()->InitCurWorks();
-  Serve([&] { return answers.count(Response::Released) > released; });
+  Serve([&] {
+    return answers.count(Response::Released) > released && InEngine(*works->GetCurWork());
+  });
   QCoreApplication::processEvents();
 }
 
@@ -148,8 +159,10 @@ QString RunSongSession(const QString& song, const QString& endpoint, double play
   AudioControl::instance()->Pause();
 
   OpenInEditor(answers, UserWorkCenter::New, QString());
-  // The processing thread takes the emptied lists over, as a running device does.
+  // The processing thread takes the emptied lists over, as a running device does, and the
+  // close's work on the pool ends.
   RenderFrames(4 * kBlockFrames);
+  QThreadPool::globalInstance()->waitForDone();
   memory->closed_mib = ResidentMiB("VmRSS");
   memory->peak_mib = ResidentMiB("VmHWM");
   return QString();

@@ -1,5 +1,7 @@
 #include "view/edit/audio/audio_bridge.h"
 
+#include <malloc.h>
+
 #include <QThreadPool>
 #include <list>
 #include <vector>
@@ -42,6 +44,13 @@ QList<QList<float>> ToWaveform(std::list<std::vector<float>>&& channels) {
   QList<QList<float>> waveform;
   for (auto& channel : channels) waveform.append(QList<float>(channel.begin(), channel.end()));
   return waveform;
+}
+
+// The allocator keeps what a closed work freed (minutes of sung audio, freed on the threads
+// that made it) for reuse instead of giving it back; handed back off this thread, so that
+// opening another work leaves the memory of a fresh start.
+void ReturnFreedMemory() {
+  QThreadPool::globalInstance()->start([] { malloc_trim(0); });
 }
 
 }  // namespace
@@ -118,6 +127,7 @@ void AudioBridge::StartInitWorks(const WorkRenderingResponseEvent& event) {
   MODEL_LOG(INFO, LOG_CAT_CREATE) << "bridge start init works";
   emit UndoModuleService::instance()->ClearUndoStack();
   ContextBridge::Clear();
+  ReturnFreedMemory();
   const std::shared_ptr<Work> work = CurrentWork();
   if (!work) return;
   work->set_is_last_play(ModelProvider::instance()->LocalReqGetBoolData(
