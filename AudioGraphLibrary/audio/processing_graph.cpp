@@ -1,22 +1,10 @@
 #include "audio/processing_graph.h"
 
-#include <algorithm>
-#include <thread>
+#include "audio/render_workers.h"
 
 namespace audio {
 
-namespace {
-// Helpers besides the audio thread: enough to split a song's reverbs, few enough that waking
-// them stays cheap, and one core left for the rest of the program.
-constexpr int kMostRenderHelpers = 3;
-
-int renderHelpers() {
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores - 2, 0, kMostRenderHelpers);
-}
-}  // namespace
-
-ProcessingGraph::ProcessingGraph() : ahead_(renderHelpers()) {}
+ProcessingGraph::ProcessingGraph() : ahead_(RenderWorkers::HelpersForThisMachine()) {}
 
 void ProcessingGraph::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) {
   ahead_.beginBlock();

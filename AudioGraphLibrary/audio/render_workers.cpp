@@ -28,6 +28,12 @@ void SetFloatMode([[maybe_unused]] std::uint64_t mode) {
 }
 }  // namespace
 
+int RenderWorkers::HelpersForThisMachine() {
+  constexpr int kMostHelpers = 3;
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 2, 0, kMostHelpers);
+}
+
 RenderWorkers::RenderWorkers(int threads) {
   sem_init(&wake_, 0, 0);
   sem_init(&lastDone_, 0, 0);

@@ -13,14 +13,14 @@
 
 namespace audio {
 
-// A few threads that share one batch of jobs with the thread that hands it out, for work of the
-// audio thread that splits into independent pieces. Handing out a batch and waiting for it
-// neither allocates nor locks, and the caller never waits for a helper that has not started: it
-// claims jobs itself, helpers claim what is left when they wake, and the caller waits only for
-// jobs already under way. The helpers take the scheduling of the thread that hands out the batch
-// (the audio thread's real-time priority, where the system grants one) and compute as it does:
-// each job runs in the caller's floating-point mode (the audio thread flushes denormals to zero),
-// so a job gives the same result on any of the threads.
+// A few threads that share one batch of jobs with the thread that hands it out, for work that
+// splits into independent pieces: the audio thread's, and the faulting in of a clip's pages.
+// Handing out a batch and waiting for it neither allocates nor locks, and the caller never waits
+// for a helper that has not started: it claims jobs itself, helpers claim what is left when they
+// wake, and the caller waits only for jobs already under way. The helpers take the scheduling of
+// the thread that hands out the batch (the audio thread's real-time priority, where the system
+// grants one) and compute as it does: each job runs in the caller's floating-point mode (the audio
+// thread flushes denormals to zero), so a job gives the same result on any of the threads.
 class RenderWorkers {
  public:
   // `threads` helpers besides the caller; 0 runs every job on the caller.
@@ -40,6 +40,10 @@ class RenderWorkers {
   }
 
   int threads() const { return static_cast<int>(threads_.size()); }
+
+  // Helpers worth having on this machine: enough to split a song's reverbs, few enough that
+  // waking them stays cheap, and one core left for the rest of the program.
+  static int HelpersForThisMachine();
 
   // The helpers' thread name, as tools that list threads show it.
   static constexpr char kThreadName[] = "audio render";

@@ -1,11 +1,15 @@
 #include "audio/audio/clip_decode_target.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <mutex>
 #include <new>
 
 #include "audio/audio_properties.h"
+#include "audio/render_workers.h"
 #include "media/memory/huge_pages.h"
+#include "media/memory/populate_pages.h"
 
 namespace audio {
 
@@ -22,7 +26,26 @@ constexpr int kSilentTail = 1;
 // Frames a source read for its length only is written in at a time.
 constexpr int kDiscardedFrames = 4096;
 
+// Frames of each kept channel faulted in ahead of the converter at a time: a few huge pages, so
+// that memory still follows the audio decoded.
+constexpr int kPopulatedFrames = 1 << 20;
+// What one helper faults in at a time: one huge page.
+constexpr std::size_t kPopulatedPieceBytes = std::size_t{2} << 20;
+
 std::uint8_t* bytesOf(float* samples) { return reinterpret_cast<std::uint8_t*>(samples); }
+
+// Threads that share the faulting of clips' fresh pages with the decoding thread: render
+// workers of their own, since the playback's belong to the audio thread. One decode at a time
+// has them; another one meanwhile faults its pages alone.
+struct PopulationHelpers {
+  std::mutex mutex;
+  RenderWorkers workers{RenderWorkers::HelpersForThisMachine()};
+};
+
+PopulationHelpers& populationHelpers() {
+  static PopulationHelpers helpers;
+  return helpers;
+}
 
 }  // namespace
 
@@ -69,6 +92,8 @@ bool ClipDecodeTarget::reallocate(int frames) {
       }
     }
     buffer_ = std::move(next);
+    // The copy wrote the frames decoded so far.
+    populated_ = written_;
     return true;
   } catch (const std::bad_alloc&) {
     return false;
@@ -86,6 +111,32 @@ bool ClipDecodeTarget::reserve(int frames) {
   return grown <= std::numeric_limits<int>::max() && reallocate(static_cast<int>(grown));
 }
 
+void ClipDecodeTarget::populateAhead(int end) {
+  if (end <= populated_) return;
+  const int stop = std::min(buffer_->getNumSamples(), std::max(end, populated_ + kPopulatedFrames));
+  const int kept = std::min(sourceChannels_, 2);
+  std::array<std::uint8_t*, 2> starts{};
+  for (int channel = 0; channel < kept; ++channel) {
+    starts[channel] = bytesOf(buffer_->getWritePointer(channel) + populated_);
+  }
+  const std::size_t bytes = sizeof(float) * static_cast<std::size_t>(stop - populated_);
+  const std::size_t pieces = (bytes + kPopulatedPieceBytes - 1) / kPopulatedPieceBytes;
+  auto populate = [&](std::size_t job) {
+    const std::size_t offset = job / kept * kPopulatedPieceBytes;
+    media::PopulatePages(starts[job % kept] + offset,
+                         std::min(kPopulatedPieceBytes, bytes - offset));
+  };
+  auto& helpers = populationHelpers();
+  const std::unique_lock lock(helpers.mutex, std::try_to_lock);
+  const std::size_t jobs = pieces * static_cast<std::size_t>(kept);
+  if (lock.owns_lock()) {
+    helpers.workers.forEachIndex(jobs, populate);
+  } else {
+    for (std::size_t job = 0; job < jobs; ++job) populate(job);
+  }
+  populated_ = stop;
+}
+
 int ClipDecodeTarget::offer(int frames) {
   if (frames <= 0 || overflowed_) return 0;
   int room = fixed_ ? std::min(frames, limit_ - written_) : frames;
@@ -94,6 +145,7 @@ int ClipDecodeTarget::offer(int frames) {
     overflowed_ = true;
     room = buffer_->getNumSamples() - kSilentTail - written_;
   }
+  populateAhead(written_ + room);
   for (std::size_t channel = 0; channel < planes_.size(); ++channel) {
     planes_[channel] = bytesOf(buffer_->getWritePointer(static_cast<int>(channel)) + written_);
   }

@@ -12,7 +12,9 @@ namespace audio {
 
 // A clip's stereo float buffer as the sink of a full read in planar float: the converter writes
 // straight into the channels the clip plays from, so each sample is written once, into memory
-// advised for huge pages (media/memory/huge_pages.h) and nowhere else first. What the buffer
+// advised for huge pages (media/memory/huge_pages.h) and nowhere else first. Faulting in those
+// fresh pages costs the kernel more than the decoding itself, so a few helper threads fault in
+// the pages ahead of the converter, a window at a time. What the buffer
 // holds follows the source's channel count: one channel sounds in both, two stay as they are,
 // and any other count is read for its length only and sounds silent.
 class ClipDecodeTarget final : public media::DecodeSink {
@@ -51,6 +53,9 @@ class ClipDecodeTarget final : public media::DecodeSink {
   bool reserve(int frames);
   // Replaces the buffer by one of `frames` frames holding what was written.
   bool reallocate(int frames);
+  // Faults in the kept channels' fresh pages up to frame `end` and a little past it, on the
+  // decoding thread and a few helpers at once, before the converter writes there.
+  void populateAhead(int end);
 
   const int sourceChannels_;
   const bool fixed_;
@@ -59,6 +64,8 @@ class ClipDecodeTarget final : public media::DecodeSink {
   const int limit_;
   std::unique_ptr<Buffer> buffer_;
   int written_ = 0;
+  // Frames of the buffer whose pages are faulted in.
+  int populated_ = 0;
   bool overflowed_ = false;
   std::vector<std::uint8_t*> planes_;
   // Where the planes of a source read for its length only are written, a few frames at a time.
