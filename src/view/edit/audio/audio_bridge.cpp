@@ -1,6 +1,8 @@
 #include "view/edit/audio/audio_bridge.h"
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <QThreadPool>
 #include <list>
@@ -48,9 +50,12 @@ QList<QList<float>> ToWaveform(std::list<std::vector<float>>&& channels) {
 
 // The allocator keeps what a closed work freed (minutes of sung audio, freed on the threads
 // that made it) for reuse instead of giving it back; handed back off this thread, so that
-// opening another work leaves the memory of a fresh start.
+// opening another work leaves the memory of a fresh start. Other allocators are left to their
+// own policy.
 void ReturnFreedMemory() {
+#if defined(__GLIBC__)
   QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+#endif
 }
 
 }  // namespace
