@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "modal_answerer.h"
 #include "roll_edit_fixture.h"
 #include "song_builder.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_edits.h"
 #include "works/bean/curve/curve_type.h"
 #include "works/bean/work.h"
 
@@ -18,6 +20,12 @@ namespace cantiva::test {
 namespace {
 
 using RollEditOperationsTest = RollEditTest;
+
+QList<int> PositionsOf(const QList<std::shared_ptr<Note>>& notes) {
+  QList<int> positions;
+  for (const auto& note : notes) positions.append(note->pos());
+  return positions;
+}
 
 // Quantize on a grid of 240 ticks in a pattern that starts on a bar line.
 TEST_F(RollEditOperationsTest, QuantizeMovesSelectedStartsToTheNearestLineAndTidiesThePattern) {
@@ -151,6 +159,42 @@ TEST_F(RollEditOperationsTest, ShiftUpRaisesTheSelectionAndItsPitchCurveAnOctave
   Undo();
   EXPECT_EQ(pattern_->notes().at(0)->pitch(), 60);
   EXPECT_FLOAT_EQ(PitchCurve(0), 61.0f);
+}
+
+// The selected notes of a step move, go and come back together: one change names them all,
+// and an undo gives back every note, its item and the selection the keys act on.
+TEST_F(RollEditOperationsTest, AStepOfManyNotesAndItsUndoRestoreEveryNoteAndTheSelection) {
+  OpenWith({{0, 240, 60}, {240, 240, 62}, {480, 240, 64}, {1440, 240, 65}});
+  const auto notes = pattern_->notes();
+  Select({0, 1, 2});
+  QSignalSpy changed(&session_.edits(), &SongEdits::Changed);
+  Key(Qt::Key_Right);
+  ASSERT_EQ(changed.count(), 1);
+  const SongChange change = changed.at(0).at(0).value<SongChange>();
+  for (int index : {0, 1, 2}) EXPECT_TRUE(change.notes.contains(notes.at(index)->id()));
+  EXPECT_FALSE(change.notes.contains(notes.at(3)->id()));
+  EXPECT_EQ(PositionsOf(notes), (QList<int>{kCell, 2 * kCell, 3 * kCell, 1440}));
+  for (const auto& note : notes) {
+    EXPECT_EQ(state_->NoteItemOf(note)->x(), (kPatternPos + note->pos()) * kPixelsPerTick);
+  }
+
+  Undo();
+  EXPECT_EQ(PositionsOf(notes), (QList<int>{0, 240, 480, 1440}));
+  for (int index : {0, 1, 2}) EXPECT_TRUE(state_->NoteItemOf(notes.at(index))->isSelected());
+  EXPECT_EQ(state_->NoteItemOf(notes.at(0))->x(), kPatternPos * kPixelsPerTick);
+
+  clipboard_.Delete();
+  EXPECT_EQ(pattern_->notes().size(), 1);
+  EXPECT_TRUE(scene()->selectedItems().isEmpty());
+  Undo();
+  ASSERT_EQ(pattern_->notes(), notes);
+  for (int index : {0, 1, 2}) EXPECT_TRUE(state_->NoteItemOf(notes.at(index))->isSelected());
+  EXPECT_FALSE(state_->NoteItemOf(notes.at(3))->isSelected());
+  // The keys heard of the selection that came back.
+  Key(Qt::Key_Up);
+  EXPECT_EQ(notes.at(0)->pitch(), 61);
+  EXPECT_EQ(notes.at(2)->pitch(), 65);
+  EXPECT_EQ(notes.at(3)->pitch(), 65);
 }
 
 TEST_F(RollEditOperationsTest, LeftAndRightStepALoneSelectionAlongThePatternButNotPastItsEnds) {

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QUndoCommand>
 #include <algorithm>
 #include <cmath>
@@ -115,8 +116,9 @@ void PianoState::SwitchPattern(const std::shared_ptr<SingTrack>& track,
   note_items_.clear();
   scene_->ClearItems();
   if (pattern_) {
-    for (const std::shared_ptr<Note>& note : pattern_->notes()) AddNoteItem(note, false);
+    // The scales first: a zoom re-places every item, and the new items are placed once.
     LoadViewport();
+    for (const std::shared_ptr<Note>& note : pattern_->notes()) AddNoteItem(note, false);
   }
   RepaintScene();
   emit SnSwitchPattern();
@@ -142,6 +144,45 @@ void PianoState::RemoveNoteItem(const std::shared_ptr<Note>& note) {
   if (item == nullptr) return;
   scene_->removeItem(item);
   delete item;
+}
+
+void PianoState::AddNoteItems(const QList<std::shared_ptr<Note>>& notes, bool select) {
+  if (scene_ == nullptr) return;
+  {
+    // One note at a time the scene would tell of every selected note, and each listener reads
+    // the whole selection again.
+    const QSignalBlocker quiet(scene_.data());
+    for (const std::shared_ptr<Note>& note : notes) AddNoteItem(note, select);
+  }
+  if (select && !notes.isEmpty()) emit scene_->selectionChanged();
+}
+
+void PianoState::RemoveNoteItems(const QList<std::shared_ptr<Note>>& notes) {
+  if (scene_ == nullptr) return;
+  bool deselected = false;
+  {
+    const QSignalBlocker quiet(scene_.data());
+    for (const std::shared_ptr<Note>& note : notes) {
+      const SingNoteItem* item = NoteItemOf(note);
+      deselected = deselected || (item && item->isSelected());
+      RemoveNoteItem(note);
+    }
+  }
+  if (deselected) emit scene_->selectionChanged();
+}
+
+void PianoState::SelectAllNoteItems() {
+  if (scene_ == nullptr) return;
+  bool selected = false;
+  {
+    const QSignalBlocker quiet(scene_.data());
+    for (SingNoteItem* item : std::as_const(note_items_)) {
+      if (item->isSelected()) continue;
+      item->setSelected(true);
+      selected = true;
+    }
+  }
+  if (selected) emit scene_->selectionChanged();
 }
 
 void PianoState::SyncNoteGeometryToItem(const std::shared_ptr<Note>& note) {

@@ -70,6 +70,11 @@ class PianoState : public QObject, public PianoStateInterface {
   void AddNoteItem(const std::shared_ptr<Note>& note, bool select) override;
   void RemoveNoteItem(const std::shared_ptr<Note>& note) override;
   void SyncNoteGeometryToItem(const std::shared_ptr<Note>& note) override;
+  // The scene tells of the selection once for all of the notes.
+  void AddNoteItems(const QList<std::shared_ptr<Note>>& notes, bool select) override;
+  void RemoveNoteItems(const QList<std::shared_ptr<Note>>& notes) override;
+  // Selects every note item, with one selection signal.
+  void SelectAllNoteItems();
   void UpdateItems() const;
   QList<SingNoteItem*> NoteItems() const { return note_items_.values(); }
   // By note position, ascending.

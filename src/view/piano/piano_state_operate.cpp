@@ -19,6 +19,7 @@
 #include "view/piano/roll/roll_shortcuts.h"
 #include "view/piano/roll/sing_note_item.h"
 #include "view/undo/clipboard/cv_clip_board.h"
+#include "view/undo/command/note_geometry_cmd.h"
 #include "view/undo/command/push_composite.h"
 
 namespace cantiva {
@@ -72,7 +73,9 @@ void PianoState::CommitNotePreviews(bool carry_curves, bool label, QUndoCommand*
                      first->preview_pos(), last->view_end(),
                      first->preview_pitch() - first->note()->pitch()};
   }
-  for (SingNoteItem* item : std::as_const(note_items_)) item->CommitPreview(label, parent);
+  NoteGeometryCmd* geometry = nullptr;
+  for (SingNoteItem* item : std::as_const(note_items_))
+    item->CommitPreview(label, parent, &geometry);
   if (span && span->CarriesCurves()) {
     CommitMoveParams(span->old_start, span->old_end, span->new_start, span->new_end,
                      span->pitch_delta, parent);

@@ -1,6 +1,8 @@
 #include "view/edit/session/song_edits.h"
 
+#include <QSet>
 #include <algorithm>
+#include <limits>
 
 #include "view/edit/session/song_session.h"
 #include "works/bean/tempo_retime.h"
@@ -33,17 +35,36 @@ SongChange OfPattern(What what, const Pattern& pattern) {
   return change;
 }
 
-SongChange OfNote(What what, const Pattern& pattern, const Note& note, int from, int to) {
+SongChange OfNote(What what, const Pattern& pattern, const Note& note) {
   SongChange change = OfPattern(what, pattern);
   change.notes = {note.id()};
-  change.start_tick = pattern.real_pos() + from;
-  change.end_tick = pattern.real_pos() + to;
+  change.start_tick = pattern.real_pos() + note.pos();
+  change.end_tick = change.start_tick + note.dur();
   return change;
 }
 
-SongChange OfNote(What what, const Pattern& pattern, const Note& note) {
-  return OfNote(what, pattern, note, note.pos(), note.pos() + note.dur());
-}
+// The notes one write touches and the stretch of the pattern (pattern ticks) they cover.
+class NoteSpan {
+ public:
+  void Add(const Note& note, int from, int to) {
+    ids_.append(note.id());
+    from_ = std::min(from_, from);
+    to_ = std::max(to_, to);
+  }
+
+  SongChange Change(const Pattern& pattern) const {
+    SongChange change = OfPattern(What::kNotes, pattern);
+    change.notes = ids_;
+    change.start_tick = pattern.real_pos() + from_;
+    change.end_tick = pattern.real_pos() + to_;
+    return change;
+  }
+
+ private:
+  QList<int64_t> ids_;
+  int from_ = std::numeric_limits<int>::max();
+  int to_ = std::numeric_limits<int>::min();
+};
 
 SongChange OfCurves(const SingPattern& pattern, QList<CurveType> curves, int first, int count) {
   SongChange change = OfPattern(What::kCurve, pattern);
@@ -57,6 +78,18 @@ template <typename T>
 void AppendMissing(QList<T>& into, const QList<T>& from) {
   for (const T& value : from) {
     if (!into.contains(value)) into.append(value);
+  }
+}
+
+// Note ids come by the thousand from an edit of many notes: looked up in a set, not the list.
+void AppendMissing(QList<int64_t>& into, const QList<int64_t>& from) {
+  if (from.isEmpty()) return;
+  QSet<int64_t> known(into.begin(), into.end());
+  for (const int64_t id : from) {
+    if (!known.contains(id)) {
+      known.insert(id);
+      into.append(id);
+    }
   }
 }
 
@@ -301,37 +334,73 @@ void SongEdits::SetSingingMethod(const std::shared_ptr<SingPattern>& pattern,
 
 void SongEdits::AddNote(const std::shared_ptr<SingPattern>& pattern,
                         const std::shared_ptr<Note>& note) {
-  const std::shared_ptr<Work> work = session_->work();
-  if (!work || !pattern || !note) return;
-  LengthenToNote(*pattern, note->pos() + note->dur());
-  pattern->AddNote(note);
-  ReorderNotes(*work, pattern, note);
-  Report(OfNote(What::kNotes, *pattern, *note));
+  if (note) AddNotes(pattern, {note});
 }
 
 void SongEdits::RemoveNote(const std::shared_ptr<SingPattern>& pattern,
                            const std::shared_ptr<Note>& note) {
-  const std::shared_ptr<Work> work = session_->work();
-  if (!work || !pattern || !note) return;
-  pattern->RemoveNote(note);
-  ReorderNotes(*work, pattern, note);
-  Report(OfNote(What::kNotes, *pattern, *note));
+  if (note) RemoveNotes(pattern, {note});
 }
 
 void SongEdits::SetNoteGeometry(const std::shared_ptr<SingPattern>& pattern,
                                 const std::shared_ptr<Note>& note, int pos, int dur, int pitch) {
+  if (note) SetNotesGeometry(pattern, {{note, pos, dur, pitch}});
+}
+
+void SongEdits::AddNotes(const std::shared_ptr<SingPattern>& pattern,
+                         const QList<std::shared_ptr<Note>>& notes) {
   const std::shared_ptr<Work> work = session_->work();
-  if (!work || !pattern || !note) return;
-  const int old_start = note->pos();
-  const int old_end = old_start + note->dur();
-  LengthenToNote(*pattern, pos + dur);
-  note->set_pos(pos);
-  note->set_dur(dur);
-  note->set_pitch(pitch);
+  if (!work || !pattern || notes.isEmpty()) return;
+  NoteSpan span;
+  for (const std::shared_ptr<Note>& note : notes) {
+    LengthenToNote(*pattern, note->pos() + note->dur());
+    pattern->AddNote(note);
+    span.Add(*note, note->pos(), note->pos() + note->dur());
+  }
+  ReorderNotes(*work, pattern, notes);
+  Report(span.Change(*pattern));
+}
+
+void SongEdits::RemoveNotes(const std::shared_ptr<SingPattern>& pattern,
+                            const QList<std::shared_ptr<Note>>& notes) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work || !pattern || notes.isEmpty()) return;
+  NoteSpan span;
+  QSet<const Note*> removed;
+  removed.reserve(notes.size());
+  for (const std::shared_ptr<Note>& note : notes) {
+    removed.insert(note.get());
+    span.Add(*note, note->pos(), note->pos() + note->dur());
+  }
+  // From the back, so that removing the whole tail of the list moves no other entry.
+  for (int index = pattern->NoteCount() - 1; index >= 0; --index) {
+    if (removed.remove(pattern->notes().at(index).get())) pattern->RemoveNote(index);
+  }
   pattern->set_dirty(true);
-  ReorderNotes(*work, pattern, note);
-  Report(OfNote(What::kNotes, *pattern, *note, std::min(old_start, pos),
-                std::max(old_end, pos + dur)));
+  ReorderNotes(*work, pattern, notes);
+  Report(span.Change(*pattern));
+}
+
+void SongEdits::SetNotesGeometry(const std::shared_ptr<SingPattern>& pattern,
+                                 const QList<NoteGeometry>& geometries) {
+  const std::shared_ptr<Work> work = session_->work();
+  if (!work || !pattern || geometries.isEmpty()) return;
+  NoteSpan span;
+  QList<std::shared_ptr<Note>> notes;
+  notes.reserve(geometries.size());
+  for (const NoteGeometry& geometry : geometries) {
+    Note& note = *geometry.note;
+    span.Add(note, std::min(note.pos(), geometry.pos),
+             std::max(note.pos() + note.dur(), geometry.pos + geometry.dur));
+    LengthenToNote(*pattern, geometry.pos + geometry.dur);
+    note.set_pos(geometry.pos);
+    note.set_dur(geometry.dur);
+    note.set_pitch(geometry.pitch);
+    notes.append(geometry.note);
+  }
+  pattern->set_dirty(true);
+  ReorderNotes(*work, pattern, notes);
+  Report(span.Change(*pattern));
 }
 
 void SongEdits::SetNoteLyric(const std::shared_ptr<SingPattern>& pattern,
@@ -500,8 +569,8 @@ void SongEdits::EndGesture() {
 }
 
 void SongEdits::ReorderNotes(Work& work, const std::shared_ptr<SingPattern>& pattern,
-                             const std::shared_ptr<Note>& note) const {
-  work.ComputeNoteRapPitchToNote(pattern, note);
+                             const QList<std::shared_ptr<Note>>& notes) const {
+  for (const std::shared_ptr<Note>& note : notes) work.ComputeNoteRapPitchToNote(pattern, note);
   pattern->SortNotes();
   work.MarkNotes(pattern);
 }

@@ -124,12 +124,28 @@ class SongEdits : public QObject {
   void SetSingingMethod(const std::shared_ptr<SingPattern>& pattern, const QString& method_id);
 
   // ---- Notes (positions relative to the pattern) --------------------------------------
+  // Where a note goes, and for how long at which key.
+  struct NoteGeometry {
+    std::shared_ptr<Note> note;
+    int pos = 0;
+    int dur = 0;
+    int pitch = 0;
+  };
+
   // A note ending past the pattern's end lengthens the pattern to it.
   void AddNote(const std::shared_ptr<SingPattern>& pattern, const std::shared_ptr<Note>& note);
   void RemoveNote(const std::shared_ptr<SingPattern>& pattern, const std::shared_ptr<Note>& note);
   // As AddNote, a note moved past the pattern's end lengthens the pattern.
   void SetNoteGeometry(const std::shared_ptr<SingPattern>& pattern,
                        const std::shared_ptr<Note>& note, int pos, int dur, int pitch);
+  // The same for many notes of one pattern as one write: the notes are written in one pass,
+  // then ordered and their validity codes recomputed once, and one change names them all.
+  void AddNotes(const std::shared_ptr<SingPattern>& pattern,
+                const QList<std::shared_ptr<Note>>& notes);
+  void RemoveNotes(const std::shared_ptr<SingPattern>& pattern,
+                   const QList<std::shared_ptr<Note>>& notes);
+  void SetNotesGeometry(const std::shared_ptr<SingPattern>& pattern,
+                        const QList<NoteGeometry>& geometries);
   // Keeps the validity codes.
   void SetNoteLyric(const std::shared_ptr<SingPattern>& pattern, const std::shared_ptr<Note>& note,
                     const QString& lyric, const QString& pronouncing);
@@ -179,9 +195,9 @@ class SongEdits : public QObject {
  private:
   void Report(const SongChange& change);
   void EndGesture();
-  // Rap pitch of the note, note order and validity codes after a note moved, came or went.
+  // Rap pitches of the notes, note order and validity codes after notes moved, came or went.
   void ReorderNotes(Work& work, const std::shared_ptr<SingPattern>& pattern,
-                    const std::shared_ptr<Note>& note) const;
+                    const QList<std::shared_ptr<Note>>& notes) const;
   static void LengthenToNote(SingPattern& pattern, int note_end);
 
   SongSession* session_;

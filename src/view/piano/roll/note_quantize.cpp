@@ -28,14 +28,27 @@ int NearestGridLine(PianoState& state, const Work& work, int tick) {
   return std::abs(tick - after) < std::abs(tick - before) ? after : before;
 }
 
+// Each moved note takes its own stretch of the curves along; the places of all of them are
+// written in one step.
 void MoveSelectionOntoGrid(PianoState& state, const Work& work, QUndoCommand* composite) {
+  struct Moved {
+    int old_start, old_end, new_start, new_end;
+  };
   const int origin = state.pattern()->real_pos();
+  QList<Moved> moved;
   for (SingNoteItem* item : state.OrderSelectedNoteItems()) {
-    const int start = item->note()->pos() + origin;
+    const Note& note = *item->note();
+    const int start = note.pos() + origin;
     if (AdsorbTick(state.scale_x(), start, true) == start) continue;
     item->BeginPreview();
     item->set_preview_pos(NearestGridLine(state, work, start) - origin);
-    state.CommitNotePreviews(true, false, composite, false);
+    moved.append({note.pos(), note.pos() + note.dur(), item->preview_pos(), item->view_end()});
+  }
+  state.CommitNotePreviews(false, false, composite, false);
+  for (const Moved& span : std::as_const(moved)) {
+    if (span.new_start == span.old_start || span.new_end == span.old_end) continue;
+    state.CommitMoveParams(span.old_start, span.old_end, span.new_start, span.new_end, 0,
+                           composite);
   }
 }
 
@@ -53,16 +66,18 @@ void TrimOverlaps(const QList<SingNoteItem*>& items) {
 void RemoveShortNotes(PianoState& state, const QList<SingNoteItem*>& items,
                       QUndoCommand* composite) {
   const int origin = state.pattern()->real_pos();
+  QList<std::shared_ptr<Note>> short_notes;
   for (SingNoteItem* item : items) {
     const Note& note = *item->note();
     const int start = origin + note.pos();
-    if (roll::SecondsAtTick(start + note.dur()) - roll::SecondsAtTick(start) >=
+    if (roll::SecondsAtTick(start + note.dur()) - roll::SecondsAtTick(start) <
         kShortestNoteSeconds) {
-      continue;
+      short_notes.append(item->note());
     }
-    auto* removal = new NoteChangedCmd(&state, item->note(), composite);
-    removal->SetBeforeExist(true);
   }
+  if (short_notes.isEmpty()) return;
+  auto* removal = new NoteChangedCmd(&state, short_notes, composite);
+  removal->SetBeforeExist(true);
 }
 
 }  // namespace

@@ -20,8 +20,10 @@ void CopySelection(PianoState* state) {
 
 void DeleteSelection(PianoState* state) {
   auto* composite = new QUndoCommand(QCoreApplication::translate("PianoState", "删除音符"));
-  for (const SingNoteItem* item : state->OrderSelectedNoteItems()) {
-    auto* removal = new NoteChangedCmd(state, item->note(), composite);
+  QList<std::shared_ptr<Note>> notes;
+  for (const SingNoteItem* item : state->OrderSelectedNoteItems()) notes.append(item->note());
+  if (!notes.isEmpty()) {
+    auto* removal = new NoteChangedCmd(state, notes, composite);
     removal->SetBeforeExist(true);
   }
   PushComposite(composite);
@@ -56,9 +58,7 @@ void RunClipOperation(PianoState* state, CvClipBoard::FocusType focus,
       CvClipBoard::ReportResult(focus, operate, clip->SplitNote(state));
       break;
     case CvClipBoard::kSelectAll:
-      for (SingNoteItem* item : state->OrderNoteItems()) {
-        if (!item->isSelected()) item->setSelected(true);
-      }
+      state->SelectAllNoteItems();
       break;
     case CvClipBoard::kDeSelect:
       if (state->scene()) state->scene()->clearSelection();

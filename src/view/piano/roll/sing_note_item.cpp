@@ -248,16 +248,22 @@ void SingNoteItem::BeginPreview() {
   RefreshLyric();
 }
 
-void SingNoteItem::CommitPreview(bool set_text, QUndoCommand* parent) {
+void SingNoteItem::CommitPreview(bool set_text, QUndoCommand* parent, NoteGeometryCmd** geometry) {
   if (!preview_) return;
   const auto name = [&](const QString& text) {
     if (set_text) parent->setText(text);
   };
   if (preview_pos_ != note_->pos() || preview_dur_ != note_->dur() ||
       preview_pitch_ != note_->pitch()) {
-    auto* command = new NoteGeometryCmd(state_, note_, parent);
-    command->SetBefore(note_->pos(), note_->dur(), note_->pitch());
-    command->SetAfter(preview_pos_, preview_dur_, preview_pitch_);
+    if (geometry && *geometry) {
+      (*geometry)->AddNote(note_, note_->pos(), note_->dur(), note_->pitch(), preview_pos_,
+                           preview_dur_, preview_pitch_);
+    } else {
+      auto* command = new NoteGeometryCmd(state_, note_, parent);
+      command->SetBefore(note_->pos(), note_->dur(), note_->pitch());
+      command->SetAfter(preview_pos_, preview_dur_, preview_pitch_);
+      if (geometry) *geometry = command;
+    }
     name(QStringLiteral("音符位置、长度改变"));
   }
   if (preview_lyric_ != note_->lyric() || preview_pronunciation_ != note_->pronouncing()) {

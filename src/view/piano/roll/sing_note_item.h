@@ -14,6 +14,7 @@ class QUndoCommand;
 namespace cantiva {
 
 class NoteClipOp;
+class NoteGeometryCmd;
 class NoteMoveOp;
 class PianoState;
 class TextEditItem;
@@ -114,8 +115,10 @@ class SingNoteItem : public QGraphicsItem, public NoteItemInterface {
   // Copies the note into the previews, unless a preview is already under way.
   void BeginPreview() override;
   // Adds a child command to |parent| for every value the preview changed; with |set_text| the
-  // parent takes the text of the last one. Ends the preview.
-  void CommitPreview(bool set_text, QUndoCommand* parent);
+  // parent takes the text of the last one. Ends the preview. With |geometry| a changed place
+  // joins the command it points to, made there under |parent| by the first item that needs it,
+  // so that the places of many items are written in one step.
+  void CommitPreview(bool set_text, QUndoCommand* parent, NoteGeometryCmd** geometry = nullptr);
 
   QRectF boundingRect() const override;
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

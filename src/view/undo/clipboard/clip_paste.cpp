@@ -135,12 +135,15 @@ bool CvClipBoard::PasteNote(PianoStateInterface* state, bool clone) {
   const int offset = clone ? span_end - held.front()->pos() : tick - held.front()->pos();
 
   auto* parent = new QUndoCommand(clone ? QStringLiteral("克隆音符") : QStringLiteral("粘贴音符"));
+  QList<std::shared_ptr<Note>> copies;
+  copies.reserve(held.size());
   for (const auto& note : held) {
     const std::shared_ptr<Note> copy = CopyNote(note);
     copy->set_pos(copy->pos() + offset);
-    auto* addition = new NoteChangedCmd(state, copy, parent);
-    addition->SetBeforeExist(false);
+    copies.append(copy);
   }
+  auto* addition = new NoteChangedCmd(state, copies, parent);
+  addition->SetBeforeExist(false);
   const int start = held.front()->pos() + offset;
   if (content_.curves) {
     new SegmentCommand(pattern, pattern->curves()->Copy(start, content_.curves->Size()),

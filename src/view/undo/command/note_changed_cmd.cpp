@@ -6,18 +6,22 @@ namespace cantiva {
 
 NoteChangedCmd::NoteChangedCmd(PianoStateInterface* state, std::shared_ptr<Note> note,
                                QUndoCommand* parent)
-    : PianoUndoCmd(state, std::move(note), parent) {
+    : NoteChangedCmd(state, QList<std::shared_ptr<Note>>{std::move(note)}, parent) {}
+
+NoteChangedCmd::NoteChangedCmd(PianoStateInterface* state, QList<std::shared_ptr<Note>> notes,
+                               QUndoCommand* parent)
+    : PianoUndoCmd(state, notes.front(), parent), notes_(std::move(notes)) {
   setText(QStringLiteral("添加音符"));
 }
 
 void NoteChangedCmd::Apply(SongEdits& edits, bool forward) {
   // Redo removes what existed before; undo puts it back.
   if (forward == before_exist_) {
-    state()->RemoveNoteItem(note());
-    edits.RemoveNote(pattern(), note());
+    state()->RemoveNoteItems(notes_);
+    edits.RemoveNotes(pattern(), notes_);
   } else {
-    edits.AddNote(pattern(), note());
-    state()->AddNoteItem(note(), true);
+    edits.AddNotes(pattern(), notes_);
+    state()->AddNoteItems(notes_, true);
   }
   RepaintScene();
 }

@@ -6,12 +6,27 @@ namespace cantiva {
 
 NoteGeometryCmd::NoteGeometryCmd(PianoStateInterface* state, std::shared_ptr<Note> note,
                                  QUndoCommand* parent)
-    : PianoUndoCmd(state, std::move(note), parent) {}
+    : PianoUndoCmd(state, note, parent), moves_({{std::move(note), {}, {}}}) {}
+
+void NoteGeometryCmd::AddNote(std::shared_ptr<Note> note, int before_pos, int before_dur,
+                              int before_pitch, int after_pos, int after_dur, int after_pitch) {
+  moves_.append({std::move(note),
+                 {before_pos, before_dur, before_pitch},
+                 {after_pos, after_dur, after_pitch}});
+}
 
 void NoteGeometryCmd::Apply(SongEdits& edits, bool forward) {
-  const Geometry& geometry = forward ? after_ : before_;
-  edits.SetNoteGeometry(pattern(), note(), geometry.pos, geometry.dur, geometry.pitch);
-  state()->SyncNoteGeometryToItem(note());
+  QList<SongEdits::NoteGeometry> geometries;
+  QList<std::shared_ptr<Note>> notes;
+  geometries.reserve(moves_.size());
+  notes.reserve(moves_.size());
+  for (const Move& move : std::as_const(moves_)) {
+    const Geometry& geometry = forward ? move.after : move.before;
+    geometries.append({move.note, geometry.pos, geometry.dur, geometry.pitch});
+    notes.append(move.note);
+  }
+  edits.SetNotesGeometry(pattern(), geometries);
+  state()->SyncNoteItems(notes);
   RepaintScene();
 }
 

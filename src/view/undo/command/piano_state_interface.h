@@ -47,6 +47,17 @@ class PianoStateInterface {
   virtual void RemoveNoteItem(const std::shared_ptr<Note>& note) = 0;
   // Re-syncs the item's geometry and lyric from the note.
   virtual void SyncNoteGeometryToItem(const std::shared_ptr<Note>& note) = 0;
+  // The same for many notes of one step; a controller that can do better than one note at a
+  // time (one selection signal for all of them, say) does it here.
+  virtual void AddNoteItems(const QList<std::shared_ptr<Note>>& notes, bool select) {
+    for (const auto& note : notes) AddNoteItem(note, select);
+  }
+  virtual void RemoveNoteItems(const QList<std::shared_ptr<Note>>& notes) {
+    for (const auto& note : notes) RemoveNoteItem(note);
+  }
+  virtual void SyncNoteItems(const QList<std::shared_ptr<Note>>& notes) {
+    for (const auto& note : notes) SyncNoteGeometryToItem(note);
+  }
   // The selected note items in the order the scene lists them.
   virtual QList<NoteItemInterface*> SelectedNoteItems() const = 0;
   // Turns every note item's preview into note commands under `parent` (`carry_curves`: the

@@ -12,11 +12,11 @@ namespace cantiva {
 
 class SongEdits;
 
-// Base of the note commands: an edit of one note of the pattern open in the piano roll when
-// the command was made. Applying or reverting it makes synthesis stale but lets playback run.
-// Both directions first bring the roll back to the command's track and pattern and have the
-// track view select that pattern, so an undo made while another pattern is open shows its
-// effect; the song is then written through SongEdits, which marks the pattern dirty.
+// Base of the note commands: an edit of notes of the pattern open in the piano roll when the
+// command was made (note() is the first of them). Applying or reverting it makes synthesis stale
+// but lets playback run. Both directions first bring the roll back to the command's track and
+// pattern and have the track view select that pattern, so an undo made while another pattern is
+// open shows its effect; the song is then written through SongEdits, which marks the pattern dirty.
 //
 // The command keeps its note, track and pattern alive while it is on the stack.
 class PianoUndoCmd : public CvUndoCmd {
