@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLine>
 #include <QList>
 #include <QPoint>
 #include <QWidget>
@@ -126,6 +127,8 @@ class RightWidget : public QWidget {
   QList<float> reference_columns_;
   QList<float> smooth_scratch_;
   QList<int> column_ticks_;
+  // The note start lines of the last paint, kept so that a paint allocates nothing.
+  QList<QLine> note_lines_;
   CurveType edit_type_ = CurveType::kPower;
   CurveType preview_type_ = CurveType::kPower;
   bool rap_edit_ = false;

@@ -69,10 +69,13 @@ void RightWidget::PaintNoteLines(QPainter* painter, const SingPattern& pattern, 
   const auto track = state_->track();
   painter->setPen(QPen(QColor(track ? track->color() : QStringLiteral("#FFFFFF")), 1));
   painter->setOpacity(kNoteLineOpacity);
+  // One call for all of them: the raster engine hands every translucent call to its threads.
+  note_lines_.clear();
   for (const auto& note : pattern.notes()) {
     const int x = ColumnOfNoteTick(pattern, note->pos());
-    if (x >= span.start_x && x <= span.end_x) painter->drawLine(x, 0, x, height());
+    if (x >= span.start_x && x <= span.end_x) note_lines_.append(QLine(x, 0, x, height()));
   }
+  painter->drawLines(note_lines_);
   painter->restore();
 }
 

@@ -31,6 +31,12 @@ void AppendCurveShift(const std::shared_ptr<SingPattern>& pattern, int old_start
   const std::shared_ptr<CurveContainer> old_span =
       pattern->GetCurves(old_start, old_end - old_start);
   const std::shared_ptr<CurveContainer> moved = RaisedPitch(old_span, pitch_delta);
+  // Notes that keep their place (a transposition) take their curves over the same span: the
+  // raised curves overwrite it whole, so there is nothing to clear first.
+  if (new_start == old_start && new_end == old_end) {
+    new SegmentCommand(pattern, old_span, moved, old_start, parent);
+    return;
+  }
   auto cleared = std::make_shared<CurveContainer>(old_end - old_start);
   const std::shared_ptr<CurveContainer> new_span =
       pattern->GetCurves(new_start, new_end - new_start);
