@@ -92,10 +92,14 @@ void Paint(benchmark::State& state) {
   for (auto _ : state) viewport->render(&image);
 }
 
+// A switch as the program makes one: the event loop runs after it (the scene polishes its new
+// items, the view repaints) before the next.
 void SwitchPattern(benchmark::State& state) {
   bool first = false;
   for (auto _ : state) {
     g_bench->Switch(first);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     first = !first;
   }
 }
