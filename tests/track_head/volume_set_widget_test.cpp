@@ -155,6 +155,32 @@ TEST_F(VolumeSetWidgetTest, TheMasterFaderEditsTheMasterVolume) {
   EXPECT_EQ(work().master().volume(), 1.0f);
 }
 
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Undo and redo change the master's gain without the fader: it repaints on the song's change.
+TEST_F(VolumeSetWidgetTest, TheMasterFaderRepaintsWhenUndoChangesTheMasterVolume) {
+  OpenView();
+  MakeFader(nullptr);
+  QTest::mouseClick(fader_.get(), Qt::LeftButton, {}, QPoint(45, kRow));
+  QCoreApplication::processEvents();
+  PaintCounter counter;
+  fader_->installEventFilter(&counter);
+  Undo();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(work().master().volume(), 1.0f);
+  EXPECT_GE(counter.paints, 1);
+}
+
 TEST_F(VolumeSetWidgetTest, AboveFullScaleLightsTheClipLamp) {
   const auto track = AddSingTrack(work());
   OpenView();

@@ -60,6 +60,13 @@ VolumeSetWidget::VolumeSetWidget(TrackState* state, const std::shared_ptr<Track>
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   entry_->setGeometry(QRect(QPoint(0, 0), th::kFaderEntrySize));
   connect(entry_, &FocusClearLineEdit::CommitValue, this, &VolumeSetWidget::CommitTyped);
+  // The master's gain also changes by undo and redo, which know no fader.
+  if (!track_) {
+    connect(&SongSession::instance()->edits(), &SongEdits::Changed, this,
+            [this](const SongChange& change) {
+              if (change.Holds(SongChange::What::kMasterVolume)) update();
+            });
+  }
 }
 
 VolumeSetWidget::~VolumeSetWidget() {
@@ -107,14 +114,6 @@ void VolumeSetWidget::setPreviewGain(float gain) {
   preview_gain_ = gain;
 }
 
-void VolumeSetWidget::setTrackGain(float gain) {
-  if (track_) {
-    track_->set_volume(gain);
-    return;
-  }
-  if (const auto work = UserWorkCenter::instance()->GetCurWork()) work->master().set_volume(gain);
-}
-
 void VolumeSetWidget::commitPreview() {
   if (!preview_) return;
   preview_ = false;
@@ -126,7 +125,7 @@ void VolumeSetWidget::commitPreview() {
     emit UndoModuleService::instance()->PushCommand(command);
     return;
   }
-  auto* command = new MasterVolumeChangedCommand(this, nullptr);
+  auto* command = new MasterVolumeChangedCommand();
   command->SetBefore(before_gain_);
   command->SetAfter(after);
   emit UndoModuleService::instance()->PushCommand(command);

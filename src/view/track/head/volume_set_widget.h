@@ -37,8 +37,6 @@ class VolumeSetWidget : public QWidget {
   void beginPreview();
   // Writes the gain into the song (the engine follows) and shows it.
   void setPreviewGain(float gain);
-  // Writes the gain into the song only.
-  void setTrackGain(float gain);
   // Ends the preview with one undo step, also when the gain did not change.
   void commitPreview();
   // Ends the preview without a step, the gain from before it restored.

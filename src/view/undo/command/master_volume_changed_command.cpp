@@ -1,16 +1,13 @@
 #include "view/undo/command/master_volume_changed_command.h"
 
-#include <QWidget>
-
 #include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "view/undo/command/history_number.h"
 
 namespace cantiva {
 
-MasterVolumeChangedCommand::MasterVolumeChangedCommand(QWidget* fader, QUndoCommand* parent)
-    : CvUndoCmd(parent, /*need_shut_down_ai=*/false, /*need_shut_down_play=*/false),
-      fader_(fader) {}
+MasterVolumeChangedCommand::MasterVolumeChangedCommand(QUndoCommand* parent)
+    : CvUndoCmd(parent, /*need_shut_down_ai=*/false, /*need_shut_down_play=*/false) {}
 
 void MasterVolumeChangedCommand::SetAfter(float volume) {
   after_ = volume;
@@ -27,9 +24,8 @@ void MasterVolumeChangedCommand::redo() {
   Apply(after_);
 }
 
-void MasterVolumeChangedCommand::Apply(float volume) const {
+void MasterVolumeChangedCommand::Apply(float volume) {
   SongSession::instance()->edits().SetMasterVolume(volume);
-  if (fader_) fader_->update();
 }
 
 }  // namespace cantiva

@@ -2,15 +2,13 @@
 
 #include "view/undo/command/cv_undo_cmd.h"
 
-class QWidget;
-
 namespace cantiva {
 
-// The song's master volume in decibels; the master fader is repainted and the history shows
-// the new value.
+// The song's master volume in decibels; the history shows the new value. The master fader
+// follows the song's change.
 class MasterVolumeChangedCommand : public CvUndoCmd {
  public:
-  explicit MasterVolumeChangedCommand(QWidget* fader, QUndoCommand* parent = nullptr);
+  explicit MasterVolumeChangedCommand(QUndoCommand* parent = nullptr);
 
   void SetBefore(float volume) { before_ = volume; }
   void SetAfter(float volume);
@@ -19,9 +17,8 @@ class MasterVolumeChangedCommand : public CvUndoCmd {
   void redo() override;
 
  private:
-  void Apply(float volume) const;
+  static void Apply(float volume);
 
-  QWidget* fader_;
   float before_ = 0;
   float after_ = 0;
 };
