@@ -6,7 +6,9 @@
 #   2. tsan preset (ThreadSanitizer, build/tsan): builds the suites marked as using threads
 #      and runs them;
 #   3. fuzz preset (clang, build/fuzz): scripts/fuzz.sh runs each fuzz target briefly.
-# Exits non-zero when any stage failed. CANTIVA_JOBS sets the build and test parallelism.
+# Exits non-zero when any stage failed. CANTIVA_JOBS sets the build and test parallelism;
+# CANTIVA_DROP_BUILDS=1 (the CI entry point sets it) removes the ci and tsan build trees once
+# their tests ran, since the three trees together need more disk than a small machine has.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -63,9 +65,15 @@ print_failed_tests() {
   done
 }
 
+drop_build() {
+  if [ -n "${CANTIVA_DROP_BUILDS:-}" ]; then rm -rf "build/$1"; fi
+}
+
 run_stage "formatting" scripts/check-format.sh
 run_stage "ci suite" ci_suite
+drop_build ci
 run_stage "tsan suites" tsan_suites
+drop_build tsan
 # Each target runs briefly here; scripts/fuzz.sh alone runs them a minute each by default.
 run_stage "fuzz targets" env FUZZ_SECONDS="${FUZZ_SECONDS:-30}" scripts/fuzz.sh
 
