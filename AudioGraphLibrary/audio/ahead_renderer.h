@@ -32,6 +32,9 @@ class AheadRenderer {
   void add(juce::AudioProcessorGraph::Node::Ptr source,
            juce::AudioProcessorGraph::Node::Ptr reverb);
   void remove(const juce::AudioProcessorGraph::Node::Ptr& source);
+  // Any thread but the graph's: lets go of the chains the graph's thread no longer plays; true
+  // when there were any.
+  bool releaseRetired() { return chains_.releaseRetired(); }
 
   // The graph's thread: a new block begins.
   void beginBlock() { ++block_; }

@@ -10,8 +10,8 @@ namespace audio {
 // A list that callers edit under a lock and the processing thread reads without waiting.
 // Every edit also refreshes a staged copy and raises a flag; the processing thread, when the flag
 // is up and the lock is free, swaps the staged copy with its own play copy. The swap neither
-// allocates nor frees: the play copy it gives up is released later by the next edit, on the
-// editing thread, so elements are never destroyed on the processing thread.
+// allocates nor frees: the play copy it gives up is released later on another thread, by the next
+// edit or by `releaseRetired`, so elements are never destroyed on the processing thread.
 template <typename T>
 class HandOverList {
  public:
@@ -40,6 +40,19 @@ class HandOverList {
   void touch() {
     std::lock_guard lock(mutex_);
     publishLocked();
+  }
+
+  // Any thread but the processing thread: frees the play copy that the processing thread gave
+  // up when it took the last edit over. Without it that copy keeps its elements (a closed song's
+  // nodes) alive until the next edit, which may never come. True when it let go of any element.
+  bool releaseRetired() {
+    std::vector<T> retired;
+    {
+      std::lock_guard lock(mutex_);
+      if (changed_.load(std::memory_order_relaxed)) return false;
+      retired.swap(staged_);
+    }
+    return !retired.empty();
   }
 
   // Processing thread only: takes a published edit over when the lock is free, then returns the

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "audio/ai/fragment.h"
 #include "engine_fixture.h"
 #include "log_capture.h"
+#include "wav_bytes.h"
 
 namespace cantiva::test {
 namespace {
@@ -76,6 +80,31 @@ TEST_F(EngineTracksTest, ClearRemovesEveryTrack) {
   LogCapture log;
   addSinging();
   EXPECT_TRUE(log.Contains(google::GLOG_INFO, "Connection(0, 1)"));
+}
+
+// The next song's track takes a closed song's place in the engine and is never edited again:
+// the closed song's sung audio goes all the same once the device has played on.
+TEST_F(EngineTest, AClearedSongsSungAudioGoesOnceTheDevicePlaysTheNextSong) {
+  constexpr int kRate = 48000;
+  constexpr int kBlocks = 4 * 512;
+  startEngine();
+  const int closed = ContextBridge::addTrack(audio::kAISingerNodeType);
+  const long pattern = ContextBridge::addAISingerPattern(closed, 0, 1, 0, 1);
+  const auto bytes = MakeWavBytes(Sine(440.0, kRate, kRate / 2), kRate);
+  std::weak_ptr<audio::Fragment> sung;
+  {
+    const auto fragment =
+        std::make_shared<audio::Fragment>(bytes.data(), bytes.size(), 0, 0.5, 0, 0, 0, 0, kRate);
+    sung = fragment;
+    ASSERT_GE(ContextBridge::AddAISingerFragment(closed, pattern, fragment), 0);
+  }
+  ASSERT_EQ(render(kBlocks), kBlocks);
+
+  ContextBridge::Clear();
+  ASSERT_GE(ContextBridge::addTrack(audio::kAISingerNodeType), 0);
+  ASSERT_EQ(render(kBlocks), kBlocks);
+
+  EXPECT_TRUE(WaitUntil([&] { return sung.expired(); }));
 }
 
 }  // namespace
