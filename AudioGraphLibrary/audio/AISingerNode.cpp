@@ -10,7 +10,7 @@
 
 namespace audio {
 
-AISingerNode::AISingerNode() = default;
+AISingerNode::AISingerNode() : patternBlock_(kMaxChunkFrames, 0.0f) {}
 
 void AISingerNode::prepareToPlay(double sampleRate, int maximumBlockSize) {
   ProcessorBase::prepareToPlay(sampleRate, maximumBlockSize);
@@ -68,9 +68,9 @@ void AISingerNode::renderPatterns(juce::AudioBuffer<float>& buffer, int start, i
     if (!sounds(*pattern, position, frames)) {
       continue;
     }
-    const auto& block = pattern->RenderAudio(position, frames);
+    pattern->RenderAudio(position, frames, patternBlock_.data());
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel) {
-      buffer.addFrom(channel, start, block, channel % 2, 0, frames);
+      buffer.addFrom(channel, start, patternBlock_.data(), frames);
     }
     rendered = true;
   }

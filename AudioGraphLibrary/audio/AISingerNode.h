@@ -88,6 +88,8 @@ class AISingerNode : public ProcessorBase {
   std::atomic<float> sourceVolume_{1.0f};
   std::atomic<int> mode_{0};
   KeyVoices voices_;
+  // One pattern's block at a time; the graph's thread or the ahead renderer's, never both.
+  std::vector<float> patternBlock_;
   AheadRenderer* ahead_ = nullptr;
   juce::AudioBuffer<float> aheadBuffer_;
   int aheadCapacity_ = 0;

@@ -28,6 +28,13 @@ std::vector<float> Mono(audio::AISingerPattern& pattern, int offset, int count) 
   return out;
 }
 
+// The block from song sample `position`, in a buffer that already holds other sound.
+std::vector<float> Block(audio::AISingerPattern& pattern, int position, int count) {
+  std::vector<float> out(count, 0.25f);
+  pattern.RenderAudio(position, count, out.data());
+  return out;
+}
+
 // Windows of 0.05 s: the earlier fragment fades out over [0.95, 1.0], the later in over the same.
 TEST(AISingerPattern, OverlappingWindowsCrossFadeWithTheirOwnCurves) {
   audio::AISingerPattern pattern(0, 3, 0, 3, kRate);
@@ -77,14 +84,13 @@ struct BlockCase {
 class PlayWindowTest : public ::testing::TestWithParam<BlockCase> {};
 
 // Play range [0.5 s, 1 s) = samples [24000, 48000) of a fragment that covers [0, 2 s).
-TEST_P(PlayWindowTest, OnlyThePlayRangeSoundsInBothChannels) {
+TEST_P(PlayWindowTest, OnlyThePlayRangeSounds) {
   audio::AISingerPattern pattern(0, 2, 0.5, 1.0, kRate);
   pattern.AddFragment(Fragment(0, 2.0));
-  const auto& block = pattern.RenderAudio(GetParam().position, 512);
+  const std::vector<float> block = Block(pattern, GetParam().position, 512);
   for (int i = 0; i < 512; ++i) {
     const bool sounds = i >= GetParam().first_sound && i <= GetParam().last_sound;
-    ASSERT_EQ(block.getSample(0, i), sounds ? 1.0f : 0.0f) << i;
-    ASSERT_EQ(block.getSample(1, i), block.getSample(0, i)) << i;
+    ASSERT_EQ(block[i], sounds ? 1.0f : 0.0f) << i;
   }
 }
 
@@ -100,14 +106,11 @@ TEST(AISingerPattern, TheVolumeCurveScalesAndInterpolatesUpToTheRealEnd) {
   pattern.AddFragment(Fragment(0, 2.0));
   pattern.SetVolumeCurve(0, {0.0f, 1.0f});
   pattern.SetVolumeCurve(2, std::vector<float>(98, 0.5f));
-  const auto& start = pattern.RenderAudio(0, 512);
-  EXPECT_FLOAT_EQ(start.getSample(0, 240), 0.5f * 1.0f * 240 / 2048);  // halfway from 0 to 1
-  const auto& middle = pattern.RenderAudio(24000, 512);
-  EXPECT_FLOAT_EQ(middle.getSample(0, 0), 0.5f);
-  const auto& past_real_end = pattern.RenderAudio(48000, 512);
-  EXPECT_FLOAT_EQ(past_real_end.getSample(0, 0), 1.0f);
+  EXPECT_FLOAT_EQ(Block(pattern, 0, 512)[240], 0.5f * 1.0f * 240 / 2048);  // halfway from 0 to 1
+  EXPECT_FLOAT_EQ(Block(pattern, 24000, 512)[0], 0.5f);
+  EXPECT_FLOAT_EQ(Block(pattern, 48000, 512)[0], 1.0f);  // past the real end
   pattern.ClearVolumeCurve();
-  EXPECT_FLOAT_EQ(pattern.RenderAudio(24000, 512).getSample(0, 0), 1.0f);
+  EXPECT_FLOAT_EQ(Block(pattern, 24000, 512)[0], 1.0f);
 }
 
 TEST(AISingerPattern, AVolumeCurveIndexOutsideTheCurveChangesNothing) {

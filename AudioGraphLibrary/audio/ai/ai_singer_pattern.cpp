@@ -58,8 +58,6 @@ AISingerPattern::AISingerPattern(double realStart, double realEnd, double playSt
                                  int sampleRate)
     : id_(NextEngineObjectId()),
       sampleRate_(sampleRate),
-      renderBuffer_(2, kMaxChunkFrames),
-      mono_(kMaxChunkFrames, 0.0f),
       curveSize_(static_cast<std::size_t>(
           std::max(0.0, std::round((realEnd - realStart) * kCurvePointsPerSecond)))),
       curve_(new std::atomic<float>[curveSize_]) {
@@ -220,20 +218,14 @@ void AISingerPattern::SampleRateChange(int newRate) {
   });
 }
 
-const juce::AudioBuffer<float>& AISingerPattern::RenderAudio(int position, int count) {
+void AISingerPattern::RenderAudio(int position, int count, float* out) {
   count = std::clamp(count, 0, kMaxChunkFrames);
-  renderBuffer_.clear(0, count);
+  std::fill_n(out, count, 0.0f);
   const int end = position + count;
   const int first = std::max(position, play_.start());
   const int last = std::min(end, play_.end());
-  float* left = renderBuffer_.getWritePointer(0);
-  if (first < last) {
-    RenderMono(mono_.data(), first - real_.start(), last - first);
-    std::copy_n(mono_.data(), last - first, left + (first - position));
-  }
-  applyVolumeCurve(left, position, count);
-  renderBuffer_.copyFrom(1, 0, renderBuffer_, 0, 0, count);
-  return renderBuffer_;
+  if (first < last) RenderMono(out + (first - position), first - real_.start(), last - first);
+  applyVolumeCurve(out, position, count);
 }
 
 void AISingerPattern::applyVolumeCurve(float* samples, int position, int count) const {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
-
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -63,9 +61,10 @@ class AISingerPattern {
   // Keeps the ranges at their times and decodes every fragment again at `newRate`.
   void SampleRateChange(int newRate);
 
-  // Processing thread: the stereo block of `count` samples (at most kMaxChunkFrames) starting at
-  // song sample `position`.
-  const juce::AudioBuffer<float>& RenderAudio(int position, int count);
+  // Processing thread: writes into `out` the block of `count` samples (at most kMaxChunkFrames)
+  // starting at song sample `position`, the same in both channels. The caller lends the buffer:
+  // a song has thousands of patterns, and one buffer per track serves them all.
+  void RenderAudio(int position, int count, float* out);
   // The mono mix of the fragments for `count` samples from `offset` samples after the real start.
   void RenderMono(float* out, int offset, int count);
   // Indices of the play-list fragments that have a sample in [offset, offset + count).
@@ -78,8 +77,6 @@ class AISingerPattern {
   SampleRange play_;
   SampleRange real_;
   std::atomic<int> sampleRate_;
-  juce::AudioBuffer<float> renderBuffer_;
-  std::vector<float> mono_;
   HandOverList<std::shared_ptr<Fragment>> fragments_;
   std::size_t curveSize_;
   std::unique_ptr<std::atomic<float>[]> curve_;
