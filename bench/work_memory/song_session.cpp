@@ -18,6 +18,7 @@
 #include "util/pinyin/pinyin.h"
 #include "view/edit/audio/audio_bridge.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_opening.h"
 #include "view/undo/undo_presenter.h"
 #include "virtual_audio/virtual_audio_system.h"
 #include "works/bean/pattern/sing_pattern.h"
@@ -84,7 +85,7 @@ bool InEngine(const Work& work) {
   return true;
 }
 
-// Opens a work through the works service and hands it to the bridge, as the editor window
+// Opens a work through the works service and takes it into the editor, as the editor window
 // does once the open succeeds; the work left behind is closed on the way.
 void OpenInEditor(Answers& answers, UserWorkCenter::WorkOpenType type, const QString& path) {
   UserWorkCenter* works = UserWorkCenter::instance();
@@ -93,7 +94,7 @@ void OpenInEditor(Answers& answers, UserWorkCenter::WorkOpenType type, const QSt
   Serve([&] { return works->GetFrontWorkId() != before && works->GetCurWork(); });
   CatalogueSingers(*works->GetCurWork());
   const int released = answers.count(Response::Released);
-  AudioBridge::instance()->InitCurWorks();
+  SongOpening::instance()->Open();
   Serve([&] {
     return answers.count(Response::Released) > released && InEngine(*works->GetCurWork());
   });

@@ -7,6 +7,7 @@
 
 #include "models/local/setting_keys.h"
 #include "view/dialog/export/export_option_field.h"
+#include "view/edit/session/song_opening.h"
 
 namespace cantiva::test {
 
@@ -29,7 +30,7 @@ ExportAudioSettingDialog* ExportDialogTest::Open() {
 
 void ExportDialogTest::MirrorSong() {
   bridge_.CreateAudioSdk();
-  bridge_.InitCurWorks();
+  SongOpening::instance()->Open();
   Respond(WorkRenderingResponseEvent::Released);
   ProcessEvents();
 }

@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "bridge_fixture.h"
-#include "models/module/undo_module_service.h"
 #include "song_builder.h"
 #include "view/edit/audio/pattern_times.h"
 #include "view/edit/session/song_edits.h"
+#include "view/edit/session/song_opening.h"
 
 namespace cantiva::test {
 namespace {
@@ -20,7 +20,7 @@ class AudioBridgeTest : public BridgeTest {
 
   // Both halves of opening the current work, the pipeline answering "released".
   void OpenCurrentWork() {
-    bridge_.InitCurWorks();
+    SongOpening::instance()->Open();
     Respond(3);
   }
 
@@ -47,14 +47,14 @@ TEST_F(AudioBridgeTest, OpeningMirrorsEveryTrackAndPatternWithTheEngineIds) {
   const auto clip = AddAudioPattern(*clips, 960, 960, QString::fromStdString(MakeToneWav("a.wav")));
   first->set_solo(true);
   second->set_mute(true);
-  QSignalSpy undo_cleared(UndoModuleService::instance(), &UndoModuleService::ClearUndoStack);
+  PushStep();
   LogCapture log;
 
   OpenCurrentWork();
 
   ASSERT_EQ(requests_.size(), 2);  // the release, then the rewind's seek
   EXPECT_EQ(requests_.at(0).getType(), WorkRenderingRequestEvent::Release);
-  EXPECT_EQ(undo_cleared.count(), 1);
+  EXPECT_EQ(session_.stack()->count(), 0);
   const int ids[] = {first->audio_track_id(), second->audio_track_id(), clips->audio_track_id()};
   for (int id : ids) EXPECT_GE(id, 0);
   EXPECT_NE(ids[0], ids[1]);
@@ -111,37 +111,17 @@ TEST_F(AudioBridgeTest, SoloAndMuteFollowTheTable) {
   }
 }
 
-TEST_F(AudioBridgeTest, OpeningFillsMissingSongListsAndOrdersTheLoop) {
-  work().ClearTempo();
-  work().ClearBeat();
-  work().ClearTone();
-  work().set_loop_start(7680);
-  work().set_loop_end(0);
-  bridge_.InitCurWorks();
-  ASSERT_EQ(work().TempoSize(), 1);
-  EXPECT_EQ(work().GetTempoByIndex(0)->pos(), 0);
-  EXPECT_FLOAT_EQ(work().GetTempoByIndex(0)->tempo(), 120.0f);
-  ASSERT_EQ(work().BeatSize(), 1);
-  EXPECT_EQ(work().GetBeatByIndex(0)->x(), 4);
-  EXPECT_EQ(work().GetBeatByIndex(0)->y(), 4);
-  ASSERT_EQ(work().ToneSize(), 1);
-  EXPECT_EQ(work().GetToneByIndex(0)->bar_index(), 0);
-  EXPECT_EQ(work().GetToneByIndex(0)->tone(), "-");
-  EXPECT_EQ(work().loop_start(), 0);
-  EXPECT_EQ(work().loop_end(), 7680);
-}
-
 TEST_F(AudioBridgeTest, OnlyTheFirstReleasedAnswerMirrorsTheWork) {
   const auto track = AddSingTrack(work());
-  QSignalSpy undo_cleared(UndoModuleService::instance(), &UndoModuleService::ClearUndoStack);
-  bridge_.InitCurWorks();
+  SongOpening::instance()->Open();
+  PushStep();
   for (int type : {0, 1, 2, 8}) Respond(type);
   EXPECT_EQ(track->audio_track_id(), -1);
   Respond(3);
   const int id = track->audio_track_id();
   EXPECT_GE(id, 0);
   Respond(3);
-  EXPECT_EQ(undo_cleared.count(), 1);
+  EXPECT_EQ(session_.stack()->count(), 1);
   EXPECT_EQ(track->audio_track_id(), id);
 }
 
@@ -153,7 +133,7 @@ TEST_F(AudioBridgeTest, AReleasedAnswerThatComesAtOnceMirrorsTheWork) {
                    [this](const WorkRenderingRequestEvent& event) {
                      if (event.getType() == WorkRenderingRequestEvent::Release) Respond(3);
                    });
-  bridge_.InitCurWorks();
+  SongOpening::instance()->Open();
   EXPECT_GE(track->audio_track_id(), 0);
 }
 

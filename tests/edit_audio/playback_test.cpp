@@ -6,6 +6,7 @@
 #include "bridge_fixture.h"
 #include "signal_measures.h"
 #include "song_builder.h"
+#include "view/edit/session/song_opening.h"
 #include "wav_bytes.h"
 
 namespace cantiva::test {
@@ -23,7 +24,7 @@ class PlaybackTest : public BridgeTest {
     work().set_duration(19200);
     const auto track = AddSingTrack(work());
     pattern_ = AddSingPattern(*track, 960, 1920, {{0, 480, 60}});
-    bridge_.InitCurWorks();
+    SongOpening::instance()->Open();
     Respond(3);
     QObject::connect(&hub_, &ModelProvider::SnReqRenderingByWorkRendering, &hub_,
                      [this](const WorkRenderingRequestEvent& event) {

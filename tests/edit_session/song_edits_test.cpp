@@ -7,6 +7,7 @@
 
 #include "bridge_fixture.h"
 #include "song_builder.h"
+#include "view/edit/session/song_opening.h"
 
 namespace cantiva::test {
 namespace {
@@ -18,7 +19,7 @@ class SongEditsTest : public BridgeTest {
   SongEditsTest() { bridge_.CreateAudioSdk(); }
 
   void OpenCurrentWork() {
-    bridge_.InitCurWorks();
+    SongOpening::instance()->Open();
     Respond(3);
   }
   SongEdits& edits() { return session_.edits(); }

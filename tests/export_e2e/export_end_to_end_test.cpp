@@ -13,6 +13,7 @@
 #include "sung_bridge_fixture.h"
 #include "view/common/toast/cv_toast.h"
 #include "view/dialog/export/export_audio_setting_dialog.h"
+#include "view/edit/session/song_opening.h"
 
 namespace cantiva::test {
 namespace {
@@ -52,7 +53,7 @@ class ExportEndToEndTest : public SungBridgeTest {
 
   void OpenWork() {
     ASSERT_TRUE(bridge_.CreateAudioSdk());
-    bridge_.InitCurWorks();
+    SongOpening::instance()->Open();
     ASSERT_TRUE(
         ServeEventsUntil([&] { return pattern_->pattern_id().audio_pattern_id != -1; }, kWaitMs));
   }

@@ -264,5 +264,18 @@ TEST_F(CreateMainWindowTest, AnOpenedWorkClearsTheUnsavedFlag) {
   EXPECT_FALSE(window_->presenter()->need_save_works());
 }
 
+// The history of the work left behind goes with the open, before the window marks the new work
+// saved, so that the new work's first unsaved change is its first edit.
+TEST_F(CreateMainWindowTest, AWorkOpenedOverAnEditedOneIsSavedUntilItsFirstEdit) {
+  MakeWindow();
+  PushStep();
+  PushStep();
+  window_->OpenExistWorksSuccess(CurrentWork());
+  Respond(3);  // the rendering pipeline released the work left behind
+  EXPECT_FALSE(window_->presenter()->need_save_works());
+  PushStep();
+  EXPECT_TRUE(window_->presenter()->need_save_works());
+}
+
 }  // namespace
 }  // namespace cantiva::test

@@ -20,6 +20,7 @@
 #include "util/line_util.h"
 #include "view/create/top_bar/top_tool_bar.h"
 #include "view/edit/audio/decibels.h"
+#include "view/edit/session/song_opening.h"
 
 namespace cantiva::test {
 namespace {
@@ -70,7 +71,7 @@ class PlaybackEndToEndTest : public SungBridgeTest {
   // have arrived and editing is allowed again.
   void OpenWork() {
     ASSERT_TRUE(bridge_.CreateAudioSdk());
-    bridge_.InitCurWorks();
+    SongOpening::instance()->Open();
     ASSERT_TRUE(
         ServeEventsUntil([&] { return pattern_->pattern_id().audio_pattern_id != -1; }, kWaitMs));
     clock_.Advance(AudioBridge::kParamsRequestDelayMs);

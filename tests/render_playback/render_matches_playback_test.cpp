@@ -14,6 +14,7 @@
 #include "song_render.h"
 #include "sung_bridge_fixture.h"
 #include "util/command_line.h"
+#include "view/edit/session/song_opening.h"
 #include "wav_reader.h"
 #include "works/project/project_file_manager.h"
 
@@ -110,7 +111,7 @@ class RenderMatchesPlaybackTest : public SungBridgeTest,
   std::vector<std::string> OpenWork() {
     EngineCallRecorder recorder;
     EXPECT_TRUE(bridge_.CreateAudioSdk());
-    bridge_.InitCurWorks();
+    SongOpening::instance()->Open();
     EXPECT_TRUE(
         ServeEventsUntil([&] { return song_.sung->pattern_id().audio_pattern_id != -1; }, kWaitMs));
     clock_.Advance(AudioBridge::kParamsRequestDelayMs);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QThreadPool>
+#include <QUndoCommand>
 #include <fstream>
 #include <regex>
 
@@ -71,5 +72,7 @@ std::optional<bool> BridgeTest::LastMute(const LogCapture& log, int track_id) {
   }
   return mute;
 }
+
+void BridgeTest::PushStep() { session_.stack()->push(new QUndoCommand(QStringLiteral("step"))); }
 
 }  // namespace cantiva::test

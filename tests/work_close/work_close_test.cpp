@@ -16,6 +16,7 @@
 #include "song_builder.h"
 #include "sung_bridge_fixture.h"
 #include "util/scoped_instance_override.h"
+#include "view/edit/session/song_opening.h"
 #include "view/undo/undo_presenter.h"
 
 namespace cantiva::test {
@@ -91,7 +92,7 @@ class WorkCloseTest : public SungBridgeTest {
 
   void OpenAndSing() {
     ASSERT_TRUE(bridge_.CreateAudioSdk());
-    bridge_.InitCurWorks();
+    SongOpening::instance()->Open();
     ASSERT_TRUE(
         ServeEventsUntil([&] { return pattern_->pattern_id().audio_pattern_id != -1; }, kWaitMs));
     WorkRenderingRequestEvent request(WorkRenderingRequestEvent::Singing);
@@ -109,7 +110,7 @@ class WorkCloseTest : public SungBridgeTest {
     ASSERT_TRUE(ServeEventsUntil([&] { return works_.GetFrontWorkId() != old_id; }, kWaitMs));
     work_ = works_.GetCurWork();
     const int released = Count(Response::Released);
-    bridge_.InitCurWorks();
+    SongOpening::instance()->Open();
     ASSERT_TRUE(ServeEventsUntil([&] { return Count(Response::Released) > released; }, kWaitMs));
     for (int block = 0; block < kBlocksAfterClose; ++block) {
       render(kBlock);

@@ -20,8 +20,8 @@
 #include "view/create/untitled_work.h"
 #include "view/dialog/common/remembered_folder.h"
 #include "view/dialog/edit/save_tips_dialog.h"
-#include "view/edit/audio/audio_bridge.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_opening.h"
 
 namespace cantiva {
 
@@ -175,7 +175,7 @@ void CreateMainWindow::CheckSaveState(bool saved) {
 void CreateMainWindow::OpenExistWorksSuccess(const std::shared_ptr<Work>&) {
   HideLoading();
   RefreshWorksTitle();
-  AudioBridge::instance()->InitCurWorks();
+  SongOpening::instance()->Open();
   presenter_->set_save_works(false);
   // The recent menu lists every work but the open one: the work just left joins it.
   UserWorkCenter::instance()->LoadUserWorkInfos(false);

@@ -112,6 +112,8 @@ void CantivaApplication::InitBase() {
 
 void CantivaApplication::InitFlow() {
   RegisterDeviceDialog(*AudioControl::instance());
+  // Follows every work the editor opens (SongOpening::Opened), the first one included.
+  AudioBridge::instance();
   ModuleFactory::RegisterClass<HomeManager>();
   HomeModuleService::instance();
   CreateModuleService::instance();

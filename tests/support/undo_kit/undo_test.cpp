@@ -1,6 +1,7 @@
 #include "undo_test.h"
 
 #include "models/module/undo_module_service.h"
+#include "view/edit/session/song_opening.h"
 
 namespace cantiva::test {
 
@@ -15,7 +16,7 @@ UndoTest::UndoTest() {
 }
 
 void UndoTest::OpenCurrentWork() {
-  bridge_.InitCurWorks();
+  SongOpening::instance()->Open();
   Respond(3);
 }
 

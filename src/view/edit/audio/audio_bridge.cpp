@@ -11,7 +11,6 @@
 #include "audio/context_bridge.h"
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
-#include "models/module/undo_module_service.h"
 #include "models/util/model_log.h"
 #include "models/work/user_work_center.h"
 #include "util/single_instance.h"
@@ -20,6 +19,7 @@
 #include "view/edit/audio/song_change_follower.h"
 #include "view/edit/audio/volume_curve_gains.h"
 #include "view/edit/session/song_edits.h"
+#include "view/edit/session/song_opening.h"
 #include "view/edit/session/song_session.h"
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/tempo_retime.h"
@@ -30,11 +30,6 @@
 namespace cantiva {
 
 namespace {
-
-constexpr float kDefaultTempo = 120.0f;
-constexpr int kDefaultBeatNumerator = 4;
-constexpr int kDefaultBeatDenominator = 4;
-constexpr char kNoKey[] = "-";
 
 std::shared_ptr<Work> CurrentWork() { return UserWorkCenter::instance()->GetCurWork(); }
 
@@ -76,6 +71,7 @@ AudioBridge::AudioBridge() : params_request_timer_(UiClock::instance()->CreateTi
   };
   connect(&SongSession::instance()->edits(), &SongEdits::Changed, this,
           &AudioBridge::FollowSongChange);
+  connect(SongOpening::instance(), &SongOpening::Opened, this, &AudioBridge::InitCurWorks);
 }
 
 AudioBridge::~AudioBridge() { Release(); }
@@ -106,16 +102,6 @@ void AudioBridge::Release() {
 }
 
 void AudioBridge::InitCurWorks() {
-  const std::shared_ptr<Work> work = CurrentWork();
-  if (!work) return;
-  if (work->TempoSize() == 0) work->AddTempo(0, kDefaultTempo);
-  if (work->BeatSize() == 0) work->AddBeat(0, kDefaultBeatNumerator, kDefaultBeatDenominator);
-  if (work->ToneSize() == 0) work->AddTone(0, kNoKey);
-  if (work->loop_end() < work->loop_start()) {
-    const int start = work->loop_start();
-    work->set_loop_start(work->loop_end());
-    work->set_loop_end(start);
-  }
   ModelProvider* hub = ModelProvider::instance();
   // Listening first: the pipeline answers from its own thread and may do so before the request
   // is sent on here.
@@ -130,13 +116,10 @@ void AudioBridge::StartInitWorks(const WorkRenderingResponseEvent& event) {
   disconnect(ModelProvider::instance(), &ModelProvider::SnRepRenderingByWorkRendering, this,
              &AudioBridge::StartInitWorks);
   MODEL_LOG(INFO, LOG_CAT_CREATE) << "bridge start init works";
-  emit UndoModuleService::instance()->ClearUndoStack();
   ContextBridge::Clear();
   ReturnFreedMemory();
   const std::shared_ptr<Work> work = CurrentWork();
   if (!work) return;
-  work->set_is_last_play(ModelProvider::instance()->LocalReqGetBoolData(
-      settings::kGroupPreferences, settings::kPreferencesLastPlay, false));
   mirror_.MirrorWork(*work);
   AudioControl::instance()->Seek(0);
   params_request_timer_->start(kParamsRequestDelayMs);

@@ -20,8 +20,8 @@ class Work;
 // mirrors every track and pattern of an opened work into it and follows each later edit of a
 // track, a pattern, the tempo list or the master volume that the song's edits report
 // (SongEdits::Changed). The song-to-engine translation is SongEngineMirror's, shared with the
-// headless render; this class adds what the editor needs around it (opening a work, waveforms,
-// the follow-ups of a tempo change).
+// headless render; this class adds what the editor needs around it (a newly opened work, which
+// SongOpening prepares and then announces, waveforms, the follow-ups of a tempo change).
 //
 // User-interface thread only. Work done elsewhere (waveforms on the global thread pool, the
 // engine's sample-rate report on its message thread) hands its result back to this thread
@@ -48,11 +48,6 @@ class AudioBridge : public QObject {
   void DestroyAudioSdk();
   // Empties the sample-rate handler (program exit).
   void Release();
-
-  // First half of opening the current work: default tempo, time signature and key, ordered
-  // loop bounds, then a release request to the rendering pipeline; the second half runs on
-  // its "released" answer.
-  void InitCurWorks();
 
   void AddTrack(const std::shared_ptr<Track>& track, bool apply_solo_mute);
   void RemoveTrack(const std::shared_ptr<Track>& track);
@@ -94,11 +89,11 @@ class AudioBridge : public QObject {
   // An audio pattern now ends at this tick after a tempo change.
   void SnModifyPatternToExpand(int tick);
 
- public slots:
-  // Second half of opening a work, on the rendering pipeline's "released" answer.
-  void StartInitWorks(const WorkRenderingResponseEvent& event);
-
  private:
+  // First half of putting a newly opened work into the engine (SongOpening::Opened): a release
+  // request to the rendering pipeline; the second half runs on its "released" answer.
+  void InitCurWorks();
+  void StartInitWorks(const WorkRenderingResponseEvent& event);
   void StartWaveformJob(const std::shared_ptr<AudioPattern>& pattern, int track_id,
                         long pattern_id);
   void MarkSingPatternsDirty();
