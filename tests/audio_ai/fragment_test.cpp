@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
+#include "audio/ai/pcm16_wav.h"
 #include "log_capture.h"
 #include "wav_bytes.h"
 
@@ -83,6 +87,82 @@ TEST(Fragment, KeepsItsSamplesWithin16BitPrecisionOfItsPeak) {
           std::abs(static_cast<double>(fragment.sample(static_cast<int64_t>(i))) - c.samples[i]));
     }
     EXPECT_LE(worst, c.tolerance) << c.name;
+  }
+}
+
+// 16-bit levels of a sine at `amplitude`, as the service sings at its own rate.
+std::vector<std::int16_t> SineLevels(int rate, int frames, double amplitude) {
+  std::vector<std::int16_t> levels;
+  for (float value : cantiva::test::Sine(330.0, rate, frames, static_cast<float>(amplitude))) {
+    levels.push_back(static_cast<std::int16_t>(std::lround(value * 32767)));
+  }
+  return levels;
+}
+
+std::shared_ptr<const std::string> Shared(std::string bytes) {
+  return std::make_shared<const std::string>(std::move(bytes));
+}
+
+// A 16-bit file at the fragment's rate is played where it lies: exactly its levels over 32768,
+// cut at the fragment's length; one too short for it is decoded and padded with silence.
+TEST(Fragment, A16BitFileAtItsRatePlaysItsOwnLevels) {
+  const std::vector<std::int16_t> levels = SineLevels(kRate, 2000, 0.8);
+  const auto file = Shared(audio::MakePcm16Wav(levels.data(), levels.size(), kRate));
+  struct Case {
+    int frames;
+    int heard;
+  };
+  for (const Case c : {Case{2000, 2000}, Case{1500, 1500}, Case{2040, 2000}}) {
+    const audio::Fragment fragment(file, 0.0, static_cast<double>(c.frames) / kRate, 0, 0, 0, 0,
+                                   kRate);
+    ASSERT_EQ(fragment.frames(), c.frames);
+    for (int i = 0; i < c.frames; ++i) {
+      const float expected = i < c.heard ? static_cast<float>(levels[i]) / 32768 : 0.0f;
+      ASSERT_EQ(fragment.sample(i), expected) << c.frames << " frames, sample " << i;
+    }
+  }
+}
+
+// The form to keep in place of the service's audio gives the fragment the engine would have
+// decoded from the service's own bytes, sample for sample.
+TEST(Fragment, TheFormPlayableInPlaceHoldsTheSamplesDecodedFromTheServicesAudio) {
+  const std::vector<std::int16_t> levels = SineLevels(44100, 44100, 0.8);
+  const auto service = Shared(audio::MakePcm16Wav(levels.data(), levels.size(), 44100));
+  const double start = 0.5;
+  const double end = 1.4;
+  std::string playable = audio::Fragment::PlayableInPlace(*service, end - start, kRate);
+  ASSERT_FALSE(playable.empty());
+  ASSERT_TRUE(audio::FindPcm16Samples(playable, kRate));
+  const audio::Fragment decoded(service, start, end, 0.5, 0.6, 1.3, 1.4, kRate);
+  const audio::Fragment in_place(Shared(std::move(playable)), start, end, 0.5, 0.6, 1.3, 1.4,
+                                 kRate);
+  ASSERT_EQ(in_place.frames(), decoded.frames());
+  EXPECT_EQ(in_place.start(), decoded.start());
+  EXPECT_EQ(in_place.end(), decoded.end());
+  for (std::int64_t i = 0; i < decoded.frames(); ++i) {
+    ASSERT_EQ(in_place.sample(i), decoded.sample(i)) << i;
+  }
+}
+
+TEST(Fragment, AudioWithNoExactFormToPlayInPlaceIsLeftAsItIs) {
+  cantiva::test::LogCapture capture;
+  const std::vector<std::int16_t> loud = SineLevels(44100, 4410, 0.8);
+  const std::vector<std::int16_t> loud_at_rate = SineLevels(kRate, 4800, 0.8);
+  const std::vector<std::int16_t> quiet = SineLevels(44100, 4410, 0.3);
+  struct Case {
+    const char* name;
+    std::string encoded;
+    int rate;
+  };
+  const Case cases[] = {
+      {"16 bits at the rate already",
+       audio::MakePcm16Wav(loud_at_rate.data(), loud_at_rate.size(), kRate), kRate},
+      {"finer steps than 16 bits", audio::MakePcm16Wav(quiet.data(), quiet.size(), 44100), kRate},
+      {"undecodable", std::string(100, '\7'), kRate},
+      {"no rate", audio::MakePcm16Wav(loud.data(), loud.size(), 44100), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(audio::Fragment::PlayableInPlace(c.encoded, 0.1, c.rate).empty()) << c.name;
   }
 }
 

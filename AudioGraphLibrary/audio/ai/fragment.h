@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@ namespace audio {
 // power-of-two step chosen for the fragment's own peak: the service's 16-bit audio decoded at
 // its own rate is kept exactly, resampled audio within half a step (at most peak / 32767), and
 // constant or silent stretches exactly. The encoded bytes are shared with whoever handed them
-// over, never copied, so that a rebuild at another rate can decode them again.
+// over, never copied, so that a rebuild at another rate can decode them again; when they are a
+// mono 16-bit WAV file at the fragment's rate, their samples are played where they lie, and the
+// fragment keeps no samples of its own.
 class Fragment {
  public:
   // Fragments longer than this fade in and out over this many samples at their edges.
@@ -37,6 +40,14 @@ class Fragment {
   // The same fragment, with the same id, decoded again at `sampleRate`.
   std::shared_ptr<Fragment> rebuiltAt(int sampleRate) const;
 
+  // `encoded`, the audio of a fragment `seconds` long, as a mono 16-bit WAV file at `sampleRate`
+  // that holds the very samples a fragment decoded from `encoded` at that rate keeps, for the
+  // holder of the encoded audio to keep in its place: a fragment made from it at that rate plays
+  // it in place, so the audio is held once. Empty when `encoded` plays in place already, when
+  // the samples keep a step of their own (a peak below half of full scale, or above it), or when
+  // it does not decode.
+  static std::string PlayableInPlace(const std::string& encoded, double seconds, int sampleRate);
+
   std::int64_t id() const { return id_; }
   int sampleRate() const { return sampleRate_; }
   int start() const { return start_; }
@@ -45,10 +56,12 @@ class Fragment {
   int fade_end1() const { return fadeEnd1_; }
   int fade_start2() const { return fadeStart2_; }
   int fade_end2() const { return fadeEnd2_; }
-  std::int64_t frames() const { return static_cast<std::int64_t>(pcm_.size()); }
+  std::int64_t frames() const { return frames_; }
   // The sample at `index` (0 <= index < frames()) with the edge ramps applied; any thread.
   float sample(std::int64_t index) const {
-    float value = static_cast<float>(pcm_[static_cast<std::size_t>(index)]) * step_;
+    std::int16_t level = 0;
+    std::memcpy(&level, samples_ + index * static_cast<std::int64_t>(sizeof level), sizeof level);
+    float value = static_cast<float>(level) * step_;
     const std::int64_t count = frames();
     if (count > kEdgeRampFrames) {
       if (index < kEdgeRampFrames) value *= static_cast<float>(index) / kEdgeRampFrames;
@@ -68,13 +81,16 @@ class Fragment {
   Fragment(std::int64_t id, std::shared_ptr<const std::string> encoded, const Times& times,
            int sampleRate);
   void decode();
-  void store(const float* values, std::size_t count);
 
   std::int64_t id_;
   std::shared_ptr<const std::string> encoded_;
   Times times_;
   int sampleRate_;
+  // Empty while the samples are played in place from `encoded_`.
   std::vector<std::int16_t> pcm_;
+  // The little-endian 16-bit samples played: those of `pcm_` or those in `encoded_`.
+  const char* samples_ = nullptr;
+  std::int64_t frames_ = 0;
   float step_ = 1.0f;
   int start_ = 0;
   int end_ = 0;

@@ -11,4 +11,9 @@ std::shared_ptr<audio::Fragment> MakeEngineFragment(const EngineFragmentAudio& a
       audio.fade_out_start, audio.fade_out_end, audio.sample_rate);
 }
 
+void KeepAsTheEnginePlaysIt(std::string& encoded, double seconds, int sample_rate) {
+  std::string playable = audio::Fragment::PlayableInPlace(encoded, seconds, sample_rate);
+  if (!playable.empty()) encoded.swap(playable);
+}
+
 }  // namespace cantiva

@@ -81,6 +81,10 @@ void WRCachedPlugin::ReadCacheToFragment(ResultCache& cache,
   }
 }
 
+double SungAudioEnd(const FragmentFeature& fragment) {
+  return fragment.GetEndInSec() - FragmentFeature::kTailSeconds;
+}
+
 long AddFragmentAudioToEngine(const std::shared_ptr<FragmentFeature>& fragment, int& error_code) {
   const double start = fragment->GetStartInSec();
   EngineFragmentAudio audio;
@@ -88,7 +92,7 @@ long AddFragmentAudioToEngine(const std::shared_ptr<FragmentFeature>& fragment, 
   audio.encoded =
       std::shared_ptr<const std::string>(fragment->wave_reply_, &fragment->wave_reply_->wavedata());
   audio.start = start;
-  audio.end = fragment->GetEndInSec() - FragmentFeature::kTailSeconds;
+  audio.end = SungAudioEnd(*fragment);
   audio.fade_in_start = fragment->fade_start1_;
   audio.fade_in_end = fragment->fade_end1_;
   audio.fade_out_start = fragment->fade_start2_;

@@ -27,6 +27,10 @@ bool IsFragmentComplete(const FragmentFeature& fragment);
 // Whether it holds its base-stage reply.
 bool HasBaseStageReply(const FragmentFeature& fragment);
 
+// Where the fragment's sung audio ends: its end without the tail, in seconds from the pattern
+// start.
+double SungAudioEnd(const FragmentFeature& fragment);
+
 // Hands the fragment's sung audio to its pattern in the engine; the engine's fragment id, or
 // -1 with `error_code` set to 11 when the engine refuses it.
 long AddFragmentAudioToEngine(const std::shared_ptr<FragmentFeature>& fragment, int& error_code);

@@ -5,7 +5,8 @@
 namespace cantiva {
 
 // The wave call of a fragment (the sung audio, in the export audio format); error codes 25
-// and 26.
+// and 26. The reply's audio is kept as the engine plays it in place where that form holds the
+// same samples (see KeepAsTheEnginePlaysIt).
 class WRRequestWaveDataPlugin : public WRPluginInterface {
  public:
   static constexpr char kKey[] = "wr_request_wave_data_plugin";
