@@ -124,23 +124,27 @@ TEST(Fragment, A16BitFileAtItsRatePlaysItsOwnLevels) {
 }
 
 // The form to keep in place of the service's audio gives the fragment the engine would have
-// decoded from the service's own bytes, sample for sample.
+// decoded from the service's own bytes: sample for sample at a peak from half of full scale up,
+// within half a 16-bit step below.
 TEST(Fragment, TheFormPlayableInPlaceHoldsTheSamplesDecodedFromTheServicesAudio) {
-  const std::vector<std::int16_t> levels = SineLevels(44100, 44100, 0.8);
-  const auto service = Shared(audio::MakePcm16Wav(levels.data(), levels.size(), 44100));
   const double start = 0.5;
   const double end = 1.4;
-  std::string playable = audio::Fragment::PlayableInPlace(*service, end - start, kRate);
-  ASSERT_FALSE(playable.empty());
-  ASSERT_TRUE(audio::FindPcm16Samples(playable, kRate));
-  const audio::Fragment decoded(service, start, end, 0.5, 0.6, 1.3, 1.4, kRate);
-  const audio::Fragment in_place(Shared(std::move(playable)), start, end, 0.5, 0.6, 1.3, 1.4,
-                                 kRate);
-  ASSERT_EQ(in_place.frames(), decoded.frames());
-  EXPECT_EQ(in_place.start(), decoded.start());
-  EXPECT_EQ(in_place.end(), decoded.end());
-  for (std::int64_t i = 0; i < decoded.frames(); ++i) {
-    ASSERT_EQ(in_place.sample(i), decoded.sample(i)) << i;
+  for (const double peak : {0.8, 0.3}) {
+    const std::vector<std::int16_t> levels = SineLevels(44100, 44100, peak);
+    const auto service = Shared(audio::MakePcm16Wav(levels.data(), levels.size(), 44100));
+    std::string playable = audio::Fragment::PlayableInPlace(*service, end - start, kRate);
+    ASSERT_FALSE(playable.empty()) << peak;
+    ASSERT_TRUE(audio::FindPcm16Samples(playable, kRate)) << peak;
+    const audio::Fragment decoded(service, start, end, 0.5, 0.6, 1.3, 1.4, kRate);
+    const audio::Fragment in_place(Shared(std::move(playable)), start, end, 0.5, 0.6, 1.3, 1.4,
+                                   kRate);
+    ASSERT_EQ(in_place.frames(), decoded.frames()) << peak;
+    EXPECT_EQ(in_place.start(), decoded.start());
+    EXPECT_EQ(in_place.end(), decoded.end());
+    const double tolerance = peak < 0.5 ? 0.5 / 32768 : 0.0;
+    for (std::int64_t i = 0; i < decoded.frames(); ++i) {
+      ASSERT_LE(std::abs(in_place.sample(i) - decoded.sample(i)), tolerance) << peak << ", " << i;
+    }
   }
 }
 
@@ -148,7 +152,9 @@ TEST(Fragment, AudioWithNoExactFormToPlayInPlaceIsLeftAsItIs) {
   cantiva::test::LogCapture capture;
   const std::vector<std::int16_t> loud = SineLevels(44100, 4410, 0.8);
   const std::vector<std::int16_t> loud_at_rate = SineLevels(kRate, 4800, 0.8);
-  const std::vector<std::int16_t> quiet = SineLevels(44100, 4410, 0.3);
+  // Beyond full scale once resampled.
+  std::vector<std::int16_t> square;
+  for (int i = 0; i < 4410; ++i) square.push_back((i / 20) % 2 ? 32767 : -32768);
   struct Case {
     const char* name;
     std::string encoded;
@@ -157,7 +163,7 @@ TEST(Fragment, AudioWithNoExactFormToPlayInPlaceIsLeftAsItIs) {
   const Case cases[] = {
       {"16 bits at the rate already",
        audio::MakePcm16Wav(loud_at_rate.data(), loud_at_rate.size(), kRate), kRate},
-      {"finer steps than 16 bits", audio::MakePcm16Wav(quiet.data(), quiet.size(), 44100), kRate},
+      {"beyond full scale", audio::MakePcm16Wav(square.data(), square.size(), 44100), kRate},
       {"undecodable", std::string(100, '\7'), kRate},
       {"no rate", audio::MakePcm16Wav(loud.data(), loud.size(), 44100), 0},
   };

@@ -36,11 +36,13 @@ struct QuantisedSamples {
   std::vector<std::int16_t> levels;
 };
 
-QuantisedSamples Quantise(const float* values, std::size_t count) {
+// The values as 16-bit levels on the step their peak needs, or on `finest` where that is
+// coarser.
+QuantisedSamples Quantise(const float* values, std::size_t count, float finest) {
   QuantisedSamples samples;
   if (count == 0) return samples;
   const auto [lowest, highest] = std::minmax_element(values, values + count);
-  samples.step = StepFor(*lowest, *highest);
+  samples.step = std::max(StepFor(*lowest, *highest), finest);
   samples.levels.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     // Damaged audio can decode to non-finite values: they are heard as silence.
@@ -51,8 +53,9 @@ QuantisedSamples Quantise(const float* values, std::size_t count) {
   return samples;
 }
 
-// `seconds` of `encoded` decoded to mono at `sampleRate`; no samples when it does not decode.
-QuantisedSamples Decode(const std::string& encoded, double seconds, int sampleRate) {
+// `seconds` of `encoded` decoded to mono at `sampleRate` and quantised on a step no finer than
+// `finest`; no samples when it does not decode.
+QuantisedSamples Decode(const std::string& encoded, double seconds, int sampleRate, float finest) {
   media::FFmpegAudioDecoder decoder;
   const AudioProperties mono{1, sampleRate, sample_format::kFloat};
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(encoded.data());
@@ -64,7 +67,7 @@ QuantisedSamples Decode(const std::string& encoded, double seconds, int sampleRa
   const std::uint64_t count = decoder.ReadAllFrameWithDuration(&values, seconds);
   decoder.close();
   if (values == nullptr) return {};
-  QuantisedSamples samples = Quantise(values, count);
+  QuantisedSamples samples = Quantise(values, count, finest);
   std::free(values);
   return samples;
 }
@@ -109,7 +112,7 @@ std::string Fragment::PlayableInPlace(const std::string& encoded, double seconds
   if (sampleRate <= 0 || !(seconds > 0.0) || InPlaceSamples(encoded, seconds, sampleRate)) {
     return {};
   }
-  const QuantisedSamples samples = Decode(encoded, seconds, sampleRate);
+  const QuantisedSamples samples = Decode(encoded, seconds, sampleRate, kPcm16Step);
   if (samples.levels.empty() || samples.step != kPcm16Step) return {};
   return MakePcm16Wav(samples.levels.data(), static_cast<std::int64_t>(samples.levels.size()),
                       sampleRate);
@@ -129,7 +132,7 @@ void Fragment::decode() {
     frames_ = found->frames;
     step_ = kPcm16Step;
   } else {
-    QuantisedSamples decoded = Decode(*encoded_, seconds, sampleRate_);
+    QuantisedSamples decoded = Decode(*encoded_, seconds, sampleRate_, 0.0f);
     pcm_ = std::move(decoded.levels);
     step_ = decoded.step;
     samples_ = reinterpret_cast<const char*>(pcm_.data());
