@@ -11,9 +11,9 @@
 #include <functional>
 
 #include "canvas_stage.h"
-#include "models/module/undo_module_service.h"
 #include "models/rendering/work_rendering_event.h"
 #include "summary_reporter.h"
+#include "view/edit/session/song_session.h"
 #include "view/piano/piano_state.h"
 #include "view/piano/roll/piano_area.h"
 #include "view/piano/roll/piano_widget.h"
@@ -90,7 +90,7 @@ class Bench {
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(page_.view(), key, modifiers);
   }
-  static void Undo() { emit UndoModuleService::instance()->Undo(); }
+  static void Undo() { SongSession::instance()->Undo(); }
   static void Clip(CvClipBoard::OperateType operate) {
     emit CvClipBoard::instance()->ExcuteOperate(CvClipBoard::kFocusPiano, operate);
   }

@@ -13,6 +13,7 @@
 #include "models/module/undo_module_service.h"
 #include "view/common/contract/program_exit.h"
 #include "view/create/create_main_presenter.h"
+#include "view/edit/session/song_session.h"
 #include "view/undo/command/piano_cell_command.h"
 
 namespace cantiva::test {
@@ -213,7 +214,7 @@ TEST_F(ExitSequenceTest, TheFileMenuEndsWithQuitWhichLeavesLikeClosingTheWindow)
   EXPECT_EQ(quit->text(), "退出");
   EXPECT_EQ(quit->menuRole(), QAction::QuitRole);
   EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-  emit UndoModuleService::instance()->PushCommand(new PianoCellCommand(8, 16));
+  SongSession::instance()->Push(new PianoCellCommand(8, 16));
   ASSERT_TRUE(window_->presenter()->need_save_works());
   Activate();
   {

@@ -74,7 +74,7 @@ void MainWindowTest::WithChatterAndRapSinger() {
 }
 
 void MainWindowTest::MakeWindow() {
-  // The history dock's own presenter serves the undo bus from now on.
+  // The history dock's own presenter reacts to the history from now on.
   DetachPresenter();
   window_ = std::make_unique<TipNotingWindow>();
   window_->InitView();

@@ -70,7 +70,7 @@ TEST_F(SingMethodTest, AMethodTheSingerLacksIsReplacedByItsFirst) {
 }
 
 TEST_F(SingMethodTest, ASingerChangeOnTheOpenTrackShowsTheNewSingersFirstMethod) {
-  auto* change = new TrackSingerCmd(&tracks_, track_);
+  auto* change = new TrackSingerCmd(track_);
   change->SetBefore(QStringLiteral("s1"));
   change->SetAfter(QStringLiteral("s2"));
   Push(change);

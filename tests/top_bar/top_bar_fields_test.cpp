@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
@@ -93,6 +94,26 @@ TEST_F(TopBarFieldsTest, ATypedTempoIsOneUndoStepClampedTo400) {
   Undo();
   EXPECT_EQ(FirstTempo(), 120.0f);
   EXPECT_EQ(form().bpm_edit->text(), "120.0");
+}
+
+// The history is the edit session's, with or without a history dock: the bar's buttons follow it
+// and undo and redo a typed tempo.
+TEST_F(TopBarFieldsTest, WithoutAHistoryDockATypedTempoIsAStepOfTheSessionsHistory) {
+  DetachPresenter();
+  MakeBar();
+  Type(form().bpm_edit, "96");
+  ASSERT_EQ(session_.stack()->count(), 1);
+  EXPECT_EQ(FirstTempo(), 96.0f);
+
+  ASSERT_TRUE(form().undo_btn_->isEnabled());
+  Click(form().undo_btn_);
+  EXPECT_EQ(session_.stack()->index(), 0);
+  EXPECT_EQ(FirstTempo(), 120.0f);
+
+  ASSERT_TRUE(form().redo_btn_->isEnabled());
+  Click(form().redo_btn_);
+  EXPECT_EQ(session_.stack()->index(), 1);
+  EXPECT_EQ(FirstTempo(), 96.0f);
 }
 
 TEST_F(TopBarFieldsTest, AnEmptiedOrUnreadableTempoShowsTheCurrentOneAgainAndChangesNothing) {

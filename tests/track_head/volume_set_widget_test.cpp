@@ -8,6 +8,7 @@
 #include "head_fixture.h"
 #include "signal_measures.h"
 #include "song_builder.h"
+#include "view/track/head/base_track_head_widget_factory.h"
 #include "view/track/head/focus_clear_line_edit.h"
 #include "view/track/head/widget_value_indicator.h"
 
@@ -126,6 +127,33 @@ TEST_F(VolumeSetWidgetTest, TypedValuesAreClampedAndATextThatIsNoNumberIsZero) {
     EXPECT_EQ(track->volume(), c.gain);
   }
   EXPECT_EQ(HistoryTexts().size(), 4);
+}
+
+// The volume command keeps no pointer to the track view: the view and the track's head may be
+// made again before it is undone or redone, and then it is the new view that refreshes the head.
+TEST_F(VolumeSetWidgetTest, ATypedVolumeIsUndoneAndRedoneAfterTheTrackViewIsMadeAgain) {
+  const auto track = AddSingTrack(work());
+  const float before = track->volume();
+  OpenHeads();
+  MakeFader(track);
+  Type(QStringLiteral("-6"));
+  ASSERT_EQ(track->volume(), -6.0f);
+
+  fader_.reset();
+  heads_.clear();
+  widget_.reset();
+  state_.reset();
+  state_ = std::make_unique<TrackState>(view_clipboard_);
+  heads_.emplace_back(BaseTrackHeadWidgetFactory::create(track, state_.get(), nullptr));
+  QSignalSpy refreshed(state_.get(), &TrackStateInterface::SnTrackParamsUpdate);
+
+  Undo();
+  EXPECT_EQ(track->volume(), before);
+  Redo();
+  EXPECT_EQ(track->volume(), -6.0f);
+  ASSERT_EQ(refreshed.count(), 2);
+  EXPECT_EQ(refreshed.at(0).at(0).value<std::shared_ptr<Track>>(), track);
+  EXPECT_EQ(refreshed.at(1).at(0).value<std::shared_ptr<Track>>(), track);
 }
 
 TEST_F(VolumeSetWidgetTest, AnAudioTrackAtMinusSixDecibelsPlaysAtHalfTheLevel) {

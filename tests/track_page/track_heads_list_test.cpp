@@ -86,7 +86,7 @@ TEST_F(TrackHeadsListTest, HeadRowsStayLevelWithTrackRowsThroughInsertsRemovalsA
   Undo();
   ExpectRowsLevel();
   SingerHeadItem* before = list().HeadAt(1);
-  auto* move = new TrackIndexCmd(&page_state());
+  auto* move = new TrackIndexCmd();
   move->SetBefore(0);
   move->SetAfter(2);
   Push(move);

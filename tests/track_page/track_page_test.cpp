@@ -131,7 +131,7 @@ TEST_F(TrackPagePresenterTest, ClosingTheRapGuideWithoutItsTrackDoesNothing) {
 
   emit Bus()->SnMaterialGuideOp(true);
   const std::shared_ptr<Track> guide = work().GetTrackByIndex(1);
-  auto* removal = new TrackChangedCmd(&page_state(), guide);
+  auto* removal = new TrackChangedCmd(guide);
   removal->SetData(true, 1);
   Push(removal);
   const int steps = index();

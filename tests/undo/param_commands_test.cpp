@@ -27,8 +27,8 @@ class ParamCommandsTest : public UndoTest {
     return pattern_->GetCurve(CurveType::kPitch).mid(first, count);
   }
   void PushPitchEdit(int start, int count, float value) {
-    Push(new CurveEditCommand(&piano_, pattern_, start, CurveType::kPitch,
-                              QList<float>(count, -1.0f), QList<float>(count, value)));
+    Push(new CurveEditCommand(pattern_, start, CurveType::kPitch, QList<float>(count, -1.0f),
+                              QList<float>(count, value)));
   }
 
   std::shared_ptr<SingTrack> track_;
@@ -67,7 +67,7 @@ TEST_F(ParamCommandsTest, UndoingAVolumeEditSendsTheRestoredCurveWithUnsetAndZer
   volume[1] = 0.0f;
   QList<float> before = volume.mid(0, 960);
   LogCapture log;
-  Push(new CurveEditCommand(&piano_, pattern_, 0, CurveType::kVolume, std::move(before),
+  Push(new CurveEditCommand(pattern_, 0, CurveType::kVolume, std::move(before),
                             QList<float>(960, 2.0f)));
   EXPECT_TRUE(log.Contains(google::GLOG_INFO, "start time 0, end time 1"));
   EXPECT_EQ(volume.at(500), 2.0f);
@@ -153,7 +153,7 @@ TEST_F(ParamCommandsTest, AVibratoEditCopiesTheValuesIntoTheNotesOwnVibrato) {
   const auto note = pattern_->GetNote(0);
   const std::shared_ptr<Vibrato> own = note->vibrato();
   auto after = std::make_shared<Vibrato>(0.2f, 0.9f, 5, 1, 0, 0.1f, 1, 0.1f, 1);
-  Push(new VibratoEditCommand(piano_.scene(), note, std::make_shared<Vibrato>(), after));
+  Push(new VibratoEditCommand(note, std::make_shared<Vibrato>(), after));
   EXPECT_EQ(note->vibrato(), own);
   EXPECT_EQ(note->vibrato()->freq(), 5);
   EXPECT_EQ(HistoryTexts(), QStringList{"编辑颤音"});
@@ -177,10 +177,10 @@ TEST_F(ParamCommandsTest, EveryParameterCommandInterruptsSynthesisAndLetsPlaybac
   PointList live;
   const auto note = pattern_->GetNote(0);
   std::unique_ptr<CvUndoCmd> commands[] = {
-      std::make_unique<CurveEditCommand>(&piano_, pattern_, 0, CurveType::kPitch, QList<float>{},
+      std::make_unique<CurveEditCommand>(pattern_, 0, CurveType::kPitch, QList<float>{},
                                          QList<float>{}),
       std::make_unique<AnchorCommand>(nullptr, PointList(), &live, PointList()),
-      std::make_unique<VibratoEditCommand>(nullptr, note, nullptr, nullptr),
+      std::make_unique<VibratoEditCommand>(note, nullptr, nullptr),
       std::make_unique<RapCtrlCommand>(nullptr, note, 0, 0, 0, 0),
       std::make_unique<SegmentCommand>(pattern_, nullptr, nullptr, 0),
   };

@@ -26,7 +26,7 @@ TEST_F(PatternCommandsTest, AnUndoneTrimRestoresAllFourValuesAndTheEnginesRange)
   pattern->set_play_dur(1920);
   OpenCurrentWork();
   const auto range = SingRange(*pattern);
-  auto* command = new PatternGeometryCmd(&tracks_, pattern);
+  auto* command = new PatternGeometryCmd(pattern);
   command->SetBefore(960, 1920, 0, 1920);
   command->SetAfter(1920, 3840, 480, 960);
   Push(command);
@@ -54,7 +54,7 @@ TEST_F(PatternCommandsTest, RapPitchesFollowAMoveOnRapTracksOnly) {
   sung->GetNote(0)->set_rap_pitch(-1);
   ASSERT_EQ(rapped->GetNote(0)->rap_pitch(), c_major);
   for (const auto& pattern : {rapped, sung}) {
-    auto* command = new PatternGeometryCmd(&tracks_, pattern);
+    auto* command = new PatternGeometryCmd(pattern);
     command->SetBefore(0, 1920, 0, 1920);
     command->SetAfter(3840, 1920, 0, 1920);
     Push(command);
@@ -68,7 +68,7 @@ TEST_F(PatternCommandsTest, AnUndoneDeletionBringsTheSamePatternBackIntactAndSel
   const auto pattern = AddSingPattern(*track, 0, 1920, {{0, 480, 60}, {480, 480, 62}});
   pattern->SetCurveValue(CurveType::kPitch, 100, 61.0f);
   OpenCurrentWork();
-  auto* command = new PatternChangedCmd(&tracks_, track, pattern);
+  auto* command = new PatternChangedCmd(track, pattern);
   command->SetBeforeExist(true);
   Push(command);
   EXPECT_FALSE(track->ContainPattern(pattern));
@@ -91,8 +91,8 @@ TEST_F(PatternCommandsTest, AnUndoneMoveToAnotherTrackRemovesThenAdds) {
   const auto pattern = AddSingPattern(*from, 0, 1920);
   OpenCurrentWork();
   auto* parent = new QUndoCommand(QStringLiteral("移动分片到其他轨道"));
-  (new PatternChangedCmd(&tracks_, from, pattern, parent))->SetBeforeExist(true);
-  (new PatternChangedCmd(&tracks_, to, pattern, parent))->SetBeforeExist(false);
+  (new PatternChangedCmd(from, pattern, parent))->SetBeforeExist(true);
+  (new PatternChangedCmd(to, pattern, parent))->SetBeforeExist(false);
   Push(parent);
   EXPECT_TRUE(to->ContainPattern(pattern));
   EXPECT_FALSE(from->ContainPattern(pattern));
@@ -112,13 +112,13 @@ TEST_F(PatternCommandsTest, NameMuteAndPitchAreUndone) {
   const auto track = AddAudioTrack(work());
   const auto clip = AddAudioPattern(*track, 0, 960);
   OpenCurrentWork();
-  auto* name = new PatternNameCmd(&tracks_, clip);
+  auto* name = new PatternNameCmd(clip);
   name->SetBefore("a");
   name->SetAfter("b");
-  auto* mute = new PatternMuteCmd(&tracks_, clip);
+  auto* mute = new PatternMuteCmd(clip);
   mute->SetBefore(false);
   mute->SetAfter(true);
-  auto* tone = new PatternToneCmd(&tracks_, clip);
+  auto* tone = new PatternToneCmd(clip);
   tone->SetBefore(0.0f);
   tone->SetAfter(3.0f);
   Push(name);

@@ -48,7 +48,7 @@ TEST_F(TrackCommandsTest, UndoingAVolumeChangeBringsTheClipBackToItsLevelAndRefr
   const double full = PlayedLevel();
   ASSERT_GT(full, 0.05);
 
-  auto* command = new TrackVolumeCommand(&tracks_, clips);
+  auto* command = new TrackVolumeCommand(clips);
   command->SetBefore(0.0f);
   command->SetAfter(-6.02f);
   Push(command);
@@ -66,9 +66,9 @@ TEST_F(TrackCommandsTest, UndoingAVolumeChangeBringsTheClipBackToItsLevelAndRefr
 TEST_F(TrackCommandsTest, TheHistoryShowsTheNewVolumePanAndMasterVolume) {
   const auto track = AddSingTrack(work());
   OpenCurrentWork();
-  auto* volume = new TrackVolumeCommand(&tracks_, track);
+  auto* volume = new TrackVolumeCommand(track);
   volume->SetAfter(0.5f);
-  auto* pan = new TrackPanCmd(&tracks_, track);
+  auto* pan = new TrackPanCmd(track);
   pan->SetAfter(-3.0f);
   auto* master = new MasterVolumeChangedCommand(nullptr);
   master->SetAfter(1.25f);
@@ -84,7 +84,7 @@ TEST_F(TrackCommandsTest, AnUndoneSoloReappliesEveryEngineMuteAndTellsThePianoRo
   const auto lead = AddSingTrack(work());
   const auto backing = AddAudioTrack(work());
   OpenCurrentWork();
-  auto* solo = new TrackSoloMuteCmd(&tracks_, lead);
+  auto* solo = new TrackSoloMuteCmd(lead);
   solo->SetBefore(false, false);
   solo->SetAfter(true, false);
   LogCapture log;
@@ -116,7 +116,7 @@ TEST_F(TrackCommandsTest, APresetOrLevelChangeReappliesTheParametersAndASwitchOn
   };
   for (const auto& c : cases) {
     track->set_reverb_open(c.before_on);
-    auto* command = new TrackReverbCmd(&tracks_, track);
+    auto* command = new TrackReverbCmd(track);
     command->SetBefore(c.before_on, 1, -18.0f);
     command->SetAfter(c.after_on, 3, -6.0f);
     LogCapture log;
@@ -136,7 +136,7 @@ TEST_F(TrackCommandsTest, AnUndoneRemovalPutsTheTrackBackAtItsPositionWithItsPat
   const auto pattern = AddSingPattern(*removed, 0, 1920, {{0, 480, 60}});
   AddAudioTrack(work());
   OpenCurrentWork();
-  auto* command = new TrackChangedCmd(&tracks_, removed);
+  auto* command = new TrackChangedCmd(removed);
   command->SetData(true, 1);
   QSignalSpy heads_removed(&tracks_, &TrackStateInterface::RemoveSingerToList);
   QSignalSpy heads_added(&tracks_, &TrackStateInterface::AddSingerToList);
@@ -165,12 +165,12 @@ TEST_F(TrackCommandsTest, AMoveUndoneReturnsTheTrackPausingAndInterruptingBothWa
   AddAudioTrack(work());
   OpenCurrentWork();
   QSignalSpy reordered(&tracks_, &TrackStateInterface::SnChangeTrackSingerIndex);
-  auto* command = new TrackIndexCmd(&tracks_);
+  auto* command = new TrackIndexCmd();
   command->SetBefore(0);
   command->SetAfter(2);
   Push(command);
   EXPECT_EQ(work().TrackIndex(moved), 2);
-  Push(new TrackNameCmd(&tracks_, moved));  // so that undoing the move reads the move's flags
+  Push(new TrackNameCmd(moved));  // so that undoing the move reads the move's flags
   const int pauses_before = pauses();
   const int interrupts_before = interrupts();
   Undo();
@@ -190,7 +190,7 @@ TEST_F(TrackCommandsTest, ASingerChangeReachesEverySingingPatternAndTheToolBar) 
   const auto second = AddSingPattern(*track, 3840, 1920);
   OpenCurrentWork();
   QSignalSpy told(UndoModuleService::instance(), &UndoModuleService::TrackSingerChanged);
-  auto* command = new TrackSingerCmd(&tracks_, track);
+  auto* command = new TrackSingerCmd(track);
   command->SetBefore("s1");
   command->SetAfter("s2");
   const int pauses_before = pauses();
@@ -207,10 +207,10 @@ TEST_F(TrackCommandsTest, NameAndColourChangesAreUndoneAndRefreshTheHead) {
   const auto track = AddAudioTrack(work());
   track->set_color("#111111");
   OpenCurrentWork();
-  auto* name = new TrackNameCmd(&tracks_, track);
+  auto* name = new TrackNameCmd(track);
   name->SetBefore(track->name());
   name->SetAfter("鼓");
-  auto* colour = new TrackColorCmd(&tracks_, track);
+  auto* colour = new TrackColorCmd(track);
   colour->SetBefore("#111111");
   colour->SetAfter("#222222");
   QSignalSpy refreshed(&tracks_, &TrackStateInterface::SnTrackParamsUpdate);
@@ -235,22 +235,22 @@ TEST_F(TrackCommandsTest, EveryTrackAndPatternCommandCarriesItsTransportFlags) {
     bool ai;
     bool play;
   } cases[] = {
-      {"volume", std::make_shared<TrackVolumeCommand>(&tracks_, singing), false, false},
-      {"solo and mute", std::make_shared<TrackSoloMuteCmd>(&tracks_, singing), false, false},
-      {"name", std::make_shared<TrackNameCmd>(&tracks_, singing), false, false},
-      {"pan", std::make_shared<TrackPanCmd>(&tracks_, singing), false, false},
-      {"singer", std::make_shared<TrackSingerCmd>(&tracks_, singing), true, true},
-      {"index", std::make_shared<TrackIndexCmd>(&tracks_), true, true},
-      {"insert or remove", std::make_shared<TrackChangedCmd>(&tracks_, singing), true, false},
-      {"reverb", std::make_shared<TrackReverbCmd>(&tracks_, singing), false, false},
-      {"colour", std::make_shared<TrackColorCmd>(&tracks_, singing), false, false},
+      {"volume", std::make_shared<TrackVolumeCommand>(singing), false, false},
+      {"solo and mute", std::make_shared<TrackSoloMuteCmd>(singing), false, false},
+      {"name", std::make_shared<TrackNameCmd>(singing), false, false},
+      {"pan", std::make_shared<TrackPanCmd>(singing), false, false},
+      {"singer", std::make_shared<TrackSingerCmd>(singing), true, true},
+      {"index", std::make_shared<TrackIndexCmd>(), true, true},
+      {"insert or remove", std::make_shared<TrackChangedCmd>(singing), true, false},
+      {"reverb", std::make_shared<TrackReverbCmd>(singing), false, false},
+      {"colour", std::make_shared<TrackColorCmd>(singing), false, false},
       {"master", std::make_shared<MasterVolumeChangedCommand>(nullptr), false, false},
-      {"geometry", std::make_shared<PatternGeometryCmd>(&tracks_, clip), false, false},
-      {"pattern added or removed", std::make_shared<PatternChangedCmd>(&tracks_, clip_track, clip),
-       true, false},
-      {"pattern name", std::make_shared<PatternNameCmd>(&tracks_, clip), false, false},
-      {"pattern tone", std::make_shared<PatternToneCmd>(&tracks_, clip), false, false},
-      {"pattern mute", std::make_shared<PatternMuteCmd>(&tracks_, clip), false, false},
+      {"geometry", std::make_shared<PatternGeometryCmd>(clip), false, false},
+      {"pattern added or removed", std::make_shared<PatternChangedCmd>(clip_track, clip), true,
+       false},
+      {"pattern name", std::make_shared<PatternNameCmd>(clip), false, false},
+      {"pattern tone", std::make_shared<PatternToneCmd>(clip), false, false},
+      {"pattern mute", std::make_shared<PatternMuteCmd>(clip), false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.command->need_shut_down_ai(), c.ai) << c.name;

@@ -13,7 +13,7 @@
 namespace cantiva::test {
 namespace {
 
-// The dock's own presenter stands in for the kit's: one receiver of the bus at a time.
+// The dock's own presenter stands in for the kit's: one reaction to the history at a time.
 class UndoWidgetTest : public UndoTest {
  protected:
   UndoWidgetTest() {
@@ -74,6 +74,23 @@ TEST_F(UndoWidgetTest, AClickIsIgnoredWhileEditingIsLocked) {
   ClickRow(2);
   EXPECT_EQ(index(), 2);
   EXPECT_EQ(work().piano_cells(), 16);
+}
+
+TEST_F(UndoWidgetTest, ADockMadeAgainListsThePushOnceAndReactsOnce) {
+  widget_ = std::make_unique<UndoWidget>();
+  widget_->InitView();
+  widget_->InitData();
+  const int pauses_before = pauses();
+  auto* tempo = new SongTempoEditCommand;
+  tempo->RecordData(true);
+  work().ModifyTempo(0, 90.0f);
+  tempo->RecordData(false);
+
+  Push(tempo);
+
+  EXPECT_EQ(stack().count(), 4);
+  EXPECT_EQ(widget_->undo_view()->model()->rowCount(), 5);
+  EXPECT_EQ(pauses(), pauses_before + 1);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "audio/ai/fragment.h"
 #include "audio/context_bridge.h"
 #include "event_wait.h"
-#include "models/module/undo_module_service.h"
 #include "models/rendering/engine_fragment_factory.h"
 #include "models/rendering/rendering_engine.h"
 #include "models/rendering/work_rendering_keys.h"
@@ -17,6 +16,7 @@
 #include "sung_bridge_fixture.h"
 #include "util/scoped_instance_override.h"
 #include "view/edit/session/song_opening.h"
+#include "view/edit/session/song_session.h"
 #include "view/undo/undo_presenter.h"
 
 namespace cantiva::test {
@@ -99,7 +99,7 @@ class WorkCloseTest : public SungBridgeTest {
     request.PutParameter(rendering_keys::kExportAudio, true);
     emit hub_.SnReqRenderingByWorkRendering(request);
     ASSERT_TRUE(ServeEventsUntil([&] { return Count(Response::AllSingingDone) > 0; }, kWaitMs));
-    emit UndoModuleService::instance()->PushCommand(new HoldingCommand(pattern_));
+    SongSession::instance()->Push(new HoldingCommand(pattern_));
   }
 
   // Opens a new work through the works service and hands it to the bridge, as the editor

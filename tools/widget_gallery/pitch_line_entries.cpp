@@ -3,17 +3,16 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QImage>
 #include <QPainter>
-#include <QUndoStack>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "ai/data/fragment_feature.h"
 #include "canvas_stage.h"
 #include "fastspeech_singing_v3.pb.h"
-#include "models/module/undo_module_service.h"
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/common/tool_strip/menu_edit_obj.h"
+#include "view/edit/session/song_session.h"
 #include "view/piano/params/pitch_line_editor.h"
 #include "view/piano/params/vibrato_layer.h"
 #include "view/piano/piano_state.h"
@@ -89,8 +88,6 @@ class PitchLineShowcase : public QWidget {
     for (int i = 480; i <= 1300; ++i) curve[i] = 65.5f + 2.0f * std::min(1.0, (i - 480) / 300.0);
     ScriptSynthesizedPitch(work, *pattern_);
 
-    QObject::connect(UndoModuleService::instance(), &UndoModuleService::PushCommand, &history_,
-                     [this](QUndoCommand* command) { history_.push(command); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     state_ = new PianoState(this);
@@ -147,7 +144,9 @@ class PitchLineShowcase : public QWidget {
   stage::CanvasStage stage_;
   MenuEditObj tools_;
   ScopedInstanceOverride<MenuEditObj> scoped_tools_{&tools_};
-  QUndoStack history_;
+  // The commands the showcase's gestures push stay with it.
+  SongSession session_;
+  ScopedInstanceOverride<SongSession> scoped_session_{&session_};
   std::shared_ptr<SingPattern> pattern_;
   PianoState* state_;
   PianoWidget* view_;

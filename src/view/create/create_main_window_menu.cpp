@@ -30,6 +30,7 @@
 #include "view/dialog/preferences_setting_dialog/preferences_setting_dialog.h"
 #include "view/dialog/shortcut/shortcut_key_show_dialog.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_session.h"
 #include "view/undo/clipboard/cv_clip_board.h"
 #include "works/bean/constants.h"
 #include "works/bean/singer_center.h"
@@ -140,8 +141,10 @@ void CreateMainWindow::SetupEditMenu() {
   AddActionItem(menu, ActionId::kSelectAll, clipboard, &CvClipBoard::SelectAll);
   AddActionItem(menu, ActionId::kDeselect, clipboard, &CvClipBoard::DeSelect);
   menu->addSeparator();
-  QAction* undo = AddActionItem(menu, ActionId::kUndo, undo_bus, &UndoModuleService::Undo);
-  QAction* redo = AddActionItem(menu, ActionId::kRedo, undo_bus, &UndoModuleService::Redo);
+  QAction* undo =
+      AddActionItem(menu, ActionId::kUndo, this, [] { SongSession::instance()->Undo(); });
+  QAction* redo =
+      AddActionItem(menu, ActionId::kRedo, this, [] { SongSession::instance()->Redo(); });
   undo->setEnabled(false);
   redo->setEnabled(false);
   connect(undo_bus, &UndoModuleService::CanUndoChanged, undo, &QAction::setEnabled);

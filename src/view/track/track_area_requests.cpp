@@ -4,9 +4,9 @@
 
 #include "models/module/piano_module_service.h"
 #include "models/module/track_module_service.h"
-#include "models/module/undo_module_service.h"
 #include "models/work/user_work_center.h"
 #include "view/edit/audio/audio_bridge.h"
+#include "view/edit/session/song_session.h"
 #include "view/track/track_area.h"
 #include "view/track/track_state.h"
 #include "view/undo/command/track_changed_cmd.h"
@@ -115,9 +115,9 @@ void TrackArea::CloseGuideTrack() {
   if (!work || !guide_track_) return;
   const int index = work->TrackIndex(guide_track_);
   if (index < 0) return;
-  auto* command = new TrackChangedCmd(state_, guide_track_);
+  auto* command = new TrackChangedCmd(guide_track_);
   command->SetData(true, index);
-  UndoModuleService::instance()->PushCommand(command);
+  SongSession::instance()->Push(command);
 }
 
 // The singing-method switch marks the work unsaved itself; the kept track is no undo step.

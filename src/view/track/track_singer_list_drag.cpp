@@ -4,8 +4,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 
-#include "models/module/undo_module_service.h"
 #include "models/work/user_work_center.h"
+#include "view/edit/session/song_session.h"
 #include "view/track/head/singer_head_item.h"
 #include "view/track/track_reorder.h"
 #include "view/track/track_singer_list.h"
@@ -82,10 +82,10 @@ void TrackSingerList::dropEvent(QDropEvent* event) {
     return;
   }
   event->acceptProposedAction();
-  auto* command = new TrackIndexCmd(state_);
+  auto* command = new TrackIndexCmd();
   command->SetBefore(*source);
   command->SetAfter(final_index);
-  UndoModuleService::instance()->PushCommand(command);
+  SongSession::instance()->Push(command);
   state_->ClearSelectedTrack();
   state_->AddSelectedTrack(final_index);
   emit state_->SnSelectedTrackIndexChanged();

@@ -5,7 +5,6 @@
 
 #include "models/hub/model_provider.h"
 #include "models/module/piano_module_service.h"
-#include "models/module/undo_module_service.h"
 #include "models/rendering/work_rendering_event.h"
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
@@ -254,9 +253,9 @@ std::shared_ptr<Track> TrackState::CreateNewAudioTrack(QUndoCommand* parent, int
 
 std::shared_ptr<Track> TrackState::PushOrKeep(const std::shared_ptr<Track>& track,
                                               QUndoCommand* parent, int index) {
-  auto* command = new TrackChangedCmd(this, track, parent);
+  auto* command = new TrackChangedCmd(track, parent);
   command->SetData(false, index < 0 ? TrackCount() : index);
-  if (parent == nullptr) emit UndoModuleService::instance()->PushCommand(command);
+  if (parent == nullptr) SongSession::instance()->Push(command);
   return track;
 }
 

@@ -82,7 +82,7 @@ void TrackState::DeleteSelectedTracks() {
   for (int index = work->TrackSize() - 1; index >= 0; --index) {
     if (!TrackIsSelected(index)) continue;
     selected_tracks_.removeOne(index);
-    auto* removal = new TrackChangedCmd(this, work->GetTrackByIndex(index), command);
+    auto* removal = new TrackChangedCmd(work->GetTrackByIndex(index), command);
     removal->SetData(true, index);
   }
   PushComposite(command);
@@ -138,7 +138,7 @@ void TrackState::CopySelectedPatterns() const {
 void TrackState::DeleteSelectedPatterns() {
   auto* command = new QUndoCommand(tr("删除分片"));
   for (BasePatternItem* item : SelectedItemsInStackingOrder()) {
-    auto* removal = new PatternChangedCmd(this, item->track(), item->pattern(), command);
+    auto* removal = new PatternChangedCmd(item->track(), item->pattern(), command);
     removal->SetBeforeExist(true);
   }
   PushComposite(command);

@@ -7,7 +7,6 @@
 
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
-#include "models/module/undo_module_service.h"
 #include "models/telemetry/sensor_center.h"
 #include "util/path_utils.h"
 #include "view/common/file_chooser/file_chooser.h"
@@ -142,11 +141,11 @@ void TrackState::RunAudioImport(const QString& path, const std::shared_ptr<Audio
   const int length = work->SecondsToTick(work->TickToSeconds(tick) + duration) - tick;
   auto pattern = std::make_shared<AudioPattern>(path, name, tick, length, 0, length);
   pattern->set_file_path(PathUtils::SaveAudioFile(path));
-  auto* added = new PatternChangedCmd(this, target, pattern, parent);
+  auto* added = new PatternChangedCmd(target, pattern, parent);
   added->SetBeforeExist(false);
   parent->setText(tr("导入音频"));
   if (scene_ != nullptr) scene_->clearSelection();
-  emit UndoModuleService::instance()->PushCommand(parent);
+  SongSession::instance()->Push(parent);
   ExpandWorksDurationWhenNeed(pattern->real_pos() + pattern->real_dur());
   SensorCenter::instance()->SendAudioImportEvent(true, QString(), from_material);
 }

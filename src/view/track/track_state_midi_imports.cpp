@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "models/midi/cv_midi_io.h"
-#include "models/module/undo_module_service.h"
 #include "models/telemetry/sensor_center.h"
 #include "view/common/toast/cv_toast.h"
 #include "view/dialog/midi/import_midi_dialog.h"
@@ -157,7 +156,7 @@ void TrackState::RunMidiImport(const MidiImport& import, const MidiChoice& choic
     }
     std::shared_ptr<SingTrack> target = existing.at(checked++);
     if (!target) target = NewMidiTarget(import, choice, row_name, parent, append_at++);
-    auto* added = new PatternChangedCmd(this, target, pattern, parent);
+    auto* added = new PatternChangedCmd(target, pattern, parent);
     work->ComputeNoteRapPitchToPattern(pattern, true);
     added->SetBeforeExist(false);
     ExpandWorksDurationWhenNeed(pattern->real_pos() + pattern->real_dur());
@@ -218,11 +217,11 @@ void TrackState::HandleA2MMid(const QString& path, const float* pitch, int pitch
   auto* parent = new QUndoCommand();
   std::shared_ptr<SingTrack> track = CreateNewSingTrack(false, QString(), parent, -1);
   track->set_rap_track(false);
-  auto* added = new PatternChangedCmd(this, track, pattern, parent);
+  auto* added = new PatternChangedCmd(track, pattern, parent);
   added->SetBeforeExist(false);
   ExpandWorksDurationWhenNeed(pattern->real_pos() + pattern->real_dur());
   parent->setText(tr("导入midi"));
-  emit UndoModuleService::instance()->PushCommand(parent);
+  SongSession::instance()->Push(parent);
 
   const double origin = work->TickToSeconds(source ? source->real_pos() : 0);
   const int pattern_start = pattern->real_pos();

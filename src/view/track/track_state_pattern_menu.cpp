@@ -5,12 +5,12 @@
 #include <QMenu>
 
 #include "models/module/create_module_service.h"
-#include "models/module/undo_module_service.h"
 #include "view/common/menu/cv_menu.h"
 #include "view/common/toast/cv_toast.h"
 #include "view/dialog/edit/op_edit_dialog.h"
 #include "view/dialog/speed_test/manual_speed_test_dialog.h"
 #include "view/dialog/tone/rising_falling_tone_dialog.h"
+#include "view/edit/session/song_session.h"
 #include "view/track/item/base_pattern_item.h"
 #include "view/track/track_state.h"
 #include "view/track/track_widget.h"
@@ -135,11 +135,11 @@ void TrackState::AudioPatternToneChanged() {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &RisingFallingToneDialog::notifyToneChange, this, [this, audio](int value) {
     if (value == static_cast<int>(audio->pitch())) return;
-    auto* command = new PatternToneCmd(this, audio);
+    auto* command = new PatternToneCmd(audio);
     command->setText(tr("对音频分片进行升降调"));
     command->SetBefore(audio->pitch());
     command->SetAfter(static_cast<float>(value));
-    emit UndoModuleService::instance()->PushCommand(command);
+    SongSession::instance()->Push(command);
   });
   dialog->open();
 }

@@ -2,7 +2,7 @@
 
 #include <QUndoCommand>
 
-#include "models/module/undo_module_service.h"
+#include "view/edit/session/song_session.h"
 #include "view/track/track_state.h"
 #include "view/undo/command/pattern_changed_cmd.h"
 #include "view/undo/command/pattern_cmds.h"
@@ -13,19 +13,19 @@ void TrackState::CreateNewSingPattern(const std::shared_ptr<SingTrack>& track, i
   if (!track) return;
   auto pattern = std::make_shared<SingPattern>(tick, kNewPatternTicks);
   if (track->is_rap_track()) pattern->set_rap_type(kRapPatternType);
-  auto* command = new PatternChangedCmd(this, track, pattern);
+  auto* command = new PatternChangedCmd(track, pattern);
   command->setText(tr("添加分片"));
   command->SetBeforeExist(false);
   ExpandWorksDurationWhenNeed(tick + kNewPatternTicks);
-  emit UndoModuleService::instance()->PushCommand(command);
+  SongSession::instance()->Push(command);
 }
 
 void TrackState::CreatePatternByMidiRecord(const std::shared_ptr<SingTrack>& track,
                                            const std::shared_ptr<SingPattern>& pattern) {
   if (!track || !pattern) return;
-  auto* command = new PatternChangedCmd(this, track, pattern);
+  auto* command = new PatternChangedCmd(track, pattern);
   command->SetBeforeExist(false);
-  emit UndoModuleService::instance()->PushCommand(command);
+  SongSession::instance()->Push(command);
   ExpandWorksDurationWhenNeed(pattern->real_pos() + pattern->real_dur());
 }
 
@@ -53,7 +53,7 @@ void TrackState::ChangePatternGeometryByMidiRecord(QUndoCommand* parent,
     new_play_dur = play_dur + kRecordGrowthTicks;
   }
   if (new_real_dur == real_dur && new_play_pos == play_pos && new_play_dur == play_dur) return;
-  auto* command = new PatternGeometryCmd(this, pattern, parent);
+  auto* command = new PatternGeometryCmd(pattern, parent);
   command->SetBefore(real_pos, real_dur, play_pos, play_dur);
   command->SetAfter(real_pos, new_real_dur, new_play_pos, new_play_dur);
   ExpandWorksDurationWhenNeed(real_pos + new_real_dur);

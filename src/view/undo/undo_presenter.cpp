@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "models/module/undo_module_service.h"
 #include "models/util/model_log.h"
 #include "view/edit/audio/audio_control.h"
-#include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "view/undo/command/cv_undo_cmd.h"
 
@@ -36,39 +34,13 @@ UndoPresenter::UndoPresenter(UndoContract::ViewInterface* view, QObject* parent)
       stack_(SongSession::instance()->stack()),
       reacted_index_(stack_->index()) {}
 
-// Every connection has the presenter as its context: the stack belongs to the edit session and
-// outlives a history dock, and a dock made again must not forward or push twice.
+// The presenter is the context: the stack belongs to the edit session and outlives a history
+// dock, and a dock made again must not react twice.
 void UndoPresenter::InitSn() {
-  UndoModuleService* bus = UndoModuleService::instance();
-  connect(stack_, &QUndoStack::canRedoChanged, this,
-          [bus](bool can) { emit bus->CanRedoChanged(can); });
-  connect(stack_, &QUndoStack::canUndoChanged, this,
-          [bus](bool can) { emit bus->CanUndoChanged(can); });
-  connect(stack_, &QUndoStack::indexChanged, this,
-          [bus](int index) { emit bus->OccursChanged(index); });
   connect(stack_, &QUndoStack::indexChanged, this, &UndoPresenter::ReactToIndex);
-  connect(bus, &UndoModuleService::Undo, this, &UndoPresenter::UndoStep);
-  connect(bus, &UndoModuleService::Redo, this, &UndoPresenter::RedoStep);
-  connect(bus, &UndoModuleService::PushCommand, this, [this](QUndoCommand* command) {
-    const SongEdits::Gesture step(SongSession::instance()->edits());
-    stack_->push(command);
-  });
-  connect(bus, &UndoModuleService::ClearUndoStack, this, [this] { stack_->clear(); });
 }
 
-bool UndoPresenter::CanMoveIndex() const { return AudioControl::instance()->can_operate(); }
-
-void UndoPresenter::UndoStep() {
-  if (!CanMoveIndex()) return;
-  const SongEdits::Gesture step(SongSession::instance()->edits());
-  stack_->undo();
-}
-
-void UndoPresenter::RedoStep() {
-  if (!CanMoveIndex()) return;
-  const SongEdits::Gesture step(SongSession::instance()->edits());
-  stack_->redo();
-}
+bool UndoPresenter::CanMoveIndex() const { return SongSession::instance()->CanMoveIndex(); }
 
 void UndoPresenter::ReactToIndex(int index) {
   const int low = std::min(reacted_index_, index);

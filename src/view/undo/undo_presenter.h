@@ -6,13 +6,11 @@
 
 namespace cantiva {
 
-// The receiving end of the undo bus and the owner of what the song's undo stack does to the
-// transport. Pushes, undo and redo requests and clears arriving on the bus reach the song's
-// stack (held by the edit session); the stack's changes go back out on the bus. Each push,
-// undo and redo runs as one gesture of the song's write path, so a step is one Changed.
+// The history dock's presenter: the song's undo stack (held by the edit session) for the
+// dock to list, and what the stack's moves do to the transport.
 //
-// Undo and redo (by the bus or a click in the history) are dropped without a message while
-// editing is locked (AudioControl::can_operate() false).
+// A click in the history is dropped without a message while editing is locked (the session's
+// CanMoveIndex() false).
 //
 // After every move of the index the commands it passed decide the transport's reaction: the
 // commands just applied after a push or redo, the commands just undone after an undo (of a
@@ -31,13 +29,10 @@ class UndoPresenter : public UndoContract::PresenterInterface {
   void InitSn() override;
   QUndoStack* stack() const override { return stack_; }
 
-  // Whether the index may move now (undo, redo or a click in the history): false while
-  // editing is locked.
+  // Whether a click in the history may move the index now: false while editing is locked.
   bool CanMoveIndex() const;
 
  private:
-  void UndoStep();
-  void RedoStep();
   void ReactToIndex(int index);
 
   UndoContract::ViewInterface* view_;

@@ -19,7 +19,10 @@ constexpr int kEighthCells = 8;
 
 RollTest::RollTest() {
   BuildRollSong({.cells = kEighthCells, .rap_type = roll::kRapTypeKeyPitch});
+  MakeRoll();
+}
 
+void RollTest::MakeRoll() {
   page_ = std::make_unique<QWidget>();
   state_ = new PianoState(page_.get());
   view_ = new PianoWidget(state_, page_.get());

@@ -34,6 +34,8 @@ class RollTest : public RollSongTest {
   QPoint ViewPoint(double tick, int pitch) const;
   void UseTool(MenuEditObj::Control_Type tool);
   void Open(const std::shared_ptr<SingTrack>& track, const std::shared_ptr<SingPattern>& pattern);
+  // A new page with its own controller and view, shown; the fixture makes the first one.
+  void MakeRoll();
 
   RecordingSensor sensor_;
   ScopedInstanceOverride<SensorCenter> scoped_sensor_{&sensor_};

@@ -58,7 +58,7 @@ std::shared_ptr<Track> RecordingTrackState::CreateNewAudioTrack(QUndoCommand* pa
 
 std::shared_ptr<Track> RecordingTrackState::Created(std::shared_ptr<Track> track,
                                                     QUndoCommand* parent, int index) {
-  auto* insertion = new TrackChangedCmd(this, track, parent);
+  auto* insertion = new TrackChangedCmd(track, parent);
   insertion->SetData(false, index);
   return track;
 }
@@ -67,7 +67,7 @@ void RecordingTrackState::CommitPatternPreviews(bool /*label*/, QUndoCommand* pa
   for (const auto& item : selected_) {
     const Pattern& pattern = *item->pattern();
     if (!item->previewing() || item->preview_play_dur() == pattern.play_dur()) continue;
-    auto* geometry = new PatternGeometryCmd(this, item->pattern(), parent);
+    auto* geometry = new PatternGeometryCmd(item->pattern(), parent);
     geometry->SetBefore(pattern.real_pos(), pattern.real_dur(), pattern.play_pos(),
                         pattern.play_dur());
     geometry->SetAfter(item->preview_real_pos(), pattern.real_dur(), item->preview_play_pos(),

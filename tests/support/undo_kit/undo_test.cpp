@@ -1,7 +1,7 @@
 #include "undo_test.h"
 
-#include "models/module/undo_module_service.h"
 #include "view/edit/session/song_opening.h"
+#include "view/edit/session/song_session.h"
 
 namespace cantiva::test {
 
@@ -20,13 +20,11 @@ void UndoTest::OpenCurrentWork() {
   Respond(3);
 }
 
-void UndoTest::Push(QUndoCommand* command) {
-  emit UndoModuleService::instance()->PushCommand(command);
-}
+void UndoTest::Push(QUndoCommand* command) { SongSession::instance()->Push(command); }
 
-void UndoTest::Undo() { emit UndoModuleService::instance()->Undo(); }
+void UndoTest::Undo() { SongSession::instance()->Undo(); }
 
-void UndoTest::Redo() { emit UndoModuleService::instance()->Redo(); }
+void UndoTest::Redo() { SongSession::instance()->Redo(); }
 
 int UndoTest::interrupts() const {
   int count = 0;

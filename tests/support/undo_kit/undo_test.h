@@ -13,9 +13,9 @@
 namespace cantiva::test {
 
 // The song's undo history on the real transport and song mirror (BridgeTest): the edit
-// session's stack with its presenter connected to the undo bus, the engine created, and a
-// recording piano-roll controller and track-view controller for the commands that need them.
-// Commands go through the bus as the editors send them.
+// session's stack with a history presenter reacting to it, the engine created, and a recording
+// piano-roll controller and track-view controller for the commands that need them. Commands
+// go to the session as the editors send them.
 class UndoTest : public BridgeTest {
  protected:
   UndoTest();
@@ -23,7 +23,7 @@ class UndoTest : public BridgeTest {
   // Both halves of opening the current work (the pipeline answers "released").
   void OpenCurrentWork();
 
-  // Through the undo bus.
+  // Through the edit session.
   static void Push(QUndoCommand* command);
   static void Undo();
   static void Redo();
@@ -40,7 +40,7 @@ class UndoTest : public BridgeTest {
   bool can_redo() const { return stack().canRedo(); }
   QUndoStack& stack() const { return *session_.stack(); }
 
-  // Leaves the bus to another presenter (a history dock's own).
+  // Leaves the history without a presenter, or to another one (a history dock's own).
   void DetachPresenter() { presenter_.reset(); }
 
   std::unique_ptr<UndoPresenter> presenter_ = std::make_unique<UndoPresenter>(nullptr, nullptr);

@@ -22,6 +22,7 @@
 #include "view/create/top_bar/top_bar_presenter.h"
 #include "view/edit/audio/audio_bridge.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_session.h"
 #include "works/bean/singer_center.h"
 #include "works/bean/work.h"
 
@@ -108,8 +109,8 @@ void TopToolBar::InitUndoRedo() {
   form_.undo_btn_->setEnabled(false);
   form_.redo_btn_->setEnabled(false);
   UndoModuleService* undo = UndoModuleService::instance();
-  connect(form_.undo_btn_, &QPushButton::clicked, undo, &UndoModuleService::Undo);
-  connect(form_.redo_btn_, &QPushButton::clicked, undo, &UndoModuleService::Redo);
+  connect(form_.undo_btn_, &QPushButton::clicked, this, [] { SongSession::instance()->Undo(); });
+  connect(form_.redo_btn_, &QPushButton::clicked, this, [] { SongSession::instance()->Redo(); });
   connect(undo, &UndoModuleService::CanUndoChanged, this, &TopToolBar::SlUndoStateChanged);
   connect(undo, &UndoModuleService::CanRedoChanged, this, &TopToolBar::SlRedoStateChanged);
 }

@@ -9,13 +9,13 @@
 #include <QTime>
 #include <QTimeEdit>
 
-#include "models/module/undo_module_service.h"
 #include "models/util/model_log.h"
 #include "models/work/user_work_center.h"
 #include "view/canvas/song_position.h"
 #include "view/common/menu/picker_menus.h"
 #include "view/create/top_bar/top_tool_bar.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_session.h"
 #include "view/undo/command/song_beat_edit_command.h"
 #include "view/undo/command/song_tempo_edit_command.h"
 #include "view/undo/command/song_tone_edit_command.h"
@@ -49,7 +49,7 @@ void PushListEdit(Work& work, Change change) {
   command->RecordData(true);
   change(work);
   command->RecordData(false);
-  emit UndoModuleService::instance()->PushCommand(command);
+  SongSession::instance()->Push(command);
 }
 
 }  // namespace

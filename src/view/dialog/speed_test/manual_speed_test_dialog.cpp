@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "models/module/undo_module_service.h"
 #include "view/common/theme/theme.h"
 #include "view/dialog/common/dialog_parts.h"
 #include "view/dialog/song_common/song_dialog_parts.h"
@@ -226,7 +225,7 @@ void ManualSpeedTestDialog::ApplyToSong() {
                                                  ? Tempos{std::make_shared<Tempo>(0, bpm)}
                                                  : WithTempoAt(*work, work->loop_start(), bpm));
   command->RecordData(false);
-  emit UndoModuleService::instance()->PushCommand(command);
+  SongSession::instance()->Push(command);
 }
 
 void ManualSpeedTestDialog::SetStartButtonHeld(bool held) {

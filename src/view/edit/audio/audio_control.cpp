@@ -37,6 +37,8 @@ AudioControl::AudioControl()
       reports_(new EngineReportPump(this)),
       record_timer_(UiClock::instance()->CreateTimer(this)) {
   qRegisterMetaType<AudioControl::MidiRecordType>();
+  // The transport in use decides, whichever instance that is when the history moves.
+  SongSession::SetIndexGuard([] { return AudioControl::instance()->can_operate(); });
   record_timer_->setSingleShot(false);
   connect(record_timer_, &UiTimer::timeout, this,
           [this] { emit MidiRecordStatus(MidiRecordTick); });

@@ -1,21 +1,66 @@
 #include "view/edit/session/song_session.h"
 
+#include <utility>
+
+#include "models/module/undo_module_service.h"
 #include "models/work/user_work_center.h"
 #include "util/single_instance.h"
 #include "view/edit/session/song_edits.h"
 
 namespace cantiva {
 
+namespace {
+SongSession::IndexGuard& Guard() {
+  static SongSession::IndexGuard guard = [] { return true; };
+  return guard;
+}
+}  // namespace
+
 SongSession* SongSession::instance() { return SingleInstance<SongSession>::Get(); }
+
+void SongSession::SetIndexGuard(IndexGuard guard) { Guard() = std::move(guard); }
 
 SongSession::SongSession() : stack_(new QUndoStack(this)), edits_(new SongEdits(this)) {
   connect(stack_, &QUndoStack::indexChanged, this, [this](int index) {
     if (index != 0) MarkUnsaved();
   });
+  ForwardHistoryToBus();
 }
 
 SongSession::~SongSession() = default;
 
 std::shared_ptr<Work> SongSession::work() const { return UserWorkCenter::instance()->GetCurWork(); }
+
+void SongSession::Push(QUndoCommand* command) {
+  const SongEdits::Gesture step(*edits_);
+  stack_->push(command);
+}
+
+void SongSession::Undo() {
+  if (!CanMoveIndex()) return;
+  const SongEdits::Gesture step(*edits_);
+  stack_->undo();
+}
+
+void SongSession::Redo() {
+  if (!CanMoveIndex()) return;
+  const SongEdits::Gesture step(*edits_);
+  stack_->redo();
+}
+
+void SongSession::ClearHistory() { stack_->clear(); }
+
+bool SongSession::CanMoveIndex() const { return Guard()(); }
+
+void SongSession::ForwardHistoryToBus() {
+  UndoModuleService* bus = UndoModuleService::instance();
+  connect(stack_, &QUndoStack::canUndoChanged, bus, &UndoModuleService::CanUndoChanged);
+  connect(stack_, &QUndoStack::canRedoChanged, bus, &UndoModuleService::CanRedoChanged);
+  connect(stack_, &QUndoStack::indexChanged, bus, &UndoModuleService::OccursChanged);
+  // A test's session stands in for the program's: the request is meant for the one in use.
+  connect(bus, &UndoModuleService::ClearUndoStack, this, [this] {
+    if (instance() == this) ClearHistory();
+  });
+}
 
 }  // namespace cantiva

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QUndoStack>
+#include <functional>
 #include <memory>
 
 namespace cantiva {
@@ -17,12 +18,23 @@ class Work;
 // non-zero; only MarkSaved() clears it (a plain save, or a work newly opened), so undoing back
 // to index 0 leaves it set.
 //
+// The history is the session's whether or not a history dock shows it: editors push their
+// commands here, and the stack's changes (can undo, can redo, index) go out on the undo bus
+// for the menus, the top bar and the window title. The bus's ClearUndoStack empties the
+// current session's history.
+//
 // User-interface thread only.
 class SongSession : public QObject {
   Q_OBJECT
 
  public:
+  // Whether the history's index may move now; the transport installs it, since editing is
+  // locked while it records or plays through an external host.
+  using IndexGuard = std::function<bool()>;
+
   static SongSession* instance();
+  // For every session, made before or after.
+  static void SetIndexGuard(IndexGuard guard);
 
   SongSession();
   ~SongSession() override;
@@ -32,11 +44,23 @@ class SongSession : public QObject {
   QUndoStack* stack() const { return stack_; }
   SongEdits& edits() const { return *edits_; }
 
+  // Each of these is one gesture of edits(), so a step is one Changed.
+  // Takes the command over and applies it at once (runs its redo()): the song is changed when
+  // the call returns.
+  void Push(QUndoCommand* command);
+  // Dropped without a message while the index may not move.
+  void Undo();
+  void Redo();
+  void ClearHistory();
+  bool CanMoveIndex() const;
+
   bool unsaved() const { return unsaved_; }
   void MarkUnsaved() { unsaved_ = true; }
   void MarkSaved() { unsaved_ = false; }
 
  private:
+  void ForwardHistoryToBus();
+
   QUndoStack* stack_;
   SongEdits* edits_;
   bool unsaved_ = false;

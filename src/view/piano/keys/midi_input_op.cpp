@@ -4,8 +4,8 @@
 #include <QUndoCommand>
 
 #include "models/module/track_module_service.h"
-#include "models/module/undo_module_service.h"
 #include "view/canvas/current_work.h"
+#include "view/edit/session/song_session.h"
 #include "view/piano/piano_state.h"
 #include "view/piano/roll/sing_note_item.h"
 #include "view/undo/command/note_changed_cmd.h"
@@ -126,7 +126,7 @@ void MidiInputOp::CommitNote() {
   ReplaceNotesUnderTake(parent, AudioControl::instance()->cur_play_tick());
   auto* added = new NoteChangedCmd(state_, note, parent);
   added->SetBeforeExist(false);
-  emit UndoModuleService::instance()->PushCommand(parent);
+  SongSession::instance()->Push(parent);
 }
 
 void MidiInputOp::ReplaceNotesUnderTake(QUndoCommand* parent, int play_tick) {

@@ -7,7 +7,6 @@
 #include "models/local/setting_keys.h"
 #include "models/module/create_module_service.h"
 #include "models/module/track_module_service.h"
-#include "models/module/undo_module_service.h"
 #include "models/work/user_work_center.h"
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
@@ -148,7 +147,7 @@ void NoteGuideOp::InsertGuideNote() {
   if (!guide_note_ || !state_->HasPattern()) return;
   auto* command = new NoteChangedCmd(state_, guide_note_);
   command->SetBeforeExist(false);
-  emit UndoModuleService::instance()->PushCommand(command);
+  SongSession::instance()->Push(command);
 }
 
 }  // namespace cantiva

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "models/module/undo_module_service.h"
 #include "models/work/user_work_center.h"
 #include "view/common/theme/pitch_line_theme.h"
+#include "view/edit/session/song_session.h"
 #include "view/piano/params/pitch_geometry.h"
 #include "view/piano/piano_state.h"
 #include "view/undo/command/params/anchor_command.h"
@@ -209,7 +209,7 @@ void AnchorLayer::MouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
   selected_ = nullptr;
   release_snapshot_ = nodes_.Clone();
   if (applied_) return;
-  emit UndoModuleService::instance()->PushCommand(
+  SongSession::instance()->Push(
       new AnchorCommand(scene_, press_snapshot_.Clone(), &nodes_, release_snapshot_.Clone()));
 }
 
@@ -249,9 +249,9 @@ void AnchorLayer::ApplyEditedLine() {
   DropAllNodes();
   auto* parent = new QUndoCommand(tr("提交锚点"));
   new AnchorCommand(scene_, std::move(nodes_before), &nodes_, nodes_.Clone(), parent);
-  new CurveEditCommand(state_, pattern, start, CurveType::kPitch, std::move(before),
-                       std::move(after), parent);
-  emit UndoModuleService::instance()->PushCommand(parent);
+  new CurveEditCommand(pattern, start, CurveType::kPitch, std::move(before), std::move(after),
+                       parent);
+  SongSession::instance()->Push(parent);
 }
 
 void AnchorLayer::DropAllNodes() {

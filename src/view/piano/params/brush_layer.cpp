@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "models/module/undo_module_service.h"
 #include "models/work/user_work_center.h"
 #include "view/common/theme/pitch_line_theme.h"
+#include "view/edit/session/song_session.h"
 #include "view/piano/params/pitch_geometry.h"
 #include "view/piano/params/pitch_synthesis_request.h"
 #include "view/piano/piano_state.h"
@@ -70,8 +70,8 @@ void BrushLayer::MouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
     if (IsPitch(service)) after[offset] = service;
   }
   if (after != before) {
-    emit UndoModuleService::instance()->PushCommand(new CurveEditCommand(
-        state_, pattern, first, CurveType::kPitch, std::move(before), std::move(after)));
+    SongSession::instance()->Push(new CurveEditCommand(pattern, first, CurveType::kPitch,
+                                                       std::move(before), std::move(after)));
     RequestSynthesisAfterPitchEdit();
   }
   UpdateScene();

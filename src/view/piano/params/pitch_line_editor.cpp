@@ -5,10 +5,10 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "models/module/undo_module_service.h"
 #include "models/work/user_work_center.h"
 #include "view/common/theme/pitch_line_theme.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_session.h"
 #include "view/piano/params/anchor_layer.h"
 #include "view/piano/params/brush_layer.h"
 #include "view/piano/params/pitch_geometry.h"
@@ -169,8 +169,8 @@ void PitchLineEditor::EndStroke() {
   QList<float> before = press_snapshot_.mid(start, end - start + 1);
   QList<float> after = pattern->GetCurve(CurveType::kPitch).mid(start, end - start + 1);
   press_snapshot_.clear();
-  emit UndoModuleService::instance()->PushCommand(new CurveEditCommand(
-      state_, pattern, start, CurveType::kPitch, std::move(before), std::move(after)));
+  SongSession::instance()->Push(
+      new CurveEditCommand(pattern, start, CurveType::kPitch, std::move(before), std::move(after)));
   RequestSynthesisAfterPitchEdit();
 }
 

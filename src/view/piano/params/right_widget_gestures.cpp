@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "models/module/undo_module_service.h"
 #include "view/canvas/current_work.h"
 #include "view/common/tool_strip/menu_edit_obj.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_session.h"
 #include "view/piano/params/curve_values.h"
 #include "view/piano/params/right_widget.h"
 #include "view/piano/piano_state.h"
@@ -235,8 +235,8 @@ void RightWidget::ReleaseCurve(const std::shared_ptr<SingPattern>& pattern) {
 void RightWidget::PushCurveEdit(const std::shared_ptr<SingPattern>& pattern, int first, int count) {
   QList<float> before = Slice(press_snapshot_, first, count);
   QList<float> after = Slice(pattern->GetCurve(edit_type_), first, count);
-  emit UndoModuleService::instance()->PushCommand(new CurveEditCommand(
-      state_, pattern, first, edit_type_, std::move(before), std::move(after)));
+  SongSession::instance()->Push(
+      new CurveEditCommand(pattern, first, edit_type_, std::move(before), std::move(after)));
 }
 
 // ---- Rap mode ---------------------------------------------------------------------------
@@ -289,9 +289,9 @@ void RightWidget::MoveRap(QMouseEvent* event, SingPattern& pattern) {
 
 void RightWidget::ReleaseRap(QMouseEvent* event, const std::shared_ptr<SingPattern>& pattern) {
   if ((tool_ == kToolPen || tool_ == kToolFader) && drag_note_) {
-    emit UndoModuleService::instance()->PushCommand(
-        new RapCtrlCommand(state_, drag_note_, drag_left_before_, drag_right_before_,
-                           drag_note_->left_pitch(), drag_note_->right_pitch()));
+    SongSession::instance()->Push(new RapCtrlCommand(state_, drag_note_, drag_left_before_,
+                                                     drag_right_before_, drag_note_->left_pitch(),
+                                                     drag_note_->right_pitch()));
     return;
   }
   if (tool_ != kToolErase) return;

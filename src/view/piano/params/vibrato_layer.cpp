@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "models/module/undo_module_service.h"
 #include "models/work/user_work_center.h"
+#include "view/edit/session/song_session.h"
 #include "view/piano/params/pitch_geometry.h"
 #include "view/piano/params/vibrato_law.h"
 #include "view/piano/piano_state.h"
@@ -137,8 +137,7 @@ void VibratoLayer::MousePressEvent(QGraphicsSceneMouseEvent* event) {
                                             kDefaultAmp, 0, kDefaultAttackLen, kDefaultAttackVol,
                                             kDefaultReleaseLen, kDefaultReleaseVol);
     current_note_->vibrato()->Copy(after);
-    emit UndoModuleService::instance()->PushCommand(
-        new VibratoEditCommand(state_->scene(), current_note_, before, after));
+    SongSession::instance()->Push(new VibratoEditCommand(current_note_, before, after));
   }
   if (current_note_ != nullptr && hovered_ != kVibratoNone) {
     press_point_ = point;
@@ -171,8 +170,8 @@ void VibratoLayer::MouseReleaseEvent(QGraphicsSceneMouseEvent*) {
   if (pressed_ && NoteShown()) {
     pressed_ = false;
     const Vibrato& now = *current_note_->vibrato();
-    emit UndoModuleService::instance()->PushCommand(new VibratoEditCommand(
-        state_->scene(), current_note_, CopyOf(press_snapshot_), CopyOf(now)));
+    SongSession::instance()->Push(
+        new VibratoEditCommand(current_note_, CopyOf(press_snapshot_), CopyOf(now)));
   }
   UpdateScene();
 }
@@ -367,10 +366,10 @@ void VibratoLayer::ApplyVibrato() {
     after.append(curve[t]);
   }
   auto* parent = new QUndoCommand(tr("提交颤音"));
-  new VibratoEditCommand(state_->scene(), current_note_, CopyOf(v), CopyOf(v), parent);
-  new CurveEditCommand(state_, pattern, first, CurveType::kPitch, std::move(before),
-                       std::move(after), parent);
-  emit UndoModuleService::instance()->PushCommand(parent);
+  new VibratoEditCommand(current_note_, CopyOf(v), CopyOf(v), parent);
+  new CurveEditCommand(pattern, first, CurveType::kPitch, std::move(before), std::move(after),
+                       parent);
+  SongSession::instance()->Push(parent);
   UpdateScene();
 }
 

@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <cmath>
 
-#include "models/module/undo_module_service.h"
 #include "models/telemetry/sensor_center.h"
 #include "models/work/user_work_center.h"
 #include "view/canvas/canvas_snapping.h"
@@ -16,6 +15,7 @@
 #include "view/common/tool_strip/menu_edit_obj.h"
 #include "view/edit/audio/audio_bridge.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_session.h"
 #include "view/piano/params/pitch_line_editor.h"
 #include "view/piano/piano_state.h"
 #include "view/piano/roll/edit_word_manager.h"
@@ -208,7 +208,7 @@ void PianoScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
   SensorCenter::instance()->SendDrawNote();
   auto* command = new NoteChangedCmd(state_, drawn);
   command->SetBeforeExist(false);
-  emit UndoModuleService::instance()->PushCommand(command);
+  SongSession::instance()->Push(command);
   AudioControl::instance()->Seek(state_->pattern()->real_pos() + drawn->pos());
 }
 

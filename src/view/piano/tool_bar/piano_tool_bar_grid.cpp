@@ -4,7 +4,6 @@
 #include <QShortcut>
 #include <QStyle>
 
-#include "models/module/undo_module_service.h"
 #include "models/work/user_work_center.h"
 #include "view/actions/action_binding.h"
 #include "view/common/menu/picker_menus.h"
@@ -12,6 +11,7 @@
 #include "view/common/tooltip/cv_tool_tiper.h"
 #include "view/edit/audio/audio_control.h"
 #include "view/edit/session/song_edits.h"
+#include "view/edit/session/song_session.h"
 #include "view/piano/tool_bar/piano_tool_bar.h"
 #include "view/piano/tool_bar/piano_tool_bar_form.h"
 #include "view/undo/command/piano_cell_command.h"
@@ -89,7 +89,7 @@ void PianoToolBar::OpenAdsorbMenu() {
 void PianoToolBar::PushPianoCells(int cells) {
   const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
   if (!work || cells == work->piano_cells()) return;
-  UndoModuleService::instance()->PushCommand(new PianoCellCommand(work->piano_cells(), cells));
+  SongSession::instance()->Push(new PianoCellCommand(work->piano_cells(), cells));
 }
 
 void PianoToolBar::InitTriplets() {

@@ -1,6 +1,5 @@
 #include <QUndoCommand>
 
-#include "models/module/undo_module_service.h"
 #include "models/work/user_work_center.h"
 #include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
@@ -28,7 +27,7 @@ void SingerHeadItem::ApplyPaletteColor(const QString& color) {
   auto* parent = new QUndoCommand(QStringLiteral("设置轨道颜色"));
   for (const auto& [track, before] : SelectedTrackColors()) {
     if (before == color) continue;
-    auto* child = new TrackColorCmd(state_, track, parent);
+    auto* child = new TrackColorCmd(track, parent);
     child->SetBefore(before);
     child->SetAfter(color);
   }
@@ -36,7 +35,7 @@ void SingerHeadItem::ApplyPaletteColor(const QString& color) {
     delete parent;
     return;
   }
-  emit UndoModuleService::instance()->PushCommand(parent);
+  SongSession::instance()->Push(parent);
 }
 
 void SingerHeadItem::RunMoreColors() {

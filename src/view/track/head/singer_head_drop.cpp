@@ -3,8 +3,8 @@
 #include <QMimeData>
 #include <QUndoCommand>
 
-#include "models/module/undo_module_service.h"
 #include "view/common/toast/cv_toast.h"
+#include "view/edit/session/song_session.h"
 #include "view/singer/singer_drag_data.h"
 #include "view/track/head/singer_head_item.h"
 #include "view/track/track_state.h"
@@ -62,21 +62,21 @@ void SingerHeadItem::ReplaceSinger(const QString& singer_id) {
   }
 
   auto* parent = new QUndoCommand(QStringLiteral("替换轨道歌手"));
-  auto* singer_step = new TrackSingerCmd(state_, track, parent);
+  auto* singer_step = new TrackSingerCmd(track, parent);
   singer_step->SetBefore(track->singer_id());
   singer_step->SetAfter(singer_id);
-  auto* name_step = new TrackNameCmd(state_, track, parent);
+  auto* name_step = new TrackNameCmd(track, parent);
   name_step->SetBefore(track->name());
   name_step->SetAfter(name);
   // The new singer's track colour belongs to the same step, so undoing the drop restores it.
   const auto& metadata = new_singer->getMetadataPtr();
   if (metadata && !metadata->getTrackColor().isEmpty() &&
       metadata->getTrackColor() != track->color()) {
-    auto* color_step = new TrackColorCmd(state_, track, parent);
+    auto* color_step = new TrackColorCmd(track, parent);
     color_step->SetBefore(track->color());
     color_step->SetAfter(metadata->getTrackColor());
   }
-  emit UndoModuleService::instance()->PushCommand(parent);
+  SongSession::instance()->Push(parent);
   if (state_->scene()) state_->scene()->update();
 }
 

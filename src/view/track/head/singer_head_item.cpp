@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include "models/module/undo_module_service.h"
 #include "models/work/user_work_center.h"
 #include "view/common/theme/theme.h"
 #include "view/common/theme/track_head_theme.h"
@@ -31,7 +30,7 @@ constexpr double kSongPanScale = 10;
 
 std::shared_ptr<Work> CurrentWork() { return UserWorkCenter::instance()->GetCurWork(); }
 
-void Push(QUndoCommand* command) { emit UndoModuleService::instance()->PushCommand(command); }
+void Push(QUndoCommand* command) { SongSession::instance()->Push(command); }
 
 }  // namespace
 
@@ -137,7 +136,7 @@ void SingerHeadItem::InitTitleEdit() {
 
 void SingerHeadItem::CommitName(const QString& name) {
   if (name == track_->name()) return;
-  auto* command = new TrackNameCmd(state_, track_, nullptr);
+  auto* command = new TrackNameCmd(track_, nullptr);
   command->SetBefore(track_->name());
   command->SetAfter(name);
   Push(command);
@@ -162,7 +161,7 @@ void SingerHeadItem::ClickMute() {
 }
 
 void SingerHeadItem::PushSoloMute(bool solo, bool mute) {
-  auto* command = new TrackSoloMuteCmd(state_, track_, nullptr);
+  auto* command = new TrackSoloMuteCmd(track_, nullptr);
   command->SetBefore(track_->solo(), track_->mute());
   command->SetAfter(solo, mute);
   Push(command);
@@ -201,7 +200,7 @@ void SingerHeadItem::InitPanEdit() {
 void SingerHeadItem::CommitPan(bool final, double pan, double before) {
   SongSession::instance()->edits().SetTrackPan(track_, static_cast<float>(pan));
   if (!final || pan == before) return;
-  auto* command = new TrackPanCmd(state_, track_, nullptr);
+  auto* command = new TrackPanCmd(track_, nullptr);
   command->SetBefore(static_cast<float>(before));
   command->SetAfter(static_cast<float>(pan));
   Push(command);

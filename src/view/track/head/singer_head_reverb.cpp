@@ -1,7 +1,7 @@
 #include <QPushButton>
 
-#include "models/module/undo_module_service.h"
 #include "view/common/menu/picker_menus.h"
+#include "view/edit/session/song_session.h"
 #include "view/track/head/reverb_set_widget.h"
 #include "view/track/head/singer_head_item.h"
 #include "view/track/track_state.h"
@@ -75,10 +75,10 @@ void SingerHeadItem::ChooseReverbType(int type) {
 
 void SingerHeadItem::PushReverb(bool on_before, int type_before, float db_before, bool on, int type,
                                 float db) {
-  auto* command = new TrackReverbCmd(state_, sing_track(), nullptr);
+  auto* command = new TrackReverbCmd(sing_track(), nullptr);
   command->SetBefore(on_before, type_before, db_before);
   command->SetAfter(on, type, db);
-  emit UndoModuleService::instance()->PushCommand(command);
+  SongSession::instance()->Push(command);
 }
 
 }  // namespace cantiva

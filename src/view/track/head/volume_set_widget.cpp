@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "models/module/undo_module_service.h"
 #include "models/work/user_work_center.h"
 #include "view/common/theme/track_head_theme.h"
 #include "view/edit/session/song_edits.h"
@@ -119,16 +118,16 @@ void VolumeSetWidget::commitPreview() {
   preview_ = false;
   const float after = trackGain();
   if (track_) {
-    auto* command = new TrackVolumeCommand(state_, track_, nullptr);
+    auto* command = new TrackVolumeCommand(track_, nullptr);
     command->SetBefore(before_gain_);
     command->SetAfter(after);
-    emit UndoModuleService::instance()->PushCommand(command);
+    SongSession::instance()->Push(command);
     return;
   }
   auto* command = new MasterVolumeChangedCommand();
   command->SetBefore(before_gain_);
   command->SetAfter(after);
-  emit UndoModuleService::instance()->PushCommand(command);
+  SongSession::instance()->Push(command);
 }
 
 void VolumeSetWidget::discardPreview() {

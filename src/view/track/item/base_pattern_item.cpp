@@ -151,28 +151,28 @@ void BasePatternItem::CommitPreview(bool set_text, QUndoCommand* parent) {
     if (model.real_pos() != preview_real_pos_ || model.play_pos() != preview_play_pos_ ||
         model.play_dur() != preview_play_dur_ || model.real_dur() != preview_real_dur_) {
       if (set_text) parent->setText(QObject::tr("分片位置、长度改变"));
-      auto* geometry = new PatternGeometryCmd(state_, pattern_, parent);
+      auto* geometry = new PatternGeometryCmd(pattern_, parent);
       geometry->SetBefore(model.real_pos(), model.real_dur(), model.play_pos(), model.play_dur());
       geometry->SetAfter(preview_real_pos_, preview_real_dur_, preview_play_pos_,
                          preview_play_dur_);
     }
     if (actual_track_index() != preview_track_index_) {
       if (set_text) parent->setText(QObject::tr("移动分片到其他轨道"));
-      auto* removal = new PatternChangedCmd(state_, track(), pattern_, parent);
+      auto* removal = new PatternChangedCmd(track(), pattern_, parent);
       removal->SetBeforeExist(true);
-      auto* addition = new PatternChangedCmd(state_, works()->GetTrackByIndex(preview_track_index_),
-                                             pattern_, parent);
+      auto* addition =
+          new PatternChangedCmd(works()->GetTrackByIndex(preview_track_index_), pattern_, parent);
       addition->SetBeforeExist(false);
     }
     if (preview_name_ != model.name()) {
       if (set_text) parent->setText(QObject::tr("分片名称修改"));
-      auto* name = new PatternNameCmd(state_, pattern_, parent);
+      auto* name = new PatternNameCmd(pattern_, parent);
       name->SetBefore(model.name());
       name->SetAfter(preview_name_);
     }
     if (preview_mute_ != model.mute()) {
       if (set_text) parent->setText(QObject::tr("分片静音操作"));
-      auto* mute = new PatternMuteCmd(state_, pattern_, parent);
+      auto* mute = new PatternMuteCmd(pattern_, parent);
       mute->SetBefore(model.mute());
       mute->SetAfter(preview_mute_);
     }

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "models/module/undo_module_service.h"
 #include "view/canvas/current_work.h"
+#include "view/edit/session/song_session.h"
 
 namespace cantiva {
 
@@ -15,7 +15,7 @@ void PendingSnapshot::CreateCmd() { command_ = create_(); }
 void PendingSnapshot::ExecuteCmd() {
   if (!command_) return;
   record_after_(command_.get());
-  emit UndoModuleService::instance()->PushCommand(command_.release());
+  SongSession::instance()->Push(command_.release());
 }
 
 bool PendingSnapshot::Apply(const std::function<bool(Work& work)>& change) {

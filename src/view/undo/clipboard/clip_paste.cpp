@@ -54,7 +54,7 @@ bool CvClipBoard::PasteTrack(TrackStateInterface* state) {
   state->ClearSelectedTrack();
   int index = work->TrackSize();
   for (const auto& held : content_.tracks) {
-    auto* insertion = new TrackChangedCmd(state, CopyTrack(held), parent);
+    auto* insertion = new TrackChangedCmd(CopyTrack(held), parent);
     insertion->SetData(false, index);
     state->AddSelectedTrack(index);
     ++index;
@@ -114,7 +114,7 @@ bool CvClipBoard::PastePattern(TrackStateInterface* state, bool clone) {
       const int end = AudibleStart(audio) + audio.play_dur();
       PlaceAudio(audio, clone ? end : cursor, work->tempo_map());
     }
-    auto* addition = new PatternChangedCmd(state, track, copy, parent);
+    auto* addition = new PatternChangedCmd(track, copy, parent);
     addition->SetBeforeExist(false);
     state->ExpandWorksDurationWhenNeed(copy->real_pos() + copy->real_dur());
   }

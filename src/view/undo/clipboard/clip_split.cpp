@@ -38,7 +38,7 @@ bool CvClipBoard::SplitPattern(TrackStateInterface* state) {
     tail->set_play_pos(cursor - item->preview_real_pos());
     tail->set_play_dur(item->view_end() - cursor);
     item->set_preview_play_dur(cursor - item->preview_real_pos() - item->preview_play_pos());
-    auto* addition = new PatternChangedCmd(state, item->track(), tail, parent);
+    auto* addition = new PatternChangedCmd(item->track(), tail, parent);
     addition->SetBeforeExist(false);
   }
   state->CommitPatternPreviews(false, parent);

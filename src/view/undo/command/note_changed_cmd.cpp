@@ -10,18 +10,18 @@ NoteChangedCmd::NoteChangedCmd(PianoStateInterface* state, std::shared_ptr<Note>
 
 NoteChangedCmd::NoteChangedCmd(PianoStateInterface* state, QList<std::shared_ptr<Note>> notes,
                                QUndoCommand* parent)
-    : PianoUndoCmd(state, notes.front(), parent), notes_(std::move(notes)) {
+    : PianoUndoCmd(*state, notes.front(), parent), notes_(std::move(notes)) {
   setText(QStringLiteral("添加音符"));
 }
 
 void NoteChangedCmd::Apply(SongEdits& edits, bool forward) {
   // Redo removes what existed before; undo puts it back.
   if (forward == before_exist_) {
-    state()->RemoveNoteItems(notes_);
+    if (PianoStateInterface* roll = state()) roll->RemoveNoteItems(notes_);
     edits.RemoveNotes(pattern(), notes_);
   } else {
     edits.AddNotes(pattern(), notes_);
-    state()->AddNoteItems(notes_, true);
+    if (PianoStateInterface* roll = state()) roll->AddNoteItems(notes_, true);
   }
   RepaintScene();
 }

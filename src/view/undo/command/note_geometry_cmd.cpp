@@ -6,7 +6,7 @@ namespace cantiva {
 
 NoteGeometryCmd::NoteGeometryCmd(PianoStateInterface* state, std::shared_ptr<Note> note,
                                  QUndoCommand* parent)
-    : PianoUndoCmd(state, note, parent), moves_({{std::move(note), {}, {}}}) {}
+    : PianoUndoCmd(*state, note, parent), moves_({{std::move(note), {}, {}}}) {}
 
 void NoteGeometryCmd::AddNote(std::shared_ptr<Note> note, int before_pos, int before_dur,
                               int before_pitch, int after_pos, int after_dur, int after_pitch) {
@@ -26,7 +26,7 @@ void NoteGeometryCmd::Apply(SongEdits& edits, bool forward) {
     notes.append(move.note);
   }
   edits.SetNotesGeometry(pattern(), geometries);
-  state()->SyncNoteItems(notes);
+  if (PianoStateInterface* roll = state()) roll->SyncNoteItems(notes);
   RepaintScene();
 }
 

@@ -6,7 +6,7 @@ namespace cantiva {
 
 NoteLyricCmd::NoteLyricCmd(PianoStateInterface* state, std::shared_ptr<Note> note,
                            QUndoCommand* parent)
-    : PianoUndoCmd(state, std::move(note), parent) {}
+    : PianoUndoCmd(*state, std::move(note), parent) {}
 
 void NoteLyricCmd::SetBefore(const QString& lyric, const QString& pronouncing) {
   before_ = {lyric, pronouncing};
@@ -19,7 +19,7 @@ void NoteLyricCmd::SetAfter(const QString& lyric, const QString& pronouncing) {
 void NoteLyricCmd::Apply(SongEdits& edits, bool forward) {
   const Lyric& lyric = forward ? after_ : before_;
   edits.SetNoteLyric(pattern(), note(), lyric.lyric, lyric.pronouncing);
-  state()->SyncNoteGeometryToItem(note());
+  if (PianoStateInterface* roll = state()) roll->SyncNoteGeometryToItem(note());
 }
 
 }  // namespace cantiva

@@ -6,19 +6,19 @@ namespace cantiva {
 
 void NoteValueCmd::Apply(SongEdits& edits, bool forward) {
   Write(edits, forward ? after_ : before_);
-  state()->SyncNoteGeometryToItem(note());
+  if (PianoStateInterface* roll = state()) roll->SyncNoteGeometryToItem(note());
 }
 
 NoteConsonantCmd::NoteConsonantCmd(PianoStateInterface* state, std::shared_ptr<Note> note,
                                    QUndoCommand* parent)
-    : NoteValueCmd(state, std::move(note), parent) {}
+    : NoteValueCmd(*state, std::move(note), parent) {}
 
 void NoteConsonantCmd::Write(SongEdits& edits, int value) {
   edits.SetNoteConsonant(pattern(), note(), value);
 }
 
 NoteSpCmd::NoteSpCmd(PianoStateInterface* state, std::shared_ptr<Note> note, QUndoCommand* parent)
-    : NoteValueCmd(state, std::move(note), parent) {}
+    : NoteValueCmd(*state, std::move(note), parent) {}
 
 void NoteSpCmd::Write(SongEdits& edits, int value) {
   edits.SetNoteBreath(pattern(), note(), value);
@@ -26,7 +26,7 @@ void NoteSpCmd::Write(SongEdits& edits, int value) {
 
 NoteToneCmd::NoteToneCmd(PianoStateInterface* state, std::shared_ptr<Note> note,
                          QUndoCommand* parent)
-    : NoteValueCmd(state, std::move(note), parent) {}
+    : NoteValueCmd(*state, std::move(note), parent) {}
 
 void NoteToneCmd::Write(SongEdits& edits, int value) {
   edits.SetNoteTone(pattern(), note(), value);

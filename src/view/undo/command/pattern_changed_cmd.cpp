@@ -5,10 +5,9 @@
 
 namespace cantiva {
 
-PatternChangedCmd::PatternChangedCmd(TrackStateInterface* state, std::shared_ptr<Track> track,
-                                     std::shared_ptr<Pattern> pattern, QUndoCommand* parent)
+PatternChangedCmd::PatternChangedCmd(std::shared_ptr<Track> track, std::shared_ptr<Pattern> pattern,
+                                     QUndoCommand* parent)
     : CvUndoCmd(parent, /*need_shut_down_ai=*/true, /*need_shut_down_play=*/false),
-      state_(state),
       track_(std::move(track)),
       pattern_(std::move(pattern)) {}
 
@@ -25,11 +24,15 @@ void PatternChangedCmd::redo() {
 void PatternChangedCmd::Add() const {
   SongSession::instance()->edits().AddPattern(std::dynamic_pointer_cast<PatternTrack>(track_),
                                               pattern_);
-  state_->SyncPatternToScene(track_, pattern_, false, true);
+  if (TrackStateInterface* view = TrackStateInterface::Current()) {
+    view->SyncPatternToScene(track_, pattern_, false, true);
+  }
 }
 
 void PatternChangedCmd::Remove() const {
-  state_->SyncPatternToScene(track_, pattern_, true, false);
+  if (TrackStateInterface* view = TrackStateInterface::Current()) {
+    view->SyncPatternToScene(track_, pattern_, true, false);
+  }
   SongSession::instance()->edits().RemovePattern(std::dynamic_pointer_cast<PatternTrack>(track_),
                                                  pattern_);
 }

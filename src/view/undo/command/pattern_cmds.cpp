@@ -9,37 +9,33 @@ namespace {
 SongEdits& Edits() { return SongSession::instance()->edits(); }
 }  // namespace
 
-PatternGeometryCmd::PatternGeometryCmd(TrackStateInterface* state, std::shared_ptr<Pattern> pattern,
-                                       QUndoCommand* parent)
-    : PatternValueCmd(state, std::move(pattern), parent) {}
+PatternGeometryCmd::PatternGeometryCmd(std::shared_ptr<Pattern> pattern, QUndoCommand* parent)
+    : PatternValueCmd(std::move(pattern), parent) {}
 
 void PatternGeometryCmd::Apply(const PatternGeometry& geometry) {
   Edits().SetPatternGeometry(pattern(), geometry.real_pos, geometry.real_dur, geometry.play_pos,
                              geometry.play_dur);
-  if (state()) state()->SyncGeometryToPatternItem(pattern());
+  if (TrackStateInterface* view = state()) view->SyncGeometryToPatternItem(pattern());
 }
 
-PatternNameCmd::PatternNameCmd(TrackStateInterface* state, std::shared_ptr<Pattern> pattern,
-                               QUndoCommand* parent)
-    : PatternValueCmd(state, std::move(pattern), parent) {}
+PatternNameCmd::PatternNameCmd(std::shared_ptr<Pattern> pattern, QUndoCommand* parent)
+    : PatternValueCmd(std::move(pattern), parent) {}
 
 void PatternNameCmd::Apply(const QString& name) {
   Edits().SetPatternName(pattern(), name);
   RepaintScene();
 }
 
-PatternToneCmd::PatternToneCmd(TrackStateInterface* state, std::shared_ptr<AudioPattern> pattern,
-                               QUndoCommand* parent)
-    : PatternValueCmd(state, std::move(pattern), parent) {}
+PatternToneCmd::PatternToneCmd(std::shared_ptr<AudioPattern> pattern, QUndoCommand* parent)
+    : PatternValueCmd(std::move(pattern), parent) {}
 
 void PatternToneCmd::Apply(const float& pitch) {
   Edits().SetClipPitch(pattern(), pitch);
   RepaintScene();
 }
 
-PatternMuteCmd::PatternMuteCmd(TrackStateInterface* state, std::shared_ptr<Pattern> pattern,
-                               QUndoCommand* parent)
-    : PatternValueCmd(state, std::move(pattern), parent) {}
+PatternMuteCmd::PatternMuteCmd(std::shared_ptr<Pattern> pattern, QUndoCommand* parent)
+    : PatternValueCmd(std::move(pattern), parent) {}
 
 void PatternMuteCmd::Apply(const bool& mute) {
   Edits().SetPatternMute(pattern(), mute);

@@ -18,9 +18,8 @@ class PatternValueCmd : public TrackViewValueCmd<Value> {
   void SetAfter(const Value& value) { this->after_ = value; }
 
  protected:
-  PatternValueCmd(TrackStateInterface* state, std::shared_ptr<PatternKind> pattern,
-                  QUndoCommand* parent)
-      : TrackViewValueCmd<Value>(state, parent, /*need_shut_down_ai=*/false,
+  PatternValueCmd(std::shared_ptr<PatternKind> pattern, QUndoCommand* parent)
+      : TrackViewValueCmd<Value>(parent, /*need_shut_down_ai=*/false,
                                  /*need_shut_down_play=*/false),
         pattern_(std::move(pattern)) {}
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <memory>
 
+#include "view/undo/command/live_view.h"
 #include "works/bean/note/note.h"
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/track/sing_track.h"
@@ -28,8 +29,9 @@ class NoteItemInterface {
 
 // What the note, curve and clipboard commands need of the piano roll's controller: the track
 // and pattern open in it, reopening a pattern, and the note items of the open pattern. The
-// controller implements it, so a command is built with the controller itself.
-class PianoStateInterface {
+// controller implements it, so a command is built with the controller itself; when it runs, a
+// command asks the roll in use (Current()) to show its effect.
+class PianoStateInterface : public LiveView<PianoStateInterface> {
  public:
   virtual ~PianoStateInterface() = default;
 

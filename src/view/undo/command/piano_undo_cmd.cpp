@@ -8,12 +8,11 @@
 
 namespace cantiva {
 
-PianoUndoCmd::PianoUndoCmd(PianoStateInterface* state, std::shared_ptr<Note> note,
+PianoUndoCmd::PianoUndoCmd(const PianoStateInterface& state, std::shared_ptr<Note> note,
                            QUndoCommand* parent)
     : CvUndoCmd(parent, /*need_shut_down_ai=*/true, /*need_shut_down_play=*/false),
-      state_(state),
-      track_(state->track()),
-      pattern_(state->pattern()),
+      track_(state.track()),
+      pattern_(state.pattern()),
       note_(std::move(note)) {}
 
 void PianoUndoCmd::undo() {
@@ -27,13 +26,14 @@ void PianoUndoCmd::redo() {
 }
 
 void PianoUndoCmd::Run(bool forward) {
-  state_->SwitchPattern(track_, pattern_);
+  if (PianoStateInterface* roll = state()) roll->SwitchPattern(track_, pattern_);
   emit TrackModuleService::instance()->SnSwitchPatternSelectedByPianoUndoCmd(pattern_);
   Apply(SongSession::instance()->edits(), forward);
 }
 
 void PianoUndoCmd::RepaintScene() const {
-  if (QGraphicsScene* scene = state_->scene()) scene->update();
+  PianoStateInterface* roll = state();
+  if (QGraphicsScene* scene = roll ? roll->scene() : nullptr) scene->update();
 }
 
 }  // namespace cantiva

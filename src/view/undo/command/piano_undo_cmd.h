@@ -18,12 +18,15 @@ class SongEdits;
 // pattern and have the track view select that pattern, so an undo made while another pattern is
 // open shows its effect; the song is then written through SongEdits, which marks the pattern dirty.
 //
-// The command keeps its note, track and pattern alive while it is on the stack.
+// The command keeps its note, track and pattern alive while it is on the stack. It takes its
+// track and pattern from the roll it is made with and keeps no pointer to the roll: it brings
+// back and updates the roll in use when it runs (none: the song alone is written).
 class PianoUndoCmd : public CvUndoCmd {
  public:
-  PianoUndoCmd(PianoStateInterface* state, std::shared_ptr<Note> note, QUndoCommand* parent);
+  PianoUndoCmd(const PianoStateInterface& state, std::shared_ptr<Note> note, QUndoCommand* parent);
 
-  PianoStateInterface* state() const { return state_; }
+  // The roll in use now, or null.
+  static PianoStateInterface* state() { return PianoStateInterface::Current(); }
   const std::shared_ptr<SingTrack>& track() const { return track_; }
   const std::shared_ptr<SingPattern>& pattern() const { return pattern_; }
   const std::shared_ptr<Note>& note() const { return note_; }
@@ -39,7 +42,6 @@ class PianoUndoCmd : public CvUndoCmd {
  private:
   void Run(bool forward);
 
-  PianoStateInterface* state_;
   std::shared_ptr<SingTrack> track_;
   std::shared_ptr<SingPattern> pattern_;
   std::shared_ptr<Note> note_;

@@ -1,6 +1,6 @@
 #include "view/undo/command/push_composite.h"
 
-#include "models/module/undo_module_service.h"
+#include "view/edit/session/song_session.h"
 
 namespace cantiva {
 
@@ -10,7 +10,7 @@ bool PushComposite(QUndoCommand* parent) {
     delete parent;
     return false;
   }
-  emit UndoModuleService::instance()->PushCommand(parent);
+  SongSession::instance()->Push(parent);
   return true;
 }
 

@@ -11,12 +11,12 @@ namespace cantiva {
 //    the transport reacts (pause, interrupt), so the order of creation matters.
 // 2. Record the values before and after the change with the command's setters (or its
 //    RecordData snapshots).
-// 3. Hand a single command over with UndoModuleService::PushCommand and a composite with
-//    PushComposite below. The push runs redo() at once, so an editor that already shows the
+// 3. Hand a single command over with SongSession::Push and a composite with PushComposite
+//    below. The push runs redo() at once, so an editor that already shows the
 //    change as a preview relies on redo() writing the same after values again. The stack owns
 //    the command from then on; the editor must not touch it afterwards.
 //
-// Pushes the composite through the undo bus when it has children and deletes it otherwise
+// Pushes the composite onto the session's history when it has children and deletes it otherwise
 // (an action that changed nothing is no entry of the history). Returns whether it was pushed.
 bool PushComposite(QUndoCommand* parent);
 

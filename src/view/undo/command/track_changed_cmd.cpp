@@ -5,10 +5,8 @@
 
 namespace cantiva {
 
-TrackChangedCmd::TrackChangedCmd(TrackStateInterface* state, std::shared_ptr<Track> track,
-                                 QUndoCommand* parent)
+TrackChangedCmd::TrackChangedCmd(std::shared_ptr<Track> track, QUndoCommand* parent)
     : CvUndoCmd(parent, /*need_shut_down_ai=*/true, /*need_shut_down_play=*/false),
-      state_(state),
       track_(std::move(track)) {}
 
 void TrackChangedCmd::SetData(bool removed, int index) {
@@ -29,14 +27,17 @@ void TrackChangedCmd::redo() {
 
 void TrackChangedCmd::Insert() const {
   SongSession::instance()->edits().InsertTrack(index_, track_);
-  emit state_->AddSingerToList(index_, track_);
-  state_->SyncTrackToScene(track_, false);
+  TrackStateInterface* view = TrackStateInterface::Current();
+  if (!view) return;
+  emit view->AddSingerToList(index_, track_);
+  view->SyncTrackToScene(track_, false);
 }
 
 void TrackChangedCmd::Remove() const {
-  emit state_->RemoveSingerToList(index_, track_);
+  TrackStateInterface* view = TrackStateInterface::Current();
+  if (view) emit view->RemoveSingerToList(index_, track_);
   SongSession::instance()->edits().RemoveTrack(track_);
-  state_->SyncTrackToScene(track_, true);
+  if (view) view->SyncTrackToScene(track_, true);
 }
 
 }  // namespace cantiva

@@ -10,9 +10,8 @@ namespace {
 SongEdits& Edits() { return SongSession::instance()->edits(); }
 }  // namespace
 
-TrackNameCmd::TrackNameCmd(TrackStateInterface* state, std::shared_ptr<Track> track,
-                           QUndoCommand* parent)
-    : TrackValueCmd(state, std::move(track), parent, false, false) {
+TrackNameCmd::TrackNameCmd(std::shared_ptr<Track> track, QUndoCommand* parent)
+    : TrackValueCmd(std::move(track), parent, false, false) {
   setText(QStringLiteral("修改轨道名称"));
 }
 
@@ -21,9 +20,8 @@ void TrackNameCmd::Apply(const QString& name) {
   RefreshHead();
 }
 
-TrackColorCmd::TrackColorCmd(TrackStateInterface* state, std::shared_ptr<Track> track,
-                             QUndoCommand* parent)
-    : TrackValueCmd(state, std::move(track), parent, false, false) {
+TrackColorCmd::TrackColorCmd(std::shared_ptr<Track> track, QUndoCommand* parent)
+    : TrackValueCmd(std::move(track), parent, false, false) {
   setText(QStringLiteral("设置轨道颜色"));
 }
 
@@ -33,9 +31,8 @@ void TrackColorCmd::Apply(const QString& color) {
   RefreshHead();
 }
 
-TrackSingerCmd::TrackSingerCmd(TrackStateInterface* state, std::shared_ptr<SingTrack> track,
-                               QUndoCommand* parent)
-    : TrackValueCmd(state, std::move(track), parent, true, true) {
+TrackSingerCmd::TrackSingerCmd(std::shared_ptr<SingTrack> track, QUndoCommand* parent)
+    : TrackValueCmd(std::move(track), parent, true, true) {
   setText(QStringLiteral("修改轨道歌手"));
 }
 

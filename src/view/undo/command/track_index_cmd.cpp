@@ -5,8 +5,8 @@
 
 namespace cantiva {
 
-TrackIndexCmd::TrackIndexCmd(TrackStateInterface* state, QUndoCommand* parent)
-    : CvUndoCmd(parent, /*need_shut_down_ai=*/true, /*need_shut_down_play=*/true), state_(state) {
+TrackIndexCmd::TrackIndexCmd(QUndoCommand* parent)
+    : CvUndoCmd(parent, /*need_shut_down_ai=*/true, /*need_shut_down_play=*/true) {
   setText(QStringLiteral("修改歌手轨道位置"));
 }
 
@@ -22,7 +22,9 @@ void TrackIndexCmd::redo() {
 
 void TrackIndexCmd::Move(int from, int to) const {
   SongSession::instance()->edits().MoveTrack(from, to);
-  emit state_->SnChangeTrackSingerIndex(from, to);
+  if (TrackStateInterface* view = TrackStateInterface::Current()) {
+    emit view->SnChangeTrackSingerIndex(from, to);
+  }
 }
 
 }  // namespace cantiva

@@ -6,10 +6,11 @@
 namespace cantiva {
 
 // Moves the track at one position of the song's list to another; pauses playback and
-// interrupts synthesis. The engine addresses tracks by identity and is not told.
+// interrupts synthesis. The engine addresses tracks by identity and is not told; the head list
+// in use when it runs is.
 class TrackIndexCmd : public CvUndoCmd {
  public:
-  explicit TrackIndexCmd(TrackStateInterface* state, QUndoCommand* parent = nullptr);
+  explicit TrackIndexCmd(QUndoCommand* parent = nullptr);
 
   void SetBefore(int from) { from_ = from; }
   void SetAfter(int to) { to_ = to; }
@@ -20,7 +21,6 @@ class TrackIndexCmd : public CvUndoCmd {
  private:
   void Move(int from, int to) const;
 
-  TrackStateInterface* state_;
   int from_ = 0;
   int to_ = 0;
 };

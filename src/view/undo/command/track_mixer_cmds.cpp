@@ -11,9 +11,8 @@ namespace {
 SongEdits& Edits() { return SongSession::instance()->edits(); }
 }  // namespace
 
-TrackVolumeCommand::TrackVolumeCommand(TrackStateInterface* state, std::shared_ptr<Track> track,
-                                       QUndoCommand* parent)
-    : TrackValueCmd(state, std::move(track), parent, false, false) {}
+TrackVolumeCommand::TrackVolumeCommand(std::shared_ptr<Track> track, QUndoCommand* parent)
+    : TrackValueCmd(std::move(track), parent, false, false) {}
 
 void TrackVolumeCommand::SetAfter(float volume) {
   after_ = volume;
@@ -25,9 +24,8 @@ void TrackVolumeCommand::Apply(const float& volume) {
   RefreshHead();
 }
 
-TrackPanCmd::TrackPanCmd(TrackStateInterface* state, std::shared_ptr<Track> track,
-                         QUndoCommand* parent)
-    : TrackValueCmd(state, std::move(track), parent, false, false) {}
+TrackPanCmd::TrackPanCmd(std::shared_ptr<Track> track, QUndoCommand* parent)
+    : TrackValueCmd(std::move(track), parent, false, false) {}
 
 void TrackPanCmd::SetAfter(float pan) {
   after_ = pan;
@@ -39,9 +37,8 @@ void TrackPanCmd::Apply(const float& pan) {
   RefreshHead();
 }
 
-TrackSoloMuteCmd::TrackSoloMuteCmd(TrackStateInterface* state, std::shared_ptr<Track> track,
-                                   QUndoCommand* parent)
-    : TrackValueCmd(state, std::move(track), parent, false, false) {}
+TrackSoloMuteCmd::TrackSoloMuteCmd(std::shared_ptr<Track> track, QUndoCommand* parent)
+    : TrackValueCmd(std::move(track), parent, false, false) {}
 
 void TrackSoloMuteCmd::SetAfter(bool solo, bool mute) {
   after_ = {solo, mute};
@@ -56,9 +53,8 @@ void TrackSoloMuteCmd::Apply(const SoloMute& flags) {
   emit PianoModuleService::instance()->TrackSoloChanged(track());
 }
 
-TrackReverbCmd::TrackReverbCmd(TrackStateInterface* state, std::shared_ptr<SingTrack> track,
-                               QUndoCommand* parent)
-    : TrackValueCmd(state, std::move(track), parent, false, false) {
+TrackReverbCmd::TrackReverbCmd(std::shared_ptr<SingTrack> track, QUndoCommand* parent)
+    : TrackValueCmd(std::move(track), parent, false, false) {
   setText(QStringLiteral("设置轨道混响"));
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+#include "view/undo/command/live_view.h"
 #include "works/bean/pattern/pattern.h"
 #include "works/bean/track/sing_track.h"
 #include "works/bean/track/track.h"
@@ -34,8 +35,9 @@ class PatternItemInterface {
 
 // What the track and pattern commands and the clipboard need of the track view's controller:
 // the head list's signals, the scene's items and selection, and new tracks. The controller
-// implements it, so a command is built with the controller itself.
-class TrackStateInterface : public QObject {
+// implements it. The commands do not keep it: when one runs it tells the track view in use
+// (Current()), if any.
+class TrackStateInterface : public QObject, public LiveView<TrackStateInterface> {
   Q_OBJECT
 
  public:

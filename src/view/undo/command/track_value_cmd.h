@@ -13,15 +13,15 @@ namespace cantiva {
 template <typename Value, typename TrackKind = Track>
 class TrackValueCmd : public TrackViewValueCmd<Value> {
  protected:
-  TrackValueCmd(TrackStateInterface* state, std::shared_ptr<TrackKind> track, QUndoCommand* parent,
-                bool need_shut_down_ai, bool need_shut_down_play)
-      : TrackViewValueCmd<Value>(state, parent, need_shut_down_ai, need_shut_down_play),
+  TrackValueCmd(std::shared_ptr<TrackKind> track, QUndoCommand* parent, bool need_shut_down_ai,
+                bool need_shut_down_play)
+      : TrackViewValueCmd<Value>(parent, need_shut_down_ai, need_shut_down_play),
         track_(std::move(track)) {}
 
   const std::shared_ptr<TrackKind>& track() const { return track_; }
   // The track's head refreshes.
   void RefreshHead() const {
-    if (this->state()) emit this->state()->SnTrackParamsUpdate(track_);
+    if (TrackStateInterface* view = this->state()) emit view->SnTrackParamsUpdate(track_);
   }
 
  private:

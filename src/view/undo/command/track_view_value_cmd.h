@@ -9,7 +9,8 @@ namespace cantiva {
 
 // Base of the commands that set one value shown on the track view: redo applies the after value,
 // undo the before value, both through the command's Apply. Both values start zero, false or
-// empty until the command records them.
+// empty until the command records them. The command keeps no pointer to the track view: it
+// updates the one in use when it runs, if any.
 template <typename Value>
 class TrackViewValueCmd : public CvUndoCmd {
  public:
@@ -23,22 +24,20 @@ class TrackViewValueCmd : public CvUndoCmd {
   }
 
  protected:
-  TrackViewValueCmd(TrackStateInterface* state, QUndoCommand* parent, bool need_shut_down_ai,
-                    bool need_shut_down_play)
-      : CvUndoCmd(parent, need_shut_down_ai, need_shut_down_play), state_(state) {}
+  TrackViewValueCmd(QUndoCommand* parent, bool need_shut_down_ai, bool need_shut_down_play)
+      : CvUndoCmd(parent, need_shut_down_ai, need_shut_down_play) {}
 
   virtual void Apply(const Value& value) = 0;
 
-  TrackStateInterface* state() const { return state_; }
-  void RepaintScene() const {
-    if (state_ && state_->scene()) state_->scene()->update();
+  // The track view in use now, or null.
+  static TrackStateInterface* state() { return TrackStateInterface::Current(); }
+  static void RepaintScene() {
+    TrackStateInterface* view = state();
+    if (view && view->scene()) view->scene()->update();
   }
 
   Value before_{};
   Value after_{};
-
- private:
-  TrackStateInterface* state_;
 };
 
 }  // namespace cantiva

@@ -9,11 +9,10 @@
 
 namespace cantiva {
 
-CurveEditCommand::CurveEditCommand(PianoStateInterface* state, std::shared_ptr<SingPattern> pattern,
-                                   int start, CurveType type, QList<float>&& before,
-                                   QList<float>&& after, QUndoCommand* parent)
+CurveEditCommand::CurveEditCommand(std::shared_ptr<SingPattern> pattern, int start, CurveType type,
+                                   QList<float>&& before, QList<float>&& after,
+                                   QUndoCommand* parent)
     : CvUndoCmd(parent, /*need_shut_down_ai=*/true, /*need_shut_down_play=*/false),
-      state_(state),
       pattern_(std::move(pattern)),
       start_(start),
       type_(type),
@@ -38,7 +37,7 @@ void CurveEditCommand::undo() {
 
 void CurveEditCommand::Write(const QList<float>& values) const {
   SongSession::instance()->edits().SetCurveValues(pattern_, type_, start_, values);
-  if (state_) RepaintPianoRoll(*state_);
+  if (const PianoStateInterface* roll = PianoStateInterface::Current()) RepaintPianoRoll(*roll);
 }
 
 }  // namespace cantiva

@@ -13,13 +13,12 @@ namespace cantiva {
 // An edit of a range of one curve of a singing pattern (pitch, power or volume), from tick
 // `start` relative to the pattern's origin. Redo writes the after values that fall inside the
 // pattern (a range past real_dur is cut there, one starting beyond it writes nothing); undo
-// writes every before value back. A volume edit reaches the engine in both directions. With a
-// controller the piano roll is repainted.
+// writes every before value back. A volume edit reaches the engine in both directions. The
+// piano roll in use, if any, is repainted.
 class CurveEditCommand : public CvUndoCmd {
  public:
-  CurveEditCommand(PianoStateInterface* state, std::shared_ptr<SingPattern> pattern, int start,
-                   CurveType type, QList<float>&& before, QList<float>&& after,
-                   QUndoCommand* parent = nullptr);
+  CurveEditCommand(std::shared_ptr<SingPattern> pattern, int start, CurveType type,
+                   QList<float>&& before, QList<float>&& after, QUndoCommand* parent = nullptr);
 
   void undo() override;
   void redo() override;
@@ -27,7 +26,6 @@ class CurveEditCommand : public CvUndoCmd {
  private:
   void Write(const QList<float>& values) const;
 
-  PianoStateInterface* state_;
   std::shared_ptr<SingPattern> pattern_;
   int start_;
   CurveType type_;

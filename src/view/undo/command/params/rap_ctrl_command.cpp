@@ -6,11 +6,11 @@
 
 namespace cantiva {
 
-RapCtrlCommand::RapCtrlCommand(PianoStateInterface* state, std::shared_ptr<Note> note,
+RapCtrlCommand::RapCtrlCommand(const PianoStateInterface* state, std::shared_ptr<Note> note,
                                float before_first, float before_second, float after_first,
                                float after_second, QUndoCommand* parent)
     : CvUndoCmd(parent, /*need_shut_down_ai=*/true, /*need_shut_down_play=*/false),
-      state_(state),
+      pattern_(state ? state->pattern() : nullptr),
       note_(std::move(note)),
       before_first_(before_first),
       before_second_(before_second),
@@ -22,9 +22,9 @@ void RapCtrlCommand::undo() { Apply(before_first_, before_second_); }
 void RapCtrlCommand::redo() { Apply(after_first_, after_second_); }
 
 void RapCtrlCommand::Apply(float first, float second) const {
-  SongSession::instance()->edits().SetNoteRapControl(state_ ? state_->pattern() : nullptr, note_,
-                                                     first, second);
-  if (state_) RepaintPianoRoll(*state_);
+  SongSession::instance()->edits().SetNoteRapControl(pattern_, note_, first, second);
+  if (!pattern_) return;
+  if (const PianoStateInterface* roll = PianoStateInterface::Current()) RepaintPianoRoll(*roll);
 }
 
 }  // namespace cantiva

@@ -8,12 +8,12 @@
 
 namespace cantiva {
 
-// An edit of a note's user rap control pair (-1 unset). With a controller the pattern open in
-// the piano roll must be sung again and the roll is repainted; without one only the note
-// changes.
+// An edit of a note's user rap control pair (-1 unset). Made with a controller, the pattern
+// open in the piano roll then must be sung again and the roll in use is repainted; without one
+// only the note changes.
 class RapCtrlCommand : public CvUndoCmd {
  public:
-  RapCtrlCommand(PianoStateInterface* state, std::shared_ptr<Note> note, float before_first,
+  RapCtrlCommand(const PianoStateInterface* state, std::shared_ptr<Note> note, float before_first,
                  float before_second, float after_first, float after_second,
                  QUndoCommand* parent = nullptr);
 
@@ -23,7 +23,8 @@ class RapCtrlCommand : public CvUndoCmd {
  private:
   void Apply(float first, float second) const;
 
-  PianoStateInterface* state_;
+  // Null when made without a controller.
+  std::shared_ptr<SingPattern> pattern_;
   std::shared_ptr<Note> note_;
   float before_first_;
   float before_second_;

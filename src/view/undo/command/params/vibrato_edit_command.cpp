@@ -5,14 +5,13 @@
 
 #include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
+#include "view/undo/command/piano_state_interface.h"
 
 namespace cantiva {
 
-VibratoEditCommand::VibratoEditCommand(QGraphicsScene* scene, std::shared_ptr<Note> note,
-                                       std::shared_ptr<Vibrato> before,
+VibratoEditCommand::VibratoEditCommand(std::shared_ptr<Note> note, std::shared_ptr<Vibrato> before,
                                        std::shared_ptr<Vibrato> after, QUndoCommand* parent)
     : CvUndoCmd(parent, /*need_shut_down_ai=*/true, /*need_shut_down_play=*/false),
-      scene_(scene),
       note_(std::move(note)),
       before_(std::move(before)),
       after_(std::move(after)) {
@@ -25,7 +24,8 @@ void VibratoEditCommand::redo() { Apply(after_); }
 
 void VibratoEditCommand::Apply(const std::shared_ptr<Vibrato>& vibrato) const {
   SongSession::instance()->edits().SetNoteVibrato(note_, vibrato);
-  if (scene_) scene_->update();
+  const PianoStateInterface* roll = PianoStateInterface::Current();
+  if (QGraphicsScene* scene = roll ? roll->scene() : nullptr) scene->update();
 }
 
 }  // namespace cantiva

@@ -6,19 +6,16 @@
 #include "works/bean/note/note.h"
 #include "works/bean/note/vibrato.h"
 
-class QGraphicsScene;
-
 namespace cantiva {
 
 // An edit of a note's vibrato: redo copies the after values into the note's own vibrato, undo
 // the before values. The vibrato's effect on the pitch curve is a curve edit of its own in the
-// same composite.
+// same composite. The piano roll in use, if any, is repainted.
 class VibratoEditCommand : public CvUndoCmd {
  public:
   // Takes over the two vibrato objects.
-  VibratoEditCommand(QGraphicsScene* scene, std::shared_ptr<Note> note,
-                     std::shared_ptr<Vibrato> before, std::shared_ptr<Vibrato> after,
-                     QUndoCommand* parent = nullptr);
+  VibratoEditCommand(std::shared_ptr<Note> note, std::shared_ptr<Vibrato> before,
+                     std::shared_ptr<Vibrato> after, QUndoCommand* parent = nullptr);
 
   void undo() override;
   void redo() override;
@@ -26,7 +23,6 @@ class VibratoEditCommand : public CvUndoCmd {
  private:
   void Apply(const std::shared_ptr<Vibrato>& vibrato) const;
 
-  QGraphicsScene* scene_;
   std::shared_ptr<Note> note_;
   std::shared_ptr<Vibrato> before_;
   std::shared_ptr<Vibrato> after_;
