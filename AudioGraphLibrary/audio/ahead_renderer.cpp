@@ -26,6 +26,25 @@ void AheadRenderer::remove(const juce::AudioProcessorGraph::Node::Ptr& source) {
   });
 }
 
+bool AheadRenderer::releaseRetired() {
+  std::vector<Chain> retired = chains_.takeRetired();
+  chains_.read([&](const std::vector<Chain>& playing) {
+    for (Chain& chain : retired) {
+      const bool removed = std::none_of(playing.begin(), playing.end(), [&](const Chain& other) {
+        return other.sourceNode == chain.sourceNode;
+      });
+      if (removed) retiring_.push_back(std::move(chain));
+    }
+  });
+  const auto heldElsewhere = [](const Chain& chain) {
+    return chain.sourceNode->getReferenceCount() > 1 || chain.reverbNode->getReferenceCount() > 1;
+  };
+  const auto freed = std::partition(retiring_.begin(), retiring_.end(), heldElsewhere);
+  const bool any = freed != retiring_.end();
+  retiring_.erase(freed, retiring_.end());
+  return any;
+}
+
 void AheadRenderer::renderBlock(int frames) {
   if (renderedBlock_ == block_) return;
   renderedBlock_ = block_;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "audio/hand_over_list.h"
 #include "audio/mixer_slots.h"
@@ -32,9 +33,10 @@ class AheadRenderer {
   void add(juce::AudioProcessorGraph::Node::Ptr source,
            juce::AudioProcessorGraph::Node::Ptr reverb);
   void remove(const juce::AudioProcessorGraph::Node::Ptr& source);
-  // Any thread but the graph's: lets go of the chains the graph's thread no longer plays; true
-  // when there were any.
-  bool releaseRetired() { return chains_.releaseRetired(); }
+  // The engine's message thread: lets go of the chains the graph's thread no longer plays, each
+  // once nothing else holds its nodes (the graph's retired render orders hold them a while), so
+  // that their memory is freed here; true when it freed any.
+  bool releaseRetired();
 
   // The graph's thread: a new block begins.
   void beginBlock() { ++block_; }
@@ -53,6 +55,8 @@ class AheadRenderer {
 
   RenderWorkers workers_;
   HandOverList<Chain> chains_;
+  // Removed chains given up by the graph's thread whose nodes others still hold.
+  std::vector<Chain> retiring_;
   // The chains due this block; a track takes two mixer slots, so no more can play.
   std::array<const Chain*, MixerSlots::kSlotCount / 2> due_{};
   std::uint64_t block_ = 1;

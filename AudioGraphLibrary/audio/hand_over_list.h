@@ -11,7 +11,7 @@ namespace audio {
 // Every edit also refreshes a staged copy and raises a flag; the processing thread, when the flag
 // is up and the lock is free, swaps the staged copy with its own play copy. The swap neither
 // allocates nor frees: the play copy it gives up is released later on another thread, by the next
-// edit or by `releaseRetired`, so elements are never destroyed on the processing thread.
+// edit or by `takeRetired`, so elements are never destroyed on the processing thread.
 template <typename T>
 class HandOverList {
  public:
@@ -42,17 +42,15 @@ class HandOverList {
     publishLocked();
   }
 
-  // Any thread but the processing thread: frees the play copy that the processing thread gave
-  // up when it took the last edit over. Without it that copy keeps its elements (a closed song's
-  // nodes) alive until the next edit, which may never come. True when it let go of any element.
-  bool releaseRetired() {
+  // Any thread but the processing thread: takes the play copy that the processing thread gave
+  // up when it took the last edit over, for the caller to free. Without it that copy keeps its
+  // elements (a closed song's nodes) alive until the next edit, which may never come. Empty
+  // until the processing thread has taken the last edit over.
+  std::vector<T> takeRetired() {
     std::vector<T> retired;
-    {
-      std::lock_guard lock(mutex_);
-      if (changed_.load(std::memory_order_relaxed)) return false;
-      retired.swap(staged_);
-    }
-    return !retired.empty();
+    std::lock_guard lock(mutex_);
+    if (!changed_.load(std::memory_order_relaxed)) retired.swap(staged_);
+    return retired;
   }
 
   // Processing thread only: takes a published edit over when the lock is free, then returns the

@@ -26,25 +26,25 @@ class HandOverListTest : public ::testing::Test {
   std::weak_ptr<int> old_;
 };
 
-TEST_F(HandOverListTest, TheCopyGivenUpAtATakeOverIsFreedByTheRelease) {
+TEST_F(HandOverListTest, TheCopyGivenUpAtATakeOverIsHandedToTheCaller) {
   ASSERT_EQ(list_.play().size(), 1u);
   ASSERT_FALSE(old_.expired());
 
-  EXPECT_TRUE(list_.releaseRetired());
+  EXPECT_EQ(list_.takeRetired().size(), 1u);
 
   EXPECT_TRUE(old_.expired());
   ASSERT_EQ(list_.play().size(), 1u);
   EXPECT_EQ(*list_.play().front(), 2);
-  EXPECT_FALSE(list_.releaseRetired());
+  EXPECT_TRUE(list_.takeRetired().empty());
 }
 
-TEST_F(HandOverListTest, AReleaseBeforeTheTakeOverKeepsWhatIsPlayedAndTheEditDue) {
-  EXPECT_FALSE(list_.releaseRetired());
+TEST_F(HandOverListTest, NothingIsHandedOverBeforeTheTakeOver) {
+  EXPECT_TRUE(list_.takeRetired().empty());
 
   EXPECT_FALSE(old_.expired());
   ASSERT_EQ(list_.play().size(), 1u);
   EXPECT_EQ(*list_.play().front(), 2);
-  EXPECT_TRUE(list_.releaseRetired());
+  EXPECT_EQ(list_.takeRetired().size(), 1u);
   EXPECT_TRUE(old_.expired());
 }
 
