@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QThreadPool>
 #include <functional>
 #include <memory>
 #include <mutex>
 
 #include "audio/context_bridge.h"
+#include "audio/processing_graph.h"
 #include "models/hub/model_provider.h"
 #include "models/rendering/work_rendering_event.h"
 #include "models/rendering/work_rendering_keys.h"
@@ -31,6 +33,8 @@ namespace {
 using Response = WorkRenderingResponseEvent;
 
 constexpr int kBlockFrames = 512;
+// Rounds of the engine's release timer waited for after the close.
+constexpr int kReleaseRounds = 5;
 
 void Serve(const std::function<bool()>& done) {
   while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -160,9 +164,10 @@ QString RunSongSession(const QString& song, const QString& endpoint, double play
   AudioControl::instance()->Pause();
 
   OpenInEditor(answers, UserWorkCenter::New, QString());
-  // The processing thread takes the emptied lists over, as a running device does, and the
-  // close's work on the pool ends.
+  // The processing thread takes the emptied lists over, as a running device does, the engine's
+  // message thread lets go of what it gave up, and the close's work on the pool ends.
   RenderFrames(4 * kBlockFrames);
+  QThread::msleep(kReleaseRounds * audio::ProcessingGraph::kRetiredReleaseIntervalMs);
   QThreadPool::globalInstance()->waitForDone();
   memory->closed_mib = ResidentMiB("VmRSS");
   memory->peak_mib = ResidentMiB("VmHWM");
