@@ -342,6 +342,22 @@ TEST_F(PreferencesDialogTest, AMidiDeviceChangeOpensTheDevicesPageOnce) {
   EXPECT_EQ(open, 1);
 }
 
+// A closed devices page goes, and the next change of the MIDI devices opens it again.
+TEST_F(PreferencesDialogTest, AClosedDevicesPageOpensAgainOnTheNextMidiDeviceChange) {
+  RegisterDeviceDialog(control_);
+  ContextBridge::mMidiDeviceHandler();
+  const QPointer<PreferencesSettingDialog> first =
+      test::WaitForShownDialog<PreferencesSettingDialog>();
+  ASSERT_FALSE(first.isNull());
+  first->reject();
+  ProcessEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+  ContextBridge::mMidiDeviceHandler();
+  dialog_ = test::WaitForShownDialog<PreferencesSettingDialog>();
+  EXPECT_FALSE(dialog_.isNull());
+}
+
 struct NoSwitchCase {
   const char* name;
   bool device_tab;

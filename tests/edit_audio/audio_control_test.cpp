@@ -219,10 +219,12 @@ TEST_F(AudioControlTest, TheHostsSeekMovesThePlayheadOnTheUserInterfaceThread) {
 TEST_F(AudioControlTest, AMidiDeviceChangeOpensOneDeviceDialogAtATime) {
   int dialogs = 0;
   QDialog* shown = nullptr;
-  control_.set_device_dialog_factory([&] {
+  control_.set_device_dialog_opener([&](std::function<void()> closed) {
     ++dialogs;
     shown = new QDialog();
-    return shown;
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(shown, &QDialog::finished, shown, std::move(closed));
+    shown->show();
   });
   QSignalSpy paused(&control_, &AudioControl::ForcePause);
   ContextBridge::mMidiDeviceHandler();

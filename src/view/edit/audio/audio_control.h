@@ -11,8 +11,6 @@
 #include "models/rendering/work_rendering_event.h"
 #include "works/bean/track/track.h"
 
-class QDialog;
-
 namespace cantiva {
 
 class EngineReportPump;
@@ -52,9 +50,10 @@ class AudioControl : public QObject {
   // Rendering error code of an interrupt that the transport asks for.
   static constexpr int kTransportInterruptCode = 1;
 
-  // Builds the preferences dialog that a MIDI device change opens on its device tab; the
-  // editor registers it. The dialog is shown without a parent and not modal.
-  using DeviceDialogFactory = std::function<QDialog*()>;
+  // Shows the preferences dialog on its device tab, without a parent and not modal, and calls
+  // `closed` once the user has closed it; a MIDI device change asks for it. The editor's dialogs
+  // register it, so that the transport needs no widget.
+  using DeviceDialogOpener = std::function<void(std::function<void()> closed)>;
 
   static AudioControl* instance();
 
@@ -128,8 +127,8 @@ class AudioControl : public QObject {
 
   // Returns at once; the device is switched on the global thread pool.
   void SwitchAudioDevice(const QString& name);
-  void set_device_dialog_factory(DeviceDialogFactory factory) {
-    device_dialog_factory_ = std::move(factory);
+  void set_device_dialog_opener(DeviceDialogOpener opener) {
+    device_dialog_opener_ = std::move(opener);
   }
   // Empties the engine callbacks at exit, the plug-in link's four excepted.
   void Release();
@@ -206,7 +205,7 @@ class AudioControl : public QObject {
   std::atomic<bool> vst_connected_{false};
   std::atomic<bool> vst_playing_{false};
   bool device_dialog_open_ = false;
-  DeviceDialogFactory device_dialog_factory_;
+  DeviceDialogOpener device_dialog_opener_;
 
   EngineReportPump* reports_;
 

@@ -2,7 +2,7 @@
 // returns at once: it changes atomic fields, emits a signal whose receivers are reached by queued
 // connections, or hands its value to the user-interface thread (the audio device thread's
 // reports through the pump, which neither locks nor allocates).
-#include <QDialog>
+#include <QPointer>
 
 #include "audio/context_bridge.h"
 #include "models/util/model_log.h"
@@ -76,13 +76,12 @@ void AudioControl::Release() {
 void AudioControl::OpenDeviceDialog() {
   if (device_dialog_open_) return;
   emit ForcePause();
-  if (!device_dialog_factory_) return;
-  QDialog* dialog = device_dialog_factory_();
-  if (dialog == nullptr) return;
+  if (!device_dialog_opener_) return;
   device_dialog_open_ = true;
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  connect(dialog, &QDialog::finished, this, [this] { device_dialog_open_ = false; });
-  dialog->show();
+  // The dialog may outlive the transport.
+  device_dialog_opener_([control = QPointer<AudioControl>(this)] {
+    if (control) control->device_dialog_open_ = false;
+  });
 }
 
 }  // namespace cantiva
