@@ -38,7 +38,7 @@ void SongOpening::Open() {
   work->set_is_last_play(ModelProvider::instance()->LocalReqGetBoolData(
       settings::kGroupPreferences, settings::kPreferencesLastPlay,
       settings::kPreferencesLastPlayDefault));
-  session->stack()->clear();
+  session->ClearHistory();
   emit Opened();
 }
 
