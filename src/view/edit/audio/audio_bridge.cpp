@@ -1,14 +1,11 @@
 #include "view/edit/audio/audio_bridge.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <QThreadPool>
 #include <list>
 #include <vector>
 
 #include "audio/context_bridge.h"
+#include "audio/freed_memory.h"
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
 #include "models/util/model_log.h"
@@ -43,14 +40,10 @@ QList<QList<float>> ToWaveform(std::list<std::vector<float>>&& channels) {
   return waveform;
 }
 
-// The allocator keeps what a closed work freed (minutes of sung audio, freed on the threads
-// that made it) for reuse instead of giving it back; handed back off this thread, so that
-// opening another work leaves the memory of a fresh start. Other allocators are left to their
-// own policy.
-void ReturnFreedMemory() {
-#if defined(__GLIBC__)
-  QThreadPool::globalInstance()->start([] { malloc_trim(0); });
-#endif
+// What a closed work freed is handed back off this thread, so that opening another work leaves
+// the memory of a fresh start.
+void ReturnFreedMemoryInBackground() {
+  QThreadPool::globalInstance()->start([] { audio::ReturnFreedMemory(); });
 }
 
 }  // namespace
@@ -117,7 +110,7 @@ void AudioBridge::StartInitWorks(const WorkRenderingResponseEvent& event) {
              &AudioBridge::StartInitWorks);
   MODEL_LOG(INFO, LOG_CAT_CREATE) << "bridge start init works";
   ContextBridge::Clear();
-  ReturnFreedMemory();
+  ReturnFreedMemoryInBackground();
   const std::shared_ptr<Work> work = CurrentWork();
   if (!work) return;
   mirror_.MirrorWork(*work);
