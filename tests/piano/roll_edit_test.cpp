@@ -100,6 +100,43 @@ TEST_F(RollEditOperationsTest, QuantizeMovesSelectedStartsToTheNearestLineAndTid
   }
 }
 
+// Every other note starts a cell's eighth off the grid and carries its own pitch mark: the
+// quantised notes take their marks along, and the undo gives back every note and curve value.
+TEST_F(RollEditOperationsTest, QuantizingManyNotesIsOneChangeAndItsUndoRestoresNotesAndCurves) {
+  constexpr int kNotes = 40;
+  constexpr int kOff = 30;
+  QList<NoteFields> fields;
+  for (int i = 0; i < kNotes; ++i) fields.append({i * 480 + (i % 2) * kOff, 240, 60});
+  OpenWith(fields);
+  pattern_->set_real_dur(kNotes * 480);
+  for (int i = 0; i < kNotes; ++i) {
+    pattern_->SetCurveValue(CurveType::kPitch, fields[i].pos + 10, 50.0f + i);
+    pattern_->SetCurveValue(CurveType::kVolume, fields[i].pos + 10, 0.5f);
+  }
+  const auto notes = pattern_->notes();
+  const QList<float> pitch_before = pattern_->GetCurve(CurveType::kPitch);
+  const QList<float> volume_before = pattern_->GetCurve(CurveType::kVolume);
+  state_->SelectAllNoteItems();
+  QSignalSpy changed(&session_.edits(), &SongEdits::Changed);
+
+  Key(Qt::Key_K);
+
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(HistoryTexts(), QStringList{"量化音符"});
+  for (int i = 0; i < kNotes; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(notes.at(i)->pos(), i * 480);
+    EXPECT_FLOAT_EQ(PitchCurve(i * 480 + 10), 50.0f + i);
+  }
+  EXPECT_FLOAT_EQ(PitchCurve(480 + kOff + 10), -1);
+
+  Undo();
+  EXPECT_EQ(PositionsOf(notes), PositionsOf(pattern_->notes()));
+  for (int i = 0; i < kNotes; ++i) EXPECT_EQ(notes.at(i)->pos(), fields[i].pos);
+  EXPECT_EQ(pattern_->GetCurve(CurveType::kPitch), pitch_before);
+  EXPECT_EQ(pattern_->GetCurve(CurveType::kVolume), volume_before);
+}
+
 TEST_F(RollEditOperationsTest, QuantizeWithNothingSelectedOnlySaysSo) {
   OpenWith({{120, 240, 60}});
   Key(Qt::Key_K);

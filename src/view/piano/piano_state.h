@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "view/piano/roll/note_curve_shift.h"
 #include "view/piano/roll/piano_scene.h"
 #include "view/piano/roll/piano_widget.h"
 #include "view/undo/command/piano_state_interface.h"
@@ -90,6 +91,8 @@ class PianoState : public QObject, public PianoStateInterface {
   // [new_start, new_end) with their pitch changed by |pitch_delta| (pattern ticks).
   void CommitMoveParams(int old_start, int old_end, int new_start, int new_end, int pitch_delta,
                         QUndoCommand* parent) const;
+  // The same for notes that moved each their own way in one step, as one curve command.
+  void CommitMoveParams(const QList<CurveMove>& moves, int pitch_delta, QUndoCommand* parent) const;
 
   // The edit operations on the selected notes, each one step or a refusal toast.
   NoteMoveOp* move_op() const { return move_op_.get(); }

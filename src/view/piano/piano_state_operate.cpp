@@ -93,7 +93,18 @@ void PianoState::CommitMoveParams(int old_start, int old_end, int new_start, int
                               << "notes moved with their curves: " << old_start << ".." << old_end
                               << " to " << new_start << ".." << new_end << ", pitch "
                               << pitch_delta;
-  AppendCurveShift(pattern_, old_start, old_end, new_start, new_end, pitch_delta, parent);
+  AppendCurveShift(pattern_, {{old_start, old_end, new_start, new_end}}, pitch_delta, parent);
+}
+
+void PianoState::CommitMoveParams(const QList<CurveMove>& moves, int pitch_delta,
+                                  QUndoCommand* parent) const {
+  if (moves.isEmpty()) return;
+  // One line for the step, however many notes moved in it.
+  qInfo().noquote().nospace() << CV_LOG_PREFIX("LOG_CAT_CREATE")
+                              << "notes moved with their curves: " << moves.size()
+                              << " stretches from " << moves.front().old_start << ".."
+                              << moves.back().old_end << ", pitch " << pitch_delta;
+  AppendCurveShift(pattern_, moves, pitch_delta, parent);
 }
 
 void PianoState::QuanTizeSelectedNotes() { QuantizeSelectedNotes(*this); }

@@ -1,5 +1,9 @@
 #include "view/piano/roll/note_curve_shift.h"
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 #include "view/piano/roll/roll_units.h"
 #include "view/undo/command/params/segment_command.h"
 #include "works/bean/curve/curve_container.h"
@@ -10,38 +14,79 @@ namespace cantiva {
 
 namespace {
 
-std::shared_ptr<CurveContainer> RaisedPitch(const std::shared_ptr<CurveContainer>& curves,
-                                            int pitch_delta) {
-  if (curves == nullptr) return nullptr;
-  auto moved = std::make_shared<CurveContainer>(curves);
-  for (float& value : moved->Curve(static_cast<int>(CurveType::kPitch))) {
-    if (value >= 0 && value <= roll::kHighestPitch) value += pitch_delta;
+bool Carries(const CurveMove& move) {
+  return move.old_start >= 0 && move.old_start < move.old_end && move.new_start >= 0 &&
+         move.new_start < move.new_end;
+}
+
+// The end of what the move writes: its old length from the new start.
+int WrittenEnd(const CurveMove& move) { return move.new_start + move.old_end - move.old_start; }
+
+// Unsets the values of [from, from + length) that [kept, kept + kept_length) does not cover.
+void ClearOutside(QList<float>& list, int from, int length, int kept, int kept_length) {
+  const auto clear = [&](int begin, int end) {
+    if (begin < end) std::fill(list.begin() + begin, list.begin() + end, -1.0f);
+  };
+  clear(from, std::min(from + length, kept));
+  clear(std::max(from, kept + kept_length), from + length);
+}
+
+// Applies the moves in turn to one list of `after`, reading the values they carry from
+// `before`, the same stretch as it was. Both start at the span's first tick.
+void ShiftList(const CurveContainer& before, CurveContainer& after, int type,
+               const QList<CurveMove>& moves, int first, int pitch_delta) {
+  const QList<float>& source = before.Curve(type);
+  const bool raises = type == static_cast<int>(CurveType::kPitch) && pitch_delta != 0;
+  // Taken at the first write, since taking it copies the list `after` still shares.
+  QList<float>* target = nullptr;
+  for (const CurveMove& move : moves) {
+    const int from = move.old_start - first;
+    const int to = move.new_start - first;
+    const int length = move.old_end - move.old_start;
+    // A list not yet written holds the old values, so a move onto its own stretch that
+    // raises nothing would write them again.
+    if (target == nullptr && to == from && !raises) continue;
+    if (target == nullptr) target = &after.Curve(type);
+    const int carried = std::clamp(static_cast<int>(source.size()) - from, 0, length);
+    // What the moved values do not overwrite of the old stretch is left unset.
+    ClearOutside(*target, from, length, to, carried);
+    const auto values = source.cbegin() + from;
+    if (raises) {
+      std::transform(values, values + carried, target->begin() + to, [pitch_delta](float value) {
+        return value >= 0 && value <= roll::kHighestPitch ? value + pitch_delta : value;
+      });
+    } else {
+      std::copy(values, values + carried, target->begin() + to);
+    }
   }
-  return moved;
 }
 
 }  // namespace
 
-void AppendCurveShift(const std::shared_ptr<SingPattern>& pattern, int old_start, int old_end,
-                      int new_start, int new_end, int pitch_delta, QUndoCommand* parent) {
-  if (old_start >= old_end || pattern == nullptr || old_start < 0 || new_start < 0 ||
-      new_start >= new_end) {
-    return;
+void AppendCurveShift(const std::shared_ptr<SingPattern>& pattern, const QList<CurveMove>& moves,
+                      int pitch_delta, QUndoCommand* parent) {
+  if (pattern == nullptr) return;
+  QList<CurveMove> carried;
+  int first = std::numeric_limits<int>::max();
+  int last = std::numeric_limits<int>::min();
+  for (const CurveMove& move : moves) {
+    if (!Carries(move)) continue;
+    carried.append(move);
+    first = std::min({first, move.old_start, move.new_start});
+    last = std::max({last, move.old_end, WrittenEnd(move)});
   }
-  const std::shared_ptr<CurveContainer> old_span =
-      pattern->GetCurves(old_start, old_end - old_start);
-  const std::shared_ptr<CurveContainer> moved = RaisedPitch(old_span, pitch_delta);
-  // Notes that keep their place (a transposition) take their curves over the same span: the
-  // raised curves overwrite it whole, so there is nothing to clear first.
-  if (new_start == old_start && new_end == old_end) {
-    new SegmentCommand(pattern, old_span, moved, old_start, parent);
-    return;
+  if (carried.isEmpty()) return;
+  // The values as they are, cut at the pattern's end; the moved values may reach past it,
+  // where the notes lengthen the pattern first.
+  const std::shared_ptr<CurveContainer> before = pattern->GetCurves(first, last - first);
+  if (before == nullptr) return;
+  const int span = last - first;
+  auto after =
+      before->Size() == span ? std::make_shared<CurveContainer>(before) : before->Window(0, span);
+  for (int type = 0; type < kCurveTypeCount; ++type) {
+    ShiftList(*before, *after, type, carried, first, pitch_delta);
   }
-  auto cleared = std::make_shared<CurveContainer>(old_end - old_start);
-  const std::shared_ptr<CurveContainer> new_span =
-      pattern->GetCurves(new_start, new_end - new_start);
-  new SegmentCommand(pattern, old_span, cleared, old_start, parent);
-  new SegmentCommand(pattern, new_span, moved, new_start, parent);
+  new SegmentCommand(pattern, before, std::move(after), first, parent);
 }
 
 }  // namespace cantiva

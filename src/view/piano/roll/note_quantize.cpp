@@ -8,6 +8,8 @@
 #include "view/canvas/canvas_snapping.h"
 #include "view/common/toast/cv_toast.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_edits.h"
+#include "view/edit/session/song_session.h"
 #include "view/piano/piano_state.h"
 #include "view/piano/roll/roll_ticks.h"
 #include "view/piano/roll/sing_note_item.h"
@@ -28,28 +30,23 @@ int NearestGridLine(PianoState& state, const Work& work, int tick) {
   return std::abs(tick - after) < std::abs(tick - before) ? after : before;
 }
 
-// Each moved note takes its own stretch of the curves along; the places of all of them are
-// written in one step.
-void MoveSelectionOntoGrid(PianoState& state, const Work& work, QUndoCommand* composite) {
-  struct Moved {
-    int old_start, old_end, new_start, new_end;
-  };
+// Puts every selected note off the grid onto its nearest line and commits their places in one
+// step; returns where each of them went, for their curves to follow.
+QList<CurveMove> MoveSelectionOntoGrid(PianoState& state, const Work& work,
+                                       QUndoCommand* composite) {
   const int origin = state.pattern()->real_pos();
-  QList<Moved> moved;
+  QList<CurveMove> moved;
   for (SingNoteItem* item : state.OrderSelectedNoteItems()) {
     const Note& note = *item->note();
     const int start = note.pos() + origin;
     if (AdsorbTick(state.scale_x(), start, true) == start) continue;
     item->BeginPreview();
     item->set_preview_pos(NearestGridLine(state, work, start) - origin);
+    if (item->preview_pos() == note.pos()) continue;
     moved.append({note.pos(), note.pos() + note.dur(), item->preview_pos(), item->view_end()});
   }
   state.CommitNotePreviews(false, false, composite, false);
-  for (const Moved& span : std::as_const(moved)) {
-    if (span.new_start == span.old_start || span.new_end == span.old_end) continue;
-    state.CommitMoveParams(span.old_start, span.old_end, span.new_start, span.new_end, 0,
-                           composite);
-  }
+  return moved;
 }
 
 // Shortens every note that the next one overlaps so that it ends where the next begins.
@@ -90,8 +87,10 @@ void QuantizeSelectedNotes(PianoState& state) {
     CvToast::instance()->showTips(ToastMsg::TOAST_INFO, Text("不存在选中音符"));
     return;
   }
+  // The song is written several times on the way; it tells of the step once.
+  const SongEdits::Gesture step(SongSession::instance()->edits());
   auto* composite = new QUndoCommand(Text("量化音符"));
-  MoveSelectionOntoGrid(state, *work, composite);
+  const QList<CurveMove> moved = MoveSelectionOntoGrid(state, *work, composite);
   // The song holds the new positions and validity marks before overlaps are judged; the
   // children set absolute values, so applying them again at the push is harmless.
   composite->redo();
@@ -99,6 +98,8 @@ void QuantizeSelectedNotes(PianoState& state) {
   TrimOverlaps(items);
   state.CommitNotePreviews(false, false, composite, false);
   composite->redo();
+  // The curves follow the notes in one command, which only the push needs to apply.
+  state.CommitMoveParams(moved, 0, composite);
   RemoveShortNotes(state, items, composite);
   if (PushComposite(composite)) {
     CvToast::instance()->showTips(ToastMsg::TOAST_NORMAL, Text("已对齐选中音符到节拍线"));
