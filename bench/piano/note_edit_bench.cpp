@@ -1,12 +1,14 @@
 // Edits of 2,000 selected notes in the piano-roll page as the editor builds it (the roll, its
 // tool bar and an open parameter panel, on the song's undo history): Shift+Up on the roll's
-// view and its undo, the selection moved a grid cell by the Right key, quantised by K,
-// deleted and pasted, each timed from the key or the request to the end of the repaint it
-// causes. The last line compares each with the 16 ms frame, alternated in rounds.
+// view, the selection moved a grid cell by the Right key, quantised by K, deleted and pasted,
+// and the undo and redo of each but the delete, each timed from the key or the request to the
+// end of the repaint it causes. The last line compares each with the 16 ms frame, alternated
+// in rounds.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -91,6 +93,7 @@ class Bench {
     QTest::keyClick(page_.view(), key, modifiers);
   }
   static void Undo() { SongSession::instance()->Undo(); }
+  static void Redo() { SongSession::instance()->Redo(); }
   static void Clip(CvClipBoard::OperateType operate) {
     emit CvClipBoard::instance()->ExcuteOperate(CvClipBoard::kFocusPiano, operate);
   }
@@ -119,42 +122,66 @@ class Bench {
 
 Bench* g_bench = nullptr;
 
+void ShiftUp() { g_bench->Key(Qt::Key_Up, Qt::ShiftModifier); }
+void MoveRight() { g_bench->Key(Qt::Key_Right); }
+void Quantise() { g_bench->Key(Qt::Key_K); }
+void Paste() { Bench::Clip(CvClipBoard::kPaste); }
+// Back to the song as built, its notes selected again.
+void UndoAndSelect() {
+  Bench::Undo();
+  Bench::Settle();
+  g_bench->SelectAll();
+}
+template <void (*First)(), void (*Second)()>
+void Both() {
+  First();
+  Bench::Settle();
+  Second();
+}
+
 // One edit and the step that takes it back, untimed, so that every run starts from the same
-// song and selection.
+// song and selection; an undo or redo line first makes the edit (and takes it back) untimed,
+// and afterwards returns to the song as built.
 struct Edit {
   const char* name;
   std::function<void()> run;
   std::function<void()> restore;
+  std::function<void()> prepare = [] {};
+  std::function<void()> finish = [] {};
 };
 
 const Edit kEdits[] = {
-    {"Shift+Up", [] { g_bench->Key(Qt::Key_Up, Qt::ShiftModifier); }, Bench::Undo},
-    {"undo", Bench::Undo, [] { g_bench->Key(Qt::Key_Up, Qt::ShiftModifier); }},
-    {"move", [] { g_bench->Key(Qt::Key_Right); }, Bench::Undo},
-    {"quantise", [] { g_bench->Key(Qt::Key_K); }, Bench::Undo},
-    {"delete", [] { Bench::Clip(CvClipBoard::kDelete); },
-     [] {
-       Bench::Undo();
-       Bench::Settle();
-       g_bench->SelectAll();
-     }},
-    {"paste", [] { Bench::Clip(CvClipBoard::kPaste); },
-     [] {
-       Bench::Undo();
-       Bench::Settle();
-       g_bench->SelectAll();
-     }},
+    {"Shift+Up", ShiftUp, Bench::Undo},
+    {"undo", Bench::Undo, Bench::Redo, ShiftUp, Bench::Undo},
+    {"redo", Bench::Redo, Bench::Undo, Both<ShiftUp, Bench::Undo>},
+    {"move", MoveRight, Bench::Undo},
+    {"move undo", Bench::Undo, Bench::Redo, MoveRight, Bench::Undo},
+    {"move redo", Bench::Redo, Bench::Undo, Both<MoveRight, Bench::Undo>},
+    {"quantise", Quantise, Bench::Undo},
+    {"quantise undo", Bench::Undo, Bench::Redo, Quantise, Bench::Undo},
+    {"quantise redo", Bench::Redo, Bench::Undo, Both<Quantise, Bench::Undo>},
+    {"delete", [] { Bench::Clip(CvClipBoard::kDelete); }, UndoAndSelect},
+    {"paste", Paste, UndoAndSelect},
+    {"paste undo", Bench::Undo, Bench::Redo, Paste, UndoAndSelect},
+    {"paste redo", Bench::Redo, Bench::Undo, Both<Paste, Bench::Undo>,
+     [] { g_bench->SelectAll(); }},
 };
 
-// The undo case starts from the transposed song; the others from the song as built.
+std::string BenchmarkName(const Edit& edit) {
+  std::string name = std::string("BM_") + edit.name;
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+}
+
 void Prepare(const Edit& edit) {
   g_bench->Refocus();
-  if (&edit == &kEdits[1]) g_bench->Key(Qt::Key_Up, Qt::ShiftModifier);
+  edit.prepare();
   Bench::Settle();
 }
 
 void Finish(const Edit& edit) {
-  if (&edit == &kEdits[1]) Bench::Undo();
+  g_bench->Refocus();
+  edit.finish();
   Bench::Settle();
 }
 
@@ -176,7 +203,7 @@ void Register() {
   // The clipboard holds the selection for the paste.
   Bench::Clip(CvClipBoard::kCopy);
   for (const Edit& edit : kEdits) {
-    benchmark::RegisterBenchmark((std::string("BM_") + edit.name).c_str(), Measure, &edit)
+    benchmark::RegisterBenchmark(BenchmarkName(edit).c_str(), Measure, &edit)
         ->UseManualTime()
         ->Iterations(5)
         ->Unit(benchmark::kMillisecond);
@@ -195,7 +222,7 @@ int main(int argc, char** argv) {
         for (const cantiva::Edit& edit : cantiva::kEdits) {
           char figure[64];
           std::snprintf(figure, sizeof figure, " %s %.2f", edit.name,
-                        reporter.Seconds(std::string("BM_") + edit.name) * 1e3);
+                        reporter.Seconds(cantiva::BenchmarkName(edit)) * 1e3);
           figures += figure;
           cantiva::Prepare(edit);
           ratios.push_back(cantiva::FormatRatio(
