@@ -61,6 +61,18 @@ void ShiftList(const CurveContainer& before, CurveContainer& after, int type,
   }
 }
 
+// Whether every value of [start, end) of the three curves is unset, as it is on notes whose
+// curves nobody edited: moving those changes none of them.
+bool AllUnset(const CurveContainer& curves, int start, int end) {
+  for (int type = 0; type < kCurveTypeCount; ++type) {
+    const QList<float>& values = curves.Curve(type);
+    const auto begin = values.cbegin() + std::clamp<qsizetype>(start, 0, values.size());
+    const auto stop = values.cbegin() + std::clamp<qsizetype>(end, 0, values.size());
+    if (std::any_of(begin, stop, [](float value) { return value != -1.0f; })) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void AppendCurveShift(const std::shared_ptr<SingPattern>& pattern, const QList<CurveMove>& moves,
@@ -75,7 +87,7 @@ void AppendCurveShift(const std::shared_ptr<SingPattern>& pattern, const QList<C
     first = std::min({first, move.old_start, move.new_start});
     last = std::max({last, move.old_end, WrittenEnd(move)});
   }
-  if (carried.isEmpty()) return;
+  if (carried.isEmpty() || AllUnset(std::as_const(*pattern->curves()), first, last)) return;
   // The values as they are, cut at the pattern's end; the moved values may reach past it,
   // where the notes lengthen the pattern first.
   const std::shared_ptr<CurveContainer> before = pattern->GetCurves(first, last - first);
