@@ -27,6 +27,7 @@
 #include "models/rendering/rendering_engine.h"
 #include "models/rendering/work_rendering_provider.h"
 #include "models/rendering/work_rendering_scheduler.h"
+#include "models/work/song_fixture_access.h"
 #include "models/work/user_work_center.h"
 #include "synth_server.h"
 #include "util/pinyin/pinyin.h"
@@ -75,7 +76,7 @@ class Bench {
                      [&opened] { opened = true; });
     center_.OpenWork(UserWorkCenter::New, -1, QString());
     Serve([&] { return opened; });
-    work_ = center_.GetCurWork();
+    work_ = SongFixtureAccess::CurrentWork(center_);
     track_ = std::make_shared<SingTrack>(QStringLiteral("#FF8800"), kSinger);
     work_->AddTrack(track_);
     std::string error;

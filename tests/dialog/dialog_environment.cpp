@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include "models/work/song_fixture_access.h"
+
 namespace cantiva::test {
 
 namespace {
@@ -49,7 +51,7 @@ QString DialogEnvironment::Toast() const {
 void DialogEnvironment::SetFrontWorkPath(const QString& path) {
   works_.OpenWork(UserWorkCenter::New, 0, QString());
   ASSERT_TRUE(QTest::qWaitFor([&] { return works_.GetCurWork() != nullptr; }, 10000));
-  works_.GetCurWork()->set_project_file_path(path);
+  SongFixtureAccess::CurrentWork(works_)->set_project_file_path(path);
 }
 
 }  // namespace cantiva::test

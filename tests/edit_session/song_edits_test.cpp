@@ -330,6 +330,17 @@ TEST_F(SongEditsTest, LoopEditsMarkTheWorkAndTheSameValuesChangeNothing) {
   EXPECT_TRUE(work().is_last_play());
 }
 
+TEST_F(SongEditsTest, TheServicesNoteValuesAreNoEditOfTheUser) {
+  const auto pattern = AddSingPattern(*AddSingTrack(work()), 0, 1920, {{0, 480, 60}});
+  OpenCurrentWork();
+  QSignalSpy changed(&edits(), &SongEdits::Changed);
+
+  edits().TakeServiceNoteValues(pattern);
+
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_FALSE(session_.unsaved());
+}
+
 TEST_F(SongEditsTest, NothingIsWrittenOrReportedWithoutAWork) {
   works_.SlCloseWorkById(works_.GetFrontWorkId());
   ASSERT_EQ(works_.GetCurWork(), nullptr);

@@ -29,7 +29,7 @@ class RecordingView : public CreateMainContract::ViewInterface {
     calls.append(QStringLiteral("add ") + work->GetPath());
   }
   void ShowCreatePage() override { calls.append(QStringLiteral("show")); }
-  void OpenExistWorksSuccess(const std::shared_ptr<Work>& work) override {
+  void OpenExistWorksSuccess(const std::shared_ptr<const Work>& work) override {
     opened = work;
     calls.append(QStringLiteral("opened"));
   }
@@ -55,7 +55,7 @@ class RecordingView : public CreateMainContract::ViewInterface {
   }
 
   QStringList calls;
-  std::shared_ptr<Work> opened;
+  std::shared_ptr<const Work> opened;
 };
 
 const QString kOpenPath = QStringLiteral("/works/open.mela3");

@@ -79,7 +79,7 @@ void MainWindowTest::MakeWindow() {
   window_ = std::make_unique<TipNotingWindow>();
   window_->InitView();
   window_->InitData();
-  const std::shared_ptr<Work> before = works_.GetCurWork();
+  const std::shared_ptr<const Work> before = works_.GetCurWork();
   emit CreateModuleService::instance()->SnOpenProjectByCreateService(UserWorkCenter::New, -1,
                                                                      QString());
   ASSERT_TRUE(QTest::qWaitFor(

@@ -13,6 +13,7 @@
 #include "models/account/user_account.h"
 #include "models/telemetry/log_center.h"
 #include "models/telemetry/sensor_center.h"
+#include "models/work/song_fixture_access.h"
 #include "undo_test.h"
 #include "util/scoped_instance_override.h"
 #include "view/common/audition/audition_player.h"
@@ -155,7 +156,7 @@ class MainWindowTest : public UndoTest {
   // No parent, InitView, InitData, then the editor bus asks for a new work; returns once the
   // work is open and mirrored.
   void MakeWindow();
-  std::shared_ptr<Work> CurrentWork() const { return works_.GetCurWork(); }
+  std::shared_ptr<Work> CurrentWork() const { return SongFixtureAccess::CurrentWork(works_); }
   // A menu of the bar by title, an item of a menu by text (null when absent).
   QMenu* Menu(const QString& title) const;
   static QAction* Item(QMenu* menu, const QString& text);

@@ -250,7 +250,7 @@ TEST_F(MainWindowMenuTest, TheRecentAndExampleMenusFillFromTheReplies) {
 
 TEST_F(MainWindowMenuTest, NewPausesAndOpensANewWorkWhenNothingIsUnsaved) {
   MakeWindow();
-  const std::shared_ptr<Work> before = CurrentWork();
+  const std::shared_ptr<const Work> before = CurrentWork();
   const int pauses_before = pauses();
   Item(Menu(QStringLiteral("文件")), QStringLiteral("新建"))->trigger();
   EXPECT_EQ(pauses(), pauses_before + 1);

@@ -280,7 +280,7 @@ TEST_F(ProjectFlowTest, OnlyTheExplicitDiscardOrASuccessfulSaveLetsTheReplacingA
     files_.answers.clear();
     if (!c.save_to.isEmpty()) files_.answers = {QDir(dir_.path()).absoluteFilePath(c.save_to)};
     window_->tips.clear();
-    const std::shared_ptr<Work> before = CurrentWork();
+    const std::shared_ptr<const Work> before = CurrentWork();
     QString prompt_title;
     ModalAnswerer::Answer answer = c.answer;
     answer.step = [&](QWidget* modal) {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "models/work/song_fixture_access.h"
 #include "models/work/user_work_center.h"
 #include "song_builder.h"
 #include "util/scoped_instance_override.h"
@@ -20,7 +21,7 @@ class CvMidiIoTest : public ::testing::Test {
   CvMidiIoTest() {
     works_.OpenWork(UserWorkCenter::New, 0, QString());
     EXPECT_TRUE(QTest::qWaitFor([&] { return works_.GetCurWork() != nullptr; }, 10000));
-    work_ = works_.GetCurWork();
+    work_ = SongFixtureAccess::CurrentWork(works_);
     while (work_ && work_->TrackSize() > 0) work_->RemoveTrack(0);
   }
 

@@ -21,7 +21,7 @@ class UserWorkCenterTest : public WorkCenterFixture {};
 TEST_F(UserWorkCenterTest, NewWorkHasTheDefaultSong) {
   const int id = OpenAndWait(Center::New, -1, QString());
   ASSERT_NE(id, -1);
-  const std::shared_ptr<Work> work = center_->GetCurWork();
+  const std::shared_ptr<const Work> work = center_->GetCurWork();
   ASSERT_TRUE(work);
   EXPECT_EQ(center_->GetFrontWorkId(), id);
   EXPECT_EQ(work->Id(), id);
@@ -66,7 +66,7 @@ TEST_F(UserWorkCenterTest, OpeningAnotherWorkClosesTheFrontWork) {
 
 TEST_F(UserWorkCenterTest, SavingANewWorkWritesFileRowAndBackupUnderRowId) {
   const int temp_id = OpenAndWait(Center::New, -1, QString());
-  const std::shared_ptr<Work> work = center_->GetCurWork();
+  const std::shared_ptr<const Work> work = center_->GetCurWork();
   const QString path = dir_.filePath("song.mela3");
   QSignalSpy inserted(hub_.get(), &ModelProvider::SnRepInsertWorkInfoSuccessByDb);
   ASSERT_TRUE(SaveAndWait(temp_id, path, false));
@@ -114,7 +114,7 @@ TEST_F(UserWorkCenterTest, SavingOntoAListedWorkTakesItsIdAndKeepsTheBackupTimer
   const int listed_id = OpenAndWait(Center::Path, -1, listed);
   ASSERT_NE(listed_id, -1);
   const int new_id = OpenAndWait(Center::New, -1, QString());
-  const std::shared_ptr<Work> work = center_->GetCurWork();
+  const std::shared_ptr<const Work> work = center_->GetCurWork();
   ASSERT_TRUE(SaveAndWait(new_id, listed, false));
   EXPECT_EQ(center_->GetFrontWorkId(), listed_id);
   EXPECT_EQ(work->Id(), listed_id);
@@ -148,7 +148,7 @@ TEST_F(UserWorkCenterTest, OpeningTheFrontWorkAgainDoesNotReadTheFile) {
   const QString path = WriteProject("again.mela3");
   const int id = OpenAndWait(Center::Path, -1, path);
   ASSERT_NE(id, -1);
-  const std::shared_ptr<Work> work = center_->GetCurWork();
+  const std::shared_ptr<const Work> work = center_->GetCurWork();
   QFile::remove(path);
   QSignalSpy opened(center_.get(), &Center::SnOpenWorkSuccessByWorkCenter);
   center_->OpenWork(Center::Existed, id, path);

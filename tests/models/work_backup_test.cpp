@@ -85,7 +85,7 @@ TEST_F(WorkBackupTest, MissingBackupFails) {
 TEST_F(WorkBackupTest, EditingWhileSavesAndBackupsRunIsSafe) {
   center_->set_backup_interval(std::chrono::milliseconds(1));
   const int id = OpenAndWait(Center::New, -1, QString());
-  const std::shared_ptr<Work> work = center_->GetCurWork();
+  const std::shared_ptr<Work> work = SongFixtureAccess::CurrentWork(*center_);
   const QString project = dir_.filePath("busy.mela3");
   QSignalSpy saved(center_.get(), &Center::SnSaveWork2FileSuccessByWorkCenter);
   for (int round = 0; round < 30; ++round) {

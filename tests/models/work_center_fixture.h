@@ -4,6 +4,7 @@
 #include <QThreadPool>
 
 #include "hub_fixture.h"
+#include "models/work/song_fixture_access.h"
 #include "models/work/user_work_center.h"
 #include "works/bean/note/note.h"
 #include "works/bean/pattern/sing_pattern.h"

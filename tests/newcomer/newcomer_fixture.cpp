@@ -283,7 +283,7 @@ QJsonObject NewcomerTest::WorldConfig() const {
   return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-std::shared_ptr<Work> NewcomerTest::CurrentWork() {
+std::shared_ptr<const Work> NewcomerTest::CurrentWork() {
   return UserWorkCenter::instance()->GetCurWork();
 }
 

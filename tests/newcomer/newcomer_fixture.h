@@ -79,7 +79,7 @@ class NewcomerTest : public ::testing::Test {
   // The application service's configuration of the world: what it serves.
   QJsonObject WorldConfig() const;
   // The front work of the editor.
-  static std::shared_ptr<Work> CurrentWork();
+  static std::shared_ptr<const Work> CurrentWork();
   // Waits until every fragment of the work's singing patterns is sung.
   static bool WaitUntilSung(const Work& work);
   // The device's rate while it runs.

@@ -174,7 +174,7 @@ TEST_F(NewcomerSongTest, ANoteDrawnWithThePenAndGivenALyricIsSungAtItsPitch) {
   const std::shared_ptr<Note> note = NewSungNote();
   ASSERT_NE(note, nullptr);
   ASSERT_FALSE(HasFailure());
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = CurrentWork();
   const TempoMap& tempo = work->tempo_map();
   const int start = Roll()->state()->pattern()->real_pos() + note->pos();
   const double end = tempo.TickToSeconds(start + note->dur());
@@ -227,7 +227,7 @@ TEST_F(NewcomerSongTest, ExportToWavWritesTheSungSongAtItsLength) {
   ASSERT_GT(wav.channels, 0) << "no WAV file at " << file.toStdString();
 
   // The song runs from its first pattern's start to its last one's end: here its one pattern.
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = CurrentWork();
   const TempoMap& tempo = work->tempo_map();
   const auto pattern = Roll()->state()->pattern();
   const int song_start = pattern->real_pos() + pattern->play_pos();

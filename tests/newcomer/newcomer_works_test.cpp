@@ -126,7 +126,7 @@ TEST_F(NewcomerWorksTest, ATemplateOpensAndSingsWithItsAccompaniment) {
   ASSERT_TRUE(
       QTest::qWaitFor([] { return !SpinnerShown() && !SingingHeads().isEmpty(); }, kStepTimeoutMs))
       << "the template's singing tracks are not shown";
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = CurrentWork();
   const std::optional<PlacedNote> first = FirstNote(*work);
   ASSERT_TRUE(first) << "the template has no note";
   const TempoMap& tempo = work->tempo_map();
@@ -187,7 +187,7 @@ TEST_F(NewcomerWorksTest, TheWorkSavedAndReopenedFromTheRecentListHoldsItsNote) 
       << "the work was not saved";
 
   // A new work in the same window: the saved one leaves the editor.
-  const std::shared_ptr<Work> saved = CurrentWork();
+  const std::shared_ptr<const Work> saved = CurrentWork();
   // The save's notice may have taken the keyboard; the newcomer clicks back into the editor.
   editor->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(editor));

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 
+#include "models/work/song_fixture_access.h"
+
 namespace cantiva::test {
 
 ProviderFixture::ProviderFixture()
@@ -15,7 +17,7 @@ ProviderFixture::ProviderFixture()
                    [&opened] { opened = true; });
   center_->OpenWork(UserWorkCenter::New, -1, QString());
   EXPECT_TRUE(ServeEventsUntil([&] { return opened; }, 10000));
-  work_ = center_->GetCurWork();
+  work_ = SongFixtureAccess::CurrentWork(*center_);
   if (work_) track_ = AddSingTrack(*work_, kTestSingerId);
 
   QObject::connect(hub_.get(), &ModelProvider::SnRepRenderingByWorkRendering, &receiver_,

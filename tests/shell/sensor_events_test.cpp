@@ -14,6 +14,7 @@
 #include "models/account/user_account.h"
 #include "models/local/setting_keys.h"
 #include "models/telemetry/sensor_center.h"
+#include "models/work/song_fixture_access.h"
 #include "models/work/user_work_center.h"
 #include "shell_fixtures.h"
 #include "song_builder.h"
@@ -353,7 +354,7 @@ TEST_F(RecordedSensorsTest, TheWorksSingerModelsAreCountedOnceAndUnknownSingersA
   works_.set_backup_interval(std::chrono::hours(1));
   works_.OpenWork(UserWorkCenter::New, -1, QString());
   ASSERT_TRUE(test::ServeEventsUntil([&] { return opened; }, 10000));
-  const auto work = works_.GetCurWork();
+  const auto work = SongFixtureAccess::CurrentWork(works_);
   ASSERT_NE(work, nullptr);
   while (work->TrackSize() > 0) work->RemoveTrack(0);
   for (const char* id : {"singer-a", "singer-b"}) {

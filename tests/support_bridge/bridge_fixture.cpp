@@ -7,6 +7,7 @@
 #include <fstream>
 #include <regex>
 
+#include "models/work/song_fixture_access.h"
 #include "wav_bytes.h"
 
 namespace cantiva::test {
@@ -19,7 +20,7 @@ BridgeTest::BridgeTest() {
                    [this](const WorkRenderingRequestEvent& event) { requests_.append(event); });
   works_.OpenWork(UserWorkCenter::New, 0, QString());
   EXPECT_TRUE(QTest::qWaitFor([&] { return works_.GetCurWork() != nullptr; }, 10000));
-  work_ = works_.GetCurWork();
+  work_ = SongFixtureAccess::CurrentWork(works_);
   if (!work_) return;
   while (work_->TrackSize() > 0) work_->RemoveTrack(0);
   work_->ClearTempo();

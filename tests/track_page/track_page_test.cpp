@@ -60,7 +60,7 @@ TEST_F(TrackPagePresenterTest, OpeningAnotherWorkRebuildsSceneAndHeadsAndRefresh
   works_.OpenWork(UserWorkCenter::New, 0, QString());
   ASSERT_TRUE(QTest::qWaitFor([&] { return works_.GetCurWork() != work_; }, 10000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.count() > 0; }, 10000));
-  const std::shared_ptr<Work> opened = works_.GetCurWork();
+  const std::shared_ptr<const Work> opened = works_.GetCurWork();
   ASSERT_GT(opened->TrackSize(), 0);
   EXPECT_EQ(HeadRows(), opened->TrackSize());
   EXPECT_EQ(list().HeadAt(1)->track(), opened->GetTrackByIndex(0));

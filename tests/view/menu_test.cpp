@@ -13,6 +13,7 @@
 
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
+#include "models/work/song_fixture_access.h"
 #include "models/work/user_work_center.h"
 #include "util/path_root_override.h"
 #include "util/path_utils.h"
@@ -149,7 +150,7 @@ TEST_F(PickerWithSettingsTest, RollPickerTicksTheStoredNamingAndStoresTheChoice)
 TEST_F(PickerWithSettingsTest, PickersWithoutACurrentValueReadTheCurrentWork) {
   works_.OpenWork(UserWorkCenter::New, 0, QString());
   ASSERT_TRUE(QTest::qWaitFor([&] { return works_.GetCurWork() != nullptr; }, 10000));
-  const std::shared_ptr<Work> work = works_.GetCurWork();
+  const std::shared_ptr<Work> work = SongFixtureAccess::CurrentWork(works_);
   work->ClearBeat();
   work->AddBeat(0, 6, 8);
   work->ClearTone();

@@ -12,6 +12,7 @@
 #include "models/rendering/rendering_engine.h"
 #include "models/rendering/work_rendering_keys.h"
 #include "models/rendering/work_rendering_provider.h"
+#include "models/work/song_fixture_access.h"
 #include "song_builder.h"
 #include "sung_bridge_fixture.h"
 #include "util/scoped_instance_override.h"
@@ -108,7 +109,7 @@ class WorkCloseTest : public SungBridgeTest {
     const int old_id = works_.GetFrontWorkId();
     works_.OpenWork(UserWorkCenter::New, 0, QString());
     ASSERT_TRUE(ServeEventsUntil([&] { return works_.GetFrontWorkId() != old_id; }, kWaitMs));
-    work_ = works_.GetCurWork();
+    work_ = SongFixtureAccess::CurrentWork(works_);
     const int released = Count(Response::Released);
     SongOpening::instance()->Open();
     ASSERT_TRUE(ServeEventsUntil([&] { return Count(Response::Released) > released; }, kWaitMs));

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "models/work/song_fixture_access.h"
 #include "view/canvas/base_scrollbar.h"
 #include "view/canvas/cv_track_hor_scroll_bar.h"
 #include "view/common/theme/canvas_theme.h"
@@ -25,7 +26,7 @@ CanvasStage::CanvasStage() {
     QCoreApplication::processEvents();
     QThread::msleep(1);
   }
-  work_ = works_.GetCurWork();
+  work_ = SongFixtureAccess::CurrentWork(works_);
 }
 
 StageView::StageView(bool beat_grid, double scene_height, QWidget* parent)

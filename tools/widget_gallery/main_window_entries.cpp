@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QLayout>
 
+#include "models/work/song_fixture_access.h"
 #include "models/work/user_work_center.h"
 #include "view/create/bridge/plugin_bridge_check.h"
 #include "view/create/create_main_window.h"
@@ -37,7 +38,7 @@ void OpenShownSong() {
     const QDeadlineTimer deadline(kOpenWaitMs);
     while (!works->GetCurWork() && !deadline.hasExpired()) QCoreApplication::processEvents();
   }
-  const std::shared_ptr<Work> work = works->GetCurWork();
+  const std::shared_ptr<Work> work = SongFixtureAccess::CurrentWork(*works);
   if (!work) return;
   shown = true;
   while (work->TrackSize() > 0) work->RemoveTrack(0);

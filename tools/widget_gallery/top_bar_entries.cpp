@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QPushButton>
 
+#include "models/work/song_fixture_access.h"
 #include "models/work/user_work_center.h"
 #include "view/create/top_bar/top_tool_bar.h"
 #include "view/edit/audio/audio_control.h"
@@ -26,7 +27,7 @@ std::shared_ptr<Work> GalleryWork() {
     const QDeadlineTimer deadline(kOpenWaitMs);
     while (!works->GetCurWork() && !deadline.hasExpired()) QCoreApplication::processEvents();
   }
-  const std::shared_ptr<Work> work = works->GetCurWork();
+  const std::shared_ptr<Work> work = SongFixtureAccess::CurrentWork(*works);
   if (!work) return nullptr;
   work->set_duration(32 * kBar);
   work->ClearTempo();

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "models/hub/model_provider.h"
+#include "models/work/song_fixture_access.h"
 #include "models/work/user_work_center.h"
 #include "util/scoped_instance_override.h"
 #include "view/common/theme/track_head_theme.h"
@@ -71,7 +72,7 @@ class TrackHeadShowcase : public QWidget {
       QCoreApplication::processEvents();
       QThread::msleep(1);
     }
-    const auto work = works_.GetCurWork();
+    const auto work = SongFixtureAccess::CurrentWork(works_);
     if (!work) return;
     while (work->TrackSize() > 0) work->RemoveTrack(0);
     auto lead = std::make_shared<SingTrack>(QStringLiteral("#4DADDA"), QString());

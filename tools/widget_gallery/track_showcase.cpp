@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "models/hub/model_provider.h"
+#include "models/work/song_fixture_access.h"
 #include "models/work/user_work_center.h"
 #include "util/scoped_instance_override.h"
 #include "view/canvas/scaled_x_axis.h"
@@ -213,9 +214,9 @@ void OpenTrackFixtureSong(UserWorkCenter& works, const QTemporaryDir& folder) {
       QThread::msleep(1);
     }
   }
-  if (works.GetCurWork()) {
-    PlaceClipsInSeconds(*works.GetCurWork());
-    LoadClips(*works.GetCurWork());
+  if (const std::shared_ptr<Work> work = SongFixtureAccess::CurrentWork(works)) {
+    PlaceClipsInSeconds(*work);
+    LoadClips(*work);
   }
 }
 
@@ -243,7 +244,7 @@ class TrackShowcase : public QWidget {
  private:
   // The first singing pattern's first two bars are sung, the next two are being sung.
   void ShowFirstFragments() {
-    const std::shared_ptr<Work> work = works_.GetCurWork();
+    const std::shared_ptr<const Work> work = works_.GetCurWork();
     if (!work) return;
     const auto singing = std::dynamic_pointer_cast<SingTrack>(work->GetTrackByIndex(0));
     const auto verse =
@@ -256,7 +257,7 @@ class TrackShowcase : public QWidget {
 
   // The pattern menu of the first audio clip, drawn inside the view.
   void ShowMenuForFirstClip() {
-    const std::shared_ptr<Work> work = works_.GetCurWork();
+    const std::shared_ptr<const Work> work = works_.GetCurWork();
     const auto audio =
         work ? std::dynamic_pointer_cast<AudioTrack>(work->GetTrackByIndex(2)) : nullptr;
     BasePatternItem* item = audio ? state_.GetPatternItemByPattern(audio->GetPattern(0)) : nullptr;
@@ -271,7 +272,7 @@ class TrackShowcase : public QWidget {
   // A rhythm pattern from the material library held over the rap track's row, the marker
   // telling where it would land, and the menu a right click on that empty row opens.
   void ShowDropAndRowMenuOnRapRow() {
-    const std::shared_ptr<Work> work = works_.GetCurWork();
+    const std::shared_ptr<const Work> work = works_.GetCurWork();
     if (!work || work->TrackSize() <= kRapRow) return;
     view_->show();
     const TrackScene& scene = *state_.track_scene();

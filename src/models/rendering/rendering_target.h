@@ -17,7 +17,7 @@ class Work;
 // the rendering threads, and a copy of its tempo map taken on the user-interface thread, so
 // that placing results never reads the live song. Without a work nothing is written.
 struct RenderingTarget {
-  std::shared_ptr<Work> work;
+  std::shared_ptr<const Work> work;
   TempoMap tempo_map;
   // The singer id of every singing track of the copy, by track id: the failure tips name
   // the singer of a failed fragment without reading the live song.

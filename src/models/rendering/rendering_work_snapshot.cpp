@@ -9,7 +9,7 @@
 namespace cantiva {
 
 std::shared_ptr<const RenderingWorkSnapshot> RenderingWorkSnapshot::Take(bool clears_dirty_flags) {
-  const std::shared_ptr<Work> live = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> live = UserWorkCenter::instance()->GetCurWork();
   if (!live) return nullptr;
   live->ResetParams();
   auto snapshot = std::make_shared<RenderingWorkSnapshot>();
@@ -25,12 +25,12 @@ std::shared_ptr<const RenderingWorkSnapshot> RenderingWorkSnapshot::Take(bool cl
   return snapshot;
 }
 
-void PostToLivePattern(const std::weak_ptr<Work>& live, const PatternID& id,
+void PostToLivePattern(const std::weak_ptr<const Work>& live, const PatternID& id,
                        std::function<void(SingPattern&)> change) {
   QMetaObject::invokeMethod(
       QCoreApplication::instance(),
       [live, id, change = std::move(change)] {
-        const std::shared_ptr<Work> work = live.lock();
+        const std::shared_ptr<const Work> work = live.lock();
         if (!work) return;
         if (const auto pattern = std::dynamic_pointer_cast<SingPattern>(work->GetPattern(id))) {
           change(*pattern);

@@ -29,15 +29,15 @@ struct RenderingWorkSnapshot {
   // work.
   static std::shared_ptr<const RenderingWorkSnapshot> Take(bool clears_dirty_flags);
 
-  std::shared_ptr<Work> work;
-  std::weak_ptr<Work> live;
+  std::shared_ptr<const Work> work;
+  std::weak_ptr<const Work> live;
   // The patterns whose live dirty flag was cleared when the copy was taken.
   QList<PatternID> cleared_dirty;
 };
 
 // Runs `change` on the user-interface thread with the live singing pattern of `id`, when
 // the work and the pattern still exist.
-void PostToLivePattern(const std::weak_ptr<Work>& live, const PatternID& id,
+void PostToLivePattern(const std::weak_ptr<const Work>& live, const PatternID& id,
                        std::function<void(SingPattern&)> change);
 
 }  // namespace cantiva

@@ -128,7 +128,7 @@ void WRFragmentRequestHandler::handle(RenderingSharedState& state,
   }
   SendBlocking(parameters);
   const ChainPlugins plugins(state.plugins);
-  Work& work = *snapshot->work;
+  const Work& work = *snapshot->work;
 
   // First pass: cut the changed patterns, without the lock (this is the costly part).
   PatternFragmentLists current;

@@ -258,7 +258,11 @@ void UserWorkCenter::SlInsertWorkInfoFail(int, const std::shared_ptr<UserWorkInf
 
 // ---- Open works ---------------------------------------------------------------------
 
-std::shared_ptr<Work> UserWorkCenter::GetCurWork() const {
+std::shared_ptr<const Work> UserWorkCenter::GetCurWork() const { return FrontWork(); }
+
+std::shared_ptr<Work> UserWorkCenter::EditableCurWork(SongWriteKey) const { return FrontWork(); }
+
+std::shared_ptr<Work> UserWorkCenter::FrontWork() const {
   std::lock_guard lock(mutex_);
   return open_works_.value(front_work_id_);
 }

@@ -14,6 +14,7 @@
 
 #include "models/database/user_work_info.h"
 #include "models/rendering/work_rendering_statistics_info.h"
+#include "models/work/song_write_key.h"
 #include "works/bean/work.h"
 
 namespace cantiva {
@@ -63,8 +64,10 @@ class UserWorkCenter : public QObject {
   QList<std::shared_ptr<UserWorkInfo>> work_infos() const;
 
   // Open works. GetCurWork() and GetFrontWorkId() may be called from any thread;
-  // GetFrontWorkId() takes no lock, so a crash handler may read it.
-  std::shared_ptr<Work> GetCurWork() const;
+  // GetFrontWorkId() takes no lock, so a crash handler may read it. The front work is read
+  // only: writing it takes the key that only the song's writers hold.
+  std::shared_ptr<const Work> GetCurWork() const;
+  std::shared_ptr<Work> EditableCurWork(SongWriteKey) const;
   int GetFrontWorkId() const;
   void SwitchFrontWork(int id);
   bool WorkIsUnSave(int id) const;
@@ -118,6 +121,7 @@ class UserWorkCenter : public QObject {
   void OpenTemplateWork(int, const QString& path);
   void OpenPathWork(int, const QString& path);
   void OpenRestorationWork(int id, const QString&);
+  std::shared_ptr<Work> FrontWork() const;
   // User-interface side.
   void AddOpenedWork(int id, const std::shared_ptr<Work>& work);
   // Moves an open work, its backup timer and the front id from one id to another.

@@ -11,7 +11,7 @@
 namespace cantiva {
 
 int AdsorbTick(ScaledXAxis* axis, int tick, bool force) {
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return tick;
   if (!force && (ControlModifierHeld() || !work->is_adsorb())) return tick;
   const std::shared_ptr<Beat> beat = work->GetBeatByTick(tick);

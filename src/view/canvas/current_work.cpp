@@ -4,6 +4,6 @@
 
 namespace cantiva::canvas {
 
-std::shared_ptr<Work> CurrentWork() { return UserWorkCenter::instance()->GetCurWork(); }
+std::shared_ptr<const Work> CurrentWork() { return UserWorkCenter::instance()->GetCurWork(); }
 
 }  // namespace cantiva::canvas

@@ -8,6 +8,6 @@ namespace cantiva::canvas {
 
 // The song the editor shows (null while none is open). The canvas reads it for one event at a
 // time and never keeps it.
-std::shared_ptr<Work> CurrentWork();
+std::shared_ptr<const Work> CurrentWork();
 
 }  // namespace cantiva::canvas

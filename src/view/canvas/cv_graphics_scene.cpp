@@ -21,7 +21,7 @@ CvGraphicsScene::CvGraphicsScene(ScaledXAxis* axis, QObject* parent)
 }
 
 void CvGraphicsScene::SyncSceneRect() {
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   const int duration = work ? work->duration() : 0;
   setSceneRect(-left_padding_, 0, axis_->TickToSceneX(duration), SceneRectHeightProvider());
 }
@@ -40,7 +40,7 @@ void CvGraphicsScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
 
 void CvGraphicsScene::drawBackground(QPainter* painter, const QRectF& exposed) {
   QGraphicsScene::drawBackground(painter, exposed);
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return;
   const QRectF scene_rect = sceneRect();
   double length = std::max(scene_rect.height(), exposed.height());

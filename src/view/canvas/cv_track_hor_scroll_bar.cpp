@@ -24,7 +24,7 @@ void CvTrackHorScrollBar::paintEvent(QPaintEvent*) {
   const QRect slider = sliderRect();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(Qt::NoPen);
-  if (const std::shared_ptr<Work> work = canvas::CurrentWork()) {
+  if (const std::shared_ptr<const Work> work = canvas::CurrentWork()) {
     for (const canvas::OverviewBand& band :
          canvas::TrackOverviewBands(*work, width(), slider.left() + tc::kOverviewInset,
                                     slider.left() + slider.width() - tc::kOverviewInset)) {

@@ -24,7 +24,7 @@ double ScaledXAxis::MaxScaleFactor() {
 }
 
 double ScaledXAxis::MinScaleFactor() {
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   const int duration = work ? work->duration() : 0;
   return view_->viewport()->width() / base() / std::max(1, duration);
 }

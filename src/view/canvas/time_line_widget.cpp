@@ -66,7 +66,7 @@ void TimeLineWidget::UpdatePosArea() {
 }
 
 void TimeLineWidget::paintEvent(QPaintEvent*) {
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return;
   AudioControl* control = AudioControl::instance();
   QPainter painter(this);

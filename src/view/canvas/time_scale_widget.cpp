@@ -64,7 +64,7 @@ void TimeScaleWidget::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     return;
   }
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return;
   const QPointF point = event->position();
   drag_state_ = CheckDragState(point);
@@ -98,7 +98,7 @@ void TimeScaleWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool TimeScaleWidget::Drag(const QPointF& point) {
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return false;
   const int tick = ViewXToSnappedTick(axis_, point.x());
   // The loop follows the pointer as a preview; the release commits it once.
@@ -130,7 +130,7 @@ bool TimeScaleWidget::Drag(const QPointF& point) {
 }
 
 void TimeScaleWidget::CommitLoopDrag() const {
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return;
   const int start = work->loop_start();
   const int end = work->loop_end();
@@ -146,7 +146,7 @@ void TimeScaleWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF point = event->position();
   AudioControl* control = AudioControl::instance();
   if (drag_state_ == kLoopRegion && !dragging_) {
-    const std::shared_ptr<Work> work = canvas::CurrentWork();
+    const std::shared_ptr<const Work> work = canvas::CurrentWork();
     if (work) control->SetLoopOpen(!work->is_loop_open());
   }
   if (dragging_ &&
@@ -202,7 +202,7 @@ int TimeScaleWidget::BarLabelStep(const Work& work, const QFontMetricsF& metrics
 }
 
 void TimeScaleWidget::PaintTicks(QPainter& painter) {
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   const int h = height();
   CvGraphicsWidget* view = axis_->view();
   const int left = static_cast<int>(axis_->SceneXToTick(view->mapToSceneForX(0)));
@@ -250,7 +250,7 @@ void TimeScaleWidget::PaintBarNumbers(QPainter& painter, const Work& work, int l
 }
 
 void TimeScaleWidget::PaintLoop(QPainter& painter) {
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   const bool on = work->is_loop_open();
   const double sx = XOfTick(work->loop_start());
   const double ex = XOfTick(work->loop_end());

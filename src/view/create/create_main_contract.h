@@ -25,7 +25,7 @@ struct CreateMainContract {
     virtual void AddNewWorkInfo(const std::shared_ptr<UserWorkInfo>& work) = 0;
     // Shows the editor page: restores the layout and starts an editing period.
     virtual void ShowCreatePage() = 0;
-    virtual void OpenExistWorksSuccess(const std::shared_ptr<Work>& work) = 0;
+    virtual void OpenExistWorksSuccess(const std::shared_ptr<const Work>& work) = 0;
     virtual void OpenExistWorksFail(const QString& message) = 0;
     virtual void SaveWorksSuccess(bool save_as) = 0;
     virtual void SaveWorksFail(const QString& path, const QString& error) = 0;

@@ -116,7 +116,7 @@ void CreateMainPresenter::UndoIndexChanged(int index) {
 }
 
 QString CreateMainPresenter::CurrentWorkPath() {
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   return work ? work->project_file_path() : QString();
 }
 

@@ -56,7 +56,7 @@ class CreateMainWindow : public QMainWindow, public CreateMainContract::ViewInte
   void LoadUserWorkInfosSuccess(const QList<std::shared_ptr<UserWorkInfo>>& works) override;
   void AddNewWorkInfo(const std::shared_ptr<UserWorkInfo>& work) override;
   void ShowCreatePage() override;
-  void OpenExistWorksSuccess(const std::shared_ptr<Work>& work) override;
+  void OpenExistWorksSuccess(const std::shared_ptr<const Work>& work) override;
   void OpenExistWorksFail(const QString& message) override;
   void SaveWorksSuccess(bool save_as) override;
   void SaveWorksFail(const QString& path, const QString& error) override;

@@ -81,7 +81,7 @@ void CreateMainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void CreateMainWindow::RefreshWorksTitle() {
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   const QString path = work ? work->project_file_path() : QString();
   setWindowTitle(kTitlePrefix + (path.isEmpty() ? QString::fromUtf8(kUntitledWorkName)
                                                 : QFileInfo(path).fileName()));

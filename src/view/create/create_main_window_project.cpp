@@ -172,7 +172,7 @@ void CreateMainWindow::CheckSaveState(bool saved) {
   }
 }
 
-void CreateMainWindow::OpenExistWorksSuccess(const std::shared_ptr<Work>&) {
+void CreateMainWindow::OpenExistWorksSuccess(const std::shared_ptr<const Work>&) {
   HideLoading();
   RefreshWorksTitle();
   SongOpening::instance()->Open();

@@ -4,8 +4,8 @@
 
 #include "models/module/piano_module_service.h"
 #include "models/module/track_module_service.h"
-#include "models/work/user_work_center.h"
-#include "view/edit/audio/audio_bridge.h"
+#include "view/canvas/current_work.h"
+#include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "view/track/track_area.h"
 #include "view/track/track_state.h"
@@ -39,8 +39,6 @@ constexpr std::array<GuideNote, 5> kGuideNotes{{
     {3000, "四", "si"},
     {3360, "五", "wu"},
 }};
-
-std::shared_ptr<Work> CurrentWork() { return UserWorkCenter::instance()->GetCurWork(); }
 
 }  // namespace
 
@@ -86,7 +84,7 @@ void TrackArea::GuideOp(bool start) {
 // The request runs to its end before the emit returns, so a grown track count tells that the
 // last track is the one it made.
 void TrackArea::StartGuideTrack() {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return;
   const int before = work->TrackSize();
   emit TrackModuleService::instance()->SnCreateNewSingerTrackByMenu(
@@ -97,21 +95,21 @@ void TrackArea::StartGuideTrack() {
   auto pattern = std::dynamic_pointer_cast<SingPattern>(track->patterns().first());
   if (!pattern) return;
   // The track itself is the undo step; its example notes are part of it.
+  QList<std::shared_ptr<Note>> notes;
   for (const GuideNote& guide : kGuideNotes) {
     auto note = std::make_shared<Note>(guide.pos, kGuideNoteTicks, kGuideNotePitch);
     note->set_lyric(QString::fromUtf8(guide.lyric));
     note->set_pronouncing(QString::fromLatin1(guide.pronunciation));
-    pattern->AddNote(note);
+    notes.append(note);
   }
-  work->MarkNotes(pattern);
-  work->ComputeNoteRapPitchToPattern(pattern, true);
+  SongSession::instance()->edits().AddNotes(pattern, notes);
   emit TrackModuleService::instance()->SnSwitchPatternSelectedByPianoUndoCmd(pattern);
   emit PianoModuleService::instance()->SwitchPattern(track, pattern);
   guide_track_ = track;
 }
 
 void TrackArea::CloseGuideTrack() {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work || !guide_track_) return;
   const int index = work->TrackIndex(guide_track_);
   if (index < 0) return;
@@ -122,12 +120,12 @@ void TrackArea::CloseGuideTrack() {
 
 // The singing-method switch marks the work unsaved itself; the kept track is no undo step.
 void TrackArea::SyncTrack(const std::shared_ptr<Track>& track) {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work || !track) return;
-  work->AddTrack(track);
-  emit state_->AddSingerToList(work->TrackSize() - 1, track);
+  const int index = work->TrackSize();
+  SongSession::instance()->edits().InsertTrack(index, track);
+  emit state_->AddSingerToList(index, track);
   state_->SyncTrackToScene(track, false);
-  AudioBridge::instance()->AddTrack(track, true);
 }
 
 }  // namespace cantiva

@@ -42,10 +42,8 @@ constexpr char kMaterialTitle[] = "title";
 constexpr char kAccompaniment[] = "beat";
 constexpr char kRhythmPattern[] = "flow";
 
-std::shared_ptr<Work> OpenSong() { return SongSession::instance()->work(); }
-
 int TrackCount() {
-  const std::shared_ptr<Work> work = OpenSong();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   return work ? work->TrackSize() : 0;
 }
 
@@ -112,7 +110,7 @@ void TrackScene::RefreshSelectedTracks() {
 
 void TrackScene::UpdateSelectTracks() {
   state_->ClearSelectedTrack();
-  const std::shared_ptr<Work> work = OpenSong();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   for (BasePatternItem* item : state_->PatternItems()) {
     if (!item->isSelected()) {
       item->setZValue(0);
@@ -141,7 +139,7 @@ void TrackScene::SelectPatternToPiano() {
 }
 
 void TrackScene::ExpandWorksDurationWhenNeed(int tick) {
-  const std::shared_ptr<Work> work = OpenSong();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work || work->duration() >= tick) return;
   SongSession::instance()->edits().SetDuration(tick + kExpandTicks);
   if (state_->widget() != nullptr) state_->widget()->TryResize();
@@ -177,7 +175,7 @@ void TrackScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
 }
 
 std::shared_ptr<Track> TrackScene::TrackAtY(double scene_y) const {
-  const std::shared_ptr<Work> work = OpenSong();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work || scene_y < LaneAreaHeight()) return nullptr;
   const int row = RowAt(scene_y);
   return row >= 0 && row < work->TrackSize() ? work->GetTrackByIndex(row) : nullptr;
@@ -252,7 +250,7 @@ void TrackScene::DrawDropMarker(QPainter* painter) {
   painter->setPen(Qt::NoPen);
   painter->setBrush(QColor(theme_track::kDropMarker));
   painter->drawRect(QRectF(x, y, theme_track::kDropMarkerWidth, RowHeight()));
-  const std::shared_ptr<Work> work = OpenSong();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   const std::shared_ptr<Track> track =
       work && row < work->TrackSize() ? work->GetTrackByIndex(row) : nullptr;
   QFont font = painter->font();
@@ -309,7 +307,7 @@ void TrackScene::dragLeaveEvent(QGraphicsSceneDragDropEvent* event) {
 
 void TrackScene::dropEvent(QGraphicsSceneDragDropEvent* event) {
   drop_row_ = MarkerRow();
-  const std::shared_ptr<Work> work = OpenSong();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   const std::shared_ptr<Track> track =
       work && drop_row_ < work->TrackSize() ? work->GetTrackByIndex(drop_row_) : nullptr;
   if (beat_) drop_tick_ = 0;

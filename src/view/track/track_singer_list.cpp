@@ -75,7 +75,7 @@ void TrackSingerList::SyncTracks() {
   clear();
   control_area_ = nullptr;
   AddControlAreaItem();
-  if (const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork()) {
+  if (const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork()) {
     for (int index = 0; index < work->TrackSize(); ++index) {
       if (SingerHeadItem* head = MakeHead(work->GetTrackByIndex(index))) InsertRow(count(), head);
     }

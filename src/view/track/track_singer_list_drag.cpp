@@ -22,7 +22,7 @@ bool IsReorderDrag(const QMimeData* data) {
 }
 
 int TrackCount() {
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   return work ? work->TrackSize() : 0;
 }
 
@@ -44,7 +44,7 @@ void TrackSingerList::dragEnterEvent(QDragEnterEvent* event) {
 
 void TrackSingerList::dragMoveEvent(QDragMoveEvent* event) {
   if (!IsReorderDrag(event->mimeData())) return;
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   const QPoint at = event->position().toPoint();
   int target = -1;
   for (int row = 0; row < count(); ++row) {

@@ -34,10 +34,8 @@ namespace {
 // Every work draws its next track colour from this one palette counter.
 constexpr int kSharedPaletteKey = -1;
 
-std::shared_ptr<Work> OpenSong() { return SongSession::instance()->work(); }
-
 int TrackCount() {
-  const std::shared_ptr<Work> work = OpenSong();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   return work ? work->TrackSize() : 0;
 }
 
@@ -112,7 +110,7 @@ void TrackState::ConnectScene() {
 QGraphicsScene* TrackState::scene() const { return scene_.data(); }
 
 bool TrackState::RecordTrackChosen() const {
-  const std::shared_ptr<Work> work = OpenSong();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return false;
   for (int index = 0; index < work->TrackSize(); ++index) {
     const std::shared_ptr<Track> track = work->GetTrackByIndex(index);
@@ -264,7 +262,7 @@ std::shared_ptr<Track> TrackState::PushOrKeep(const std::shared_ptr<Track>& trac
 void TrackState::SyncAllTrackToScene(bool reset_view) {
   items_.clear();
   if (scene_ != nullptr) scene_->clear();
-  const std::shared_ptr<Work> work = OpenSong();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (work) {
     for (int index = 0; index < work->TrackSize(); ++index) {
       SyncTrackToScene(work->GetTrackByIndex(index), false);
@@ -330,7 +328,7 @@ void TrackState::SyncGeometryToPatternItem(const std::shared_ptr<Pattern>& patte
   if (item == nullptr) return;
   item->SyncGeometry();
   const auto sing = std::dynamic_pointer_cast<SingPattern>(pattern);
-  const std::shared_ptr<Work> work = OpenSong();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!sing || !work) return;
   work->MarkNotes(sing);
   emit PianoModuleService::instance()->UpdatePattern(sing);

@@ -49,7 +49,7 @@ void TrackState::HandleHeadsOperate(int operate) {
       break;
     case TrackClipboard::kSelectAll: {
       selected_tracks_.clear();
-      const std::shared_ptr<Work> work = SongSession::instance()->work();
+      const std::shared_ptr<const Work> work = SongSession::instance()->work();
       for (int index = 0; work && index < work->TrackSize(); ++index) {
         selected_tracks_.append(index);
       }
@@ -66,7 +66,7 @@ void TrackState::HandleHeadsOperate(int operate) {
 }
 
 void TrackState::CopySelectedTracks() const {
-  const std::shared_ptr<Work> work = SongSession::instance()->work();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return;
   QList<std::shared_ptr<Track>> tracks;
   for (int index = 0; index < work->TrackSize(); ++index) {
@@ -76,7 +76,7 @@ void TrackState::CopySelectedTracks() const {
 }
 
 void TrackState::DeleteSelectedTracks() {
-  const std::shared_ptr<Work> work = SongSession::instance()->work();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return;
   auto* command = new QUndoCommand(tr("删除轨道"));
   for (int index = work->TrackSize() - 1; index >= 0; --index) {

@@ -31,10 +31,8 @@ namespace cantiva {
 
 namespace {
 
-std::shared_ptr<Work> OpenSong() { return SongSession::instance()->work(); }
-
 int TrackCount() {
-  const std::shared_ptr<Work> work = OpenSong();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   return work ? work->TrackSize() : 0;
 }
 
@@ -123,7 +121,7 @@ void TrackState::HandleAudioImport(const QString& path, const std::shared_ptr<Au
 void TrackState::RunAudioImport(const QString& path, const std::shared_ptr<AudioTrack>& track,
                                 int tick, double duration, bool from_material, bool set_tempo,
                                 float bpm) {
-  const std::shared_ptr<Work> work = OpenSong();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return;
   const QString name = QFileInfo(path).baseName();
   auto* parent = new QUndoCommand();

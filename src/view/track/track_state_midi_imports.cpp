@@ -36,8 +36,6 @@ constexpr double kConsonantThreshold = 1e-9;
 // The speed of a song without tempos.
 constexpr float kBpmWithoutTempos = 120;
 
-std::shared_ptr<Work> OpenSong() { return SongSession::instance()->work(); }
-
 void SetPlainLyric(Note& note) {
   note.set_lyric(QString::fromUtf8(kPlainLyric));
   note.set_pronouncing(QString::fromLatin1(kPlainPronunciation));
@@ -114,7 +112,7 @@ void TrackState::HandleMidiImport(const QString& path, const std::shared_ptr<Sin
 }
 
 void TrackState::RunMidiImport(const MidiImport& import, const MidiChoice& choice) {
-  const std::shared_ptr<Work> work = OpenSong();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return;
   // The existing track each checked row lands on (null for a new one), known before anything
   // changes, so that an import past the track limit changes nothing.
@@ -168,7 +166,7 @@ void TrackState::RunMidiImport(const MidiImport& import, const MidiChoice& choic
 
 std::shared_ptr<SingTrack> TrackState::ExistingMidiTarget(const MidiImport& import,
                                                           const MidiChoice& choice, int index) {
-  const std::shared_ptr<Work> work = OpenSong();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!import.track || index < 0 || index >= work->TrackSize()) return nullptr;
   auto existing = std::dynamic_pointer_cast<SingTrack>(work->GetTrackByIndex(index));
   return existing && existing->is_rap_track() == !choice.singing ? existing : nullptr;
@@ -193,7 +191,7 @@ std::shared_ptr<SingTrack> TrackState::NewMidiTarget(const MidiImport& import,
 void TrackState::HandleA2MMid(const QString& path, const float* pitch, int pitch_count,
                               const float* consonant, int consonant_count,
                               const std::shared_ptr<AudioPattern>& source) {
-  const std::shared_ptr<Work> work = OpenSong();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work || !RoomForImportedTracks(1)) return;
   const int start = source ? source->real_pos() : 0;
   const int window_start = source ? source->real_pos() + source->play_pos() : 0;

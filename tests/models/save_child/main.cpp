@@ -20,7 +20,7 @@ class SaveUntilKilled : public WorkCenterFixture {
     ScopedPathRootOverride roots(PathRoots{folder + "/data", QString()});
     center_->set_backup_interval(std::chrono::milliseconds(1));
     OpenAndWait(UserWorkCenter::New, -1, QString());
-    const std::shared_ptr<Work> work = center_->GetCurWork();
+    const std::shared_ptr<Work> work = SongFixtureAccess::CurrentWork(*center_);
     const QString project = folder + "/song.mela3";
     SaveAndWait(center_->GetFrontWorkId(), project, false);
     WaitFor([&] { return QFile::exists(BackupPath(center_->GetFrontWorkId())); });

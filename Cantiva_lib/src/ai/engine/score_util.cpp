@@ -263,7 +263,7 @@ std::shared_ptr<QuantifiedNote> ScoreUtil::CreateCommonNote(const std::shared_pt
       CommonNote(*note, duration, consonant_time, breath_time, use_rap_pitch));
 }
 
-std::shared_ptr<QuantifiedScore> ScoreUtil::ParseScore(const std::shared_ptr<Work>& work,
+std::shared_ptr<QuantifiedScore> ScoreUtil::ParseScore(const std::shared_ptr<const Work>& work,
                                                        const std::shared_ptr<Pattern>& pattern) {
   const auto sing = std::dynamic_pointer_cast<SingPattern>(pattern);
   if (!work || !sing) return nullptr;

@@ -17,7 +17,7 @@ class ScoreUtil {
   // A filled score; an empty score (no syllables, no curves, header filled) when no note
   // can open it; null when `pattern` is not a singing pattern or no syllable came out.
   // The work and the pattern must not change during the call.
-  static std::shared_ptr<QuantifiedScore> ParseScore(const std::shared_ptr<Work>& work,
+  static std::shared_ptr<QuantifiedScore> ParseScore(const std::shared_ptr<const Work>& work,
                                                      const std::shared_ptr<Pattern>& pattern);
   static std::shared_ptr<QuantifiedNote> CreateCommonNote(const std::shared_ptr<Note>& note,
                                                           double duration, double consonant_time,

@@ -219,25 +219,27 @@ class Work {
   // The operations below hand the stores this song's tempo map and layout and so belong to
   // the user-interface thread; another thread calls result_stores() directly with a copy of
   // tempo_map() and a ResultStoreLayout taken on the user-interface thread.
-  SynthesisResultStores& result_stores() { return result_stores_; }
-  void AddBaseParameter(const std::shared_ptr<FragmentFeature>& fragment);
-  void RemoveBaseParameter(const std::shared_ptr<FragmentFeature>& fragment);
-  void AddAdditionParameter(const std::shared_ptr<FragmentFeature>& fragment);
-  void RemoveAdditionParameter(const std::shared_ptr<FragmentFeature>& fragment);
-  void ResetParams();
-  void ClearServerPitchCurve(const PatternID& id);
+  // The stores are an internally locked cache beside the song, so they are writable through a
+  // const Work: the pipeline stores its results without holding the song for writing.
+  SynthesisResultStores& result_stores() const { return result_stores_; }
+  void AddBaseParameter(const std::shared_ptr<FragmentFeature>& fragment) const;
+  void RemoveBaseParameter(const std::shared_ptr<FragmentFeature>& fragment) const;
+  void AddAdditionParameter(const std::shared_ptr<FragmentFeature>& fragment) const;
+  void RemoveAdditionParameter(const std::shared_ptr<FragmentFeature>& fragment) const;
+  void ResetParams() const;
+  void ClearServerPitchCurve(const PatternID& id) const;
   void SetNoteConsonant(const std::shared_ptr<SingPattern>& pattern);
   void SetRapCtrlInfo(const std::shared_ptr<SingPattern>& pattern);
   // The service's pitch (as a pitch-curve value) or power at `index` ticks from the pattern
   // start; -1 where there is none.
-  float GetValue(const PatternID& id, CurveType type, int index);
+  float GetValue(const PatternID& id, CurveType type, int index) const;
 
  private:
   void CheckNote(const SingPattern& pattern, Note& note) const;
 
   QList<std::shared_ptr<Track>> tracks_;
   TempoMap tempo_map_;
-  SynthesisResultStores result_stores_;
+  mutable SynthesisResultStores result_stores_;
   QString project_file_path_;
   QVersionNumber version_number_;
   int id_ = -1;

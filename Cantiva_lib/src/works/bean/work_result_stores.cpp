@@ -4,23 +4,23 @@
 
 namespace cantiva {
 
-void Work::AddBaseParameter(const std::shared_ptr<FragmentFeature>& fragment) {
+void Work::AddBaseParameter(const std::shared_ptr<FragmentFeature>& fragment) const {
   result_stores_.AddBaseParameter(tempo_map_, fragment);
 }
 
-void Work::RemoveBaseParameter(const std::shared_ptr<FragmentFeature>& fragment) {
+void Work::RemoveBaseParameter(const std::shared_ptr<FragmentFeature>& fragment) const {
   result_stores_.RemoveBaseParameter(tempo_map_, fragment);
 }
 
-void Work::AddAdditionParameter(const std::shared_ptr<FragmentFeature>& fragment) {
+void Work::AddAdditionParameter(const std::shared_ptr<FragmentFeature>& fragment) const {
   result_stores_.AddAdditionParameter(tempo_map_, fragment);
 }
 
-void Work::RemoveAdditionParameter(const std::shared_ptr<FragmentFeature>& fragment) {
+void Work::RemoveAdditionParameter(const std::shared_ptr<FragmentFeature>& fragment) const {
   result_stores_.RemoveAdditionParameter(tempo_map_, fragment);
 }
 
-void Work::ResetParams() {
+void Work::ResetParams() const {
   const ResultStoreLayout layout = ResultStoreLayout::Of(*this);
   result_stores_.ResetParams(layout);
   // Every pattern whose size changed has had its lists resized.
@@ -29,7 +29,9 @@ void Work::ResetParams() {
   }
 }
 
-void Work::ClearServerPitchCurve(const PatternID& id) { result_stores_.ClearServerPitchCurve(id); }
+void Work::ClearServerPitchCurve(const PatternID& id) const {
+  result_stores_.ClearServerPitchCurve(id);
+}
 
 void Work::SetNoteConsonant(const std::shared_ptr<SingPattern>& pattern) {
   result_stores_.SetNoteConsonant(pattern);
@@ -39,7 +41,7 @@ void Work::SetRapCtrlInfo(const std::shared_ptr<SingPattern>& pattern) {
   result_stores_.SetRapCtrlInfo(pattern);
 }
 
-float Work::GetValue(const PatternID& id, CurveType type, int index) {
+float Work::GetValue(const PatternID& id, CurveType type, int index) const {
   return result_stores_.GetValue(id, type, index);
 }
 

@@ -15,7 +15,7 @@ class WRQuantifiedPlugin : public WRPluginInterface {
  public:
   static constexpr char kKey[] = "wr_quantified_plugin";
 
-  std::shared_ptr<QuantifiedScore> quantifiedPattern(const std::shared_ptr<Work>& work,
+  std::shared_ptr<QuantifiedScore> quantifiedPattern(const std::shared_ptr<const Work>& work,
                                                      const std::shared_ptr<Pattern>& pattern);
 };
 

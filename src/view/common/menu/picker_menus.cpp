@@ -32,18 +32,18 @@ QList<PickerMenu::Entry> TextEntries(const QStringList& texts) {
 QVariant TextOrNone(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 
 QString CurrentAdsorb() {
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   return work ? QStringLiteral("1/%1").arg(work->piano_cells()) : QString();
 }
 
 QString FirstBeatOfCurrentWork() {
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   const std::shared_ptr<Beat> beat = work ? work->GetBeatByIndex(0) : nullptr;
   return beat ? QStringLiteral("%1/%2").arg(beat->x()).arg(beat->y()) : QString();
 }
 
 QString FirstToneOfCurrentWork() {
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   const std::shared_ptr<Tone> tone = work ? work->GetToneByIndex(0) : nullptr;
   return tone ? tone->tone() : QString();
 }

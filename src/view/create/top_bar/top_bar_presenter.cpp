@@ -3,6 +3,8 @@
 #include "models/hub/model_provider.h"
 #include "models/work/user_work_center.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_edits.h"
+#include "view/edit/session/song_session.h"
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/work.h"
 
@@ -55,13 +57,12 @@ void TopBarPresenter::HandleResponse(const WorkRenderingResponseEvent& event) {
 }
 
 void TopBarPresenter::TakeFragmentResults(const WorkRenderingResponseEvent& event, bool done) {
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (!work) return;
   const auto pattern =
       std::dynamic_pointer_cast<SingPattern>(work->GetPattern(event.getPatternId()));
   if (!pattern) return;
-  work->SetNoteConsonant(pattern);
-  work->SetRapCtrlInfo(pattern);
+  SongSession::instance()->edits().TakeServiceNoteValues(pattern);
   if (done) pattern->SetFragmentInfoSuccess(event.getFraHash());
 }
 

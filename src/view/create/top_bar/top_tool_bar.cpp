@@ -14,9 +14,9 @@
 #include "models/module/create_module_service.h"
 #include "models/module/shell_module_services.h"
 #include "models/module/undo_module_service.h"
-#include "models/work/user_work_center.h"
 #include "util/path_utils.h"
 #include "view/actions/action_binding.h"
+#include "view/canvas/current_work.h"
 #include "view/common/tooltip/cv_tool_tiper.h"
 #include "view/create/top_bar/top_bar_parts.h"
 #include "view/create/top_bar/top_bar_presenter.h"
@@ -33,8 +33,6 @@ namespace {
 constexpr char kMidiSuffix[] = ".mid";
 // The guide rectangles reach a little beyond their controls.
 constexpr int kGuideMargin = 5;
-
-std::shared_ptr<Work> CurrentWork() { return UserWorkCenter::instance()->GetCurWork(); }
 
 }  // namespace
 
@@ -81,7 +79,7 @@ void TopToolBar::InitView() {
 }
 
 void TopToolBar::InitData() {
-  if (const std::shared_ptr<Work> work = CurrentWork()) {
+  if (const std::shared_ptr<const Work> work = canvas::CurrentWork()) {
     form_.loop_btn_->setChecked(work->is_loop_open());
   }
 }

@@ -10,7 +10,7 @@
 #include <QTimeEdit>
 
 #include "models/util/model_log.h"
-#include "models/work/user_work_center.h"
+#include "view/canvas/current_work.h"
 #include "view/canvas/song_position.h"
 #include "view/common/menu/picker_menus.h"
 #include "view/create/top_bar/top_tool_bar.h"
@@ -32,8 +32,6 @@ constexpr char kTimeSignatureMask[] = "##/##";
 constexpr int kTempoDecimals = 1;
 constexpr int kTempoMaxLength = 5;
 
-std::shared_ptr<Work> CurrentWork() { return UserWorkCenter::instance()->GetCurWork(); }
-
 void PrepareTimeEdit(QTimeEdit* edit, const char* format) {
   edit->setDisplayFormat(QString::fromLatin1(format));
   edit->setLocale(QLocale(QLocale::Chinese, QLocale::China));
@@ -41,14 +39,15 @@ void PrepareTimeEdit(QTimeEdit* edit, const char* format) {
   edit->setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-// Records the song's list before and after |change| and pushes the command, which applies the
-// list again through the edit session.
+// Records the song's list before |change| and a draft of the lists with |change| made as the
+// list after it, then pushes the command, which applies that list through the edit session.
 template <typename Command, typename Change>
-void PushListEdit(Work& work, Change change) {
+void PushListEdit(const Work& work, Change change) {
+  TempoMap draft = work.tempo_map();
+  change(draft);
   auto* command = new Command;
-  command->RecordData(true);
-  change(work);
-  command->RecordData(false);
+  command->RecordData(true, work.tempo_map());
+  command->RecordData(false, draft);
   SongSession::instance()->Push(command);
 }
 
@@ -114,7 +113,7 @@ void TopToolBar::RefreshTime() {
   const QTime time(clock.hours, clock.minutes, clock.seconds, clock.milliseconds);
   // A time that does not fit (more than 23 hours, a bar beyond 999) keeps what was shown.
   if (time.isValid()) form_.time_control_->setTime(time);
-  if (const std::shared_ptr<Work> work = CurrentWork()) {
+  if (const std::shared_ptr<const Work> work = canvas::CurrentWork()) {
     const song_position::BarBeat position =
         song_position::BarBeatAtTick(*work, control->cur_play_tick());
     const QTime bar_beat(0, 0, position.beat, position.bar);
@@ -126,7 +125,7 @@ void TopToolBar::RefreshTime() {
 }
 
 void TopToolBar::RefreshBpm() {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return;
   if (const std::shared_ptr<Tempo> tempo =
           work->GetTempoByTick(AudioControl::instance()->cur_play_tick())) {
@@ -136,7 +135,7 @@ void TopToolBar::RefreshBpm() {
 }
 
 void TopToolBar::RefreshBeat() {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return;
   if (const std::shared_ptr<Beat> beat =
           work->GetBeatByTick(AudioControl::instance()->cur_play_tick())) {
@@ -145,7 +144,7 @@ void TopToolBar::RefreshBeat() {
 }
 
 void TopToolBar::RefreshTone() {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return;
   if (const std::shared_ptr<Tone> tone =
           work->GetToneByTick(AudioControl::instance()->cur_play_tick())) {
@@ -154,7 +153,7 @@ void TopToolBar::RefreshTone() {
 }
 
 void TopToolBar::CommitTempo() {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work || work->TempoSize() == 0) return;
   const std::optional<float> typed = song_position::ParseTempo(form_.bpm_edit->text());
   if (!typed) {
@@ -167,7 +166,8 @@ void TopToolBar::CommitTempo() {
   // The playhead keeps its bar and beat, so its time is the one under the new tempo.
   AudioControl* control = AudioControl::instance();
   const int playhead = control->cur_play_tick();
-  PushListEdit<SongTempoEditCommand>(*work, [value](Work& song) { song.ModifyTempo(0, value); });
+  PushListEdit<SongTempoEditCommand>(*work,
+                                     [value](TempoMap& lists) { lists.ModifyTempo(0, value); });
   control->Seek(work->TickToSeconds(playhead), false);
   MODEL_LOG(INFO, LOG_CAT_CREATE) << "set cur bpm: " << value;
 }
@@ -180,7 +180,7 @@ void TopToolBar::SeekToTypedTime() {
 }
 
 void TopToolBar::SeekToTypedBarBeat() {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return;
   const QTime time = form_.beat_control->time();
   const int tick = song_position::TickOfBarBeat(*work, time.msec(), time.second());
@@ -190,7 +190,7 @@ void TopToolBar::SeekToTypedBarBeat() {
 }
 
 void TopToolBar::ShowBeatMenu() {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work || work->BeatSize() != 1) {
     showTips(QStringLiteral("当前有多个拍号，请在拍号轨道进行修改"), ToastMsg::TOAST_NORMAL);
     return;
@@ -210,17 +210,17 @@ void TopToolBar::SetBeat(const QString& text) {
   if (!signature.denominator_allowed) {
     showTips(QStringLiteral("只支持1、2、4、8、16哦~"), ToastMsg::TOAST_NORMAL);
   }
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   const std::shared_ptr<Beat> first = work ? work->GetBeatByIndex(0) : nullptr;
   if (first && (first->x() != signature.x || first->y() != signature.y)) {
     PushListEdit<SongBeatEditCommand>(
-        *work, [signature](Work& song) { song.ModifyBeat(0, signature.x, signature.y); });
+        *work, [signature](TempoMap& lists) { lists.ModifyBeat(0, signature.x, signature.y); });
   }
   MODEL_LOG(INFO, LOG_CAT_CREATE) << " beat edit x: " << signature.x << " y: " << signature.y;
 }
 
 void TopToolBar::ShowToneMenu() {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work || work->ToneSize() != 1) {
     showTips(QStringLiteral("当前有多个调号，请在调号轨道进行修改"), ToastMsg::TOAST_NORMAL);
     return;
@@ -232,11 +232,11 @@ void TopToolBar::ShowToneMenu() {
 }
 
 void TopToolBar::ApplyTone(const QString& tone) {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return;
   const std::shared_ptr<Tone> current = work->GetToneByTick(0);
   if (current && current->tone() == tone) return;
-  PushListEdit<SongToneEditCommand>(*work, [&tone](Work& song) { song.ModifyTone(0, tone); });
+  PushListEdit<SongToneEditCommand>(*work, [&tone](TempoMap& lists) { lists.ModifyTone(0, tone); });
 }
 
 }  // namespace cantiva

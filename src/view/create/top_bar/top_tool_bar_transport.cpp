@@ -34,7 +34,7 @@ void TopToolBar::ChangePlayStatus(bool play) {
   ClearInputWidgetFocus();
   AudioControl* control = Control();
   if (play) {
-    const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+    const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
     const bool from_last_start = work && work->is_last_play();
     control->Seek(from_last_start ? control->last_play_time() : control->cur_play_time(), false);
     // Only asks for singing: the gate starts the engine once the fragments are there.
@@ -104,7 +104,7 @@ void TopToolBar::RefreshPlayState() {
   form_.time_control_->setEnabled(stopped);
   form_.beat_control->setEnabled(stopped);
   form_.bpm_edit->setEnabled(stopped);
-  if (const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork()) {
+  if (const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork()) {
     form_.loop_btn_->setChecked(work->is_loop_open());
   }
 }

@@ -22,6 +22,7 @@
 #include "models/telemetry/sensor_center.h"
 #include "models/util/model_log.h"
 #include "models/work/user_work_center.h"
+#include "view/canvas/current_work.h"
 #include "view/common/menu/menu_common.h"
 #include "view/common/theme/theme.h"
 #include "view/common/toast/cv_toast.h"
@@ -92,8 +93,6 @@ int ChosenIndex(QAction* action) {
   if (!action || !action->actionGroup()) return -1;
   return static_cast<int>(action->actionGroup()->actions().indexOf(action));
 }
-
-std::shared_ptr<Work> CurrentWork() { return UserWorkCenter::instance()->GetCurWork(); }
 
 }  // namespace
 
@@ -344,7 +343,7 @@ void ExportAudioSettingDialog::SlHandleRenderingResult(const WorkRenderingRespon
 }
 
 void ExportAudioSettingDialog::StartAudioExport() {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) {
     ShowFailure(QString::fromUtf8(kEngineRefused));
     return;
@@ -435,7 +434,7 @@ void ExportAudioSettingDialog::SendExportAudioSuccessEvent() {
 
 void ExportAudioSettingDialog::SendExportEvent(bool success, const QString& reason) {
   const ExportSettingModel counters = AppConfigCenter::instance()->ExportSettingSnapshot();
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   const QList<QString> params = work ? work->UserSetParamsType() : QList<QString>();
   SensorCenter::instance()->SendExportFileEvent(
       success, reason, !params.isEmpty(), params, counters.getExportNum(),

@@ -184,7 +184,7 @@ QWidget* ManualSpeedTestDialog::BuildTargets(QWidget* body) {
 }
 
 void ManualSpeedTestDialog::SpeedDialogShowed() {
-  const std::shared_ptr<Work> work = SongSession::instance()->work();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return;
   const bool loop_open = work->is_loop_open();
   select_start_pos_->setCheckable(loop_open);
@@ -216,7 +216,7 @@ void ManualSpeedTestDialog::OnCancel() {
 }
 
 void ManualSpeedTestDialog::ApplyToSong() {
-  const std::shared_ptr<Work> work = SongSession::instance()->work();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return;
   const auto bpm = static_cast<float>(ClampDialogTempo(speed_));
   auto* command = new SongTempoEditCommand(nullptr);

@@ -28,8 +28,6 @@ namespace cantiva {
 
 namespace {
 
-std::shared_ptr<Work> CurrentWork() { return UserWorkCenter::instance()->GetCurWork(); }
-
 bool IsSinging(const Pattern& pattern) {
   return pattern.type() == static_cast<int>(PatternType::kSing);
 }
@@ -47,6 +45,10 @@ void ReturnFreedMemoryInBackground() {
 }
 
 }  // namespace
+
+std::shared_ptr<Work> AudioBridge::EditableWork() {
+  return UserWorkCenter::instance()->EditableCurWork(SongWriteKey());
+}
 
 AudioBridge* AudioBridge::instance() { return SingleInstance<AudioBridge>::Get(); }
 
@@ -111,7 +113,7 @@ void AudioBridge::StartInitWorks(const WorkRenderingResponseEvent& event) {
   MODEL_LOG(INFO, LOG_CAT_CREATE) << "bridge start init works";
   ContextBridge::Clear();
   ReturnFreedMemoryInBackground();
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return;
   mirror_.MirrorWork(*work);
   AudioControl::instance()->Seek(0);
@@ -120,13 +122,14 @@ void AudioBridge::StartInitWorks(const WorkRenderingResponseEvent& event) {
 }
 
 void AudioBridge::AddTrack(const std::shared_ptr<Track>& track, bool apply_solo_mute) {
-  if (const std::shared_ptr<Work> work = CurrentWork()) {
+  if (const std::shared_ptr<const Work> work = SongSession::instance()->work()) {
     mirror_.AddTrack(*work, track, apply_solo_mute);
   }
 }
 
 void AudioBridge::RemoveTrack(const std::shared_ptr<Track>& track) {
-  if (const std::shared_ptr<Work> work = CurrentWork()) mirror_.RemoveTrack(*work, track);
+  if (const std::shared_ptr<const Work> work = SongSession::instance()->work())
+    mirror_.RemoveTrack(*work, track);
 }
 
 void AudioBridge::ModifyTrack(const std::shared_ptr<Track>& track) { mirror_.ModifyTrack(track); }
@@ -148,15 +151,18 @@ void AudioBridge::ModifyReverbOpen(const std::shared_ptr<Track>& track) {
 }
 
 void AudioBridge::ModifyMasterVolume() {
-  if (const std::shared_ptr<Work> work = CurrentWork()) mirror_.ModifyMasterVolume(*work);
+  if (const std::shared_ptr<const Work> work = SongSession::instance()->work())
+    mirror_.ModifyMasterVolume(*work);
 }
 
 void AudioBridge::ModifySoloOrMute() {
-  if (const std::shared_ptr<Work> work = CurrentWork()) mirror_.ModifySoloOrMute(*work);
+  if (const std::shared_ptr<const Work> work = SongSession::instance()->work())
+    mirror_.ModifySoloOrMute(*work);
 }
 
 void AudioBridge::AddPattern(const std::shared_ptr<Pattern>& pattern) {
-  if (const std::shared_ptr<Work> work = CurrentWork()) mirror_.AddPattern(*work, pattern);
+  if (const std::shared_ptr<const Work> work = SongSession::instance()->work())
+    mirror_.AddPattern(*work, pattern);
 }
 
 void AudioBridge::StartWaveformJob(const std::shared_ptr<AudioPattern>& pattern, int track_id,
@@ -186,12 +192,13 @@ void AudioBridge::StartWaveformJob(const std::shared_ptr<AudioPattern>& pattern,
 }
 
 void AudioBridge::ModifyPattern(const std::shared_ptr<Pattern>& pattern) {
-  if (const std::shared_ptr<Work> work = CurrentWork()) mirror_.ModifyPattern(*work, pattern);
+  if (const std::shared_ptr<const Work> work = SongSession::instance()->work())
+    mirror_.ModifyPattern(*work, pattern);
 }
 
 void AudioBridge::ModifyVolumeCurve(const std::shared_ptr<SingPattern>& pattern, int first,
                                     int count) {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work || !pattern) return;
   VolumeCurveGains gains = BuildVolumeCurveGains(work->tempo_map(), *pattern, first, count);
   const PatternID& ids = pattern->pattern_id();
@@ -204,14 +211,14 @@ void AudioBridge::RemovePattern(const std::shared_ptr<Pattern>& pattern) {
 }
 
 void AudioBridge::ModifyAllPatternForTempoChanged() {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work) return;
   RetimePatternsForTempo(*work);
   ApplyTempoChange();
 }
 
 void AudioBridge::ApplyTempoChange() {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return;
   for (int index = 0; index < work->TrackSize(); ++index) {
     const auto track = std::dynamic_pointer_cast<PatternTrack>(work->GetTrackByIndex(index));
@@ -228,13 +235,13 @@ void AudioBridge::ApplyTempoChange() {
 }
 
 void AudioBridge::MarkSingPatternsDirty() {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return;
   for (const auto& pattern : work->GetAllSingPattern()) pattern->set_dirty(true);
 }
 
 void AudioBridge::FollowSongChange(const SongChange& change) {
-  if (const std::shared_ptr<Work> work = CurrentWork()) {
+  if (const std::shared_ptr<const Work> work = SongSession::instance()->work()) {
     FollowSongInEngine(*this, *AudioControl::instance(), *work, change);
   }
 }

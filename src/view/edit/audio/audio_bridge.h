@@ -94,6 +94,8 @@ class AudioBridge : public QObject {
   // request to the rendering pipeline; the second half runs on its "released" answer.
   void InitCurWorks();
   void StartInitWorks(const WorkRenderingResponseEvent& event);
+  // The current work for the bridge's own write: the patterns following a tempo edit.
+  static std::shared_ptr<Work> EditableWork();
   void StartWaveformJob(const std::shared_ptr<AudioPattern>& pattern, int track_id,
                         long pattern_id);
   void MarkSingPatternsDirty();

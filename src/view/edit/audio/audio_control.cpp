@@ -8,7 +8,6 @@
 #include "audio/context_bridge.h"
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
-#include "models/work/user_work_center.h"
 #include "util/single_instance.h"
 #include "view/common/clock/ui_clock.h"
 #include "view/edit/audio/engine_report_pump.h"
@@ -25,8 +24,6 @@ namespace {
 constexpr char kPlayPosKey[] = "play_pos";
 constexpr char kExportAudioKey[] = "export_audio";
 constexpr char kErrorCodeKey[] = "wr_error_code";
-
-std::shared_ptr<Work> CurrentWork() { return UserWorkCenter::instance()->GetCurWork(); }
 
 }  // namespace
 
@@ -99,13 +96,13 @@ void AudioControl::set_cur_play_time(double seconds) {
 }
 
 int AudioControl::cur_play_tick() const {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   return work ? work->SecondsToTick(cur_play_time_) : 0;
 }
 
 void AudioControl::Seek(double seconds, bool force) {
   if (!force && !can_operate()) return;
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return;
   const double target = std::min(std::max(0.0, seconds), work->TickToSeconds(work->duration()));
   last_play_time_ = target;
@@ -118,12 +115,12 @@ void AudioControl::Seek(double seconds, bool force) {
 }
 
 void AudioControl::Seek(int tick) {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (work) Seek(work->TickToSeconds(tick), false);
 }
 
 void AudioControl::RefreshLoopState() {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (work && work->is_loop_open()) {
     need_loop_ = work->TickToSeconds(work->loop_end()) > cur_play_time_;
   }
@@ -145,7 +142,7 @@ void AudioControl::TryPlay() {
     RaisePlayFlag();
     return;
   }
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return;
   can_operate_ = false;
   InsertAutoBreathsWhenEnabled(*work);
@@ -162,7 +159,7 @@ void AudioControl::TryRender() {
 }
 
 void AudioControl::TryGetParams(bool auto_breath) {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (work && auto_breath) InsertAutoBreathsWhenEnabled(*work);
   can_operate_ = false;
   SendRenderingRequest(WorkRenderingRequestEvent(WorkRenderingRequestEvent::Parameter));
@@ -198,13 +195,14 @@ void AudioControl::Stop() {
   if (ContextBridge::IsBeat()) ContextBridge::stopBeat();
   StopMidiInput();
   // Forced: a stop returns to the start even while a rendering request waits for its answer.
-  if (const std::shared_ptr<Work> work = CurrentWork()) Seek(work->TickToSeconds(0), true);
+  if (const std::shared_ptr<const Work> work = SongSession::instance()->work())
+    Seek(work->TickToSeconds(0), true);
   LowerPlayFlag();
 }
 
 bool AudioControl::CanPlay() const {
   if (vst_connected_.load() && vst_playing_.load()) return true;
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return true;
   for (const auto& track : work->GetAllSingTrack()) {
     const auto patterns = std::dynamic_pointer_cast<PatternTrack>(track);
@@ -225,7 +223,7 @@ bool AudioControl::CanPlay() const {
 
 void AudioControl::LoopCheck() {
   if (IsMidiInput()) return;
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return;
   if (work->is_loop_open()) {
     // Forced: the wrap must happen even while a rendering request waits for its answer.
@@ -253,7 +251,7 @@ void AudioControl::StartMetronome() {
 }
 
 void AudioControl::SetMetronome() {
-  const std::shared_ptr<Work> work = CurrentWork();
+  const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return;
   std::vector<std::pair<double, double>> tempos;
   for (int index = 0; index < work->TempoSize(); ++index) {

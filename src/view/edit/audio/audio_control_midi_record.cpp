@@ -19,7 +19,7 @@ constexpr int kPatternPlaybackMode = 0;
 bool AudioControl::CanStartMidiRecord() {
   if (track_func_ && track_func_()) return true;
   if (pattern_func_ && pattern_func_()) return true;
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (!work) return false;
   const auto singing = work->GetAllSingTrack();
   if (singing.size() != 1) return false;
@@ -32,7 +32,7 @@ void AudioControl::StartMidiInput() {
     StopMidiInput();
     return;
   }
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (!work) return;
   if (playing_) {
     prepare_midi_input_ = false;

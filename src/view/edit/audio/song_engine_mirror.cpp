@@ -33,7 +33,7 @@ void StoreSeconds(AudioPattern& pattern, const PatternTimes& times) {
 
 }  // namespace
 
-void SongEngineMirror::MirrorWork(Work& work) {
+void SongEngineMirror::MirrorWork(const Work& work) {
   for (int index = 0; index < work.TrackSize(); ++index) {
     AddTrack(work, work.GetTrackByIndex(index), false);
   }
@@ -42,7 +42,7 @@ void SongEngineMirror::MirrorWork(Work& work) {
   ModifySoloOrMute(work);
 }
 
-void SongEngineMirror::AddTrack(Work& work, const std::shared_ptr<Track>& track,
+void SongEngineMirror::AddTrack(const Work& work, const std::shared_ptr<Track>& track,
                                 bool apply_solo_mute) {
   if (!track) return;
   track->set_audio_track_id(EngineCalls::instance()->AddTrack(
@@ -120,7 +120,7 @@ void SongEngineMirror::ModifySoloOrMute(const Work& work) {
   MODEL_LOG(INFO, LOG_CAT_CREATE) << "bridge apply solo or mute";
 }
 
-void SongEngineMirror::AddPattern(Work& work, const std::shared_ptr<Pattern>& pattern) {
+void SongEngineMirror::AddPattern(const Work& work, const std::shared_ptr<Pattern>& pattern) {
   if (!pattern) return;
   const std::shared_ptr<Track> track = work.GetTrack(pattern->pattern_id().track_id);
   if (!track) return;
@@ -131,7 +131,7 @@ void SongEngineMirror::AddPattern(Work& work, const std::shared_ptr<Pattern>& pa
   }
 }
 
-void SongEngineMirror::AddSingPattern(Work& work, const std::shared_ptr<SingPattern>& pattern,
+void SongEngineMirror::AddSingPattern(const Work& work, const std::shared_ptr<SingPattern>& pattern,
                                       int track_id) {
   EngineCalls* engine = EngineCalls::instance();
   const PatternTimes times = PatternTimes::Of(*pattern, work.tempo_map());
@@ -152,8 +152,8 @@ void SongEngineMirror::AddSingPattern(Work& work, const std::shared_ptr<SingPatt
   ModifyPattern(work, pattern);
 }
 
-void SongEngineMirror::AddAudioPattern(Work& work, const std::shared_ptr<AudioPattern>& pattern,
-                                       int track_id) {
+void SongEngineMirror::AddAudioPattern(const Work& work,
+                                       const std::shared_ptr<AudioPattern>& pattern, int track_id) {
   const PatternTimes times = PatternTimes::Of(*pattern, work.tempo_map());
   StoreSeconds(*pattern, times);
   if (!QFileInfo::exists(pattern->file_path())) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "models/work/user_work_center.h"
 #include "view/edit/session/song_session.h"
 #include "works/bean/tempo_retime.h"
 #include "works/bean/work.h"
@@ -135,8 +136,12 @@ SongEdits::SongEdits(SongSession* session) : QObject(session), session_(session)
   qRegisterMetaType<SongChange>();
 }
 
+std::shared_ptr<Work> SongEdits::EditableWork() {
+  return UserWorkCenter::instance()->EditableCurWork(SongWriteKey());
+}
+
 void SongEdits::SetTempos(const QList<std::shared_ptr<Tempo>>& tempos) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work) return;
   work->ClearTempo();
   // Copies, so the song shares no entry with the caller; one re-timing for all of them.
@@ -151,7 +156,7 @@ void SongEdits::SetTempos(const QList<std::shared_ptr<Tempo>>& tempos) {
 }
 
 void SongEdits::SetBeats(const QList<std::shared_ptr<Beat>>& beats) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work) return;
   work->ClearBeat();
   for (const auto& beat : beats) work->AddBeat(beat->bar_index(), beat->x(), beat->y());
@@ -159,7 +164,7 @@ void SongEdits::SetBeats(const QList<std::shared_ptr<Beat>>& beats) {
 }
 
 void SongEdits::SetTones(const QList<std::shared_ptr<Tone>>& tones) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work) return;
   work->ClearTone();
   for (const auto& tone : tones) work->AddTone(tone->bar_index(), tone->tone());
@@ -169,7 +174,7 @@ void SongEdits::SetTones(const QList<std::shared_ptr<Tone>>& tones) {
 }
 
 void SongEdits::SetMarks(const QList<std::shared_ptr<SongMark>>& marks) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work) return;
   work->ClearMarks();
   for (const auto& mark : marks) work->AddMark(mark->pos(), mark->mark());
@@ -177,7 +182,7 @@ void SongEdits::SetMarks(const QList<std::shared_ptr<SongMark>>& marks) {
 }
 
 void SongEdits::InsertTrack(int index, const std::shared_ptr<Track>& track) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work || !track) return;
   work->InsertTrack(index, track);
   if (const auto singing = std::dynamic_pointer_cast<SingTrack>(track)) {
@@ -191,7 +196,7 @@ void SongEdits::InsertTrack(int index, const std::shared_ptr<Track>& track) {
 }
 
 void SongEdits::RemoveTrack(const std::shared_ptr<Track>& track) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work || !track) return;
   work->RemoveTrack(track);
   SongChange change = OfTrack(What::kTrackRemoved, *track);
@@ -200,7 +205,7 @@ void SongEdits::RemoveTrack(const std::shared_ptr<Track>& track) {
 }
 
 void SongEdits::MoveTrack(int from, int to) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work) return;
   const std::shared_ptr<Track> track = work->RemoveTrack(from);
   if (!track) return;
@@ -209,32 +214,32 @@ void SongEdits::MoveTrack(int from, int to) {
 }
 
 void SongEdits::SetTrackVolume(const std::shared_ptr<Track>& track, float volume) {
-  if (!session_->work() || !track) return;
+  if (!EditableWork() || !track) return;
   track->set_volume(volume);
   Report(OfTrack(What::kTrackVolume, *track));
 }
 
 void SongEdits::SetTrackPan(const std::shared_ptr<Track>& track, float pan) {
-  if (!session_->work() || !track) return;
+  if (!EditableWork() || !track) return;
   track->set_pan(pan);
   Report(OfTrack(What::kTrackPan, *track));
 }
 
 void SongEdits::SetTrackMute(const std::shared_ptr<Track>& track, bool mute) {
-  if (!session_->work() || !track) return;
+  if (!EditableWork() || !track) return;
   track->set_mute(mute);
   Report(OfTrack(What::kTrackMute, *track));
 }
 
 void SongEdits::SetTrackSolo(const std::shared_ptr<Track>& track, bool solo) {
-  if (!session_->work() || !track) return;
+  if (!EditableWork() || !track) return;
   track->set_solo(solo);
   Report(OfTrack(What::kTrackSolo, *track));
 }
 
 void SongEdits::SetTrackReverb(const std::shared_ptr<SingTrack>& track, bool open, int type,
                                float db) {
-  if (!session_->work() || !track) return;
+  if (!EditableWork() || !track) return;
   const bool switched = track->reverb_is_open() != open;
   track->set_reverb_open(open);
   track->set_reverb_type(type);
@@ -243,7 +248,7 @@ void SongEdits::SetTrackReverb(const std::shared_ptr<SingTrack>& track, bool ope
 }
 
 void SongEdits::SetTrackSinger(const std::shared_ptr<SingTrack>& track, const QString& singer_id) {
-  if (!session_->work() || !track) return;
+  if (!EditableWork() || !track) return;
   track->set_singer_id(singer_id);
   SongChange change = OfTrack(What::kTrackSinger, *track);
   for (const auto& pattern : track->patterns()) change.patterns.append(pattern->pattern_id());
@@ -251,20 +256,20 @@ void SongEdits::SetTrackSinger(const std::shared_ptr<SingTrack>& track, const QS
 }
 
 void SongEdits::SetTrackColor(const std::shared_ptr<Track>& track, const QString& color) {
-  if (!session_->work() || !track) return;
+  if (!EditableWork() || !track) return;
   track->set_color(color);
   Report(OfTrack(What::kTrackColor, *track));
 }
 
 void SongEdits::SetTrackName(const std::shared_ptr<Track>& track, const QString& name) {
-  if (!session_->work() || !track) return;
+  if (!EditableWork() || !track) return;
   track->set_name(name);
   Report(OfTrack(What::kTrackName, *track));
 }
 
 void SongEdits::AddPattern(const std::shared_ptr<PatternTrack>& track,
                            const std::shared_ptr<Pattern>& pattern) {
-  if (!session_->work() || !track || !pattern) return;
+  if (!EditableWork() || !track || !pattern) return;
   track->AddPattern(pattern);
   pattern->set_dirty(true);
   SongChange change = OfPattern(What::kPatternAdded, *pattern);
@@ -274,7 +279,7 @@ void SongEdits::AddPattern(const std::shared_ptr<PatternTrack>& track,
 
 void SongEdits::RemovePattern(const std::shared_ptr<PatternTrack>& track,
                               const std::shared_ptr<Pattern>& pattern) {
-  if (!session_->work() || !track || !pattern) return;
+  if (!EditableWork() || !track || !pattern) return;
   track->RemovePattern(pattern);
   SongChange change = OfPattern(What::kPatternRemoved, *pattern);
   change.pattern = pattern;
@@ -283,7 +288,7 @@ void SongEdits::RemovePattern(const std::shared_ptr<PatternTrack>& track,
 
 void SongEdits::SetPatternGeometry(const std::shared_ptr<Pattern>& pattern, int real_pos,
                                    int real_dur, int play_pos, int play_dur) {
-  if (!session_->work() || !pattern) return;
+  if (!EditableWork() || !pattern) return;
   const int old_start = pattern->real_pos();
   const int old_end = old_start + pattern->real_dur();
   pattern->set_real_pos(real_pos);
@@ -291,7 +296,7 @@ void SongEdits::SetPatternGeometry(const std::shared_ptr<Pattern>& pattern, int 
   pattern->set_play_pos(play_pos);
   pattern->set_play_dur(play_dur);
   if (const auto singing = std::dynamic_pointer_cast<SingPattern>(pattern)) {
-    session_->work()->ComputeNoteRapPitchToPattern(singing, false);
+    EditableWork()->ComputeNoteRapPitchToPattern(singing, false);
   }
   SongChange change = OfPattern(What::kPatternGeometry, *pattern);
   change.start_tick = std::min(change.start_tick, old_start);
@@ -300,25 +305,25 @@ void SongEdits::SetPatternGeometry(const std::shared_ptr<Pattern>& pattern, int 
 }
 
 void SongEdits::SetPatternName(const std::shared_ptr<Pattern>& pattern, const QString& name) {
-  if (!session_->work() || !pattern) return;
+  if (!EditableWork() || !pattern) return;
   pattern->set_name(name);
   Report(OfPattern(What::kPatternName, *pattern));
 }
 
 void SongEdits::SetPatternMute(const std::shared_ptr<Pattern>& pattern, bool mute) {
-  if (!session_->work() || !pattern) return;
+  if (!EditableWork() || !pattern) return;
   pattern->set_mute(mute);
   Report(OfPattern(What::kPatternMute, *pattern));
 }
 
 void SongEdits::SetClipPitch(const std::shared_ptr<AudioPattern>& clip, float pitch) {
-  if (!session_->work() || !clip) return;
+  if (!EditableWork() || !clip) return;
   clip->set_pitch(pitch);
   Report(OfPattern(What::kPatternPitch, *clip));
 }
 
 void SongEdits::SetRapType(const std::shared_ptr<SingPattern>& pattern, int rap_type) {
-  if (!session_->work() || !pattern) return;
+  if (!EditableWork() || !pattern) return;
   pattern->set_rap_type(rap_type);
   pattern->set_dirty(true);
   Report(OfPattern(What::kPatternRapType, *pattern));
@@ -326,8 +331,11 @@ void SongEdits::SetRapType(const std::shared_ptr<SingPattern>& pattern, int rap_
 
 void SongEdits::SetSingingMethod(const std::shared_ptr<SingPattern>& pattern,
                                  const QString& method_id) {
-  if (!session_->work() || !pattern) return;
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work || !pattern) return;
   pattern->set_sing_method_id(method_id);
+  pattern->ClearUserPitch();
+  work->ClearServerPitchCurve(pattern->pattern_id());
   pattern->set_dirty(true);
   Report(OfPattern(What::kPatternSingingMethod, *pattern));
 }
@@ -349,7 +357,7 @@ void SongEdits::SetNoteGeometry(const std::shared_ptr<SingPattern>& pattern,
 
 void SongEdits::AddNotes(const std::shared_ptr<SingPattern>& pattern,
                          const QList<std::shared_ptr<Note>>& notes) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work || !pattern || notes.isEmpty()) return;
   NoteSpan span;
   for (const std::shared_ptr<Note>& note : notes) {
@@ -363,7 +371,7 @@ void SongEdits::AddNotes(const std::shared_ptr<SingPattern>& pattern,
 
 void SongEdits::RemoveNotes(const std::shared_ptr<SingPattern>& pattern,
                             const QList<std::shared_ptr<Note>>& notes) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work || !pattern || notes.isEmpty()) return;
   NoteSpan span;
   QSet<const Note*> removed;
@@ -383,7 +391,7 @@ void SongEdits::RemoveNotes(const std::shared_ptr<SingPattern>& pattern,
 
 void SongEdits::SetNotesGeometry(const std::shared_ptr<SingPattern>& pattern,
                                  const QList<NoteGeometry>& geometries) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work || !pattern || geometries.isEmpty()) return;
   NoteSpan span;
   QList<std::shared_ptr<Note>> notes;
@@ -406,7 +414,7 @@ void SongEdits::SetNotesGeometry(const std::shared_ptr<SingPattern>& pattern,
 void SongEdits::SetNoteLyric(const std::shared_ptr<SingPattern>& pattern,
                              const std::shared_ptr<Note>& note, const QString& lyric,
                              const QString& pronouncing) {
-  if (!session_->work() || !pattern || !note) return;
+  if (!EditableWork() || !pattern || !note) return;
   note->set_lyric(lyric);
   note->set_pronouncing(pronouncing);
   pattern->set_dirty(true);
@@ -415,7 +423,7 @@ void SongEdits::SetNoteLyric(const std::shared_ptr<SingPattern>& pattern,
 
 void SongEdits::SetNoteConsonant(const std::shared_ptr<SingPattern>& pattern,
                                  const std::shared_ptr<Note>& note, int length) {
-  if (!session_->work() || !pattern || !note) return;
+  if (!EditableWork() || !pattern || !note) return;
   note->set_user_consonant_len(length);
   pattern->set_dirty(true);
   Report(OfNote(What::kNotes, *pattern, *note));
@@ -423,7 +431,7 @@ void SongEdits::SetNoteConsonant(const std::shared_ptr<SingPattern>& pattern,
 
 void SongEdits::SetNoteBreath(const std::shared_ptr<SingPattern>& pattern,
                               const std::shared_ptr<Note>& note, int length) {
-  if (!session_->work() || !pattern || !note) return;
+  if (!EditableWork() || !pattern || !note) return;
   note->set_user_sp_len(length);
   pattern->set_dirty(true);
   Report(OfNote(What::kNotes, *pattern, *note));
@@ -431,7 +439,7 @@ void SongEdits::SetNoteBreath(const std::shared_ptr<SingPattern>& pattern,
 
 void SongEdits::SetNoteTone(const std::shared_ptr<SingPattern>& pattern,
                             const std::shared_ptr<Note>& note, int tone) {
-  if (!session_->work() || !pattern || !note) return;
+  if (!EditableWork() || !pattern || !note) return;
   note->set_tone(tone);
   pattern->set_dirty(true);
   Report(OfNote(What::kNotes, *pattern, *note));
@@ -439,7 +447,7 @@ void SongEdits::SetNoteTone(const std::shared_ptr<SingPattern>& pattern,
 
 void SongEdits::SetNoteRapControl(const std::shared_ptr<SingPattern>& pattern,
                                   const std::shared_ptr<Note>& note, float left, float right) {
-  if (!session_->work() || !note) return;
+  if (!EditableWork() || !note) return;
   note->set_left_pitch(left);
   note->set_right_pitch(right);
   if (!pattern) {
@@ -454,7 +462,7 @@ void SongEdits::SetNoteRapControl(const std::shared_ptr<SingPattern>& pattern,
 
 void SongEdits::SetNoteVibrato(const std::shared_ptr<Note>& note,
                                const std::shared_ptr<Vibrato>& vibrato) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work || !note) return;
   note->vibrato()->Copy(vibrato);
   for (const auto& pattern : work->GetAllSingPattern()) {
@@ -471,7 +479,7 @@ void SongEdits::SetNoteVibrato(const std::shared_ptr<Note>& note,
 
 void SongEdits::SetCurveValues(const std::shared_ptr<SingPattern>& pattern, CurveType type,
                                int first, const QList<float>& values) {
-  if (!session_->work() || !pattern) return;
+  if (!EditableWork() || !pattern) return;
   for (qsizetype offset = 0; offset < values.size(); ++offset) {
     pattern->SetCurveValue(type, first + static_cast<int>(offset), values.at(offset));
   }
@@ -481,7 +489,7 @@ void SongEdits::SetCurveValues(const std::shared_ptr<SingPattern>& pattern, Curv
 
 void SongEdits::SetCurves(const std::shared_ptr<SingPattern>& pattern,
                           const std::shared_ptr<CurveContainer>& curves, int first) {
-  if (!session_->work() || !pattern || !curves) return;
+  if (!EditableWork() || !pattern || !curves) return;
   const int written = pattern->curves()->Set(curves, first);
   pattern->set_dirty(true);
   Report(OfCurves(*pattern, {CurveType::kPitch, CurveType::kPower, CurveType::kVolume}, first,
@@ -489,42 +497,42 @@ void SongEdits::SetCurves(const std::shared_ptr<SingPattern>& pattern,
 }
 
 void SongEdits::SetMasterVolume(float volume) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work) return;
   work->master().set_volume(volume);
   Report(WholeSong(What::kMasterVolume));
 }
 
 void SongEdits::SetPianoCells(int cells) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work) return;
   work->set_piano_cells(cells);
   Report(WholeSong(What::kSnapGrid));
 }
 
 void SongEdits::SetSnap(bool snap) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work) return;
   work->set_is_adsorb(snap);
   Report(WholeSong(What::kSnap));
 }
 
 void SongEdits::SetTriplets(bool triplets) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work) return;
   work->set_triplets(triplets);
   Report(WholeSong(What::kTriplets));
 }
 
 void SongEdits::SetDuration(int duration) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work) return;
   work->set_duration(duration);
   Report(WholeSong(What::kDuration));
 }
 
 void SongEdits::SetLoopRegion(int start, int end) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work || (work->loop_start() == start && work->loop_end() == end)) return;
   work->set_loop_start(start);
   work->set_loop_end(end);
@@ -532,14 +540,14 @@ void SongEdits::SetLoopRegion(int start, int end) {
 }
 
 void SongEdits::SetLoopOpen(bool open) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work || work->is_loop_open() == open) return;
   work->set_is_loop(open);
   Report(WholeSong(What::kLoop));
 }
 
 void SongEdits::SetLastPlay(bool last_play) {
-  const std::shared_ptr<Work> work = session_->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work || work->is_last_play() == last_play) return;
   work->set_is_last_play(last_play);
   Report(WholeSong(What::kLastPlay));
@@ -566,6 +574,13 @@ void SongEdits::EndGesture() {
   // A gesture of one write is that write.
   if (change.writes.size() == 1) change = SongChange(change.writes.front());
   emit Changed(change);
+}
+
+void SongEdits::TakeServiceNoteValues(const std::shared_ptr<SingPattern>& pattern) {
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work || !pattern) return;
+  work->SetNoteConsonant(pattern);
+  work->SetRapCtrlInfo(pattern);
 }
 
 void SongEdits::ReorderNotes(Work& work, const std::shared_ptr<SingPattern>& pattern,

@@ -121,6 +121,8 @@ class SongEdits : public QObject {
   // Transposition of an audio clip in semitones.
   void SetClipPitch(const std::shared_ptr<AudioPattern>& clip, float pitch);
   void SetRapType(const std::shared_ptr<SingPattern>& pattern, int rap_type);
+  // The new method sings its own pitch: the user's pitch and the service's pitch curve of the
+  // pattern are cleared.
   void SetSingingMethod(const std::shared_ptr<SingPattern>& pattern, const QString& method_id);
 
   // ---- Notes (positions relative to the pattern) --------------------------------------
@@ -189,10 +191,18 @@ class SongEdits : public QObject {
   void SetLoopOpen(bool open);
   void SetLastPlay(bool last_play);
 
+  // ---- Results of the synthesis service -----------------------------------------------
+  // The consonant lengths and rap controls the service sang the pattern with, into its notes.
+  // They come from the rendering itself, not from the user: the work is not marked and no
+  // Changed follows, so that they start no synthesis of their own.
+  void TakeServiceNoteValues(const std::shared_ptr<SingPattern>& pattern);
+
  signals:
   void Changed(const SongChange& change);
 
  private:
+  // The open song for writing, or null; SongEdits holds the key to it.
+  static std::shared_ptr<Work> EditableWork();
   void Report(const SongChange& change);
   void EndGesture();
   // Rap pitches of the notes, note order and validity codes after notes moved, came or went.

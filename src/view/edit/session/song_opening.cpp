@@ -2,6 +2,7 @@
 
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
+#include "models/work/user_work_center.h"
 #include "util/single_instance.h"
 #include "view/edit/session/song_session.h"
 #include "works/bean/work.h"
@@ -32,7 +33,7 @@ SongOpening* SongOpening::instance() { return SingleInstance<SongOpening>::Get()
 
 void SongOpening::Open() {
   SongSession* session = SongSession::instance();
-  const std::shared_ptr<Work> work = session->work();
+  const std::shared_ptr<Work> work = UserWorkCenter::instance()->EditableCurWork(SongWriteKey());
   if (!work) return;
   FillIn(*work);
   work->set_is_last_play(ModelProvider::instance()->LocalReqGetBoolData(

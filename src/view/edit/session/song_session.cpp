@@ -29,7 +29,9 @@ SongSession::SongSession() : stack_(new QUndoStack(this)), edits_(new SongEdits(
 
 SongSession::~SongSession() = default;
 
-std::shared_ptr<Work> SongSession::work() const { return UserWorkCenter::instance()->GetCurWork(); }
+std::shared_ptr<const Work> SongSession::work() const {
+  return UserWorkCenter::instance()->GetCurWork();
+}
 
 void SongSession::Push(QUndoCommand* command) {
   const SongEdits::Gesture step(*edits_);

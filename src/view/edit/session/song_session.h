@@ -39,8 +39,8 @@ class SongSession : public QObject {
   SongSession();
   ~SongSession() override;
 
-  // The work open in the editor, or null.
-  std::shared_ptr<Work> work() const;
+  // The work open in the editor, or null. Read only: its writes go through edits().
+  std::shared_ptr<const Work> work() const;
   QUndoStack* stack() const { return stack_; }
   SongEdits& edits() const { return *edits_; }
 

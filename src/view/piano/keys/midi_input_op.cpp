@@ -110,7 +110,7 @@ void MidiInputOp::CommitNote() {
   if (recording_item_ == nullptr) return;
   std::shared_ptr<Note> note = recording_item_->note();
   DropRecordingItem();
-  std::shared_ptr<Work> work = canvas::CurrentWork();
+  std::shared_ptr<const Work> work = canvas::CurrentWork();
   std::shared_ptr<SingPattern> pattern = state_->pattern();
   if (!work || !pattern) return;
   const int start = note->pos() + pattern->real_pos();
@@ -143,7 +143,7 @@ void MidiInputOp::ReplaceNotesUnderTake(QUndoCommand* parent, int play_tick) {
 }
 
 void MidiInputOp::PlayBackTime() {
-  std::shared_ptr<Work> work = canvas::CurrentWork();
+  std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (work) sounding_.PlayBackTime(*work, AudioControl::instance()->cur_play_tick());
 }
 

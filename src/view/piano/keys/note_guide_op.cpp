@@ -97,7 +97,7 @@ void NoteGuideOp::InitNotes() {
 }
 
 void NoteGuideOp::StartGuide() {
-  std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (!work) return;
   InitNotes();
   SongEdits& edits = SongSession::instance()->edits();

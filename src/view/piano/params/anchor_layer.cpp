@@ -217,7 +217,7 @@ void AnchorLayer::ApplyEditedLine() {
   applied_ = true;
   // The curve goes into the points' own pattern, whichever the roll shows now; points whose
   // pattern an undo took out of the song are dropped.
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   const std::shared_ptr<SingPattern> pattern = pattern_;
   if (!pattern || !work || work->GetPattern(pattern->pattern_id()) != pattern) {
     DropAllNodes();

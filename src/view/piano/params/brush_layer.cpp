@@ -51,7 +51,7 @@ void BrushLayer::MouseMoveEvent(QGraphicsSceneMouseEvent* event) {
 
 void BrushLayer::MouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
   active_ = false;
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (!state_->HasPattern() || !work) return;
   const std::shared_ptr<SingPattern>& pattern = state_->pattern();
   const ScaledXAxis& axis = *state_->scale_x();

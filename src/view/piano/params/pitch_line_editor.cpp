@@ -184,7 +184,7 @@ pitch_line::ColumnSpan PitchLineEditor::ComputeColumns(const QRectF& exposed) {
   const pitch_line::PitchAxes axes{scale_x_->PixelsPerTick(), roll::RowHeight(*scale_y_)};
   const pitch_line::ColumnSpan span = pitch_line::VisibleSpan(exposed, pattern, axes);
   if (span.empty()) return span;
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   const PatternID id = pattern.pattern_id();
   const pitch_line::SynthesizedPitch synthesized = [&work, &id](int index) {
     return work ? work->GetValue(id, CurveType::kPitch, index) : kUnedited;

@@ -98,7 +98,7 @@ double VibratoLayer::BaseAt(int index) const {
   const SingPattern& pattern = *pattern_;
   const QList<float>& curve = pattern.GetCurve(CurveType::kPitch);
   if (index >= 0 && index < curve.size() && curve[index] >= 0) return curve[index];
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   return work ? work->GetValue(pattern.pattern_id(), CurveType::kPitch, index) : -1;
 }
 
@@ -342,7 +342,7 @@ void VibratoLayer::ApplyVibrato() {
   committed_ = *current_note_->vibrato();
   // The vibrato goes into the pitch of its own pattern, whichever the roll shows now, unless
   // an undo took the note or its pattern out of the song.
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (!work || work->GetPattern(pattern_->pattern_id()) != pattern_ ||
       !pattern_->ContainNote(current_note_)) {
     return;

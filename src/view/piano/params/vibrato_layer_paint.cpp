@@ -68,7 +68,7 @@ void VibratoLayer::PaintPreview(QPainter& painter) const {
   const int c1 =
       static_cast<int>(axis.TickToSceneX(origin + static_cast<int>(v.end_percent() * dur)));
   if (c1 < c0) return;
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   const VibratoSpan span{c0, c1, axis.TickToSceneX(dur)};
   QList<QPointF> points;
   points.reserve(c1 - c0 + 1);

@@ -82,7 +82,7 @@ void RemoveShortNotes(PianoState& state, const QList<SingNoteItem*>& items,
 void QuantizeSelectedNotes(PianoState& state) {
   AudioControl* control = AudioControl::instance();
   control->Seek(AdsorbTick(state.scale_x(), control->cur_play_tick(), false));
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (state.OrderSelectedNoteItems().isEmpty() || work == nullptr || !state.HasPattern()) {
     CvToast::instance()->showTips(ToastMsg::TOAST_INFO, Text("不存在选中音符"));
     return;

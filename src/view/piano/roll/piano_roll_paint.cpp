@@ -26,7 +26,7 @@ constexpr char kNoKey[] = "-";
 
 // The song's key at the playhead; no key without a work.
 QString KeyAtPlayhead() {
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (!work) return QString::fromLatin1(kNoKey);
   const std::shared_ptr<Tone> tone = work->GetToneByTick(AudioControl::instance()->cur_play_tick());
   return tone ? tone->tone() : QString::fromLatin1(kNoKey);

@@ -72,7 +72,7 @@ bool PianoScene::CanSetPhone(QGraphicsSceneMouseEvent* event) const {
 }
 
 int PianoScene::CellTicksAt(int tick) const {
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (work == nullptr) return 1;
   const bool beat_grid = state_->widget() && state_->widget()->UseBeatGrid();
   return canvas::GridStep(*work, work->GetBeatByTick(tick), beat_grid);
@@ -150,7 +150,7 @@ void PianoScene::StartDrawing(const QPointF& scene_point) {
   const int tick = SnappedTickAt(scene_point.x());
   const int start = state_->SceneTickToNote(tick);
   int pitch = roll::PitchAtSceneY(scene_point.y(), RowHeight());
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (state_->pattern()->rap_type() == roll::kRapTypeKeyPitch && work) {
     pitch = Work::GetRapPitchByTone(work->GetToneByTick(tick)->tone());
   }
@@ -245,7 +245,7 @@ void PianoScene::drawBackground(QPainter* painter, const QRectF& exposed) {
 }
 
 void PianoScene::DrawOtherPatternNotes(QPainter& painter, const QRectF& exposed) const {
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (work == nullptr) return;
   const double s = scale_x()->PixelsPerTick();
   const double h = RowHeight();

@@ -13,7 +13,7 @@ namespace {
 // Without a song the tempo map's own default speed applies.
 const TempoMap& SongTempoMap() {
   static const TempoMap kDefault;
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   return work ? work->tempo_map() : kDefault;
 }
 

@@ -76,7 +76,7 @@ class PianoToolBar : public QWidget {
   void OnTrackSingerChanged(const std::shared_ptr<Track>& track);
   // Copies the open pattern, with its notes and pitch edits as they are, into a new singing
   // track that holds only that copy.
-  void KeepPatternInNewTrack();
+  void KeepPatternInNewTrack(const QString& method_id);
   static SongEdits& edits();
 
   PianoState* state_;

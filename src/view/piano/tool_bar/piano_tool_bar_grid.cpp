@@ -61,7 +61,7 @@ void PianoToolBar::InitAdsorb() {
 }
 
 void PianoToolBar::RefreshAdsorb() {
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (!work) return;
   form_->adsorb_label->setText(QStringLiteral("1/") + QString::number(work->piano_cells()));
   form_->adsorb_btn->setChecked(work->is_adsorb());
@@ -87,7 +87,7 @@ void PianoToolBar::OpenAdsorbMenu() {
 }
 
 void PianoToolBar::PushPianoCells(int cells) {
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (!work || cells == work->piano_cells()) return;
   SongSession::instance()->Push(new PianoCellCommand(work->piano_cells(), cells));
 }
@@ -103,7 +103,7 @@ void PianoToolBar::InitTriplets() {
 }
 
 void PianoToolBar::RefreshTriplets() {
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (!work) return;
   const bool on = work->is_triplets();
   form_->triplets_btn->setChecked(on);

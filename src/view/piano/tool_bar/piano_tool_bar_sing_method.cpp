@@ -99,16 +99,14 @@ void PianoToolBar::CreateSingMethodDialog(QAction* action) {
   if (dialog->exec() != QDialog::Accepted) return;
   const std::shared_ptr<SingPattern> pattern = state_->pattern();
   if (!pattern || !current_method_action_) return;
-  edits().SetSingingMethod(pattern, current_method_action_->data().toString());
-  if (keep_in_new_track_) KeepPatternInNewTrack();
-  pattern->ClearUserPitch();
-  if (const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork()) {
-    work->ClearServerPitchCurve(pattern->pattern_id());
-  }
+  const QString method_id = current_method_action_->data().toString();
+  // The kept copy still holds the user's pitch, which the switch clears.
+  if (keep_in_new_track_) KeepPatternInNewTrack(method_id);
+  edits().SetSingingMethod(pattern, method_id);
   if (state_->scene()) state_->scene()->update();
 }
 
-void PianoToolBar::KeepPatternInNewTrack() {
+void PianoToolBar::KeepPatternInNewTrack(const QString& method_id) {
   const std::shared_ptr<SingTrack> track = state_->track();
   const int index = track->PatternIndex(state_->pattern());
   auto copy = std::dynamic_pointer_cast<SingTrack>(CvClipBoard::CopyTrack(track));
@@ -119,8 +117,8 @@ void PianoToolBar::KeepPatternInNewTrack() {
   }
   if (const auto sung = std::dynamic_pointer_cast<SingPattern>(kept)) {
     // The copy sings with the method just chosen, as the pattern it keeps.
-    sung->set_sing_method_id(state_->pattern()->sing_method_id());
-    if (const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork()) {
+    sung->set_sing_method_id(method_id);
+    if (const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork()) {
       work->MarkNotes(sung);
       work->ComputeNoteRapPitchToPattern(sung, false);
     }

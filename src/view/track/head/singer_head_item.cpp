@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include "models/work/user_work_center.h"
+#include "view/canvas/current_work.h"
 #include "view/common/theme/theme.h"
 #include "view/common/theme/track_head_theme.h"
 #include "view/common/tooltip/cv_tool_tiper.h"
@@ -27,8 +27,6 @@ namespace th = theme::track_head;
 namespace {
 
 constexpr double kSongPanScale = 10;
-
-std::shared_ptr<Work> CurrentWork() { return UserWorkCenter::instance()->GetCurWork(); }
 
 void Push(QUndoCommand* command) { SongSession::instance()->Push(command); }
 
@@ -69,7 +67,7 @@ std::shared_ptr<SingTrack> SingerHeadItem::sing_track() const {
 }
 
 int SingerHeadItem::TrackIndex() const {
-  const auto work = CurrentWork();
+  const auto work = canvas::CurrentWork();
   return work ? work->TrackIndex(track_) : -1;
 }
 
@@ -170,7 +168,7 @@ void SingerHeadItem::PushSoloMute(bool solo, bool mute) {
 void SingerHeadItem::RefreshSoloMute() {
   bool soloed_elsewhere = false;
   bool any_solo = false;
-  if (const auto work = CurrentWork()) {
+  if (const auto work = canvas::CurrentWork()) {
     for (int index = 0; index < work->TrackSize(); ++index) {
       if (!work->GetTrackByIndex(index)->solo()) continue;
       any_solo = true;

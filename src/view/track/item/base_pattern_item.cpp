@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "view/canvas/canvas_snapping.h"
+#include "view/canvas/current_work.h"
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/common/theme/track_theme.h"
@@ -70,11 +71,9 @@ std::shared_ptr<Track> BasePatternItem::track() const {
   return std::dynamic_pointer_cast<Track>(track_);
 }
 
-std::shared_ptr<Work> BasePatternItem::works() { return SongSession::instance()->work(); }
-
 int BasePatternItem::view_begin() const {
   if (preview_) return preview_real_pos_;
-  const std::shared_ptr<Work> work = works();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (IsAudio(*pattern_) && work) {
     return TicksOfClip(*work, static_cast<const AudioPattern&>(*pattern_)).begin;
   }
@@ -83,7 +82,7 @@ int BasePatternItem::view_begin() const {
 
 int BasePatternItem::view_pos() const {
   if (preview_) return preview_real_pos_ + preview_play_pos_;
-  const std::shared_ptr<Work> work = works();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (IsAudio(*pattern_) && work) {
     return TicksOfClip(*work, static_cast<const AudioPattern&>(*pattern_)).pos;
   }
@@ -98,7 +97,7 @@ int BasePatternItem::view_play_pos() const {
 
 int BasePatternItem::view_dur() const {
   if (preview_) return preview_play_dur_;
-  const std::shared_ptr<Work> work = works();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (IsAudio(*pattern_) && work) {
     const ClipTicks ticks = TicksOfClip(*work, static_cast<const AudioPattern&>(*pattern_));
     return ticks.end - ticks.pos;
@@ -111,7 +110,7 @@ int BasePatternItem::view_track_index() const {
 }
 
 int BasePatternItem::actual_track_index() const {
-  const std::shared_ptr<Work> work = works();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   return work ? work->TrackIndex(track()) : -1;
 }
 
@@ -130,7 +129,7 @@ void BasePatternItem::BeginPreview() {
 }
 
 bool BasePatternItem::CanCommitPreview() const {
-  const std::shared_ptr<Work> work = works();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work || preview_track_index_ < 0 || preview_track_index_ >= work->TrackSize()) {
     return false;
   }
@@ -160,8 +159,8 @@ void BasePatternItem::CommitPreview(bool set_text, QUndoCommand* parent) {
       if (set_text) parent->setText(QObject::tr("移动分片到其他轨道"));
       auto* removal = new PatternChangedCmd(track(), pattern_, parent);
       removal->SetBeforeExist(true);
-      auto* addition =
-          new PatternChangedCmd(works()->GetTrackByIndex(preview_track_index_), pattern_, parent);
+      auto* addition = new PatternChangedCmd(
+          canvas::CurrentWork()->GetTrackByIndex(preview_track_index_), pattern_, parent);
       addition->SetBeforeExist(false);
     }
     if (preview_name_ != model.name()) {
@@ -223,7 +222,7 @@ QRectF BasePatternItem::BlockRect() const {
 
 bool BasePatternItem::Muted() const {
   if (pattern_->mute()) return true;
-  const std::shared_ptr<Work> work = works();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   return work && work->CheckTrackNeedMute(track());
 }
 

@@ -37,8 +37,6 @@ class BasePatternItem : public QGraphicsItem, public PatternItemInterface {
   std::shared_ptr<Track> track() const override;
   const std::shared_ptr<PatternTrack>& pattern_track() const { return track_; }
   std::shared_ptr<Pattern> pattern() const override { return pattern_; }
-  // The open song; null while none is open.
-  static std::shared_ptr<Work> works();
 
   // ---- View values (ticks) ------------------------------------------------------------
   int view_begin() const;

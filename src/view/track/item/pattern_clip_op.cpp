@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "view/canvas/canvas_snapping.h"
+#include "view/canvas/current_work.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/track/item/base_pattern_item.h"
 #include "view/track/item/pattern_drag.h"
@@ -46,7 +47,7 @@ void PatternClipOp::DoLeftClip(QGraphicsSceneMouseEvent* event, BasePatternItem*
 
 void PatternClipOp::DoRightClip(QGraphicsSceneMouseEvent* event, BasePatternItem* item) {
   const int shift = EventTick(event) - item->view_end();
-  const std::shared_ptr<Work> work = BasePatternItem::works();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   for (BasePatternItem* block : state_->SelectedPatternItemList()) {
     int length = std::max(block->view_end() + shift - block->view_pos(), kMinPlayTicks);
     const auto clip = std::dynamic_pointer_cast<AudioPattern>(block->pattern());

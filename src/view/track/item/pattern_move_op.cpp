@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "view/canvas/canvas_snapping.h"
+#include "view/canvas/current_work.h"
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/track/item/base_pattern_item.h"
@@ -40,7 +41,7 @@ int PatternMoveOp::RoundVerMove(BasePatternItem* item, int delta, int track_coun
 }
 
 void PatternMoveOp::DoMove(QGraphicsSceneMouseEvent* event, BasePatternItem* item) {
-  const std::shared_ptr<Work> work = BasePatternItem::works();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   TrackScene* scene = state_->track_scene();
   if (!work || scene == nullptr || work->TrackSize() == 0) return;
   const QList<BasePatternItem*> selected = pattern_drag::SelectedBlocks(*state_);
@@ -70,7 +71,7 @@ void PatternMoveOp::DoMove(QGraphicsSceneMouseEvent* event, BasePatternItem* ite
 
 void PatternMoveOp::KeepAudioSeconds(BasePatternItem* item) {
   const auto clip = std::dynamic_pointer_cast<AudioPattern>(item->pattern());
-  const std::shared_ptr<Work> work = BasePatternItem::works();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!clip || !work) return;
   const int real_pos = item->preview_real_pos();
   const double start = work->TickToSeconds(real_pos);

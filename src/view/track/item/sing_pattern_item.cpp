@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "models/module/piano_module_service.h"
+#include "view/canvas/current_work.h"
 #include "view/common/theme/track_theme.h"
 #include "view/edit/audio/audio_control.h"
 #include "works/bean/work.h"
@@ -84,7 +85,7 @@ void SingPatternItem::PaintNotes(const SingPattern& pattern, const QRectF& rect,
 
 void SingPatternItem::PaintFragments(const SingPattern& pattern, const QRectF& rect,
                                      QPainter* painter) const {
-  const std::shared_ptr<Work> work = works();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return;
   painter->save();
   painter->setClipRect(rect, Qt::ReplaceClip);

@@ -21,10 +21,10 @@ BeatAreaOp::BeatAreaOp(TrackState* state, QObject* parent)
   connect(state, &TrackState::SnInsertBeat, this, &BeatAreaOp::InsertNewBeat);
 }
 
-int BeatAreaOp::EntryCount(const Work& work) const { return work.BeatSize(); }
+int BeatAreaOp::EntryCount(const TempoMap& lists) const { return lists.BeatSize(); }
 
-int BeatAreaOp::EntryKey(const Work& work, int index) const {
-  return work.GetBeatByIndex(index)->bar_index();
+int BeatAreaOp::EntryKey(const TempoMap& lists, int index) const {
+  return lists.GetBeatByIndex(index)->bar_index();
 }
 
 int BeatAreaOp::KeyToTick(const Work& work, int key) const { return work.GetTickByBarIndex(key); }
@@ -42,29 +42,29 @@ QString BeatAreaOp::Label(const Work& work, int index) const {
   return QString::number(beat->x()) + "/" + QString::number(beat->y());
 }
 
-void BeatAreaOp::MoveEntry(Work& work, int index, int key) const {
-  work.GetBeatByIndex(index)->set_bar_index(key);
-  work.SortBeat();
+void BeatAreaOp::MoveEntry(TempoMap& lists, int index, int key) const {
+  lists.GetBeatByIndex(index)->set_bar_index(key);
+  lists.SortBeat();
 }
 
-bool BeatAreaOp::AddEntry(Work& work, int key) const {
+bool BeatAreaOp::AddEntry(TempoMap& lists, int key) const {
   ModelProvider* store = ModelProvider::instance();
   const int x = store->LocalReqGetIntData(settings::kGroupPreferences, settings::kPreferencesBeatX,
                                           settings::kPreferencesBeatXDefault);
   const int y = store->LocalReqGetIntData(settings::kGroupPreferences, settings::kPreferencesBeatY,
                                           settings::kPreferencesBeatYDefault);
-  return work.AddBeat(key, x, y);
+  return lists.AddBeat(key, x, y);
 }
 
-void BeatAreaOp::RemoveEntry(Work& work, int index) const { work.RemoveBeat(index); }
+void BeatAreaOp::RemoveEntry(TempoMap& lists, int index) const { lists.RemoveBeat(index); }
 
 SegmentAreaOp::Texts BeatAreaOp::texts() const {
   return {tr("删除拍号"), tr("无法操作起始位置拍号"), tr("相同位置已存在拍号")};
 }
 
 void BeatAreaOp::ShowSetBeatMenu(int key) {
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
-  const int index = work ? IndexOfKey(*work, key) : -1;
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
+  const int index = work ? IndexOfKey(work->tempo_map(), key) : -1;
   if (index < 0) return;
   auto* menu = new MenuSetBeat(nullptr, Label(*work, index));
   menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -91,7 +91,7 @@ void BeatAreaOp::ApplyBeatText(int key, const QString& text) {
 }
 
 void BeatAreaOp::SetBeat(int key, int x, int y) {
-  ChangeEntryAt(key, [x, y](Work& work, int index) { work.ModifyBeat(index, x, y); });
+  ChangeEntryAt(key, [x, y](TempoMap& lists, int index) { lists.ModifyBeat(index, x, y); });
 }
 
 }  // namespace cantiva

@@ -16,15 +16,15 @@ class BeatAreaOp : public SegmentAreaOp {
   void InsertNewBeat() { InsertNew(); }
 
  protected:
-  int EntryCount(const Work& work) const override;
-  int EntryKey(const Work& work, int index) const override;
+  int EntryCount(const TempoMap& lists) const override;
+  int EntryKey(const TempoMap& lists, int index) const override;
   int KeyToTick(const Work& work, int key) const override;
   int DragKey(const Work& work, int raw_tick) const override;
   int InsertKey(const Work& work, int play_tick) const override;
   QString Label(const Work& work, int index) const override;
-  void MoveEntry(Work& work, int index, int key) const override;
-  bool AddEntry(Work& work, int key) const override;
-  void RemoveEntry(Work& work, int index) const override;
+  void MoveEntry(TempoMap& lists, int index, int key) const override;
+  bool AddEntry(TempoMap& lists, int key) const override;
+  void RemoveEntry(TempoMap& lists, int index) const override;
   void ShowValueAction(int key) override { ShowSetBeatMenu(key); }
   Texts texts() const override;
 

@@ -25,7 +25,7 @@ void ControlOp::set_op_area(int top, int bottom) {
 }
 
 QString ControlOp::GetMoveHint(int tick) const {
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return QString();
   const song_position::ClockTime time = song_position::SplitSeconds(work->TickToSeconds(tick));
   const song_position::BarBeat place = song_position::BarBeatAtTick(*work, tick);

@@ -27,9 +27,9 @@ namespace lanes = theme::lanes;
 
 namespace {
 
-int IndexOfMarkAt(const Work& work, int tick) {
-  for (int index = 0; index < work.MarkSize(); ++index) {
-    if (work.GetMarkByIndex(index)->pos() == tick) return index;
+int IndexOfMarkAt(const TempoMap& lists, int tick) {
+  for (int index = 0; index < lists.MarkSize(); ++index) {
+    if (lists.GetMarkByIndex(index)->pos() == tick) return index;
   }
   return -1;
 }
@@ -50,7 +50,7 @@ MarkAreaOp::MarkAreaOp(TrackState* state, QObject* parent)
 
 void MarkAreaOp::Paint(QPainter* painter, const QRectF&) {
   item_rects_.clear();
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return;
   painter->save();
   painter->setBrush(QColor(lanes::kFlag));
@@ -120,7 +120,7 @@ void MarkAreaOp::CheckCurType(QGraphicsSceneMouseEvent* event) {
 void MarkAreaOp::Down(QGraphicsSceneMouseEvent* event) {
   if (cur_type_ == kNothing || event->button() != Qt::LeftButton) return;
   press_x_ = event->scenePos().x();
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (cur_type_ != kEntry || !work || cur_index_ >= work->MarkSize()) return;
   press_pos_ = work->GetMarkByIndex(cur_index_)->pos();
   is_dragging_ = true;
@@ -133,7 +133,7 @@ void MarkAreaOp::Move(QGraphicsSceneMouseEvent* event) {
   }
   if (cur_type_ != kEntry) return;
   SetViewportCursor(Qt::SizeHorCursor);
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work || cur_index_ >= work->MarkSize()) return;
   move_target_ =
       std::max(0, press_pos_ + SceneXToTick(event->scenePos().x()) - SceneXToTick(press_x_));
@@ -141,7 +141,7 @@ void MarkAreaOp::Move(QGraphicsSceneMouseEvent* event) {
 
 void MarkAreaOp::Up(QGraphicsSceneMouseEvent* event) {
   const double dx = event->scenePos().x() - press_x_;
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   const bool mark_exists = work && cur_index_ >= 0 && cur_index_ < work->MarkSize();
   if (std::abs(dx) < lanes::kClickSlop && event->button() == Qt::LeftButton && is_dragging_) {
     cur_type_ = kLabel;
@@ -163,17 +163,17 @@ void MarkAreaOp::Up(QGraphicsSceneMouseEvent* event) {
 
 void MarkAreaOp::CommitDrag(const Work& work) {
   // Two marks at one tick would leave only one of them once the list is applied again.
-  if (IndexOfMarkAt(work, move_target_) >= 0) {
+  if (IndexOfMarkAt(work.tempo_map(), move_target_) >= 0) {
     CvToast::instance()->showTips(ToastMsg::TOAST_INFO, PositionTaken());
     return;
   }
   const int from = work.GetMarkByIndex(cur_index_)->pos();
   const int target = move_target_;
-  pending_cmd_.Apply([from, target](Work& song) {
-    const int index = IndexOfMarkAt(song, from);
+  pending_cmd_.Apply([from, target](TempoMap& lists) {
+    const int index = IndexOfMarkAt(lists, from);
     if (index < 0) return false;
-    song.GetMarkByIndex(index)->set_pos(target);
-    song.SortMarks();
+    lists.GetMarkByIndex(index)->set_pos(target);
+    lists.SortMarks();
     return true;
   });
 }
@@ -187,7 +187,7 @@ void MarkAreaOp::InsertNewMark(const QString& name) {
   const int tick =
       unnamed ? AdsorbTick(scale_x_, AudioControl::instance()->cur_play_tick(), false) : 0;
   const QString text = unnamed ? ControlOp::tr("未命名") : name;
-  if (!pending_cmd_.Apply([tick, &text](Work& work) { return work.AddMark(tick, text); })) {
+  if (!pending_cmd_.Apply([tick, &text](TempoMap& lists) { return lists.AddMark(tick, text); })) {
     CvToast::instance()->showTips(ToastMsg::TOAST_INFO, PositionTaken());
   }
 }
@@ -199,7 +199,7 @@ void MarkAreaOp::ShowMarkSetDialog() {
   }
   mark_widget_->move(QCursor::pos() - QPoint(mark_widget_->width(), mark_widget_->height()));
   mark_widget_->show();
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work || cur_index_ < 0 || cur_index_ >= work->MarkSize()) return;
   const std::shared_ptr<SongMark> mark = work->GetMarkByIndex(cur_index_);
   popup_tick_ = mark->pos();
@@ -207,38 +207,38 @@ void MarkAreaOp::ShowMarkSetDialog() {
   mark_widget_->SetText(popup_name_);
 }
 
-int MarkAreaOp::PopupMarkIndex(const Work& work) const {
-  const int index = IndexOfMarkAt(work, popup_tick_);
-  return index >= 0 && work.GetMarkByIndex(index)->mark() == popup_name_ ? index : -1;
+int MarkAreaOp::PopupMarkIndex(const TempoMap& lists) const {
+  const int index = IndexOfMarkAt(lists, popup_tick_);
+  return index >= 0 && lists.GetMarkByIndex(index)->mark() == popup_name_ ? index : -1;
 }
 
 void MarkAreaOp::ConfirmMark(const QString& text) {
-  pending_cmd_.Apply([this, &text](Work& work) {
-    const int index = PopupMarkIndex(work);
-    return index >= 0 && work.ModifyMark(index, text);
+  pending_cmd_.Apply([this, &text](TempoMap& lists) {
+    const int index = PopupMarkIndex(lists);
+    return index >= 0 && lists.ModifyMark(index, text);
   });
   mark_widget_->hide();
 }
 
 void MarkAreaOp::CancelMark() {
-  pending_cmd_.Apply([this](Work& work) {
-    const int index = PopupMarkIndex(work);
-    return index >= 0 && work.RemoveMark(index);
+  pending_cmd_.Apply([this](TempoMap& lists) {
+    const int index = PopupMarkIndex(lists);
+    return index >= 0 && lists.RemoveMark(index);
   });
   mark_widget_->hide();
   cur_index_ = -1;
 }
 
 void MarkAreaOp::ShowDeleteMenu() {
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work || cur_index_ < 0 || cur_index_ >= work->MarkSize()) return;
   const int tick = work->GetMarkByIndex(cur_index_)->pos();
   auto* menu = new CvMenu(nullptr, kMenuDefault);
   QAction* remove = menu->addAction(ControlOp::tr("删除标记"));
   if (menu->exec(QCursor::pos()) != remove) return;
-  pending_cmd_.Apply([tick](Work& work) {
-    const int index = IndexOfMarkAt(work, tick);
-    return index >= 0 && work.RemoveMark(index);
+  pending_cmd_.Apply([tick](TempoMap& lists) {
+    const int index = IndexOfMarkAt(lists, tick);
+    return index >= 0 && lists.RemoveMark(index);
   });
 }
 

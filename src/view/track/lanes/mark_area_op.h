@@ -9,6 +9,7 @@ namespace cantiva {
 
 class MarkWidget;
 class SongMark;
+class TempoMap;
 class Work;
 
 // The mark lane: the song's marks as small flags. A flag is dragged freely (no snapping, no
@@ -37,7 +38,7 @@ class MarkAreaOp : public ControlOp {
   void ShowDeleteMenu();
   void CommitDrag(const Work& work);
   // The popup's mark, found again by the tick and name it had when the popup opened.
-  int PopupMarkIndex(const Work& work) const;
+  int PopupMarkIndex(const TempoMap& lists) const;
   void ConfirmMark(const QString& text);
   void CancelMark();
   void PaintFlag(QPainter* painter, const SongMark& mark, int index, double x, double width,

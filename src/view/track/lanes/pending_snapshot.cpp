@@ -4,6 +4,7 @@
 
 #include "view/canvas/current_work.h"
 #include "view/edit/session/song_session.h"
+#include "works/bean/work.h"
 
 namespace cantiva {
 
@@ -12,18 +13,19 @@ PendingSnapshot::PendingSnapshot(Create create, RecordAfter record_after)
 
 void PendingSnapshot::CreateCmd() { command_ = create_(); }
 
-void PendingSnapshot::ExecuteCmd() {
+void PendingSnapshot::ExecuteCmd(const TempoMap& lists) {
   if (!command_) return;
-  record_after_(command_.get());
+  record_after_(command_.get(), lists);
   SongSession::instance()->Push(command_.release());
 }
 
-bool PendingSnapshot::Apply(const std::function<bool(Work& work)>& change) {
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+bool PendingSnapshot::Apply(const std::function<bool(TempoMap& lists)>& change) {
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return false;
   CreateCmd();
-  if (!change(*work)) return false;
-  ExecuteCmd();
+  TempoMap draft = work->tempo_map();
+  if (!change(draft)) return false;
+  ExecuteCmd(draft);
   return true;
 }
 

@@ -6,11 +6,12 @@
 
 namespace cantiva {
 
-class Work;
+class TempoMap;
 
 // A lane's one pending snapshot command of one kind: it records the song's list before a
-// change and, once the change is made, records it again and hands the command to the undo
-// bus, whose stack owns it and runs it (applying the list again through the edit session).
+// change, makes the change on a draft of the song's lists, records the draft as the list after
+// it and hands the command to the undo bus, whose stack owns it and runs it (applying the list
+// through the edit session, the song's one write path).
 class PendingSnapshot {
  public:
   template <typename Command>
@@ -21,21 +22,23 @@ class PendingSnapshot {
           command->RecordData(true);
           return std::unique_ptr<QUndoCommand>(std::move(command));
         },
-        [](QUndoCommand* command) { static_cast<Command*>(command)->RecordData(false); });
+        [](QUndoCommand* command, const TempoMap& lists) {
+          static_cast<Command*>(command)->RecordData(false, lists);
+        });
   }
 
-  // One undo step around |change| to the open song. A change that returns false (or no open
-  // song) pushes nothing; the song must then be as it was.
-  bool Apply(const std::function<bool(Work& work)>& change);
+  // One undo step around |change| to a draft of the open song's lists. A change that returns
+  // false (or no open song) pushes nothing, and the song stays as it was.
+  bool Apply(const std::function<bool(TempoMap& lists)>& change);
 
  private:
   // Drops what was pending and records the list as it stands.
   void CreateCmd();
-  // Records the list again and pushes; nothing without a pending command.
-  void ExecuteCmd();
+  // Records |lists| as the list after the change and pushes; nothing without a pending command.
+  void ExecuteCmd(const TempoMap& lists);
 
   using Create = std::function<std::unique_ptr<QUndoCommand>()>;
-  using RecordAfter = std::function<void(QUndoCommand*)>;
+  using RecordAfter = std::function<void(QUndoCommand*, const TempoMap&)>;
   PendingSnapshot(Create create, RecordAfter record_after);
 
   Create create_;

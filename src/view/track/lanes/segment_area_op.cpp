@@ -24,19 +24,19 @@ namespace lanes = theme::lanes;
 SegmentAreaOp::SegmentAreaOp(TrackState* state, QObject* parent, PendingSnapshot pending_cmd)
     : ControlOp(state, parent), pending_cmd_(std::move(pending_cmd)) {}
 
-int SegmentAreaOp::IndexOfKey(const Work& work, int key) const {
-  for (int index = 0; index < EntryCount(work); ++index) {
-    if (EntryKey(work, index) == key) return index;
+int SegmentAreaOp::IndexOfKey(const TempoMap& lists, int key) const {
+  for (int index = 0; index < EntryCount(lists); ++index) {
+    if (EntryKey(lists, index) == key) return index;
   }
   return -1;
 }
 
 void SegmentAreaOp::ChangeEntryAt(int key,
-                                  const std::function<void(Work& work, int index)>& change) {
-  pending_cmd_.Apply([this, key, &change](Work& work) {
-    const int index = IndexOfKey(work, key);
+                                  const std::function<void(TempoMap& lists, int index)>& change) {
+  pending_cmd_.Apply([this, key, &change](TempoMap& lists) {
+    const int index = IndexOfKey(lists, key);
     if (index < 0) return false;
-    change(work, index);
+    change(lists, index);
     return true;
   });
 }
@@ -46,23 +46,24 @@ bool SegmentAreaOp::Highlighted(int index) const {
 }
 
 void SegmentAreaOp::Paint(QPainter* painter, const QRectF&) {
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   item_rects_.clear();
   if (!work) return;
   painter->save();
   painter->setBrush(QColor(lanes::kSegment));
   painter->setRenderHint(QPainter::TextAntialiasing);
-  const int count = EntryCount(*work);
+  const int count = EntryCount(work->tempo_map());
   for (int index = 0; index < count; ++index) {
-    const int end_tick =
-        index + 1 < count ? KeyToTick(*work, EntryKey(*work, index + 1)) : work->duration();
+    const int end_tick = index + 1 < count
+                             ? KeyToTick(*work, EntryKey(work->tempo_map(), index + 1))
+                             : work->duration();
     PaintSegment(painter, *work, index, end_tick * PixelsPerTick());
   }
   painter->restore();
 }
 
 void SegmentAreaOp::PaintSegment(QPainter* painter, const Work& work, int index, double x1) {
-  const double x0 = KeyToTick(work, EntryKey(work, index)) * PixelsPerTick();
+  const double x0 = KeyToTick(work, EntryKey(work.tempo_map(), index)) * PixelsPerTick();
   const double width = x1 - x0;
   const int left = static_cast<int>(std::trunc(x0));
   const bool highlighted = Highlighted(index);
@@ -133,9 +134,9 @@ void SegmentAreaOp::CheckCurType(QGraphicsSceneMouseEvent* event) {
 void SegmentAreaOp::Down(QGraphicsSceneMouseEvent* event) {
   if (cur_type_ == kNothing || event->button() != Qt::LeftButton) return;
   press_x_ = event->scenePos().x();
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
-  if (cur_type_ != kEntry || !work || cur_index_ >= EntryCount(*work)) return;
-  press_pos_ = KeyToTick(*work, EntryKey(*work, cur_index_));
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
+  if (cur_type_ != kEntry || !work || cur_index_ >= EntryCount(work->tempo_map())) return;
+  press_pos_ = KeyToTick(*work, EntryKey(work->tempo_map(), cur_index_));
   is_dragging_ = true;
 }
 
@@ -150,19 +151,19 @@ void SegmentAreaOp::Move(QGraphicsSceneMouseEvent* event) {
     return;
   }
   SetViewportCursor(Qt::SizeHorCursor);
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
-  if (!work || cur_index_ >= EntryCount(*work)) return;
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
+  if (!work || cur_index_ >= EntryCount(work->tempo_map())) return;
   const int raw = press_pos_ + SceneXToTick(event->scenePos().x()) - SceneXToTick(press_x_);
   move_target_ = std::max(0, DragKey(*work, raw));
 }
 
 void SegmentAreaOp::Up(QGraphicsSceneMouseEvent* event) {
   const double dx = event->scenePos().x() - press_x_;
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (cur_type_ == kLabel) {
     event->accept();
-    if (work && cur_index_ >= 0 && cur_index_ < EntryCount(*work)) {
-      ShowValueAction(EntryKey(*work, cur_index_));
+    if (work && cur_index_ >= 0 && cur_index_ < EntryCount(work->tempo_map())) {
+      ShowValueAction(EntryKey(work->tempo_map(), cur_index_));
     }
   } else if (InLane(event->scenePos().y()) && event->button() == Qt::RightButton) {
     event->accept();
@@ -176,8 +177,8 @@ void SegmentAreaOp::Up(QGraphicsSceneMouseEvent* event) {
       ShowDeleteMenu();
     }
   } else if (is_dragging_ && dx != 0 && cur_type_ == kEntry && cur_index_ > 0 && work &&
-             cur_index_ < EntryCount(*work) && move_target_ != -1 &&
-             move_target_ != EntryKey(*work, cur_index_)) {
+             cur_index_ < EntryCount(work->tempo_map()) && move_target_ != -1 &&
+             move_target_ != EntryKey(work->tempo_map(), cur_index_)) {
     event->accept();
     CommitDrag(*work);
   }
@@ -187,23 +188,24 @@ void SegmentAreaOp::Up(QGraphicsSceneMouseEvent* event) {
 void SegmentAreaOp::CommitDrag(const Work& work) {
   // Two entries at one position would leave only one of them once the list is applied again,
   // and a drag before the start would land on the fixed first entry.
-  if (IndexOfKey(work, move_target_) >= 0) {
+  if (IndexOfKey(work.tempo_map(), move_target_) >= 0) {
     CvToast::instance()->showTips(ToastMsg::TOAST_INFO, texts().position_taken);
     return;
   }
-  const int key = EntryKey(work, cur_index_);
+  const int key = EntryKey(work.tempo_map(), cur_index_);
   const int target = move_target_;
-  ChangeEntryAt(key, [this, target](Work& song, int index) { MoveEntry(song, index, target); });
+  ChangeEntryAt(key,
+                [this, target](TempoMap& lists, int index) { MoveEntry(lists, index, target); });
 }
 
 void SegmentAreaOp::ShowDeleteMenu() {
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
-  if (!work || cur_index_ >= EntryCount(*work)) return;
-  const int key = EntryKey(*work, cur_index_);
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
+  if (!work || cur_index_ >= EntryCount(work->tempo_map())) return;
+  const int key = EntryKey(work->tempo_map(), cur_index_);
   auto* menu = new CvMenu(nullptr, kMenuDefault);
   QAction* remove = menu->addAction(texts().delete_action);
   if (menu->exec(QCursor::pos()) != remove) return;
-  ChangeEntryAt(key, [this](Work& song, int index) { RemoveEntry(song, index); });
+  ChangeEntryAt(key, [this](TempoMap& lists, int index) { RemoveEntry(lists, index); });
 }
 
 void SegmentAreaOp::DoubleClick(QGraphicsSceneMouseEvent* event) {
@@ -211,10 +213,10 @@ void SegmentAreaOp::DoubleClick(QGraphicsSceneMouseEvent* event) {
 }
 
 void SegmentAreaOp::InsertNew() {
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return;
   const int key = InsertKey(*work, AudioControl::instance()->cur_play_tick());
-  if (!pending_cmd_.Apply([this, key](Work& song) { return AddEntry(song, key); })) {
+  if (!pending_cmd_.Apply([this, key](TempoMap& lists) { return AddEntry(lists, key); })) {
     CvToast::instance()->showTips(ToastMsg::TOAST_INFO, texts().position_taken);
   }
 }

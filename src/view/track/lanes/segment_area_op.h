@@ -8,6 +8,7 @@
 
 namespace cantiva {
 
+class TempoMap;
 class Work;
 
 // A lane of labelled segments, one per entry of a song list, from the entry's position to the
@@ -41,9 +42,9 @@ class SegmentAreaOp : public ControlOp {
 
   SegmentAreaOp(TrackState* state, QObject* parent, PendingSnapshot pending_cmd);
 
-  virtual int EntryCount(const Work& work) const = 0;
+  virtual int EntryCount(const TempoMap& lists) const = 0;
   // The entry's position in the list's own unit.
-  virtual int EntryKey(const Work& work, int index) const = 0;
+  virtual int EntryKey(const TempoMap& lists, int index) const = 0;
   virtual int KeyToTick(const Work& work, int key) const = 0;
   // The position a drag to |raw_tick| targets, before it is raised to 0.
   virtual int DragKey(const Work& work, int raw_tick) const = 0;
@@ -51,18 +52,18 @@ class SegmentAreaOp : public ControlOp {
   virtual int InsertKey(const Work& work, int play_tick) const = 0;
   virtual QString Label(const Work& work, int index) const = 0;
   // Moves the entry and sorts the list again.
-  virtual void MoveEntry(Work& work, int index, int key) const = 0;
+  virtual void MoveEntry(TempoMap& lists, int index, int key) const = 0;
   // False when the position is taken.
-  virtual bool AddEntry(Work& work, int key) const = 0;
-  virtual void RemoveEntry(Work& work, int index) const = 0;
+  virtual bool AddEntry(TempoMap& lists, int key) const = 0;
+  virtual void RemoveEntry(TempoMap& lists, int index) const = 0;
   // Asks for a new value of the entry at |key| (a dialog or a menu).
   virtual void ShowValueAction(int key) = 0;
   virtual Texts texts() const = 0;
 
   // The index of the entry at |key|, -1 when there is none any more.
-  int IndexOfKey(const Work& work, int key) const;
+  int IndexOfKey(const TempoMap& lists, int key) const;
   // Applies |change| to the entry still at |key|; nothing when it is gone.
-  void ChangeEntryAt(int key, const std::function<void(Work& work, int index)>& change);
+  void ChangeEntryAt(int key, const std::function<void(TempoMap& lists, int index)>& change);
 
   PendingSnapshot pending_cmd_;
 

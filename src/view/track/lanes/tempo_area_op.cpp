@@ -15,10 +15,10 @@ TempoAreaOp::TempoAreaOp(TrackState* state, QObject* parent)
   connect(state, &TrackState::SnInsertTempo, this, &TempoAreaOp::InsertNewTempo);
 }
 
-int TempoAreaOp::EntryCount(const Work& work) const { return work.TempoSize(); }
+int TempoAreaOp::EntryCount(const TempoMap& lists) const { return lists.TempoSize(); }
 
-int TempoAreaOp::EntryKey(const Work& work, int index) const {
-  return work.GetTempoByIndex(index)->pos();
+int TempoAreaOp::EntryKey(const TempoMap& lists, int index) const {
+  return lists.GetTempoByIndex(index)->pos();
 }
 
 int TempoAreaOp::KeyToTick(const Work&, int key) const { return key; }
@@ -35,18 +35,18 @@ QString TempoAreaOp::Label(const Work& work, int index) const {
   return QString::number(work.GetTempoByIndex(index)->tempo(), 'f', 1);
 }
 
-void TempoAreaOp::MoveEntry(Work& work, int index, int key) const {
-  work.GetTempoByIndex(index)->set_pos(key);
-  work.SortTempo();
+void TempoAreaOp::MoveEntry(TempoMap& lists, int index, int key) const {
+  lists.GetTempoByIndex(index)->set_pos(key);
+  lists.SortTempo();
 }
 
-bool TempoAreaOp::AddEntry(Work& work, int key) const {
+bool TempoAreaOp::AddEntry(TempoMap& lists, int key) const {
   const double tempo = ModelProvider::instance()->LocalReqGetDoubleData(
       settings::kGroupPreferences, settings::kPreferencesBpm, settings::kPreferencesBpmDefault);
-  return work.AddTempo(key, static_cast<float>(tempo));
+  return lists.AddTempo(key, static_cast<float>(tempo));
 }
 
-void TempoAreaOp::RemoveEntry(Work& work, int index) const { work.RemoveTempo(index); }
+void TempoAreaOp::RemoveEntry(TempoMap& lists, int index) const { lists.RemoveTempo(index); }
 
 SegmentAreaOp::Texts TempoAreaOp::texts() const {
   return {tr("删除曲速"), tr("无法操作起始位置曲速"), tr("相同位置已存在曲速")};
@@ -56,7 +56,7 @@ void TempoAreaOp::ShowBpmSetDialog(int key) {
   auto* dialog = new BPMSettingDialog(nullptr);
   connect(dialog, &QDialog::accepted, this, [this, dialog, key] {
     const float tempo = dialog->GetBpmValue();
-    ChangeEntryAt(key, [tempo](Work& work, int index) { work.ModifyTempo(index, tempo); });
+    ChangeEntryAt(key, [tempo](TempoMap& lists, int index) { lists.ModifyTempo(index, tempo); });
   });
   dialog->exec();
 }

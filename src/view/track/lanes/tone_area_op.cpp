@@ -17,10 +17,10 @@ ToneAreaOp::ToneAreaOp(TrackState* state, QObject* parent)
   connect(state, &TrackState::SnInsertTone, this, &ToneAreaOp::InsertNewTone);
 }
 
-int ToneAreaOp::EntryCount(const Work& work) const { return work.ToneSize(); }
+int ToneAreaOp::EntryCount(const TempoMap& lists) const { return lists.ToneSize(); }
 
-int ToneAreaOp::EntryKey(const Work& work, int index) const {
-  return work.GetToneByIndex(index)->bar_index();
+int ToneAreaOp::EntryKey(const TempoMap& lists, int index) const {
+  return lists.GetToneByIndex(index)->bar_index();
 }
 
 int ToneAreaOp::KeyToTick(const Work& work, int key) const { return work.GetTickByBarIndex(key); }
@@ -37,33 +37,33 @@ QString ToneAreaOp::Label(const Work& work, int index) const {
   return work.GetToneByIndex(index)->tone();
 }
 
-void ToneAreaOp::MoveEntry(Work& work, int index, int key) const {
-  work.GetToneByIndex(index)->set_bar_index(key);
-  work.SortTone();
+void ToneAreaOp::MoveEntry(TempoMap& lists, int index, int key) const {
+  lists.GetToneByIndex(index)->set_bar_index(key);
+  lists.SortTone();
 }
 
-bool ToneAreaOp::AddEntry(Work& work, int key) const {
+bool ToneAreaOp::AddEntry(TempoMap& lists, int key) const {
   const QString tone = ModelProvider::instance()->LocalReqGetQStrData(
       settings::kGroupPreferences, settings::kPreferencesTone,
       QString::fromUtf8(settings::kPreferencesToneDefault));
-  return work.AddTone(key, tone);
+  return lists.AddTone(key, tone);
 }
 
-void ToneAreaOp::RemoveEntry(Work& work, int index) const { work.RemoveTone(index); }
+void ToneAreaOp::RemoveEntry(TempoMap& lists, int index) const { lists.RemoveTone(index); }
 
 SegmentAreaOp::Texts ToneAreaOp::texts() const {
   return {tr("删除调号"), tr("无法操作起始位置调号"), tr("相同位置已存在调号")};
 }
 
 void ToneAreaOp::ShowSetToneMenu(int key) {
-  const std::shared_ptr<Work> work = canvas::CurrentWork();
-  const int index = work ? IndexOfKey(*work, key) : -1;
+  const std::shared_ptr<const Work> work = canvas::CurrentWork();
+  const int index = work ? IndexOfKey(work->tempo_map(), key) : -1;
   if (index < 0) return;
   auto* menu = new MenuSetTone(nullptr, Label(*work, index));
   menu->setAttribute(Qt::WA_DeleteOnClose);
   connect(menu, &MenuSetTone::SetTone, this, [this, key](const QString& tone) {
-    ChangeEntryAt(key,
-                  [&tone](Work& song, int entry) { song.GetToneByIndex(entry)->set_tone(tone); });
+    ChangeEntryAt(
+        key, [&tone](TempoMap& lists, int entry) { lists.GetToneByIndex(entry)->set_tone(tone); });
   });
   menu->popup(QCursor::pos());
 }

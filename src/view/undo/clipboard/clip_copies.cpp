@@ -115,7 +115,7 @@ std::shared_ptr<Tone> CvClipBoard::CopyTone(const std::shared_ptr<Tone>& tone) {
   return std::make_shared<Tone>(tone->bar_index(), tone->tone());
 }
 
-std::shared_ptr<Work> CvClipBoard::CopyWork(const std::shared_ptr<Work>& work) {
+std::shared_ptr<Work> CvClipBoard::CopyWork(const std::shared_ptr<const Work>& work) {
   return work ? work->Clone() : nullptr;
 }
 

@@ -47,7 +47,7 @@ void PlaceAudio(AudioPattern& pattern, int target, const TempoMap& tempo_map) {
 }  // namespace
 
 bool CvClipBoard::PasteTrack(TrackStateInterface* state) {
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (!work || clip_type_ != kClipTracks || content_.tracks.isEmpty()) return false;
   if (work->TrackSize() + content_.tracks.size() > kMaxTracks) return false;
   auto* parent = new QUndoCommand(QStringLiteral("粘贴轨道"));
@@ -65,7 +65,7 @@ bool CvClipBoard::PasteTrack(TrackStateInterface* state) {
 }
 
 bool CvClipBoard::PastePattern(TrackStateInterface* state, bool clone) {
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (!work || clip_type_ != kClipPatterns || content_.patterns.isEmpty()) return false;
   const int track_count = work->TrackSize();
   int target = track_count;

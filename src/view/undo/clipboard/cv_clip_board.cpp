@@ -116,7 +116,7 @@ void CvClipBoard::SetTrack(const QList<std::shared_ptr<Track>>& tracks) {
 }
 
 void CvClipBoard::SetPattern(const QList<std::shared_ptr<Pattern>>& patterns) {
-  const std::shared_ptr<Work> work = UserWorkCenter::instance()->GetCurWork();
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   Content content;
   for (const auto& pattern : patterns) {
     const std::shared_ptr<Pattern> copy = CopyPattern(pattern);

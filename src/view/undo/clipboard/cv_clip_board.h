@@ -117,7 +117,7 @@ class CvClipBoard : public QObject {
   static std::shared_ptr<Tone> CopyTone(const std::shared_ptr<Tone>& tone);
   // The whole song, taken on the user-interface thread (identities, marks and each pattern's
   // singing method kept), for the backup to write from its own thread.
-  static std::shared_ptr<Work> CopyWork(const std::shared_ptr<Work>& work);
+  static std::shared_ptr<Work> CopyWork(const std::shared_ptr<const Work>& work);
 
  signals:
   void RefreshOperateCanUse();

@@ -8,10 +8,10 @@ SongBeatEditCommand::SongBeatEditCommand(QUndoCommand* parent)
   setText(QStringLiteral("编辑节拍"));
 }
 
-SongBeatEditCommand::Entries SongBeatEditCommand::Copy(const Work& work) const {
+SongBeatEditCommand::Entries SongBeatEditCommand::Copy(const TempoMap& lists) const {
   Entries entries;
-  for (int index = 0; index < work.BeatSize(); ++index) {
-    const auto entry = work.GetBeatByIndex(index);
+  for (int index = 0; index < lists.BeatSize(); ++index) {
+    const auto entry = lists.GetBeatByIndex(index);
     entries.append(std::make_shared<Beat>(entry->bar_index(), entry->x(), entry->y()));
   }
   return entries;

@@ -11,7 +11,7 @@ class SongBeatEditCommand : public SongSnapshotCommand<Beat> {
   explicit SongBeatEditCommand(QUndoCommand* parent = nullptr);
 
  protected:
-  Entries Copy(const Work& work) const override;
+  Entries Copy(const TempoMap& lists) const override;
   QString Describe(const Beat& entry) const override;
   void Apply(SongEdits& edits, const Entries& entries) const override;
 };

@@ -6,10 +6,10 @@ SongMarkEditCmd::SongMarkEditCmd(QUndoCommand* parent)
     : SongSnapshotCommand(parent, /*need_shut_down_ai=*/false, /*need_shut_down_play=*/false,
                           QStringLiteral("编辑标记")) {}
 
-SongMarkEditCmd::Entries SongMarkEditCmd::Copy(const Work& work) const {
+SongMarkEditCmd::Entries SongMarkEditCmd::Copy(const TempoMap& lists) const {
   Entries entries;
-  for (int index = 0; index < work.MarkSize(); ++index) {
-    const auto entry = work.GetMarkByIndex(index);
+  for (int index = 0; index < lists.MarkSize(); ++index) {
+    const auto entry = lists.GetMarkByIndex(index);
     entries.append(std::make_shared<SongMark>(entry->pos(), entry->mark()));
   }
   return entries;

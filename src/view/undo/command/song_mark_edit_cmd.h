@@ -11,7 +11,7 @@ class SongMarkEditCmd : public SongSnapshotCommand<SongMark> {
   explicit SongMarkEditCmd(QUndoCommand* parent = nullptr);
 
  protected:
-  Entries Copy(const Work& work) const override;
+  Entries Copy(const TempoMap& lists) const override;
   QString Describe(const SongMark& entry) const override;
   void Apply(SongEdits& edits, const Entries& entries) const override;
 };

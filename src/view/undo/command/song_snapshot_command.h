@@ -30,13 +30,16 @@ class SongSnapshotCommand : public CvUndoCmd {
   // history text: the command's word followed by the after values in parentheses, joined by
   // ","; the before snapshot leaves the parentheses empty.
   void RecordData(bool before) {
+    const std::shared_ptr<const Work> work = SongSession::instance()->work();
+    RecordData(before, work ? work->tempo_map() : TempoMap());
+  }
+  // The same from |lists|, a draft of the song's lists that the command is to apply.
+  void RecordData(bool before, const TempoMap& lists) {
     Entries& snapshot = before ? before_ : after_;
     QStringList values;
-    if (const std::shared_ptr<Work> work = SongSession::instance()->work()) {
-      for (const std::shared_ptr<Entry>& entry : Copy(*work)) {
-        snapshot.append(entry);
-        values.append(Describe(*entry));
-      }
+    for (const std::shared_ptr<Entry>& entry : Copy(lists)) {
+      snapshot.append(entry);
+      values.append(Describe(*entry));
     }
     setText(word_ + "(" + (before ? QString() : values.join(",")) + ")");
   }
@@ -56,7 +59,7 @@ class SongSnapshotCommand : public CvUndoCmd {
       : CvUndoCmd(parent, need_shut_down_ai, need_shut_down_play), word_(std::move(word)) {}
 
   // Fresh copies of the song's entries, in list order.
-  virtual Entries Copy(const Work& work) const = 0;
+  virtual Entries Copy(const TempoMap& lists) const = 0;
   // One entry as the history text lists it.
   virtual QString Describe(const Entry& entry) const = 0;
   virtual void Apply(SongEdits& edits, const Entries& entries) const = 0;

@@ -10,10 +10,10 @@ SongTempoEditCommand::SongTempoEditCommand(QUndoCommand* parent)
   setText(QStringLiteral("编辑速度"));
 }
 
-SongTempoEditCommand::Entries SongTempoEditCommand::Copy(const Work& work) const {
+SongTempoEditCommand::Entries SongTempoEditCommand::Copy(const TempoMap& lists) const {
   Entries entries;
-  for (int index = 0; index < work.TempoSize(); ++index) {
-    const auto entry = work.GetTempoByIndex(index);
+  for (int index = 0; index < lists.TempoSize(); ++index) {
+    const auto entry = lists.GetTempoByIndex(index);
     entries.append(std::make_shared<Tempo>(entry->pos(), entry->tempo()));
   }
   return entries;

@@ -11,7 +11,7 @@ class SongTempoEditCommand : public SongSnapshotCommand<Tempo> {
   explicit SongTempoEditCommand(QUndoCommand* parent = nullptr);
 
  protected:
-  Entries Copy(const Work& work) const override;
+  Entries Copy(const TempoMap& lists) const override;
   QString Describe(const Tempo& entry) const override;
   void Apply(SongEdits& edits, const Entries& entries) const override;
 };

@@ -8,10 +8,10 @@ SongToneEditCommand::SongToneEditCommand(QUndoCommand* parent)
   setText(QStringLiteral("编辑调号"));
 }
 
-SongToneEditCommand::Entries SongToneEditCommand::Copy(const Work& work) const {
+SongToneEditCommand::Entries SongToneEditCommand::Copy(const TempoMap& lists) const {
   Entries entries;
-  for (int index = 0; index < work.ToneSize(); ++index) {
-    const auto entry = work.GetToneByIndex(index);
+  for (int index = 0; index < lists.ToneSize(); ++index) {
+    const auto entry = lists.GetToneByIndex(index);
     entries.append(std::make_shared<Tone>(entry->bar_index(), entry->tone()));
   }
   return entries;

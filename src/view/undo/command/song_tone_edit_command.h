@@ -11,7 +11,7 @@ class SongToneEditCommand : public SongSnapshotCommand<Tone> {
   explicit SongToneEditCommand(QUndoCommand* parent = nullptr);
 
  protected:
-  Entries Copy(const Work& work) const override;
+  Entries Copy(const TempoMap& lists) const override;
   QString Describe(const Tone& entry) const override;
   void Apply(SongEdits& edits, const Entries& entries) const override;
 };
