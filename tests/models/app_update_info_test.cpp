@@ -37,6 +37,17 @@ TEST(AppUpdateInfoTest, FillsEventsAndVersion) {
   EXPECT_EQ(version.getMd5(), "m");
 }
 
+TEST(AppUpdateInfoTest, SizeIsTruncatedAndAnAbsurdOneIsUnknown) {
+  const struct {
+    const char* size;
+    qint64 expected;
+  } cases[] = {{"-2.7", -2}, {"9.2e18", 9200000000000000000}, {"1e32", 0}, {"-1e32", 0}};
+  for (const auto& c : cases) {
+    const QString json = QString(R"({"latest":{"release":{"size":%1}}})").arg(c.size);
+    EXPECT_EQ(Parse(json.toUtf8().constData()).getVersionInfo().getSize(), c.expected) << c.size;
+  }
+}
+
 TEST(AppUpdateInfoTest, ForcedWithoutReleaseLeavesTheVersionEmpty) {
   const AppVersionInfo version =
       Parse(R"({"forced":true,"latest":{"build_id":41,"name":"3.1"}})").getVersionInfo();

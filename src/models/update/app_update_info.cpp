@@ -20,6 +20,15 @@ QString WithPackageExtension(const QString& url, const QString& package) {
   return url.left(url.lastIndexOf('.') + 1) + package;
 }
 
+// A package size in bytes: the JSON number truncated toward zero, or 0 (unknown) when it lies
+// outside the 64-bit range, where the conversion would be undefined.
+qint64 PackageSize(const QJsonValue& value) {
+  constexpr double kTwoToThe63 = 9223372036854775808.0;
+  const double size = value.toDouble();
+  if (!(size > -kTwoToThe63 && size < kTwoToThe63)) return 0;
+  return static_cast<qint64>(size);
+}
+
 // The top level's "forced", the build fields of "latest" and the release fields of its
 // "release" object.
 AppVersionInfo VersionFromJson(bool forced, const QJsonObject& latest, const QJsonObject& release) {
@@ -34,7 +43,7 @@ AppVersionInfo VersionFromJson(bool forced, const QJsonObject& latest, const QJs
   version.setMd5(latest.value("md5").toString());
   version.setSha256(latest.value("sha256").toString());
   version.setDate(QDateTime::fromString(release.value("date").toString(), "yyyy-MM-dd"));
-  version.setSize(static_cast<qint64>(release.value("size").toDouble()));
+  version.setSize(PackageSize(release.value("size")));
   version.setTitle(release.value("title").toString());
   version.setContent(release.value("content").toString());
   version.setUrl(WithPackageExtension(release.value("url").toString(), version.getAPackage()));
