@@ -30,6 +30,7 @@ TEST_F(NewcomerTest, ABlockDraggedAtAHandsPaceMovesInOneUndoStep) {
   QUndoStack* history = SongSession::instance()->stack();
   const int steps_before = history->count();
 
+  ASSERT_TRUE(AwaitEditing()) << "the editor never took gestures";
   DragBlockAtAHandsPace(tracks, block);
 
   EXPECT_GT(pattern->real_pos(), start);

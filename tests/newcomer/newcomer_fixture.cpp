@@ -189,6 +189,10 @@ QPoint NewcomerTest::RollPoint(int tick, int pitch) const {
   return roll->mapFromScene(scene_point);
 }
 
+bool NewcomerTest::AwaitEditing() {
+  return WaitFor([] { return AudioControl::instance()->can_operate(); });
+}
+
 std::shared_ptr<Note> NewcomerTest::DrawNote(int from_tick, int to_tick, int pitch) {
   PianoWidget* roll = Roll();
   auto* pen = Editor()->findChild<QAbstractButton*>("tool_pen");
@@ -197,9 +201,7 @@ std::shared_ptr<Note> NewcomerTest::DrawNote(int from_tick, int to_tick, int pit
     return nullptr;
   }
   QTest::mouseClick(pen, Qt::LeftButton);
-  // The roll takes no gesture while the editor waits for the service's first parameters; the
-  // newcomer draws once it answers.
-  if (!WaitFor([] { return AudioControl::instance()->can_operate(); })) {
+  if (!AwaitEditing()) {
     ADD_FAILURE() << "the roll never took gestures";
     return nullptr;
   }

@@ -61,6 +61,10 @@ class NewcomerTest : public ::testing::Test {
   // "开始创作" through EnterEditor: the editor with its new work, its pattern open in the roll.
   CreateMainWindow* StartCreation();
 
+  // Waits, as a newcomer does, until the editor takes gestures: it locks editing while it waits
+  // for the service's first parameters. False when it never does.
+  static bool AwaitEditing();
+
   // The roll of the editor's piano dock.
   PianoWidget* Roll() const;
   // The roll's viewport point over a song tick in the middle of the pitch's row, scrolled into
