@@ -15,7 +15,7 @@
 #include "view/canvas/scaled_x_axis.h"
 #include "view/piano/params/params_area.h"
 #include "view/piano/params/right_widget.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
 #include "widget_bench_main.h"
 

@@ -13,8 +13,8 @@
 #include "recorded_paint.h"
 #include "summary_reporter.h"
 #include "view/canvas/time_scale_widget.h"
-#include "view/piano/piano_state.h"
 #include "view/piano/roll/piano_roll_widget.h"
+#include "view/piano/roll/piano_state.h"
 #include "widget_bench_main.h"
 
 namespace cantiva {

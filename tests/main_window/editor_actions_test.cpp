@@ -12,7 +12,7 @@
 #include "modal_answerer.h"
 #include "models/module/undo_module_service.h"
 #include "view/actions/editor_action.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
 #include "view/undo/command/piano_cell_command.h"
 #include "works/bean/note/note.h"

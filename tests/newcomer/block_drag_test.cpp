@@ -7,7 +7,7 @@
 #include "newcomer_fixture.h"
 #include "view/create/create_main_window.h"
 #include "view/edit/session/song_session.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
 #include "view/track/item/base_pattern_item.h"
 #include "view/track/track_state.h"

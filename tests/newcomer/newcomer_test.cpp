@@ -27,7 +27,7 @@
 #include "view/material/material_data_item.h"
 #include "view/material/material_item_btn.h"
 #include "view/material/material_lib_widget.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
 #include "wav_reader.h"
 #include "works/bean/note/note.h"

@@ -27,7 +27,7 @@
 #include "view/home/home_widget.h"
 #include "view/home/works/home_works_widget.h"
 #include "view/home/works/template_work_widget.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
 #include "view/track/head/singer_head_item.h"
 #include "works/bean/note/note.h"

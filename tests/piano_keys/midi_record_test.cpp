@@ -11,7 +11,7 @@
 #include "models/module/track_module_service.h"
 #include "roll_fixture.h"
 #include "song_builder.h"
-#include "view/piano/keys/midi_input_op.h"
+#include "view/piano/roll/midi_input_op.h"
 #include "virtual_midi/virtual_midi_system.h"
 
 namespace cantiva::test {

@@ -5,8 +5,8 @@
 
 #include "page_fixture.h"
 #include "recording_paint_device.h"
-#include "view/piano/piano_state.h"
 #include "view/piano/roll/piano_roll_widget.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
 #include "view/piano/roll/roll_units.h"
 #include "works/bean/work_structure.h"

@@ -2,7 +2,7 @@
 
 #include "models/module/piano_module_service.h"
 #include "page_fixture.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/sing_note_item.h"
 
 namespace cantiva::test {

@@ -7,7 +7,7 @@
 #include "manual_ui_clock.h"
 #include "models/telemetry/sensor_center.h"
 #include "roll_song_test.h"
-#include "view/piano/roll/piano_area.h"
+#include "view/piano/piano_area.h"
 #include "view/piano/tool_bar/piano_tool_bar.h"
 #include "view/piano/tool_bar/piano_tool_bar_form.h"
 #include "works/bean/singer_center.h"

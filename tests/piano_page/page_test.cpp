@@ -8,10 +8,10 @@
 #include "page_fixture.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/piano/params/params_area.h"
-#include "view/piano/piano_state.h"
-#include "view/piano/roll/loading_widget.h"
 #include "view/piano/roll/piano_left_widget.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
+#include "view/piano/tool_bar/loading_widget.h"
 
 namespace cantiva::test {
 

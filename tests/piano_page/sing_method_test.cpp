@@ -8,7 +8,7 @@
 #include "modal_answerer.h"
 #include "models/module/track_module_service.h"
 #include "page_fixture.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/undo/command/track_head_cmds.h"
 #include "works/bean/ai_singer.h"
 #include "works/bean/curve/curve_type.h"

@@ -11,7 +11,7 @@
 #include "models/module/track_module_service.h"
 #include "page_fixture.h"
 #include "view/piano/params/params_area.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
 
 namespace cantiva::test {

@@ -2,7 +2,7 @@
 
 #include "pitch_fixture.h"
 #include "view/canvas/scaled_x_axis.h"
-#include "view/piano/params/anchor_layer.h"
+#include "view/piano/roll/anchor_layer.h"
 #include "view/undo/command/params/anchor_command.h"
 #include "view/undo/command/params/curve_edit_command.h"
 

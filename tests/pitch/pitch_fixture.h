@@ -5,7 +5,7 @@
 #include <QPointF>
 
 #include "roll_fixture.h"
-#include "view/piano/params/pitch_line_editor.h"
+#include "view/piano/roll/pitch_line_editor.h"
 
 namespace cantiva::test {
 

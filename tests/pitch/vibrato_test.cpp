@@ -7,8 +7,8 @@
 
 #include "pitch_fixture.h"
 #include "view/canvas/scaled_x_axis.h"
-#include "view/piano/params/vibrato_law.h"
-#include "view/piano/params/vibrato_layer.h"
+#include "view/piano/roll/vibrato_law.h"
+#include "view/piano/roll/vibrato_layer.h"
 #include "view/undo/command/params/curve_edit_command.h"
 #include "view/undo/command/params/vibrato_edit_command.h"
 #include "works/bean/work.h"

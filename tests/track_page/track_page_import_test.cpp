@@ -6,7 +6,7 @@
 #include "models/local/setting_keys.h"
 #include "page_import_fixture.h"
 #include "song_builder.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
 
 namespace cantiva::test {

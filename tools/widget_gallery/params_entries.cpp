@@ -9,7 +9,7 @@
 #include "view/canvas/scaled_x_axis.h"
 #include "view/piano/params/params_area.h"
 #include "view/piano/params/toolbar/params_tool_bar.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
 
 namespace cantiva::gallery {

@@ -7,9 +7,9 @@
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/common/menu/cv_menu.h"
-#include "view/piano/piano_state.h"
 #include "view/piano/roll/edit_word_manager.h"
 #include "view/piano/roll/note_menu.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/sing_note_item.h"
 
 namespace cantiva::gallery {

@@ -5,8 +5,8 @@
 #include "canvas_stage.h"
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
-#include "view/piano/piano_state.h"
 #include "view/piano/roll/edit_word_manager.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/sing_note_item.h"
 #include "view/piano/roll/text_edit_item.h"
 

@@ -13,10 +13,10 @@
 #include "view/canvas/scaled_x_axis.h"
 #include "view/common/tool_strip/menu_edit_obj.h"
 #include "view/edit/session/song_session.h"
-#include "view/piano/params/pitch_line_editor.h"
-#include "view/piano/params/vibrato_layer.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
+#include "view/piano/roll/pitch_line_editor.h"
 #include "view/piano/roll/roll_units.h"
+#include "view/piano/roll/vibrato_layer.h"
 
 namespace cantiva::gallery {
 

@@ -6,7 +6,7 @@
 
 #include "models/telemetry/sensor_center.h"
 #include "roll_song_test.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 
 namespace cantiva::test {
 

@@ -9,7 +9,7 @@
 #include "view/common/theme/theme.h"
 #include "view/piano/params/params_widget.h"
 #include "view/piano/params/toolbar/params_tool_bar.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 
 namespace cantiva {
 

@@ -10,7 +10,7 @@
 #include "view/piano/params/left_widget.h"
 #include "view/piano/params/right_widget.h"
 #include "view/piano/params/toolbar/params_tool_bar.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 
 namespace cantiva {
 

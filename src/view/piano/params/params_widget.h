@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "view/piano/params/tool_type.h"
+#include "view/piano/params/toolbar/tool_type.h"
 #include "works/bean/curve/curve_type.h"
 
 namespace cantiva {

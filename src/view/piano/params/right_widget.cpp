@@ -11,7 +11,7 @@
 #include "view/common/theme/theme.h"
 #include "view/common/tool_strip/menu_edit_obj.h"
 #include "view/edit/audio/audio_control.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 
 namespace cantiva {
 

@@ -8,7 +8,7 @@
 
 #include "view/piano/params/curve_strokes.h"
 #include "view/piano/params/rap_trend.h"
-#include "view/piano/params/tool_type.h"
+#include "view/piano/params/toolbar/tool_type.h"
 #include "works/bean/curve/curve_type.h"
 #include "works/bean/note/note.h"
 #include "works/bean/pattern/sing_pattern.h"

@@ -10,7 +10,7 @@
 #include "view/edit/session/song_session.h"
 #include "view/piano/params/curve_values.h"
 #include "view/piano/params/right_widget.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/undo/command/params/curve_edit_command.h"
 #include "view/undo/command/params/rap_ctrl_command.h"
 #include "view/undo/command/push_composite.h"

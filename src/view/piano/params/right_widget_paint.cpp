@@ -7,7 +7,7 @@
 #include "view/piano/params/curve_columns.h"
 #include "view/piano/params/curve_values.h"
 #include "view/piano/params/right_widget.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 
 namespace cantiva {
 

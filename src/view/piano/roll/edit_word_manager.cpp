@@ -12,9 +12,9 @@
 
 #include "util/single_instance.h"
 #include "view/common/log/shell_log.h"
-#include "view/piano/piano_state.h"
 #include "view/piano/roll/lyric_spread.h"
 #include "view/piano/roll/lyric_tokens.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/sing_note_item.h"
 #include "view/piano/roll/text_edit_item.h"
 #include "view/piano/roll/tone_edit_item.h"

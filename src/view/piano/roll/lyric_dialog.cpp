@@ -4,8 +4,8 @@
 
 #include "view/common/toast/cv_toast.h"
 #include "view/dialog/edit/op_edit_dialog.h"
-#include "view/piano/piano_state.h"
 #include "view/piano/roll/edit_word_manager.h"
+#include "view/piano/roll/piano_state.h"
 
 namespace cantiva {
 

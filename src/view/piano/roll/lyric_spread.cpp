@@ -5,8 +5,8 @@
 
 #include "util/pinyin/pinyin.h"
 #include "view/common/log/shell_log.h"
-#include "view/piano/piano_state.h"
 #include "view/piano/roll/lyric_tokens.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/roll_units.h"
 #include "view/piano/roll/sing_note_item.h"
 

@@ -4,7 +4,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <algorithm>
 
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/roll_ticks.h"
 #include "view/piano/roll/sing_note_item.h"
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "view/common/menu/cv_menu.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/roll_shortcuts.h"
 #include "view/piano/roll/sing_note_item.h"
 #include "view/undo/clipboard/cv_clip_board.h"

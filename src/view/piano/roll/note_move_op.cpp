@@ -6,7 +6,7 @@
 
 #include "view/canvas/canvas_snapping.h"
 #include "view/edit/audio/audio_bridge.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/roll_ticks.h"
 #include "view/piano/roll/roll_units.h"
 #include "view/piano/roll/sing_note_item.h"

@@ -10,7 +10,7 @@
 #include "view/edit/audio/audio_control.h"
 #include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/roll_ticks.h"
 #include "view/piano/roll/sing_note_item.h"
 #include "view/undo/command/note_changed_cmd.h"

@@ -7,7 +7,7 @@
 #include "view/common/theme/piano_tool_bar_metrics.h"
 #include "view/common/theme/theme.h"
 #include "view/common/tooltip/cv_tool_tiper.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 
 namespace cantiva {
 

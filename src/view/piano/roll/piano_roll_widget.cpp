@@ -12,7 +12,7 @@
 #include "view/common/theme/piano_theme.h"
 #include "view/edit/audio/audio_bridge.h"
 #include "view/edit/audio/audio_control.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
 #include "view/piano/roll/roll_units.h"
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QUndoCommand>
 
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/sing_note_item.h"
 #include "view/undo/command/note_changed_cmd.h"
 #include "view/undo/command/push_composite.h"

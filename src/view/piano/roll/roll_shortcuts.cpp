@@ -4,9 +4,9 @@
 
 #include "view/actions/action_binding.h"
 #include "view/edit/audio/audio_control.h"
-#include "view/piano/piano_state.h"
 #include "view/piano/roll/edit_word_manager.h"
 #include "view/piano/roll/piano_scene.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/sing_note_item.h"
 
 namespace cantiva {

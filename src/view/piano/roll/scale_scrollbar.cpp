@@ -9,7 +9,7 @@
 #include "view/canvas/scaled_x_axis.h"
 #include "view/canvas/time_line_widget.h"
 #include "view/common/theme/piano_theme.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
 #include "view/piano/roll/roll_units.h"
 

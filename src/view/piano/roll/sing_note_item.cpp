@@ -14,10 +14,10 @@
 
 #include "view/canvas/scaled_x_axis.h"
 #include "view/common/theme/piano_theme.h"
-#include "view/piano/piano_state.h"
 #include "view/piano/roll/edit_word_manager.h"
 #include "view/piano/roll/note_clip_op.h"
 #include "view/piano/roll/note_move_op.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
 #include "view/piano/roll/roll_units.h"
 #include "view/piano/roll/text_edit_item.h"

@@ -15,8 +15,8 @@
 #include "view/edit/audio/audio_control.h"
 #include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
-#include "view/piano/piano_state.h"
-#include "view/piano/roll/loading_widget.h"
+#include "view/piano/roll/piano_state.h"
+#include "view/piano/tool_bar/loading_widget.h"
 #include "view/piano/tool_bar/piano_tool_bar_form.h"
 
 namespace cantiva {

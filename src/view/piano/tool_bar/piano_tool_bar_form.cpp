@@ -8,7 +8,7 @@
 
 #include "view/common/theme/piano_tool_bar_metrics.h"
 #include "view/common/theme/theme.h"
-#include "view/piano/roll/loading_widget.h"
+#include "view/piano/tool_bar/loading_widget.h"
 
 namespace cantiva {
 

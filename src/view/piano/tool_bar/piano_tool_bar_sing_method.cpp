@@ -7,7 +7,7 @@
 #include "view/common/menu/cv_menu.h"
 #include "view/dialog/sing_method/sing_method_dialog.h"
 #include "view/edit/session/song_edits.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/tool_bar/piano_tool_bar.h"
 #include "view/piano/tool_bar/piano_tool_bar_form.h"
 #include "view/undo/clipboard/cv_clip_board.h"

@@ -11,7 +11,7 @@
 #include "view/common/tooltip/cv_tool_tiper.h"
 #include "view/edit/audio/audio_control.h"
 #include "view/edit/session/song_edits.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/tool_bar/piano_tool_bar.h"
 #include "view/piano/tool_bar/piano_tool_bar_form.h"
 

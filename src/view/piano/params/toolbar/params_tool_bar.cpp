@@ -10,7 +10,7 @@
 #include "view/common/menu/cv_menu.h"
 #include "view/common/theme/params_theme.h"
 #include "view/common/tool_strip/menu_edit_obj.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "works/bean/constants.h"
 
 namespace cantiva {

@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "view/piano/params/tool_type.h"
 #include "view/piano/params/toolbar/params_tool_bar_form.h"
+#include "view/piano/params/toolbar/tool_type.h"
 #include "works/bean/curve/curve_type.h"
 
 class QAction;

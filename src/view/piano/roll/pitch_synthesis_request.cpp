@@ -1,4 +1,4 @@
-#include "view/piano/params/pitch_synthesis_request.h"
+#include "view/piano/roll/pitch_synthesis_request.h"
 
 #include "view/edit/audio/audio_control.h"
 

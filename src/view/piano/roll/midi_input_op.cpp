@@ -1,4 +1,4 @@
-#include "midi_input_op.h"
+#include "view/piano/roll/midi_input_op.h"
 
 #include <QPointer>
 #include <QUndoCommand>
@@ -6,7 +6,7 @@
 #include "models/module/track_module_service.h"
 #include "view/canvas/current_work.h"
 #include "view/edit/session/song_session.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/sing_note_item.h"
 #include "view/undo/command/note_changed_cmd.h"
 

@@ -1,4 +1,4 @@
-#include "note_guide_op.h"
+#include "view/piano/roll/note_guide_op.h"
 
 #include <QRectF>
 #include <array>
@@ -13,7 +13,7 @@
 #include "view/edit/audio/audio_control.h"
 #include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/roll_units.h"
 #include "view/undo/command/note_changed_cmd.h"
 #include "works/bean/work_structure.h"

@@ -6,7 +6,7 @@
 #include <QRectF>
 
 #include "view/common/tool_strip/menu_edit_obj.h"
-#include "view/piano/params/pitch_columns.h"
+#include "view/piano/roll/pitch_columns.h"
 
 class QGraphicsScene;
 class QGraphicsSceneMouseEvent;

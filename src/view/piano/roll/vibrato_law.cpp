@@ -1,4 +1,4 @@
-#include "view/piano/params/vibrato_law.h"
+#include "view/piano/roll/vibrato_law.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "view/piano/roll/piano_area.h"
+#include "view/piano/piano_area.h"
 
 #include <QVBoxLayout>
 
@@ -6,10 +6,10 @@
 #include "view/canvas/time_scale_widget.h"
 #include "view/common/clock/ui_clock.h"
 #include "view/piano/params/params_area.h"
-#include "view/piano/piano_state.h"
 #include "view/piano/roll/piano_left_widget.h"
 #include "view/piano/roll/piano_presenter.h"
 #include "view/piano/roll/piano_roll_widget.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
 #include "view/piano/tool_bar/piano_tool_bar.h"
 

@@ -8,7 +8,6 @@
 
 #include "view/common/log/shell_log.h"
 #include "view/common/menu/cv_menu.h"
-#include "view/piano/piano_state.h"
 #include "view/piano/roll/edit_word_manager.h"
 #include "view/piano/roll/lyric_dialog.h"
 #include "view/piano/roll/note_breath.h"
@@ -16,6 +15,7 @@
 #include "view/piano/roll/note_menu.h"
 #include "view/piano/roll/note_move_op.h"
 #include "view/piano/roll/note_quantize.h"
+#include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/roll_shortcuts.h"
 #include "view/piano/roll/sing_note_item.h"
 #include "view/undo/clipboard/cv_clip_board.h"

@@ -1,4 +1,4 @@
-#include "view/piano/params/anchor_layer.h"
+#include "view/piano/roll/anchor_layer.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -11,8 +11,8 @@
 #include "models/work/user_work_center.h"
 #include "view/common/theme/pitch_line_theme.h"
 #include "view/edit/session/song_session.h"
-#include "view/piano/params/pitch_geometry.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
+#include "view/piano/roll/pitch_geometry.h"
 #include "view/undo/command/params/anchor_command.h"
 #include "view/undo/command/params/curve_edit_command.h"
 #include "works/bean/work.h"

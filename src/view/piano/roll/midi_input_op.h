@@ -5,8 +5,8 @@
 #include <QObject>
 #include <memory>
 
-#include "sounding_notes.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/piano/keys/sounding_notes.h"
 #include "works/bean/note/note.h"
 
 class QUndoCommand;

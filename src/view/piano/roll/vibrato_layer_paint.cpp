@@ -5,10 +5,10 @@
 
 #include "models/work/user_work_center.h"
 #include "view/common/theme/pitch_line_theme.h"
-#include "view/piano/params/pitch_geometry.h"
-#include "view/piano/params/vibrato_law.h"
-#include "view/piano/params/vibrato_layer.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
+#include "view/piano/roll/pitch_geometry.h"
+#include "view/piano/roll/vibrato_law.h"
+#include "view/piano/roll/vibrato_layer.h"
 #include "works/bean/work.h"
 
 namespace cantiva {

@@ -1,4 +1,4 @@
-#include "view/piano/roll/loading_widget.h"
+#include "view/piano/tool_bar/loading_widget.h"
 
 #include <QPainter>
 

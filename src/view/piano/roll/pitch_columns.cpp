@@ -1,4 +1,4 @@
-#include "view/piano/params/pitch_columns.h"
+#include "view/piano/roll/pitch_columns.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "view/piano/params/vibrato_layer.h"
+#include "view/piano/roll/vibrato_layer.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -8,9 +8,9 @@
 
 #include "models/work/user_work_center.h"
 #include "view/edit/session/song_session.h"
-#include "view/piano/params/pitch_geometry.h"
-#include "view/piano/params/vibrato_law.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
+#include "view/piano/roll/pitch_geometry.h"
+#include "view/piano/roll/vibrato_law.h"
 #include "view/undo/command/params/curve_edit_command.h"
 #include "view/undo/command/params/vibrato_edit_command.h"
 #include "works/bean/work.h"

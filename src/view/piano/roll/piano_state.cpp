@@ -1,4 +1,4 @@
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/piano_state.h"
 
 #include <QDebug>
 #include <QScrollBar>
@@ -13,9 +13,9 @@
 #include "view/canvas/scaled_x_axis.h"
 #include "view/common/log/shell_log.h"
 #include "view/edit/audio/audio_control.h"
-#include "view/piano/keys/midi_input_op.h"
-#include "view/piano/keys/note_guide_op.h"
 #include "view/piano/roll/edit_word_manager.h"
+#include "view/piano/roll/midi_input_op.h"
+#include "view/piano/roll/note_guide_op.h"
 #include "view/piano/roll/note_move_op.h"
 #include "view/piano/roll/roll_clip_operations.h"
 #include "view/piano/roll/roll_units.h"

@@ -1,4 +1,4 @@
-#include "view/piano/params/pitch_line_editor.h"
+#include "view/piano/roll/pitch_line_editor.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -9,12 +9,12 @@
 #include "view/common/theme/pitch_line_theme.h"
 #include "view/edit/audio/audio_control.h"
 #include "view/edit/session/song_session.h"
-#include "view/piano/params/anchor_layer.h"
-#include "view/piano/params/brush_layer.h"
-#include "view/piano/params/pitch_geometry.h"
-#include "view/piano/params/pitch_synthesis_request.h"
-#include "view/piano/params/vibrato_layer.h"
-#include "view/piano/piano_state.h"
+#include "view/piano/roll/anchor_layer.h"
+#include "view/piano/roll/brush_layer.h"
+#include "view/piano/roll/piano_state.h"
+#include "view/piano/roll/pitch_geometry.h"
+#include "view/piano/roll/pitch_synthesis_request.h"
+#include "view/piano/roll/vibrato_layer.h"
 #include "view/undo/command/params/curve_edit_command.h"
 #include "works/bean/work.h"
 
