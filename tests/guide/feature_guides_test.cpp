@@ -22,7 +22,7 @@
 #include "view/guide/rap_guide_dialog.h"
 #include "view/guide/rap_guide_widget.h"
 #include "view/piano/keys/keyboard_piano.h"
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 #include "works/bean/singer_center.h"
 
 namespace cantiva {

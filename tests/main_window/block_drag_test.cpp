@@ -8,8 +8,8 @@
 #include "main_window_fixture.h"
 #include "view/edit/session/song_session.h"
 #include "view/track/item/base_pattern_item.h"
-#include "view/track/track_state.h"
-#include "view/track/track_widget.h"
+#include "view/track/scene/track_state.h"
+#include "view/track/scene/track_widget.h"
 
 namespace cantiva::test {
 namespace {

@@ -10,8 +10,8 @@
 #include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
 #include "view/track/item/base_pattern_item.h"
-#include "view/track/track_state.h"
-#include "view/track/track_widget.h"
+#include "view/track/scene/track_state.h"
+#include "view/track/scene/track_widget.h"
 #include "works/bean/pattern/sing_pattern.h"
 
 namespace cantiva::test {

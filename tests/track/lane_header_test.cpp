@@ -10,7 +10,7 @@
 #include "models/local/setting_keys.h"
 #include "models/module/track_module_service.h"
 #include "view/canvas/scale_y_axes.h"
-#include "view/track/lanes/lane_headers.h"
+#include "view/track/head/lane_headers.h"
 
 namespace cantiva::test {
 namespace {

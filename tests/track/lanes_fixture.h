@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "track_fixture.h"
-#include "view/track/lanes/control_area.h"
+#include "view/track/head/control_area.h"
 #include "view/track/lanes/control_area_op.h"
 #include "view/track/lanes/control_area_utils.h"
 

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "lanes_fixture.h"
-#include "view/track/lanes/lane_headers.h"
+#include "view/track/head/lane_headers.h"
 #include "view/track/lanes/mark_area_op.h"
 #include "view/track/lanes/mark_widget.h"
 #include "works/bean/work.h"

@@ -10,7 +10,7 @@
 #include "models/local/setting_keys.h"
 #include "view/canvas/control_modifier.h"
 #include "view/common/menu/picker_menus.h"
-#include "view/track/lanes/lane_headers.h"
+#include "view/track/head/lane_headers.h"
 #include "works/bean/work.h"
 
 namespace cantiva::test {

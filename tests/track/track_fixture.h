@@ -10,10 +10,10 @@
 #include "undo_test.h"
 #include "util/scoped_instance_override.h"
 #include "view/common/toast/cv_toast.h"
-#include "view/track/track_clipboard.h"
-#include "view/track/track_scene.h"
-#include "view/track/track_state.h"
-#include "view/track/track_widget.h"
+#include "view/track/scene/track_clipboard.h"
+#include "view/track/scene/track_scene.h"
+#include "view/track/scene/track_state.h"
+#include "view/track/scene/track_widget.h"
 #include "works/bean/singer_center.h"
 
 namespace cantiva::test {

@@ -11,8 +11,8 @@
 #include "song_builder.h"
 #include "track_fixture.h"
 #include "view/canvas/control_modifier.h"
-#include "view/track/drop_import.h"
 #include "view/track/item/base_pattern_item.h"
+#include "view/track/scene/drop_import.h"
 #include "works/bean/track/audio_track.h"
 
 namespace cantiva::test {

@@ -12,7 +12,7 @@
 #include "view/common/menu/cv_menu.h"
 #include "view/singer/singer_drag_data.h"
 #include "view/track/head/focus_clear_line_edit.h"
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 
 namespace cantiva::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "view/track/head/base_track_head_widget_factory.h"
 #include "view/track/head/focus_clear_line_edit.h"
 #include "view/track/head/singer_head_bg.h"
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 
 namespace cantiva::test {
 namespace {

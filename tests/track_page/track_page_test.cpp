@@ -11,9 +11,9 @@
 #include "view/edit/audio/audio_control.h"
 #include "view/track/head/singer_head_item.h"
 #include "view/track/item/base_pattern_item.h"
-#include "view/track/track_scene.h"
-#include "view/track/track_state.h"
-#include "view/track/track_widget.h"
+#include "view/track/scene/track_scene.h"
+#include "view/track/scene/track_state.h"
+#include "view/track/scene/track_widget.h"
 #include "view/undo/command/track_changed_cmd.h"
 #include "works/bean/note/note.h"
 

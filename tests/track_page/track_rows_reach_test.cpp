@@ -9,11 +9,11 @@
 #include "song_builder.h"
 #include "view/canvas/base_scrollbar.h"
 #include "view/track/head/singer_head_item.h"
+#include "view/track/scene/track_scene.h"
+#include "view/track/scene/track_state.h"
+#include "view/track/scene/track_widget.h"
 #include "view/track/track_area.h"
-#include "view/track/track_scene.h"
 #include "view/track/track_singer_list.h"
-#include "view/track/track_state.h"
-#include "view/track/track_widget.h"
 
 namespace cantiva::test {
 namespace {

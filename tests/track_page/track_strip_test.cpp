@@ -8,7 +8,7 @@
 #include "models/local/setting_keys.h"
 #include "models/module/track_module_service.h"
 #include "page_fixture.h"
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 #include "works/bean/ai_singer.h"
 
 namespace cantiva::test {

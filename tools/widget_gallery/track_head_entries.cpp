@@ -16,7 +16,7 @@
 #include "view/track/head/singer_head_item.h"
 #include "view/track/head/volume_set_widget.h"
 #include "view/track/head/widget_value_indicator.h"
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 #include "works/bean/track/audio_track.h"
 #include "works/bean/track/sing_track.h"
 #include "works/bean/work.h"

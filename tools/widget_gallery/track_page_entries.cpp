@@ -12,9 +12,9 @@
 #include "util/scoped_instance_override.h"
 #include "view/common/menu/cv_menu.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/track/scene/track_state.h"
 #include "view/track/track_add_menu.h"
 #include "view/track/track_area.h"
-#include "view/track/track_state.h"
 
 namespace cantiva::gallery {
 

@@ -8,7 +8,7 @@
 #include "models/module/track_module_service.h"
 #include "view/guide/guide_overlay.h"
 #include "view/guide/rap_guide_dialog.h"
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 #include "works/bean/singer_center.h"
 
 namespace cantiva {

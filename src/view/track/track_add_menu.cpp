@@ -1,7 +1,7 @@
 #include "view/track/track_add_menu.h"
 
 #include "view/common/menu/cv_menu.h"
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 #include "view/undo/clipboard/cv_clip_board.h"
 #include "works/bean/singer_center.h"
 

@@ -4,10 +4,10 @@
 
 #include "view/common/theme/theme.h"
 #include "view/common/theme/track_theme.h"
+#include "view/track/scene/track_state.h"
+#include "view/track/scene/track_widget.h"
 #include "view/track/track_presenter.h"
 #include "view/track/track_singer_widget.h"
-#include "view/track/track_state.h"
-#include "view/track/track_widget.h"
 #include "works/bean/pattern/sing_pattern.h"
 
 namespace cantiva {

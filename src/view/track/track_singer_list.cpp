@@ -9,11 +9,11 @@
 #include "view/common/menu/cv_menu.h"
 #include "view/common/theme/canvas_theme.h"
 #include "view/track/head/base_track_head_widget_factory.h"
+#include "view/track/head/control_area.h"
 #include "view/track/head/singer_head_item.h"
-#include "view/track/lanes/control_area.h"
+#include "view/track/scene/track_state.h"
+#include "view/track/scene/track_widget.h"
 #include "view/track/track_add_menu.h"
-#include "view/track/track_state.h"
-#include "view/track/track_widget.h"
 #include "works/bean/work.h"
 
 namespace cantiva {

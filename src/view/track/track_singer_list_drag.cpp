@@ -7,9 +7,9 @@
 #include "models/work/user_work_center.h"
 #include "view/edit/session/song_session.h"
 #include "view/track/head/singer_head_item.h"
+#include "view/track/scene/track_state.h"
 #include "view/track/track_reorder.h"
 #include "view/track/track_singer_list.h"
-#include "view/track/track_state.h"
 #include "view/undo/command/track_index_cmd.h"
 #include "works/bean/work.h"
 

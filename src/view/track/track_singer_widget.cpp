@@ -13,9 +13,9 @@
 #include "view/common/theme/theme.h"
 #include "view/common/theme/track_theme.h"
 #include "view/common/tooltip/cv_tool_tiper.h"
+#include "view/track/scene/track_state.h"
 #include "view/track/track_add_menu.h"
 #include "view/track/track_singer_list.h"
-#include "view/track/track_state.h"
 
 namespace cantiva {
 

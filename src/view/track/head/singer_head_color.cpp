@@ -5,7 +5,7 @@
 #include "view/edit/session/song_session.h"
 #include "view/track/head/singer_head_item.h"
 #include "view/track/head/track_head_seams.h"
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 #include "view/undo/command/track_head_cmds.h"
 #include "works/bean/work.h"
 

@@ -7,7 +7,7 @@
 #include "view/edit/session/song_session.h"
 #include "view/singer/singer_drag_data.h"
 #include "view/track/head/singer_head_item.h"
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 #include "view/undo/command/track_head_cmds.h"
 #include "works/bean/ai_singer.h"
 #include "works/bean/singer_center.h"

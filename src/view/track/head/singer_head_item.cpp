@@ -15,7 +15,7 @@
 #include "view/track/head/pan_set_widget.h"
 #include "view/track/head/singer_head_bg.h"
 #include "view/track/head/volume_set_widget.h"
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 #include "view/undo/command/track_head_cmds.h"
 #include "view/undo/command/track_mixer_cmds.h"
 #include "works/bean/work.h"

@@ -14,7 +14,7 @@
 #include "view/track/head/singer_head_bg.h"
 #include "view/track/head/singer_head_item.h"
 #include "view/track/head/track_head_seams.h"
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 #include "view/undo/clipboard/cv_clip_board.h"
 #include "works/bean/work.h"
 

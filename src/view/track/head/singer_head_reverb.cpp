@@ -4,7 +4,7 @@
 #include "view/edit/session/song_session.h"
 #include "view/track/head/reverb_set_widget.h"
 #include "view/track/head/singer_head_item.h"
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 #include "view/undo/command/track_mixer_cmds.h"
 #include "works/bean/constants.h"
 

@@ -12,7 +12,7 @@
 #include "view/edit/session/song_session.h"
 #include "view/track/head/focus_clear_line_edit.h"
 #include "view/track/head/widget_value_indicator.h"
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 #include "view/undo/command/master_volume_changed_command.h"
 #include "view/undo/command/track_mixer_cmds.h"
 #include "works/bean/work.h"

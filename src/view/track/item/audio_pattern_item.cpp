@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "models/util/model_log.h"
+#include "view/canvas/cv_graphics_widget.h"
 #include "view/common/theme/track_theme.h"
+#include "view/track/item/pattern_block_host.h"
 #include "view/track/item/waveform_image.h"
-#include "view/track/track_state.h"
-#include "view/track/track_widget.h"
 
 namespace cantiva {
 
@@ -49,7 +49,7 @@ AudioPatternItem::CacheKeys AudioPatternItem::CurrentKeys(const AudioPattern& cl
   keys.visible_end = Whole((view_pos() + view_dur()) * pixels_per_tick);
   keys.view_left = keys.visible_begin;
   keys.view_right = keys.visible_end;
-  if (const TrackWidget* view = state()->widget()) {
+  if (const CvGraphicsWidget* view = host()->widget()) {
     keys.view_left = Whole(view->mapToSceneForX(0));
     keys.view_right = Whole(view->mapToSceneForX(view->viewport()->width() - 1));
   }

@@ -19,7 +19,7 @@
 #include "view/common/theme/track_theme.h"
 #include "view/edit/audio/audio_control.h"
 #include "view/edit/session/song_session.h"
-#include "view/track/track_state.h"
+#include "view/track/item/pattern_block_host.h"
 #include "view/undo/command/pattern_changed_cmd.h"
 #include "view/undo/command/pattern_cmds.h"
 #include "works/bean/pattern/audio_pattern.h"
@@ -53,14 +53,14 @@ ClipTicks TicksOfClip(const Work& work, const AudioPattern& clip) {
 
 }  // namespace
 
-BasePatternItem::BasePatternItem(TrackState* state, std::shared_ptr<PatternTrack> track,
+BasePatternItem::BasePatternItem(PatternBlockHost* host, std::shared_ptr<PatternTrack> track,
                                  std::shared_ptr<Pattern> pattern, QGraphicsItem* parent)
     : QGraphicsItem(parent),
-      state_(state),
+      host_(host),
       track_(std::move(track)),
       pattern_(std::move(pattern)),
-      move_op_(state),
-      clip_op_(state) {
+      move_op_(host),
+      clip_op_(host) {
   setFlag(QGraphicsItem::ItemIsSelectable);
   setAcceptHoverEvents(true);
 }
@@ -181,12 +181,12 @@ void BasePatternItem::CommitPreview(bool set_text, QUndoCommand* parent) {
 }
 
 double BasePatternItem::PixelsPerTick() const {
-  return state_->scale_x() ? state_->scale_x()->PixelsPerTick() : 0;
+  return host_->scale_x() ? host_->scale_x()->PixelsPerTick() : 0;
 }
 
 int BasePatternItem::RowHeight() const {
-  return state_->scale_y()
-             ? static_cast<int>(state_->scale_y()->base() * state_->scale_y()->scale_factor())
+  return host_->scale_y()
+             ? static_cast<int>(host_->scale_y()->base() * host_->scale_y()->scale_factor())
              : 0;
 }
 
@@ -197,7 +197,7 @@ void BasePatternItem::SyncGeometry() {
 }
 
 void BasePatternItem::UpdatePosition() {
-  const double lanes = state_->scale_y() ? state_->scale_y()->control_area_height() : 0;
+  const double lanes = host_->scale_y() ? host_->scale_y()->control_area_height() : 0;
   setPos(view_pos() * PixelsPerTick(), RowHeight() * view_track_index() + lanes);
 }
 
@@ -294,7 +294,7 @@ void BasePatternItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
   }
   QGraphicsItem::mousePressEvent(event);
   if (event->button() != Qt::LeftButton) return;
-  for (BasePatternItem* block : pattern_drag::SelectedBlocks(*state_)) {
+  for (BasePatternItem* block : pattern_drag::SelectedBlocks(*host_)) {
     block->drag_mode_ = PatternDragMode::kPressed;
     block->drag_real_pos_ = block->pattern_->real_pos();
     block->drag_begin_pos_ = event->scenePos();
@@ -346,16 +346,16 @@ void BasePatternItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
       drag_mode_ == PatternDragMode::kPressed || drag_mode_ == PatternDragMode::kNone;
   if (event->button() == Qt::LeftButton && clicked && !transport->is_playing()) {
     const int tick = static_cast<int>(std::trunc(event->scenePos().x() / PixelsPerTick()));
-    transport->Seek(AdsorbTick(state_->scale_x(), tick, false));
+    transport->Seek(AdsorbTick(host_->scale_x(), tick, false));
   }
   drag_mode_ = PatternDragMode::kNone;
   const bool menu = event->button() == Qt::RightButton;
   if (menu) event->accept();
   // A commit that moves this block to another track deletes it: only the copy of the
   // controller is used afterwards, and a right click stages nothing that could move it.
-  TrackState* state = state_;
-  state->CommitPatternPreviews(true, nullptr);
-  if (menu) state->ShowPatternMenu(this);
+  PatternBlockHost* host = host_;
+  host->CommitPatternPreviews(true, nullptr);
+  if (menu) host->ShowPatternMenu(this);
 }
 
 }  // namespace cantiva

@@ -16,7 +16,7 @@ class QUndoCommand;
 
 namespace cantiva {
 
-class TrackState;
+class PatternBlockHost;
 class Work;
 
 // The block of one pattern on its track's row. It draws the fill in the track colour, the
@@ -29,11 +29,11 @@ class Work;
 // block follows its seconds through the song's tempo map.
 class BasePatternItem : public QGraphicsItem, public PatternItemInterface {
  public:
-  BasePatternItem(TrackState* state, std::shared_ptr<PatternTrack> track,
+  BasePatternItem(PatternBlockHost* host, std::shared_ptr<PatternTrack> track,
                   std::shared_ptr<Pattern> pattern, QGraphicsItem* parent);
   ~BasePatternItem() override;
 
-  TrackState* state() const { return state_; }
+  PatternBlockHost* host() const { return host_; }
   std::shared_ptr<Track> track() const override;
   const std::shared_ptr<PatternTrack>& pattern_track() const { return track_; }
   std::shared_ptr<Pattern> pattern() const override { return pattern_; }
@@ -117,7 +117,7 @@ class BasePatternItem : public QGraphicsItem, public PatternItemInterface {
   QRectF BlockRect() const;
   void PaintOverlay(QPainter* painter, const QRectF& block, bool refused) const;
 
-  TrackState* state_;
+  PatternBlockHost* host_;
   std::shared_ptr<PatternTrack> track_;
   std::shared_ptr<Pattern> pattern_;
   bool preview_ = false;

@@ -8,9 +8,8 @@
 #include "view/canvas/current_work.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/track/item/base_pattern_item.h"
+#include "view/track/item/pattern_block_host.h"
 #include "view/track/item/pattern_drag.h"
-#include "view/track/track_scene.h"
-#include "view/track/track_state.h"
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/work.h"
 
@@ -19,14 +18,14 @@ namespace cantiva {
 using pattern_drag::kMinPlayTicks;
 
 int PatternClipOp::EventTick(QGraphicsSceneMouseEvent* event) const {
-  ScaledXAxis* axis = state_->scale_x();
+  ScaledXAxis* axis = host_->scale_x();
   const int tick = static_cast<int>(std::trunc(event->scenePos().x() / axis->PixelsPerTick()));
   return AdsorbTick(axis, tick, false);
 }
 
 void PatternClipOp::DoLeftClip(QGraphicsSceneMouseEvent* event, BasePatternItem* item) {
   int offset = EventTick(event) - item->view_begin();
-  for (BasePatternItem* block : state_->SelectedPatternItemList()) {
+  for (BasePatternItem* block : host_->SelectedPatternItemList()) {
     offset = std::max(offset, 0);
     if (block->view_begin() + offset < 0) offset = -block->pattern()->real_pos();
     const int length =
@@ -48,7 +47,7 @@ void PatternClipOp::DoLeftClip(QGraphicsSceneMouseEvent* event, BasePatternItem*
 void PatternClipOp::DoRightClip(QGraphicsSceneMouseEvent* event, BasePatternItem* item) {
   const int shift = EventTick(event) - item->view_end();
   const std::shared_ptr<const Work> work = canvas::CurrentWork();
-  for (BasePatternItem* block : state_->SelectedPatternItemList()) {
+  for (BasePatternItem* block : host_->SelectedPatternItemList()) {
     int length = std::max(block->view_end() + shift - block->view_pos(), kMinPlayTicks);
     const auto clip = std::dynamic_pointer_cast<AudioPattern>(block->pattern());
     if (clip && work) {
@@ -58,9 +57,7 @@ void PatternClipOp::DoRightClip(QGraphicsSceneMouseEvent* event, BasePatternItem
     block->BeginPreview();
     block->set_preview_play_dur(length);
     block->SyncGeometry();
-    if (state_->track_scene() != nullptr) {
-      state_->track_scene()->ExpandWorksDurationWhenNeed(block->view_end());
-    }
+    host_->ExpandWorksDurationWhenNeed(block->view_end());
   }
 }
 

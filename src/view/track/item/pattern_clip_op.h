@@ -5,7 +5,7 @@ class QGraphicsSceneMouseEvent;
 namespace cantiva {
 
 class BasePatternItem;
-class TrackState;
+class PatternBlockHost;
 
 // Trims the left or the right edge of every selected block while one block's edge is dragged.
 // A left trim gives every block the same distance from its content start to its visible start
@@ -13,9 +13,9 @@ class TrackState;
 // least a quarter note, and audio never plays past its file's end.
 class PatternClipOp {
  public:
-  explicit PatternClipOp(TrackState* state) : state_(state) {}
+  explicit PatternClipOp(PatternBlockHost* host) : host_(host) {}
 
-  TrackState* state() const { return state_; }
+  PatternBlockHost* host() const { return host_; }
   void DoLeftClip(QGraphicsSceneMouseEvent* event, BasePatternItem* item);
   void DoRightClip(QGraphicsSceneMouseEvent* event, BasePatternItem* item);
 
@@ -23,7 +23,7 @@ class PatternClipOp {
   // The snapped tick under the event.
   int EventTick(QGraphicsSceneMouseEvent* event) const;
 
-  TrackState* state_;
+  PatternBlockHost* host_;
 };
 
 }  // namespace cantiva

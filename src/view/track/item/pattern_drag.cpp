@@ -3,14 +3,14 @@
 #include <QGraphicsScene>
 
 #include "view/track/item/base_pattern_item.h"
-#include "view/track/track_state.h"
+#include "view/track/item/pattern_block_host.h"
 
 namespace cantiva::pattern_drag {
 
-QList<BasePatternItem*> SelectedBlocks(const TrackState& state) {
+QList<BasePatternItem*> SelectedBlocks(const PatternBlockHost& host) {
   QList<BasePatternItem*> blocks;
-  if (state.scene() == nullptr) return blocks;
-  for (QGraphicsItem* item : state.scene()->selectedItems()) {
+  if (host.scene() == nullptr) return blocks;
+  for (QGraphicsItem* item : host.scene()->selectedItems()) {
     if (auto* block = dynamic_cast<BasePatternItem*>(item)) blocks.append(block);
   }
   return blocks;

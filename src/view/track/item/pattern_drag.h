@@ -5,7 +5,7 @@
 namespace cantiva {
 
 class BasePatternItem;
-class TrackState;
+class PatternBlockHost;
 
 // What a block drag is doing; every selected block enters kPressed on a left press, and the
 // pressed block decides the gesture once the pointer has moved far enough.
@@ -25,7 +25,7 @@ inline constexpr int kMinPlayTicks = 480;
 inline constexpr double kEdgeGripPixels = 4;
 
 // The scene's selected blocks in the scene's order.
-QList<BasePatternItem*> SelectedBlocks(const TrackState& state);
+QList<BasePatternItem*> SelectedBlocks(const PatternBlockHost& host);
 
 }  // namespace pattern_drag
 }  // namespace cantiva

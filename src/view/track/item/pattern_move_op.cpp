@@ -10,9 +10,8 @@
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/track/item/base_pattern_item.h"
+#include "view/track/item/pattern_block_host.h"
 #include "view/track/item/pattern_drag.h"
-#include "view/track/track_scene.h"
-#include "view/track/track_state.h"
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/work.h"
 
@@ -31,7 +30,7 @@ void TakeSmaller(int candidate, int& shift) {
 
 int PatternMoveOp::RoundHorMove(BasePatternItem* item, int delta) const {
   const int visible_start = delta + item->drag_real_pos() + item->view_play_pos();
-  return std::max(AdsorbTick(state_->scale_x(), visible_start, false), 0) - item->view_play_pos() -
+  return std::max(AdsorbTick(host_->scale_x(), visible_start, false), 0) - item->view_play_pos() -
          item->drag_real_pos();
 }
 
@@ -42,16 +41,15 @@ int PatternMoveOp::RoundVerMove(BasePatternItem* item, int delta, int track_coun
 
 void PatternMoveOp::DoMove(QGraphicsSceneMouseEvent* event, BasePatternItem* item) {
   const std::shared_ptr<const Work> work = canvas::CurrentWork();
-  TrackScene* scene = state_->track_scene();
-  if (!work || scene == nullptr || work->TrackSize() == 0) return;
-  const QList<BasePatternItem*> selected = pattern_drag::SelectedBlocks(*state_);
-  const double pixels_per_tick = state_->scale_x()->PixelsPerTick();
+  if (!work || host_->scene() == nullptr || work->TrackSize() == 0) return;
+  const QList<BasePatternItem*> selected = pattern_drag::SelectedBlocks(*host_);
+  const double pixels_per_tick = host_->scale_x()->PixelsPerTick();
 
   const int moved = TruncTick(event->scenePos().x() / pixels_per_tick) -
                     TruncTick(item->drag_begin_pos().x() / pixels_per_tick);
   int dx = RoundHorMove(item, moved);
   const int track_count = work->TrackSize();
-  const int row = std::clamp(scene->RowAt(event->scenePos().y()), 0, track_count - 1);
+  const int row = std::clamp(host_->RowAt(event->scenePos().y()), 0, track_count - 1);
   int dy = row - item->actual_track_index();
   for (BasePatternItem* other : selected) {
     if (other == item) continue;
@@ -65,7 +63,7 @@ void PatternMoveOp::DoMove(QGraphicsSceneMouseEvent* event, BasePatternItem* ite
     block->set_preview_real_pos(block->drag_real_pos() + dx);
     KeepAudioSeconds(block);
     block->SyncGeometry();
-    scene->ExpandWorksDurationWhenNeed(block->view_end());
+    host_->ExpandWorksDurationWhenNeed(block->view_end());
   }
 }
 

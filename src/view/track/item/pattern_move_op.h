@@ -5,7 +5,7 @@ class QGraphicsSceneMouseEvent;
 namespace cantiva {
 
 class BasePatternItem;
-class TrackState;
+class PatternBlockHost;
 
 // Moves every selected block in time and across tracks while one of them is dragged. The shift
 // is the smallest that each block can make on its own snapping grid without starting before
@@ -13,9 +13,9 @@ class TrackState;
 // blocks' previews change; the release commits them.
 class PatternMoveOp {
  public:
-  explicit PatternMoveOp(TrackState* state) : state_(state) {}
+  explicit PatternMoveOp(PatternBlockHost* host) : host_(host) {}
 
-  TrackState* state() const { return state_; }
+  PatternBlockHost* host() const { return host_; }
   void DoMove(QGraphicsSceneMouseEvent* event, BasePatternItem* item);
   // The shift of real_pos against the press that the block would make for a requested one.
   int RoundHorMove(BasePatternItem* item, int delta) const;
@@ -25,7 +25,7 @@ class PatternMoveOp {
   // Recomputes an audio block's tick fields so that it keeps its window in seconds.
   static void KeepAudioSeconds(BasePatternItem* item);
 
-  TrackState* state_;
+  PatternBlockHost* host_;
 };
 
 }  // namespace cantiva

@@ -5,21 +5,19 @@
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
 #include "view/canvas/current_work.h"
+#include "view/canvas/cv_graphics_widget.h"
 #include "view/canvas/song_position.h"
 #include "view/common/menu/picker_menus.h"
 #include "view/common/toast/cv_toast.h"
 #include "view/dialog/tempo/time_signature_setting_dialog.h"
-#include "view/track/track_state.h"
-#include "view/track/track_widget.h"
+#include "view/track/lanes/lane_host.h"
 #include "view/undo/command/song_beat_edit_command.h"
 #include "works/bean/work.h"
 
 namespace cantiva {
 
-BeatAreaOp::BeatAreaOp(TrackState* state, QObject* parent)
-    : SegmentAreaOp(state, parent, PendingSnapshot::Of<SongBeatEditCommand>()) {
-  connect(state, &TrackState::SnInsertBeat, this, &BeatAreaOp::InsertNewBeat);
-}
+BeatAreaOp::BeatAreaOp(LaneHost* host, QObject* parent)
+    : SegmentAreaOp(host, parent, PendingSnapshot::Of<SongBeatEditCommand>()) {}
 
 int BeatAreaOp::EntryCount(const TempoMap& lists) const { return lists.BeatSize(); }
 
@@ -75,7 +73,7 @@ void BeatAreaOp::ShowSetBeatMenu(int key) {
 }
 
 void BeatAreaOp::ShowCustomSetBeatDialog(int key) {
-  auto* dialog = new TimeSignatureSettingDialog(state_->widget());
+  auto* dialog = new TimeSignatureSettingDialog(host_->widget());
   connect(dialog, &QDialog::accepted, this, [this, dialog, key] {
     SetBeat(key, dialog->GetTimeSignatureValue1(), dialog->GetTimeSignatureValue2());
   });

@@ -11,7 +11,7 @@ class BeatAreaOp : public SegmentAreaOp {
   Q_OBJECT
 
  public:
-  BeatAreaOp(TrackState* state, QObject* parent);
+  BeatAreaOp(LaneHost* host, QObject* parent);
 
   void InsertNewBeat() { InsertNew(); }
 

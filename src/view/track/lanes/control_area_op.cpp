@@ -2,31 +2,23 @@
 
 #include <QWidget>
 
-#include "models/module/track_module_service.h"
 #include "view/common/theme/lane_theme.h"
 #include "view/edit/audio/audio_control.h"
 #include "view/track/lanes/beat_area_op.h"
 #include "view/track/lanes/mark_area_op.h"
 #include "view/track/lanes/tempo_area_op.h"
 #include "view/track/lanes/tone_area_op.h"
-#include "view/track/track_state.h"
 
 namespace cantiva {
 
 namespace lanes = theme::lanes;
 
-ControlAreaOp::ControlAreaOp(TrackState* state, QObject* parent)
-    : ControlOp(state, parent),
-      mark_op_(new MarkAreaOp(state, parent)),
-      tempo_op_(new TempoAreaOp(state, parent)),
-      beat_op_(new BeatAreaOp(state, parent)),
-      tone_op_(new ToneAreaOp(state, parent)) {
-  connect(state, &TrackState::SnControlAreaTypeChanged, this, &ControlAreaOp::RefreshNeedOp);
-  // The setting has been written when the area opens or closes; only the layout follows.
-  connect(state, &TrackState::SnOpenControlArea, this, &ControlAreaOp::RefreshNeedOp);
-  // The View menu's switch ends in the head strip's button, like a click on it.
-  connect(TrackModuleService::instance(), &TrackModuleService::SnRefreshControlAreaTrack, this,
-          [state] { emit state->SnClickControlAreaButton(); });
+ControlAreaOp::ControlAreaOp(LaneHost* host, QObject* parent)
+    : ControlOp(host, parent),
+      mark_op_(new MarkAreaOp(host, parent)),
+      tempo_op_(new TempoAreaOp(host, parent)),
+      beat_op_(new BeatAreaOp(host, parent)),
+      tone_op_(new ToneAreaOp(host, parent)) {
   // The lanes show what the pointer is over (entries, label zones) before any button is held.
   if (QWidget* viewport = Viewport()) viewport->setMouseTracking(true);
   RefreshNeedOp();

@@ -19,7 +19,7 @@ class ToneAreaOp;
 // gives the lanes no events.
 class ControlAreaOp : public ControlOp {
  public:
-  ControlAreaOp(TrackState* state, QObject* parent);
+  ControlAreaOp(LaneHost* host, QObject* parent);
 
   // Reads the area's settings again and lays the shown lanes out.
   void RefreshNeedOp();

@@ -6,18 +6,18 @@
 #include <cmath>
 
 #include "view/canvas/current_work.h"
+#include "view/canvas/cv_graphics_widget.h"
 #include "view/canvas/scaled_x_axis.h"
 #include "view/canvas/song_position.h"
 #include "view/common/theme/lane_theme.h"
-#include "view/track/track_state.h"
-#include "view/track/track_widget.h"
+#include "view/track/lanes/lane_host.h"
 
 namespace cantiva {
 
 namespace lanes = theme::lanes;
 
-ControlOp::ControlOp(TrackState* state, QObject* parent)
-    : QObject(parent), state_(state), scale_y_(state->scale_y()), scale_x_(state->scale_x()) {}
+ControlOp::ControlOp(LaneHost* host, QObject* parent)
+    : QObject(parent), host_(host), scale_y_(host->scale_y()), scale_x_(host->scale_x()) {}
 
 void ControlOp::set_op_area(int top, int bottom) {
   top_ = top;
@@ -72,7 +72,7 @@ void ControlOp::DrawMoveHint(QPainter* painter, double xt, int tick) const {
 }
 
 QWidget* ControlOp::Viewport() const {
-  TrackWidget* view = state_->widget();
+  CvGraphicsWidget* view = host_->widget();
   return view != nullptr ? view->viewport() : nullptr;
 }
 

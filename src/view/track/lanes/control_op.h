@@ -16,7 +16,7 @@ namespace cantiva {
 
 class ScaledXAxis;
 class TrackScaleYAxis;
-class TrackState;
+class LaneHost;
 
 // One strip of the song lanes above the track rows: it paints itself into the track scene's
 // foreground and handles the mouse events the scene forwards to it. Moves and releases come
@@ -29,7 +29,7 @@ class ControlOp : public QObject {
   // What the mouse is over.
   enum CurType : int { kLabel = 0, kEntry = 1, kNothing = 2 };
 
-  ControlOp(TrackState* state, QObject* parent);
+  ControlOp(LaneHost* host, QObject* parent);
 
   virtual void Paint(QPainter* painter, const QRectF& exposed) = 0;
   virtual void Down(QGraphicsSceneMouseEvent* event) = 0;
@@ -72,7 +72,7 @@ class ControlOp : public QObject {
   void EndDrag();
 
   int cur_type_ = kNothing;
-  TrackState* state_;
+  LaneHost* host_;
   TrackScaleYAxis* scale_y_;
   ScaledXAxis* scale_x_;
   int top_ = 0;

@@ -11,13 +11,13 @@
 
 #include "view/canvas/canvas_snapping.h"
 #include "view/canvas/current_work.h"
+#include "view/canvas/cv_graphics_widget.h"
 #include "view/common/menu/cv_menu.h"
 #include "view/common/theme/lane_theme.h"
 #include "view/common/toast/cv_toast.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/track/lanes/lane_host.h"
 #include "view/track/lanes/mark_widget.h"
-#include "view/track/track_state.h"
-#include "view/track/track_widget.h"
 #include "view/undo/command/song_mark_edit_cmd.h"
 #include "works/bean/work.h"
 
@@ -38,12 +38,11 @@ QString PositionTaken() { return ControlOp::tr("相同位置已存在标记"); }
 
 }  // namespace
 
-MarkAreaOp::MarkAreaOp(TrackState* state, QObject* parent)
-    : ControlOp(state, parent),
-      mark_widget_(new MarkWidget(state->widget())),
+MarkAreaOp::MarkAreaOp(LaneHost* host, QObject* parent)
+    : ControlOp(host, parent),
+      mark_widget_(new MarkWidget(host->widget())),
       pending_cmd_(PendingSnapshot::Of<SongMarkEditCmd>()) {
   mark_widget_->hide();
-  connect(state, &TrackState::SnInsertMark, this, &MarkAreaOp::InsertNewMark);
   connect(mark_widget_, &MarkWidget::CancelMark, this, &MarkAreaOp::CancelMark);
   connect(mark_widget_, &MarkWidget::ConfirmMark, this, &MarkAreaOp::ConfirmMark);
 }

@@ -18,7 +18,7 @@ class Work;
 // position. A mark too close to the next one for its name is neither drawn nor hit.
 class MarkAreaOp : public ControlOp {
  public:
-  MarkAreaOp(TrackState* state, QObject* parent);
+  MarkAreaOp(LaneHost* host, QObject* parent);
 
   void Paint(QPainter* painter, const QRectF& exposed) override;
   void Down(QGraphicsSceneMouseEvent* event) override;

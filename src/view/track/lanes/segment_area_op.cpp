@@ -21,8 +21,8 @@ namespace cantiva {
 
 namespace lanes = theme::lanes;
 
-SegmentAreaOp::SegmentAreaOp(TrackState* state, QObject* parent, PendingSnapshot pending_cmd)
-    : ControlOp(state, parent), pending_cmd_(std::move(pending_cmd)) {}
+SegmentAreaOp::SegmentAreaOp(LaneHost* host, QObject* parent, PendingSnapshot pending_cmd)
+    : ControlOp(host, parent), pending_cmd_(std::move(pending_cmd)) {}
 
 int SegmentAreaOp::IndexOfKey(const TempoMap& lists, int key) const {
   for (int index = 0; index < EntryCount(lists); ++index) {

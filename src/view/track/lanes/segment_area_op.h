@@ -40,7 +40,7 @@ class SegmentAreaOp : public ControlOp {
     QString position_taken;
   };
 
-  SegmentAreaOp(TrackState* state, QObject* parent, PendingSnapshot pending_cmd);
+  SegmentAreaOp(LaneHost* host, QObject* parent, PendingSnapshot pending_cmd);
 
   virtual int EntryCount(const TempoMap& lists) const = 0;
   // The entry's position in the list's own unit.

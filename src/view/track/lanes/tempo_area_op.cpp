@@ -4,16 +4,14 @@
 #include "models/local/setting_keys.h"
 #include "view/canvas/canvas_snapping.h"
 #include "view/dialog/tempo/bpm_setting_dialog.h"
-#include "view/track/track_state.h"
+#include "view/track/lanes/lane_host.h"
 #include "view/undo/command/song_tempo_edit_command.h"
 #include "works/bean/work.h"
 
 namespace cantiva {
 
-TempoAreaOp::TempoAreaOp(TrackState* state, QObject* parent)
-    : SegmentAreaOp(state, parent, PendingSnapshot::Of<SongTempoEditCommand>()) {
-  connect(state, &TrackState::SnInsertTempo, this, &TempoAreaOp::InsertNewTempo);
-}
+TempoAreaOp::TempoAreaOp(LaneHost* host, QObject* parent)
+    : SegmentAreaOp(host, parent, PendingSnapshot::Of<SongTempoEditCommand>()) {}
 
 int TempoAreaOp::EntryCount(const TempoMap& lists) const { return lists.TempoSize(); }
 

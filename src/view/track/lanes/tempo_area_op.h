@@ -10,7 +10,7 @@ class TempoAreaOp : public SegmentAreaOp {
   Q_OBJECT
 
  public:
-  TempoAreaOp(TrackState* state, QObject* parent);
+  TempoAreaOp(LaneHost* host, QObject* parent);
 
   void InsertNewTempo() { InsertNew(); }
 

@@ -6,16 +6,14 @@
 #include "models/local/setting_keys.h"
 #include "view/canvas/current_work.h"
 #include "view/common/menu/picker_menus.h"
-#include "view/track/track_state.h"
+#include "view/track/lanes/lane_host.h"
 #include "view/undo/command/song_tone_edit_command.h"
 #include "works/bean/work.h"
 
 namespace cantiva {
 
-ToneAreaOp::ToneAreaOp(TrackState* state, QObject* parent)
-    : SegmentAreaOp(state, parent, PendingSnapshot::Of<SongToneEditCommand>()) {
-  connect(state, &TrackState::SnInsertTone, this, &ToneAreaOp::InsertNewTone);
-}
+ToneAreaOp::ToneAreaOp(LaneHost* host, QObject* parent)
+    : SegmentAreaOp(host, parent, PendingSnapshot::Of<SongToneEditCommand>()) {}
 
 int ToneAreaOp::EntryCount(const TempoMap& lists) const { return lists.ToneSize(); }
 

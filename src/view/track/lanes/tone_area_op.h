@@ -10,7 +10,7 @@ class ToneAreaOp : public SegmentAreaOp {
   Q_OBJECT
 
  public:
-  ToneAreaOp(TrackState* state, QObject* parent);
+  ToneAreaOp(LaneHost* host, QObject* parent);
 
   void InsertNewTone() { InsertNew(); }
 

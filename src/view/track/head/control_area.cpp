@@ -1,4 +1,4 @@
-#include "view/track/lanes/control_area.h"
+#include "view/track/head/control_area.h"
 
 #include <QAction>
 #include <QCursor>
@@ -9,10 +9,10 @@
 #include "view/canvas/scale_y_axes.h"
 #include "view/common/menu/cv_menu.h"
 #include "view/common/theme/lane_theme.h"
-#include "view/track/lanes/lane_headers.h"
-#include "view/track/lanes/lane_height_animation.h"
-#include "view/track/lanes/lane_menu.h"
-#include "view/track/track_state.h"
+#include "view/track/head/lane_headers.h"
+#include "view/track/head/lane_height_animation.h"
+#include "view/track/head/lane_menu.h"
+#include "view/track/scene/track_state.h"
 
 namespace cantiva {
 

@@ -1,9 +1,9 @@
-#include "view/track/track_row_menu.h"
+#include "view/track/scene/track_row_menu.h"
 
 #include <QCoreApplication>
 #include <QMenu>
 
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 #include "view/undo/clipboard/cv_clip_board.h"
 #include "works/bean/track/audio_track.h"
 #include "works/bean/track/sing_track.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "view/canvas/cv_graphics_scene.h"
-#include "view/track/drop_import.h"
+#include "view/track/scene/drop_import.h"
 #include "works/bean/track/track.h"
 
 namespace cantiva {
@@ -62,6 +62,8 @@ class TrackScene : public CvGraphicsScene {
   void dropEvent(QGraphicsSceneDragDropEvent* event) override;
 
  private:
+  // The lanes know only their host: the controller's lane requests reach them from here.
+  void ConnectLanes();
   void RefreshSelectedTracks();
   // The track on the row under a scene y; null on the spare row, below it and above the rows.
   std::shared_ptr<Track> TrackAtY(double scene_y) const;

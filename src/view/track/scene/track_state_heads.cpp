@@ -1,5 +1,5 @@
 #include "view/edit/audio/audio_bridge.h"
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 
 namespace cantiva {
 

@@ -1,4 +1,4 @@
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 
 #include <QGraphicsScene>
 #include <QUndoCommand>
@@ -14,9 +14,9 @@
 #include "view/edit/session/song_session.h"
 #include "view/track/item/audio_pattern_item.h"
 #include "view/track/item/sing_pattern_item.h"
-#include "view/track/track_clipboard_adapter.h"
-#include "view/track/track_scene.h"
-#include "view/track/track_widget.h"
+#include "view/track/scene/track_clipboard_adapter.h"
+#include "view/track/scene/track_scene.h"
+#include "view/track/scene/track_widget.h"
 #include "view/undo/clipboard/cv_clip_board.h"
 #include "view/undo/command/push_composite.h"
 #include "view/undo/command/track_changed_cmd.h"
@@ -71,6 +71,8 @@ void TrackState::BindWidget(TrackWidget* widget) { widget_ = widget; }
 TrackWidget* TrackState::widget() const { return widget_.data(); }
 
 TrackScene* TrackState::track_scene() const { return scene_.data(); }
+
+int TrackState::RowAt(double scene_y) const { return scene_->RowAt(scene_y); }
 
 void TrackState::BindScale(ScaledXAxis* scale_x, TrackScaleYAxis* scale_y) {
   scale_x_ = scale_x;

@@ -1,6 +1,6 @@
-#include "view/track/track_clipboard_adapter.h"
+#include "view/track/scene/track_clipboard_adapter.h"
 
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 #include "view/undo/clipboard/cv_clip_board.h"
 
 namespace cantiva {

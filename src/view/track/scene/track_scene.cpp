@@ -1,4 +1,4 @@
-#include "view/track/track_scene.h"
+#include "view/track/scene/track_scene.h"
 
 #include <QFont>
 #include <QGraphicsSceneDragDropEvent>
@@ -11,6 +11,7 @@
 
 #include "models/module/create_module_service.h"
 #include "models/module/piano_module_service.h"
+#include "models/module/track_module_service.h"
 #include "view/canvas/canvas_snapping.h"
 #include "view/canvas/scale_y_axes.h"
 #include "view/canvas/scaled_x_axis.h"
@@ -21,11 +22,15 @@
 #include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "view/track/item/base_pattern_item.h"
+#include "view/track/lanes/beat_area_op.h"
 #include "view/track/lanes/control_area_op.h"
 #include "view/track/lanes/control_area_utils.h"
-#include "view/track/track_row_menu.h"
-#include "view/track/track_state.h"
-#include "view/track/track_widget.h"
+#include "view/track/lanes/mark_area_op.h"
+#include "view/track/lanes/tempo_area_op.h"
+#include "view/track/lanes/tone_area_op.h"
+#include "view/track/scene/track_row_menu.h"
+#include "view/track/scene/track_state.h"
+#include "view/track/scene/track_widget.h"
 #include "works/bean/track/audio_track.h"
 #include "works/bean/work.h"
 
@@ -66,12 +71,31 @@ TrackScene::TrackScene(TrackState* state, QObject* parent)
     : CvGraphicsScene(state->scale_x(), parent),
       state_(state),
       control_area_op_(new ControlAreaOp(state, this)) {
+  ConnectLanes();
   state_->BindScene(this);
   connect(this, &QGraphicsScene::selectionChanged, this, &TrackScene::UpdateSelectTracks);
   connect(state_, &TrackStateInterface::SnSelectedTrackIndexChanged, this,
           &TrackScene::RefreshSelectedTracks);
   connect(AudioBridge::instance(), &AudioBridge::SnModifyPatternToExpand, this,
           &TrackScene::ExpandWorksDurationWhenNeed);
+}
+
+void TrackScene::ConnectLanes() {
+  connect(state_, &TrackState::SnInsertMark, control_area_op_->mark_op(),
+          &MarkAreaOp::InsertNewMark);
+  connect(state_, &TrackState::SnInsertTempo, control_area_op_->tempo_op(),
+          &TempoAreaOp::InsertNewTempo);
+  connect(state_, &TrackState::SnInsertBeat, control_area_op_->beat_op(),
+          &BeatAreaOp::InsertNewBeat);
+  connect(state_, &TrackState::SnInsertTone, control_area_op_->tone_op(),
+          &ToneAreaOp::InsertNewTone);
+  connect(state_, &TrackState::SnControlAreaTypeChanged, control_area_op_,
+          &ControlAreaOp::RefreshNeedOp);
+  // The setting has been written when the area opens or closes; only the layout follows.
+  connect(state_, &TrackState::SnOpenControlArea, control_area_op_, &ControlAreaOp::RefreshNeedOp);
+  // The View menu's switch ends in the head strip's button, like a click on it.
+  connect(TrackModuleService::instance(), &TrackModuleService::SnRefreshControlAreaTrack,
+          control_area_op_, [state = state_] { emit state->SnClickControlAreaButton(); });
 }
 
 TrackScene::~TrackScene() {

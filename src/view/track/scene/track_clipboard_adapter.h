@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/track/track_clipboard.h"
+#include "view/track/scene/track_clipboard.h"
 
 namespace cantiva {
 

@@ -3,7 +3,7 @@
 #include <QUndoCommand>
 
 #include "view/edit/session/song_session.h"
-#include "view/track/track_state.h"
+#include "view/track/scene/track_state.h"
 #include "view/undo/command/pattern_changed_cmd.h"
 #include "view/undo/command/pattern_cmds.h"
 

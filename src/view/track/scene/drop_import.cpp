@@ -1,4 +1,4 @@
-#include "view/track/drop_import.h"
+#include "view/track/scene/drop_import.h"
 
 #include <QCoreApplication>
 #include <QStringList>

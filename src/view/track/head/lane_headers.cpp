@@ -1,4 +1,4 @@
-#include "view/track/lanes/lane_headers.h"
+#include "view/track/head/lane_headers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,8 +8,8 @@
 #include "models/local/setting_keys.h"
 #include "view/common/theme/lane_theme.h"
 #include "view/common/theme/theme.h"
-#include "view/track/lanes/lane_height_animation.h"
-#include "view/track/track_state.h"
+#include "view/track/head/lane_height_animation.h"
+#include "view/track/scene/track_state.h"
 
 namespace cantiva {
 

@@ -1,4 +1,4 @@
-#include "view/track/lanes/lane_height_animation.h"
+#include "view/track/head/lane_height_animation.h"
 
 #include <QEasingCurve>
 #include <QVariantAnimation>

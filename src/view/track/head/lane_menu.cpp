@@ -1,4 +1,4 @@
-#include "view/track/lanes/lane_menu.h"
+#include "view/track/head/lane_menu.h"
 
 #include <QAction>
 

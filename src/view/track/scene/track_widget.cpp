@@ -1,4 +1,4 @@
-#include "view/track/track_widget.h"
+#include "view/track/scene/track_widget.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -11,8 +11,8 @@
 #include "view/common/theme/theme.h"
 #include "view/common/theme/track_theme.h"
 #include "view/edit/audio/audio_control.h"
-#include "view/track/track_scene.h"
-#include "view/track/track_state.h"
+#include "view/track/scene/track_scene.h"
+#include "view/track/scene/track_state.h"
 
 namespace cantiva {
 

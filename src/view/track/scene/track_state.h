@@ -7,8 +7,11 @@
 #include <map>
 #include <memory>
 
-#include "view/track/track_clipboard.h"
-#include "view/track/track_file_imports.h"
+#include "view/track/item/pattern_block_host.h"
+#include "view/track/lanes/lane_host.h"
+#include "view/track/scene/track_clipboard.h"
+#include "view/track/scene/track_file_imports.h"
+#include "view/track/scene/track_widget.h"
 #include "view/undo/command/track_state_interface.h"
 #include "works/bean/pattern/audio_pattern.h"
 #include "works/bean/pattern/pattern.h"
@@ -25,7 +28,6 @@ class BasePatternItem;
 class ScaledXAxis;
 class TrackScaleYAxis;
 class TrackScene;
-class TrackWidget;
 class WorkRenderingResponseEvent;
 
 // The controller of one track view: it knows the view, its scene and axes, keeps the selected
@@ -34,9 +36,10 @@ class WorkRenderingResponseEvent;
 // after every change, commits the blocks' previews as one undo step, answers the clipboard for
 // the track heads and the track view, and carries the signals between heads, strip and lanes.
 //
-// The blocks are kept in pattern-id order (creation order), and every list of blocks it hands
-// out follows that order. User-interface thread only.
-class TrackState : public TrackStateInterface {
+// The blocks and the song lanes it hosts see it only as their host, so that they build without
+// the page around them; the blocks are kept in pattern-id order (creation order), and every
+// list of blocks it hands out follows that order. User-interface thread only.
+class TrackState : public TrackStateInterface, public PatternBlockHost, public LaneHost {
   Q_OBJECT
 
  public:
@@ -61,11 +64,12 @@ class TrackState : public TrackStateInterface {
   void BindWidget(TrackWidget* widget);
   void BindScale(ScaledXAxis* scale_x, TrackScaleYAxis* scale_y);
   void BindScene(TrackScene* scene);
-  TrackWidget* widget() const;
+  TrackWidget* widget() const override;
   QGraphicsScene* scene() const override;
   TrackScene* track_scene() const;
-  ScaledXAxis* scale_x() const { return scale_x_; }
-  TrackScaleYAxis* scale_y() const { return scale_y_; }
+  ScaledXAxis* scale_x() const override { return scale_x_; }
+  TrackScaleYAxis* scale_y() const override { return scale_y_; }
+  int RowAt(double scene_y) const override;
   TrackClipboard* clipboard() const { return clipboard_; }
 
   // ---- Track selection (no signal; whoever changes it emits SnSelectedTrackIndexChanged) --
@@ -79,7 +83,7 @@ class TrackState : public TrackStateInterface {
   // ---- Pattern blocks -----------------------------------------------------------------
   BasePatternItem* GetPatternItemByPattern(const std::shared_ptr<Pattern>& pattern) const;
   QList<BasePatternItem*> PatternItems() const;
-  QList<BasePatternItem*> SelectedPatternItemList() const;
+  QList<BasePatternItem*> SelectedPatternItemList() const override;
   QList<PatternItemInterface*> SelectedPatternItems() const override;
   void UpdateItems();
   void CommitPatternPreviews(bool label, QUndoCommand* parent) override;
@@ -92,7 +96,7 @@ class TrackState : public TrackStateInterface {
 
   // ---- Pattern menu ---------------------------------------------------------------------
   // Pops the menu for the selected blocks up at the cursor; it deletes itself when closed.
-  void ShowPatternMenu(BasePatternItem* item);
+  void ShowPatternMenu(BasePatternItem* item) override;
   // The menu's entries for the current selection.
   void FillPatternMenu(QMenu& menu);
   bool SelectedPatternExistMute() const;
