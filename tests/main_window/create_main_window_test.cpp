@@ -131,7 +131,6 @@ TEST_F(CreateMainWindowTest, AStoredGeometryIsRestoredWithTheSingerDockAsLastLef
 }
 
 TEST_F(CreateMainWindowTest, BuildingWritesNoSettingAndLaterSingerDockChangesAreWritten) {
-  DetachPresenter();
   window_ = std::make_unique<TipNotingWindow>();
   window_->InitView();
   window_->InitData();

@@ -74,8 +74,6 @@ void MainWindowTest::WithChatterAndRapSinger() {
 }
 
 void MainWindowTest::MakeWindow() {
-  // The history dock's own presenter reacts to the history from now on.
-  DetachPresenter();
   window_ = std::make_unique<TipNotingWindow>();
   window_->InitView();
   window_->InitData();

@@ -99,7 +99,6 @@ TEST_F(TopBarFieldsTest, ATypedTempoIsOneUndoStepClampedTo400) {
 // The history is the edit session's, with or without a history dock: the bar's buttons follow it
 // and undo and redo a typed tempo.
 TEST_F(TopBarFieldsTest, WithoutAHistoryDockATypedTempoIsAStepOfTheSessionsHistory) {
-  DetachPresenter();
   MakeBar();
   Type(form().bpm_edit, "96");
   ASSERT_EQ(session_.stack()->count(), 1);

@@ -172,7 +172,7 @@ TEST_F(ParamCommandsTest, ASegmentWritesAllThreeCurvesAndANullSideLeavesThemAlon
   EXPECT_EQ(Pitch(10, 3), (QList<float>{1, 2, 3}));
 }
 
-// The history presenter reads these to pause and interrupt.
+// The session reads these to pause and interrupt.
 TEST_F(ParamCommandsTest, EveryParameterCommandInterruptsSynthesisAndLetsPlaybackRun) {
   PointList live;
   const auto note = pattern_->GetNote(0);

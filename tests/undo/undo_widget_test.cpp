@@ -8,17 +8,14 @@
 #include "undo_test.h"
 #include "view/undo/command/piano_cell_command.h"
 #include "view/undo/command/song_tempo_edit_command.h"
-#include "view/undo/undo_presenter.h"
 
 namespace cantiva::test {
 namespace {
 
-// The dock's own presenter stands in for the kit's: one reaction to the history at a time.
 class UndoWidgetTest : public UndoTest {
  protected:
   UndoWidgetTest() {
     OpenCurrentWork();
-    DetachPresenter();
     widget_ = std::make_unique<UndoWidget>();
     widget_->InitView();
     widget_->InitData();

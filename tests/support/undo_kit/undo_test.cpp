@@ -10,10 +10,7 @@ constexpr char kErrorCodeKey[] = "wr_error_code";
 constexpr int kTransportInterruptCode = 1;
 }  // namespace
 
-UndoTest::UndoTest() {
-  bridge_.CreateAudioSdk();
-  presenter_->InitSn();
-}
+UndoTest::UndoTest() { bridge_.CreateAudioSdk(); }
 
 void UndoTest::OpenCurrentWork() {
   SongOpening::instance()->Open();

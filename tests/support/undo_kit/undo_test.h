@@ -8,12 +8,11 @@
 #include "bridge_fixture.h"
 #include "recording_piano_state.h"
 #include "recording_track_state.h"
-#include "view/undo/undo_presenter.h"
 
 namespace cantiva::test {
 
 // The song's undo history on the real transport and song mirror (BridgeTest): the edit
-// session's stack with a history presenter reacting to it, the engine created, and a recording
+// session's stack, the transport reacting to its moves, the engine created, and a recording
 // piano-roll controller and track-view controller for the commands that need them. Commands
 // go to the session as the editors send them.
 class UndoTest : public BridgeTest {
@@ -40,10 +39,6 @@ class UndoTest : public BridgeTest {
   bool can_redo() const { return stack().canRedo(); }
   QUndoStack& stack() const { return *session_.stack(); }
 
-  // Leaves the history without a presenter, or to another one (a history dock's own).
-  void DetachPresenter() { presenter_.reset(); }
-
-  std::unique_ptr<UndoPresenter> presenter_ = std::make_unique<UndoPresenter>(nullptr, nullptr);
   RecordingPianoState piano_;
   RecordingTrackState tracks_;
 

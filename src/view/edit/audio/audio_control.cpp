@@ -36,6 +36,11 @@ AudioControl::AudioControl()
   qRegisterMetaType<AudioControl::MidiRecordType>();
   // The transport in use decides, whichever instance that is when the history moves.
   SongSession::SetIndexGuard([] { return AudioControl::instance()->can_operate(); });
+  SongSession::SetIndexReaction([](const HistoryReaction& reaction) {
+    AudioControl* const transport = AudioControl::instance();
+    if (reaction.pause) emit transport->ForcePause();
+    if (reaction.interrupt) transport->TryShutDown();
+  });
   record_timer_->setSingleShot(false);
   connect(record_timer_, &UiTimer::timeout, this,
           [this] { emit MidiRecordStatus(MidiRecordTick); });

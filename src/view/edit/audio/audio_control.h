@@ -28,6 +28,9 @@ class Work;
 // the levels leave the audio device thread without a lock or an allocation (EngineReportPump);
 // the play progress, the loop check and the count-in end run here, so nothing an engine thread
 // runs reads the song.
+//
+// It reacts to every move of the song's history: it pauses playback (ForcePause) and sends an
+// interrupt request when the commands passed ask for it (SongSession's index reaction).
 class AudioControl : public QObject {
   Q_OBJECT
 

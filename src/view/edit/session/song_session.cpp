@@ -14,17 +14,27 @@ SongSession::IndexGuard& Guard() {
   static SongSession::IndexGuard guard = [] { return true; };
   return guard;
 }
+
+SongSession::IndexReaction& Reaction() {
+  static SongSession::IndexReaction reaction = [](const HistoryReaction&) {};
+  return reaction;
+}
 }  // namespace
 
 SongSession* SongSession::instance() { return SingleInstance<SongSession>::Get(); }
 
 void SongSession::SetIndexGuard(IndexGuard guard) { Guard() = std::move(guard); }
 
+void SongSession::SetIndexReaction(IndexReaction reaction) { Reaction() = std::move(reaction); }
+
 SongSession::SongSession() : stack_(new QUndoStack(this)), edits_(new SongEdits(this)) {
   connect(stack_, &QUndoStack::indexChanged, this, [this](int index) {
     if (index != 0) MarkUnsaved();
   });
   ForwardHistoryToBus();
+  // After the bus, so that the menus and the title show the move before the transport reacts.
+  // The stack owns the follower.
+  new HistoryIndexFollower(stack_, [](const HistoryReaction& reaction) { Reaction()(reaction); });
 }
 
 SongSession::~SongSession() = default;

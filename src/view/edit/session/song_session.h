@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "view/edit/session/history_reaction.h"
+
 namespace cantiva {
 
 class SongEdits;
@@ -23,6 +25,10 @@ class Work;
 // for the menus, the top bar and the window title. The bus's ClearUndoStack empties the
 // current session's history.
 //
+// Every move of the history's index, a history dock's click included, is followed by the
+// transport's reaction to the commands it passed (HistoryIndexFollower: pause playback,
+// interrupt synthesis), once per session whether no dock or several show the history.
+//
 // User-interface thread only.
 class SongSession : public QObject {
   Q_OBJECT
@@ -31,10 +37,14 @@ class SongSession : public QObject {
   // Whether the history's index may move now; the transport installs it, since editing is
   // locked while it records or plays through an external host.
   using IndexGuard = std::function<bool()>;
+  // What the transport does on a move of the index; the transport installs it, since the
+  // session lies beneath it.
+  using IndexReaction = std::function<void(const HistoryReaction&)>;
 
   static SongSession* instance();
   // For every session, made before or after.
   static void SetIndexGuard(IndexGuard guard);
+  static void SetIndexReaction(IndexReaction reaction);
 
   SongSession();
   ~SongSession() override;

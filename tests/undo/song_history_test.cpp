@@ -21,9 +21,19 @@
 namespace cantiva::test {
 namespace {
 
-class UndoPresenterTest : public UndoTest {
+// A step that changes nothing, with the transport flags a case gives it.
+class FlaggedStep : public CvUndoCmd {
+ public:
+  FlaggedStep(bool need_shut_down_ai, bool need_shut_down_play)
+      : CvUndoCmd(nullptr, need_shut_down_ai, need_shut_down_play) {
+    setText(QStringLiteral("步骤"));
+  }
+};
+
+// The song's history with no history dock: the session and the transport alone react to it.
+class SongHistoryTest : public UndoTest {
  protected:
-  UndoPresenterTest() {
+  SongHistoryTest() {
     const auto track = AddSingTrack(work());
     pattern_ = AddSingPattern(*track, 0, 1920, {{0, 480, 60}});
     OpenCurrentWork();
@@ -43,7 +53,7 @@ class UndoPresenterTest : public UndoTest {
   std::shared_ptr<SingPattern> pattern_;
 };
 
-TEST_F(UndoPresenterTest, EachCommandClassCarriesItsTransportFlags) {
+TEST_F(SongHistoryTest, EachCommandClassCarriesItsTransportFlags) {
   const auto note = pattern_->GetNote(0);
   const struct {
     const char* name;
@@ -71,7 +81,23 @@ TEST_F(UndoPresenterTest, EachCommandClassCarriesItsTransportFlags) {
   }
 }
 
-TEST_F(UndoPresenterTest, APushReactsToTheCommandApplied) {
+TEST_F(SongHistoryTest, WithoutADockAnUndoPausesAndInterruptsAsTheUndoneCommandAsks) {
+  const struct {
+    bool ai;
+    bool play;
+  } cases[] = {{false, true}, {true, false}, {true, true}, {false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ai " << c.ai << " play " << c.play);
+    Push(new FlaggedStep(c.ai, c.play));
+    const int pauses_before = pauses();
+    const int interrupts_before = interrupts();
+    Undo();
+    EXPECT_EQ(pauses() - pauses_before, c.play ? 1 : 0);
+    EXPECT_EQ(interrupts() - interrupts_before, c.ai ? 1 : 0);
+  }
+}
+
+TEST_F(SongHistoryTest, APushReactsToTheCommandApplied) {
   Push(TempoEdit(work(), 60.0f));
   EXPECT_EQ(pauses(), 1);
   EXPECT_EQ(interrupts(), 1);
@@ -83,7 +109,7 @@ TEST_F(UndoPresenterTest, APushReactsToTheCommandApplied) {
   EXPECT_TRUE(control_.is_playing());
 }
 
-TEST_F(UndoPresenterTest, ACompositeIsOneEntryAndItsFirstChildDecides) {
+TEST_F(SongHistoryTest, ACompositeIsOneEntryAndItsFirstChildDecides) {
   auto* plain_first = new QUndoCommand(QStringLiteral("导入"));
   new QUndoCommand(plain_first);
   new SongTempoEditCommand(plain_first);
@@ -103,7 +129,7 @@ TEST_F(UndoPresenterTest, ACompositeIsOneEntryAndItsFirstChildDecides) {
 }
 
 // The command undone decides, not the one below it.
-TEST_F(UndoPresenterTest, AnUndoReactsToTheCommandUndone) {
+TEST_F(SongHistoryTest, AnUndoReactsToTheCommandUndone) {
   Push(NoteAdd());
   Push(new PianoCellCommand(8, 16));
   const int after_pushes = interrupts();
@@ -118,7 +144,7 @@ TEST_F(UndoPresenterTest, AnUndoReactsToTheCommandUndone) {
   EXPECT_EQ(interrupts(), after_pushes + 2);
 }
 
-TEST_F(UndoPresenterTest, UndoingTheOnlyCommandStillPausesAndInterrupts) {
+TEST_F(SongHistoryTest, UndoingTheOnlyCommandStillPausesAndInterrupts) {
   Push(TempoEdit(work(), 60.0f));
   Undo();
   EXPECT_EQ(index(), 0);
@@ -126,7 +152,7 @@ TEST_F(UndoPresenterTest, UndoingTheOnlyCommandStillPausesAndInterrupts) {
   EXPECT_EQ(interrupts(), 2);
 }
 
-TEST_F(UndoPresenterTest, UndoAndRedoChangeNothingWhileEditingIsLocked) {
+TEST_F(SongHistoryTest, UndoAndRedoChangeNothingWhileEditingIsLocked) {
   Push(new PianoCellCommand(8, 16));
   Push(TempoEdit(work(), 60.0f));
   Undo();
@@ -142,7 +168,7 @@ TEST_F(UndoPresenterTest, UndoAndRedoChangeNothingWhileEditingIsLocked) {
   control_.set_prepare_midi_input(false);
 }
 
-TEST_F(UndoPresenterTest, AClearEmptiesTheHistoryWithoutAReaction) {
+TEST_F(SongHistoryTest, AClearEmptiesTheHistoryWithoutAReaction) {
   Push(TempoEdit(work(), 60.0f));
   Push(new PianoCellCommand(8, 16));
   Undo();
@@ -164,7 +190,7 @@ TEST_F(UndoPresenterTest, AClearEmptiesTheHistoryWithoutAReaction) {
   EXPECT_EQ(interrupts(), 1);
 }
 
-TEST_F(UndoPresenterTest, OpeningAWorkLeavesTheHistoryEmpty) {
+TEST_F(SongHistoryTest, OpeningAWorkLeavesTheHistoryEmpty) {
   Push(new PianoCellCommand(8, 16));
   ASSERT_TRUE(can_undo());
   OpenCurrentWork();
