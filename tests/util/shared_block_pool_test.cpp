@@ -57,5 +57,28 @@ TEST(SharedBlockPoolTest, ABlockLivesUntilItsLastObjectIsLetGo) {
   EXPECT_EQ(live, 0);
 }
 
+// An object's block lives while any object of it is held, so holding one object alone shows
+// how many objects its block holds: the first size, then twice as many each time, up to the
+// largest size.
+TEST(SharedBlockPoolTest, GrowingBlocksDoubleFromTheFirstSizeUpToTheLargest) {
+  struct Case {
+    int held;
+    int block_size;
+  };
+  for (const Case c : {Case{0, 4}, Case{3, 4}, Case{4, 8}, Case{11, 8}, Case{12, 16}, Case{27, 16},
+                       Case{28, 16}, Case{43, 16}}) {
+    int live = 0;
+    std::shared_ptr<Counted> held;
+    {
+      SharedBlockPool<Counted> pool(4, 16);
+      for (int i = 0; i < 44; ++i) {
+        auto object = pool.Make(i, &live);
+        if (i == c.held) held = object;
+      }
+    }
+    EXPECT_EQ(live, c.block_size) << "holding object " << c.held;
+  }
+}
+
 }  // namespace
 }  // namespace cantiva

@@ -13,16 +13,27 @@ namespace cantiva {
 // into it is let go, whether or not the pool still exists. Objects are built in place and never
 // move, so their type need not be movable.
 //
+// Blocks may grow, from a first size, each twice the last, up to a largest size: a pool that
+// may make a few objects or many, kept as long as its objects, then holds little room it never
+// uses.
+//
 // A pool is used by one thread at a time; the pointers it hands out behave as any shared
 // pointer does.
 template <typename T>
 class SharedBlockPool {
  public:
-  explicit SharedBlockPool(size_t block_size) : block_size_(block_size) {}
+  // Every block holds `block_size` objects.
+  explicit SharedBlockPool(size_t block_size) : SharedBlockPool(block_size, block_size) {}
+  SharedBlockPool(size_t first_block_size, size_t largest_block_size)
+      : next_block_size_(std::min(first_block_size, largest_block_size)),
+        largest_block_size_(largest_block_size) {}
 
   template <typename... Args>
   std::shared_ptr<T> Make(Args&&... args) {
-    if (!block_ || block_->Full()) block_ = std::make_shared<Block>(block_size_);
+    if (!block_ || block_->Full()) {
+      block_ = std::make_shared<Block>(next_block_size_);
+      next_block_size_ = std::min(2 * next_block_size_, largest_block_size_);
+    }
     T& object = block_->Emplace(std::forward<Args>(args)...);
     return std::shared_ptr<T>(block_, &object);
   }
@@ -55,7 +66,8 @@ class SharedBlockPool {
     size_t size_ = 0;
   };
 
-  size_t block_size_;
+  size_t next_block_size_;
+  size_t largest_block_size_;
   std::shared_ptr<Block> block_;
 };
 

@@ -21,7 +21,10 @@ constexpr double kMaxLeadIn = 0.8;
 constexpr double kMaxBreathThreshold = 0.3;
 // A breath needs this much room beyond its own length (and beyond the consonant).
 constexpr double kBreathRoom = 0.105;
-// Syllable and note features made per allocation while a score's features are built.
+// Syllable and note features made per allocation while a score's features are built: a few at
+// first, as most scores are one pattern's handful of syllables and their features live as long
+// as the song's sung fragments, up to many for a long pattern.
+constexpr size_t kFirstFeatureObjectsPerBlock = 4;
 constexpr size_t kFeatureObjectsPerBlock = 256;
 
 // What the features of one score are made from: the lyrics' phone ids and bytes, the phone
@@ -31,8 +34,8 @@ struct FeatureObjects {
   LyricPhoneTable lyrics;
   const QList<int32_t> silence_phone_ids{SyllableFeature::kSilencePhone};
   const QList<int32_t> breath_phone_ids{SyllableFeature::kBreathPhone};
-  SharedBlockPool<SyllableFeature> syllables{kFeatureObjectsPerBlock};
-  SharedBlockPool<NoteFeature> notes{kFeatureObjectsPerBlock};
+  SharedBlockPool<SyllableFeature> syllables{kFirstFeatureObjectsPerBlock, kFeatureObjectsPerBlock};
+  SharedBlockPool<NoteFeature> notes{kFirstFeatureObjectsPerBlock, kFeatureObjectsPerBlock};
 };
 
 std::shared_ptr<SyllableFeature> CreateFramingSyllable(int frame, const QList<int32_t>& phone_ids,
