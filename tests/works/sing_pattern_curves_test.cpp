@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "log_capture.h"
 #include "song_builder.h"
@@ -14,6 +15,17 @@ class SingPatternCurvesTest : public ::testing::Test {
  protected:
   std::shared_ptr<Work> work_ = test::MakeWork();
 };
+
+// A copy of a pattern shares its curves until one of them writes; reading a copy's curves leaves
+// them shared.
+TEST_F(SingPatternCurvesTest, AConstReadOfACopysCurveLeavesItSharedWithTheOriginal) {
+  SingPattern original(0, 960);
+  const auto copy = std::static_pointer_cast<const SingPattern>(original.Clone());
+  for (const CurveType type : {CurveType::kPitch, CurveType::kPower, CurveType::kVolume}) {
+    EXPECT_EQ(copy->GetCurve(type).constData(), std::as_const(original).GetCurve(type).constData())
+        << static_cast<int>(type);
+  }
+}
 
 TEST_F(SingPatternCurvesTest, InterpolationRefusesAnEmptyWindowOrStep) {
   SingPattern pattern(0, 960);

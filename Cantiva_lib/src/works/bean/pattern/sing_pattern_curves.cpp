@@ -1,6 +1,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "util/line_util.h"
 #include "works/bean/pattern/sing_pattern.h"
@@ -29,8 +30,10 @@ QList<float>& SingPattern::GetCurve(CurveType type) {
   return curves_->Curve(static_cast<int>(type));
 }
 
+// The pointer does not pass its constness on: a read through the writable overload would copy a
+// list that a copy of the pattern shares.
 const QList<float>& SingPattern::GetCurve(CurveType type) const {
-  return curves_->Curve(static_cast<int>(type));
+  return std::as_const(*curves_).Curve(static_cast<int>(type));
 }
 
 QList<float> SingPattern::CloneCurve(CurveType type) const { return GetCurve(type); }
