@@ -124,12 +124,12 @@ TEST(Fragment, A16BitFileAtItsRatePlaysItsOwnLevels) {
 }
 
 // The form to keep in place of the service's audio gives the fragment the engine would have
-// decoded from the service's own bytes: sample for sample at a peak from half of full scale up,
-// within half a 16-bit step below.
+// decoded from the service's own bytes: sample for sample at a peak from half of full scale up
+// and for silence, within half a 16-bit step below.
 TEST(Fragment, TheFormPlayableInPlaceHoldsTheSamplesDecodedFromTheServicesAudio) {
   const double start = 0.5;
   const double end = 1.4;
-  for (const double peak : {0.8, 0.3}) {
+  for (const double peak : {0.8, 0.3, 0.0}) {
     const std::vector<std::int16_t> levels = SineLevels(44100, 44100, peak);
     const auto service = Shared(audio::MakePcm16Wav(levels.data(), levels.size(), 44100));
     std::string playable = audio::Fragment::PlayableInPlace(*service, end - start, kRate);
@@ -141,7 +141,7 @@ TEST(Fragment, TheFormPlayableInPlaceHoldsTheSamplesDecodedFromTheServicesAudio)
     ASSERT_EQ(in_place.frames(), decoded.frames()) << peak;
     EXPECT_EQ(in_place.start(), decoded.start());
     EXPECT_EQ(in_place.end(), decoded.end());
-    const double tolerance = peak < 0.5 ? 0.5 / 32768 : 0.0;
+    const double tolerance = peak < 0.5 && peak > 0.0 ? 0.5 / 32768 : 0.0;
     for (std::int64_t i = 0; i < decoded.frames(); ++i) {
       ASSERT_LE(std::abs(in_place.sample(i) - decoded.sample(i)), tolerance) << peak << ", " << i;
     }

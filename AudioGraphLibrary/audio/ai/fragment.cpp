@@ -10,6 +10,7 @@
 
 #include "audio/ai/pcm16_wav.h"
 #include "audio/engine_ids.h"
+#include "media/codec/decode_sink.h"
 #include "media/codec/ffmpeg_audio_decoder.h"
 
 namespace audio {
@@ -36,13 +37,12 @@ struct QuantisedSamples {
   std::vector<std::int16_t> levels;
 };
 
-// The values as 16-bit levels on the step their peak needs, or on `finest` where that is
-// coarser.
-QuantisedSamples Quantise(const float* values, std::size_t count, float finest) {
+// The values as 16-bit levels on the step their peak needs.
+QuantisedSamples Quantise(const float* values, std::size_t count) {
   QuantisedSamples samples;
   if (count == 0) return samples;
   const auto [lowest, highest] = std::minmax_element(values, values + count);
-  samples.step = std::max(StepFor(*lowest, *highest), finest);
+  samples.step = StepFor(*lowest, *highest);
   samples.levels.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     // Damaged audio can decode to non-finite values: they are heard as silence.
@@ -53,9 +53,9 @@ QuantisedSamples Quantise(const float* values, std::size_t count, float finest) 
   return samples;
 }
 
-// `seconds` of `encoded` decoded to mono at `sampleRate` and quantised on a step no finer than
-// `finest`; no samples when it does not decode.
-QuantisedSamples Decode(const std::string& encoded, double seconds, int sampleRate, float finest) {
+// `seconds` of `encoded` decoded to mono at `sampleRate` and quantised; no samples when it does
+// not decode.
+QuantisedSamples Decode(const std::string& encoded, double seconds, int sampleRate) {
   media::FFmpegAudioDecoder decoder;
   const AudioProperties mono{1, sampleRate, sample_format::kFloat};
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(encoded.data());
@@ -67,10 +67,60 @@ QuantisedSamples Decode(const std::string& encoded, double seconds, int sampleRa
   const std::uint64_t count = decoder.ReadAllFrameWithDuration(&values, seconds);
   decoder.close();
   if (values == nullptr) return {};
-  QuantisedSamples samples = Quantise(values, count, finest);
+  QuantisedSamples samples = Quantise(values, count);
   std::free(values);
   return samples;
 }
+
+// Writes decoded values straight into a mono 16-bit WAV file on the 16-bit step, a piece at a
+// time, so that a long fragment's audio is never held decoded whole beside the file it becomes;
+// gives up at the first value beyond full scale, which that step cannot hold. The file is as
+// long as asked, padded with silence where the audio ends earlier.
+class Pcm16WavSink final : public media::DecodeSink {
+ public:
+  Pcm16WavSink(std::int64_t frames, int sampleRate)
+      : file_(MakeSilentPcm16Wav(frames, sampleRate)),
+        samples_(file_.data() + file_.size() -
+                 static_cast<std::size_t>(frames) * sizeof(std::int16_t)),
+        frames_(frames),
+        piece_(kPieceFrames),
+        plane_(reinterpret_cast<std::uint8_t*>(piece_.data())) {}
+
+  int offer(int frames) override { return std::min(frames, kPieceFrames); }
+  std::uint8_t** planes() override { return &plane_; }
+  bool take(int frames) override {
+    const std::int64_t taken = std::min<std::int64_t>(frames, frames_ - written_);
+    for (std::int64_t i = 0; i < taken; ++i) {
+      // Damaged audio can decode to non-finite values: they are heard as silence.
+      const float value = std::isfinite(piece_[i]) ? piece_[i] : 0.0f;
+      if (value < kLowestLevel * kPcm16Step || value > kHighestLevel * kPcm16Step) {
+        beyondFullScale_ = true;
+        return false;
+      }
+      const auto level = static_cast<std::int16_t>(std::nearbyint(value / kPcm16Step));
+      WritePcm16Level(samples_ + (written_ + i) * static_cast<std::int64_t>(sizeof level), level);
+    }
+    written_ += taken;
+    return taken == frames;
+  }
+  bool full() const override { return written_ >= frames_; }
+
+  bool beyondFullScale() const { return beyondFullScale_; }
+  std::string& file() { return file_; }
+
+ private:
+  // Frames converted at a time: more than the resampler gives for one packet of the service's
+  // audio, so the pieces follow the packets.
+  static constexpr int kPieceFrames = 8192;
+
+  std::string file_;
+  char* samples_;
+  const std::int64_t frames_;
+  std::int64_t written_ = 0;
+  bool beyondFullScale_ = false;
+  std::vector<float> piece_;
+  std::uint8_t* plane_;
+};
 
 // The samples of `encoded` that a fragment `seconds` long at `sampleRate` plays in place.
 std::optional<Pcm16Samples> InPlaceSamples(const std::string& encoded, double seconds,
@@ -109,13 +159,20 @@ std::shared_ptr<Fragment> Fragment::rebuiltAt(int sampleRate) const {
 }
 
 std::string Fragment::PlayableInPlace(const std::string& encoded, double seconds, int sampleRate) {
-  if (sampleRate <= 0 || !(seconds > 0.0) || InPlaceSamples(encoded, seconds, sampleRate)) {
+  if (sampleRate <= 0 || !(seconds > 0.0) ||
+      seconds > media::FFmpegAudioDecoder::kMaxDecodedSeconds ||
+      InPlaceSamples(encoded, seconds, sampleRate)) {
     return {};
   }
-  const QuantisedSamples samples = Decode(encoded, seconds, sampleRate, kPcm16Step);
-  if (samples.levels.empty() || samples.step != kPcm16Step) return {};
-  return MakePcm16Wav(samples.levels.data(), static_cast<std::int64_t>(samples.levels.size()),
-                      sampleRate);
+  media::FFmpegAudioDecoder decoder;
+  const AudioProperties mono{1, sampleRate, sample_format::kFloat};
+  if (!decoder.OpenFromMemory(reinterpret_cast<const std::uint8_t*>(encoded.data()), encoded.size(),
+                              &mono)) {
+    return {};
+  }
+  Pcm16WavSink sink(static_cast<std::int64_t>(sampleRate * seconds), sampleRate);
+  if (!decoder.readAll(sink) || sink.beyondFullScale()) return {};
+  return std::move(sink.file());
 }
 
 void Fragment::decode() {
@@ -132,7 +189,7 @@ void Fragment::decode() {
     frames_ = found->frames;
     step_ = kPcm16Step;
   } else {
-    QuantisedSamples decoded = Decode(*encoded_, seconds, sampleRate_, 0.0f);
+    QuantisedSamples decoded = Decode(*encoded_, seconds, sampleRate_);
     pcm_ = std::move(decoded.levels);
     step_ = decoded.step;
     samples_ = reinterpret_cast<const char*>(pcm_.data());

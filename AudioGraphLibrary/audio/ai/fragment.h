@@ -43,9 +43,10 @@ class Fragment {
   // `encoded`, the audio of a fragment `seconds` long, as a mono 16-bit WAV file at `sampleRate`,
   // for the holder of the encoded audio to keep in its place: a fragment made from it at that
   // rate plays it in place, so the audio is held once. Its samples are those a fragment decoded
-  // from `encoded` at that rate keeps, exactly for a peak from half of full scale up, within half
-  // a 16-bit step below. Empty when `encoded` plays in place already, when the samples reach
-  // beyond full scale, or when it does not decode.
+  // from `encoded` at that rate keeps, exactly for a peak from half of full scale up and for
+  // silence, within half a 16-bit step below; they are written as they are decoded, so no decoded
+  // copy of the audio is held whole meanwhile. Empty when `encoded` plays in place already, when
+  // the samples reach beyond full scale, or when it does not decode.
   static std::string PlayableInPlace(const std::string& encoded, double seconds, int sampleRate);
 
   std::int64_t id() const { return id_; }

@@ -34,6 +34,12 @@ bool IsMonoPcm16At(const char* format, int sampleRate) {
 
 }  // namespace
 
+void WritePcm16Level(char* at, std::int16_t level) {
+  const auto value = static_cast<std::uint16_t>(level);
+  at[0] = static_cast<char>(value & 0xff);
+  at[1] = static_cast<char>(value >> 8);
+}
+
 std::optional<Pcm16Samples> FindPcm16Samples(const std::string& bytes, int sampleRate) {
   if (bytes.size() < kRiffHeaderBytes || bytes.compare(0, 4, "RIFF") != 0 ||
       bytes.compare(8, 4, "WAVE") != 0) {
@@ -59,7 +65,7 @@ std::optional<Pcm16Samples> FindPcm16Samples(const std::string& bytes, int sampl
   return std::nullopt;
 }
 
-std::string MakePcm16Wav(const std::int16_t* samples, std::int64_t frames, int sampleRate) {
+std::string MakeSilentPcm16Wav(std::int64_t frames, int sampleRate) {
   const auto dataBytes = static_cast<std::uint32_t>(frames * kBytesPerFrame);
   std::string file;
   file.reserve(kRiffHeaderBytes + 2 * kChunkHeaderBytes + kFormatBytes + dataBytes);
@@ -76,9 +82,14 @@ std::string MakePcm16Wav(const std::int16_t* samples, std::int64_t frames, int s
   AppendLe(file, kBitsPerSample, 2);
   file += "data";
   AppendLe(file, dataBytes, 4);
-  for (std::int64_t i = 0; i < frames; ++i) {
-    AppendLe(file, static_cast<std::uint16_t>(samples[i]), 2);
-  }
+  file.resize(file.size() + dataBytes, '\0');
+  return file;
+}
+
+std::string MakePcm16Wav(const std::int16_t* samples, std::int64_t frames, int sampleRate) {
+  std::string file = MakeSilentPcm16Wav(frames, sampleRate);
+  char* out = file.data() + file.size() - static_cast<std::size_t>(frames) * kBytesPerFrame;
+  for (std::int64_t i = 0; i < frames; ++i) WritePcm16Level(out + i * kBytesPerFrame, samples[i]);
   return file;
 }
 
