@@ -176,6 +176,35 @@ TEST_F(AnchorTest, ClearingTheRollsEditStateDropsTheNodes) {
   EXPECT_FLOAT_EQ(Curve(1000), -1);
 }
 
+// The edits reach the tool of the roll in use: in a roll made since, they bring back the points,
+// which still belong to the pattern they were placed on.
+TEST_F(AnchorTest, AnEditIsUndoneAndRedoneInARollMadeAgain) {
+  Click(At(kP + 1000, 60));
+  Click(At(kP + 2000, 66));
+  const QPointF first = NodeAt(0);
+  const QPointF second = NodeAt(1);
+  MakeRoll();
+  Open(track_, pattern_);
+  state_->set_draw_pitch(true);
+  ASSERT_EQ(NodeCount(), 0);
+
+  Undo();
+  ASSERT_EQ(NodeCount(), 1);
+  EXPECT_EQ(NodeAt(0), first);
+  Redo();
+  ASSERT_EQ(NodeCount(), 2);
+  EXPECT_EQ(NodeAt(0), first);
+  EXPECT_EQ(NodeAt(1), second);
+
+  // The new roll may show the pitches at another height; the curve still runs between them.
+  Click(ApplyButton());
+  EXPECT_EQ(NodeCount(), 0);
+  EXPECT_GT(Curve(1500), 60);
+  EXPECT_LT(Curve(1500), 66);
+  EXPECT_FLOAT_EQ(Curve(999), -1);
+  EXPECT_EQ(HistoryTexts().last(), "提交锚点");
+}
+
 TEST_F(AnchorTest, TheNodesAreDrawnOnlyWhileTheirToolIsInHand) {
   Click(At(kP + 1000, 60));
   const QRectF rect(At(kP, 0).x(), 0, 1000, 2600);

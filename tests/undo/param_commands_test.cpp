@@ -5,6 +5,7 @@
 #include "song_builder.h"
 #include "undo_test.h"
 #include "view/edit/audio/volume_curve_gains.h"
+#include "view/undo/command/anchor_points_interface.h"
 #include "view/undo/command/params/anchor_command.h"
 #include "view/undo/command/params/curve_edit_command.h"
 #include "view/undo/command/params/rap_ctrl_command.h"
@@ -105,24 +106,31 @@ TEST_F(ParamCommandsTest, TheVolumeStartIndexCountsHundredthsOfASecondFromThePat
   EXPECT_EQ(tail.values.back(), 0.25f);
 }
 
-TEST_F(ParamCommandsTest, AnAnchorEditUndoneAndRedoneTwiceLeavesThePointsOfTheFirstRedo) {
-  PointList live;
-  PointList before;
-  before.InsertPointInOrder(std::make_shared<QPointF>(10, 5));
-  PointList after = before.Clone();
-  after.InsertPointInOrder(std::make_shared<QPointF>(20, 7));
-  Push(new AnchorCommand(piano_.scene(), std::move(before), &live, std::move(after)));
-  const auto first_redo = live.points();
-  ASSERT_EQ(first_redo.size(), 2);
+// The anchor tool of the roll in use, as its commands reach it.
+class RecordingAnchorTool : public AnchorPointsInterface {
+ public:
+  void RestorePoints(const PatternID& pattern, const QList<QPointF>& points) override {
+    pattern_ = pattern;
+    points_ = points;
+  }
+
+  PatternID pattern_;
+  QList<QPointF> points_;
+};
+
+TEST_F(ParamCommandsTest, AnAnchorEditUndoneAndRedoneTwiceGivesTheToolTheSamePointsOfItsPattern) {
+  const QList<QPointF> before{{10, 5}};
+  const QList<QPointF> after{{10, 5}, {20, 7}};
+  RecordingAnchorTool tool;
+  Push(new AnchorCommand(pattern_->pattern_id(), before, after));
+  ASSERT_EQ(tool.points_, after);
+  EXPECT_EQ(tool.pattern_, pattern_->pattern_id());
   for (int round = 0; round < 2; ++round) {
     Undo();
-    ASSERT_EQ(live.points().size(), 1);
-    live.points().front()->setX(99);  // the tool moves a point between the steps
+    EXPECT_EQ(tool.points_, before);
     Redo();
+    EXPECT_EQ(tool.points_, after);
   }
-  ASSERT_EQ(live.points().size(), 2);
-  EXPECT_EQ(*live.points().at(0), QPointF(10, 5));
-  EXPECT_EQ(*live.points().at(1), QPointF(20, 7));
   EXPECT_EQ(HistoryTexts(), QStringList{"编辑锚点"});
 }
 
@@ -174,12 +182,11 @@ TEST_F(ParamCommandsTest, ASegmentWritesAllThreeCurvesAndANullSideLeavesThemAlon
 
 // The session reads these to pause and interrupt.
 TEST_F(ParamCommandsTest, EveryParameterCommandInterruptsSynthesisAndLetsPlaybackRun) {
-  PointList live;
   const auto note = pattern_->GetNote(0);
   std::unique_ptr<CvUndoCmd> commands[] = {
       std::make_unique<CurveEditCommand>(pattern_, 0, CurveType::kPitch, QList<float>{},
                                          QList<float>{}),
-      std::make_unique<AnchorCommand>(nullptr, PointList(), &live, PointList()),
+      std::make_unique<AnchorCommand>(PatternID(), QList<QPointF>(), QList<QPointF>()),
       std::make_unique<VibratoEditCommand>(note, nullptr, nullptr),
       std::make_unique<RapCtrlCommand>(nullptr, note, 0, 0, 0, 0),
       std::make_unique<SegmentCommand>(pattern_, nullptr, nullptr, 0),

@@ -80,6 +80,21 @@ PointList PointList::Clone() const {
   return copy;
 }
 
+QList<QPointF> PointList::Coordinates() const {
+  QList<QPointF> coordinates;
+  coordinates.reserve(points_.size());
+  for (const auto& point : points_) coordinates.append(*point);
+  return coordinates;
+}
+
+void PointList::ReplacePoints(const QList<QPointF>& coordinates) {
+  points_.clear();
+  for (const QPointF& coordinate : coordinates) {
+    points_.append(std::make_shared<QPointF>(coordinate));
+  }
+  ResetPainterPath();
+}
+
 double PointList::PixelX(const QPointF& point) const {
   const double scale = pixels_per_tick_ ? pixels_per_tick_() : kBasePixelsPerTick;
   return std::trunc(point.x()) * scale;

@@ -39,6 +39,11 @@ class PointList {
   QPointF PointAtPercent(double t) const;
   // New point objects with the same coordinates, the same axis and the same path.
   PointList Clone() const;
+  // The points' coordinates in their order: values that outlive the list and its axis.
+  QList<QPointF> Coordinates() const;
+  // New point objects at `coordinates` (in ascending order of x, as Coordinates() gives
+  // them) in place of the points; the axis stays.
+  void ReplacePoints(const QList<QPointF>& coordinates);
 
  private:
   double PixelX(const QPointF& point) const;

@@ -35,6 +35,13 @@ constexpr double kPathStep = 0.001;
 constexpr double kLowestPitch = 0;
 constexpr double kHighestPitch = 127;
 
+// The song's pattern with that id, or null when the song holds none.
+std::shared_ptr<SingPattern> SongPattern(const PatternID& id) {
+  const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
+  if (!work || id.track_id.track_ptr_id == 0) return nullptr;
+  return std::dynamic_pointer_cast<SingPattern>(work->GetPattern(id));
+}
+
 QPixmap Icon(const char* name) {
   return QIcon(QStringLiteral(":/img/params/%1").arg(QLatin1String(name)))
       .pixmap(kIconSide, kIconSide);
@@ -54,7 +61,6 @@ AnchorLayer::AnchorLayer(QObject* parent, PianoState* state, ScaledXAxis* scale_
   const PointList::PixelsPerTick pixels_per_tick = [scale_x] { return scale_x->PixelsPerTick(); };
   nodes_ = PointList(pixels_per_tick);
   press_snapshot_ = PointList(pixels_per_tick);
-  release_snapshot_ = PointList(pixels_per_tick);
   connect(state, &PianoState::SnClearState, this, &AnchorLayer::ResetState);
 }
 
@@ -64,6 +70,13 @@ double AnchorLayer::PixelX(const QPointF& node) const {
 
 void AnchorLayer::ResetState() {
   nodes_.RemoveAllPoints();
+  UpdateScene();
+}
+
+void AnchorLayer::RestorePoints(const PatternID& pattern, const QList<QPointF>& points) {
+  nodes_.ReplacePoints(points);
+  pattern_ = state_->pattern() && state_->pattern()->pattern_id() == pattern ? state_->pattern()
+                                                                             : SongPattern(pattern);
   UpdateScene();
 }
 
@@ -207,10 +220,8 @@ void AnchorLayer::MouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
     UpdateScene();
   }
   selected_ = nullptr;
-  release_snapshot_ = nodes_.Clone();
   if (applied_) return;
-  SongSession::instance()->Push(
-      new AnchorCommand(scene_, press_snapshot_.Clone(), &nodes_, release_snapshot_.Clone()));
+  SongSession::instance()->Push(NewEdit(press_snapshot_));
 }
 
 void AnchorLayer::ApplyEditedLine() {
@@ -248,7 +259,7 @@ void AnchorLayer::ApplyEditedLine() {
   PointList nodes_before = nodes_.Clone();
   DropAllNodes();
   auto* parent = new QUndoCommand(tr("提交锚点"));
-  new AnchorCommand(scene_, std::move(nodes_before), &nodes_, nodes_.Clone(), parent);
+  NewEdit(nodes_before, parent);
   new CurveEditCommand(pattern, start, CurveType::kPitch, std::move(before), std::move(after),
                        parent);
   SongSession::instance()->Push(parent);
@@ -257,6 +268,11 @@ void AnchorLayer::ApplyEditedLine() {
 void AnchorLayer::DropAllNodes() {
   nodes_.RemoveAllPoints();
   UpdateScene();
+}
+
+AnchorCommand* AnchorLayer::NewEdit(const PointList& before, QUndoCommand* parent) const {
+  return new AnchorCommand(pattern_ ? pattern_->pattern_id() : PatternID(), before.Coordinates(),
+                           nodes_.Coordinates(), parent);
 }
 
 void AnchorLayer::SetViewportCursor(Qt::CursorShape shape) const {

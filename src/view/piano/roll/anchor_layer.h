@@ -8,13 +8,16 @@
 #include <memory>
 
 #include "view/canvas/point_list.h"
+#include "view/undo/command/anchor_points_interface.h"
 
 class QGraphicsScene;
 class QGraphicsSceneMouseEvent;
 class QPainter;
+class QUndoCommand;
 
 namespace cantiva {
 
+class AnchorCommand;
 class PianoScaleYAxis;
 class PianoState;
 class ScaledXAxis;
@@ -23,7 +26,7 @@ class SingPattern;
 // The anchor-point tool of the pitch mode: points placed over the roll, a smooth curve through
 // them, and the two buttons that apply the curve to the pitch or drop the points. Each press
 // is one undoable point edit; applying records the points and the written pitch together.
-class AnchorLayer : public QObject {
+class AnchorLayer : public QObject, public AnchorPointsInterface {
   Q_OBJECT
 
  public:
@@ -33,6 +36,8 @@ class AnchorLayer : public QObject {
 
   // Drops the points without applying them.
   void ResetState();
+  // The points belong to that pattern from now on (to none when the song no longer holds it).
+  void RestorePoints(const PatternID& pattern, const QList<QPointF>& points) override;
   void Paint(QPainter* painter, const QRectF& exposed);
   void MousePressEvent(QGraphicsSceneMouseEvent* event);
   void MouseMoveEvent(QGraphicsSceneMouseEvent* event);
@@ -57,6 +62,8 @@ class AnchorLayer : public QObject {
   // Takes the node out of the list, gives it the position and puts it back in order.
   void MoveNode(const std::shared_ptr<QPointF>& node, const QPointF& position);
   void DropAllNodes();
+  // The edit from `before` to the points now, under `parent` when one is given.
+  AnchorCommand* NewEdit(const PointList& before, QUndoCommand* parent = nullptr) const;
   void SetViewportCursor(Qt::CursorShape shape) const;
   void UpdateScene() const;
 
@@ -68,7 +75,6 @@ class AnchorLayer : public QObject {
   QPixmap apply_icon_;
   PointList nodes_;
   PointList press_snapshot_;
-  PointList release_snapshot_;
   std::shared_ptr<QPointF> selected_;
   // The pattern the points were placed on.
   std::shared_ptr<SingPattern> pattern_;

@@ -1,16 +1,17 @@
 #include "view/undo/command/params/anchor_command.h"
 
 #include <QCoreApplication>
-#include <QGraphicsScene>
+#include <utility>
+
+#include "view/undo/command/anchor_points_interface.h"
 
 namespace cantiva {
 
-AnchorCommand::AnchorCommand(QGraphicsScene* scene, PointList&& before, PointList* live,
-                             PointList&& after, QUndoCommand* parent)
+AnchorCommand::AnchorCommand(const PatternID& pattern, QList<QPointF> before, QList<QPointF> after,
+                             QUndoCommand* parent)
     : CvUndoCmd(parent, /*need_shut_down_ai=*/true, /*need_shut_down_play=*/false),
-      scene_(scene),
+      pattern_(pattern),
       before_(std::move(before)),
-      live_(live),
       after_(std::move(after)) {
   setText(QCoreApplication::translate("AnchorCommand", "编辑锚点"));
 }
@@ -19,10 +20,10 @@ void AnchorCommand::undo() { Restore(before_); }
 
 void AnchorCommand::redo() { Restore(after_); }
 
-void AnchorCommand::Restore(const PointList& snapshot) const {
-  live_->RemoveAllPoints();
-  *live_ = snapshot.Clone();
-  if (scene_) scene_->update();
+void AnchorCommand::Restore(const QList<QPointF>& points) const {
+  if (AnchorPointsInterface* tool = AnchorPointsInterface::Current()) {
+    tool->RestorePoints(pattern_, points);
+  }
 }
 
 }  // namespace cantiva
