@@ -69,9 +69,9 @@ void SingNoteItem::ArmSelection(const QPointF& scene_point) {
   for (QGraphicsItem* selected : scene()->selectedItems()) {
     auto* item = dynamic_cast<SingNoteItem*>(selected);
     if (item == nullptr) continue;
-    item->drag_state_ = kArmed;
-    item->drag_begin_tick_ = item->view_pos();
-    item->drag_begin_pos_ = scene_point;
+    item->gesture_.drag_state = kArmed;
+    item->gesture_.drag_begin_tick = item->view_pos();
+    item->gesture_.drag_begin_pos = scene_point;
   }
   const QPointF local = mapFromScene(scene_point);
   const bool on_breath = sp_btn_rect().contains(local) || sp_line_rect().contains(local);
@@ -82,13 +82,13 @@ void SingNoteItem::ArmSelection(const QPointF& scene_point) {
 
 SingNoteItem::DragState SingNoteItem::ChooseDrag(const QPointF& scene_point) const {
   // The zones are judged where the press was, not where the pointer is now.
-  const QPointF p = mapFromScene(drag_begin_pos_);
+  const QPointF p = mapFromScene(gesture_.drag_begin_pos);
   const bool on_consonant =
       std::abs(p.x() - consonant_rect().left()) < kEdgeZone || consonant_btn_rect().contains(p);
   const bool on_breath = sp_btn_rect().contains(p) || sp_line_rect().contains(p);
   if (IsBreathEditNote() && on_breath) return kBreath;
   if (PhoneShown() && view_consonant() != 0 && on_consonant) return kConsonant;
-  if (!TravelledToDrag(drag_begin_pos_, scene_point)) return kArmed;
+  if (!TravelledToDrag(gesture_.drag_begin_pos, scene_point)) return kArmed;
   if (std::abs(p.x()) < kEdgeZone) return kLeftEdge;
   if (std::abs(p.x() - view_dur() * TickWidth()) < kEdgeZone) return kRightEdge;
   return kMoving;
@@ -97,15 +97,15 @@ SingNoteItem::DragState SingNoteItem::ChooseDrag(const QPointF& scene_point) con
 void SingNoteItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
   if (!CanOperate()) return;
   QGraphicsItem::mouseMoveEvent(event);
-  if (drag_state_ == kArmed && !scene()->selectedItems().isEmpty()) {
-    drag_state_ = ChooseDrag(event->scenePos());
+  if (gesture_.drag_state == kArmed && !scene()->selectedItems().isEmpty()) {
+    gesture_.drag_state = ChooseDrag(event->scenePos());
   }
   Drag(event);
-  if (drag_state_ != kIdle) scene()->update();
+  if (gesture_.drag_state != kIdle) scene()->update();
 }
 
 void SingNoteItem::Drag(QGraphicsSceneMouseEvent* event) {
-  switch (drag_state_) {
+  switch (gesture_.drag_state) {
     case kLeftEdge:
       clip_op_->DoLeftClip(event, this);
       break;
@@ -131,12 +131,12 @@ void SingNoteItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
   if (!CanOperate()) return;
   QGraphicsItem::mouseReleaseEvent(event);
   AudioControl* control = AudioControl::instance();
-  if (drag_state_ >= kLeftEdge) {
-    state_->CommitNotePreviews(drag_state_ == kMoving, true, nullptr, true);
+  if (gesture_.drag_state >= kLeftEdge) {
+    state_->CommitNotePreviews(gesture_.drag_state == kMoving, true, nullptr, true);
   } else if (event->button() == Qt::LeftButton && !control->is_playing()) {
     control->Seek(roll::SnappedTickAtSceneX(state_->scale_x(), event->scenePos().x()));
   }
-  drag_state_ = kIdle;
+  gesture_.drag_state = kIdle;
   if (event->button() == Qt::RightButton) state_->ShowPianoMenu(this);
 }
 

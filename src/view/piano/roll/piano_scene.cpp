@@ -82,9 +82,14 @@ int PianoScene::SnappedTickAt(double scene_x) const {
   return AdsorbTick(scale_x(), static_cast<int>(scale_x()->SceneXToTick(scene_x)), false);
 }
 
-void PianoScene::ClearItems() {
+void PianoScene::CancelDrawing() {
   drawing_ = false;
+  delete drawn_item_;
   drawn_item_ = nullptr;
+}
+
+void PianoScene::ClearItems() {
+  CancelDrawing();
   clear();
 }
 

@@ -34,6 +34,8 @@ class PianoScene : public CvGraphicsScene {
   // The grid step at a song tick.
   int CellTicksAt(int tick) const;
 
+  // Drops the note being drawn with the pen, uncommitted.
+  void CancelDrawing();
   // Deletes every item and forgets the note being drawn.
   void ClearItems();
 

@@ -60,8 +60,7 @@ PianoState::PianoState(QObject* parent) : QObject(parent) {
 
 PianoState::~PianoState() {
   if (move_op_) CvClipBoard::instance()->RegisterTNoteFunc({});
-  note_items_.clear();
-  if (scene_) scene_->ClearItems();
+  DeleteItems();
 }
 
 void PianoState::BindWidget(PianoWidget* widget) { widget_ = widget; }
@@ -113,12 +112,15 @@ void PianoState::SwitchPattern(const std::shared_ptr<SingTrack>& track,
                                << (pattern ? pattern->pattern_id().pattern_ptr_id : 0)
                                << " track id: "
                                << (pattern ? pattern->pattern_id().track_id.track_ptr_id : 0);
-  note_items_.clear();
-  scene_->ClearItems();
   if (pattern_) {
+    // A note half drawn belongs to the pattern it was drawn in.
+    scene_->CancelDrawing();
+    ReturnNoteItems();
     // The scales first: a zoom re-places every item, and the new items are placed once.
     LoadViewport();
     for (const std::shared_ptr<Note>& note : pattern_->notes()) AddNoteItem(note, false);
+  } else {
+    DeleteItems();
   }
   RepaintScene();
   emit SnSwitchPattern();
@@ -132,9 +134,8 @@ void PianoState::UpdatePattern(const std::shared_ptr<SingPattern>& pattern) {
 
 void PianoState::AddNoteItem(const std::shared_ptr<Note>& note, bool select) {
   if (scene_ == nullptr || note_items_.contains(note)) return;
-  auto* item = new SingNoteItem(this, note, nullptr);
+  SingNoteItem* item = item_pool_.Take(*scene_, note);
   note_items_.insert(note, item);
-  scene_->addItem(item);
   item->SyncGeometry();
   if (select) item->setSelected(true);
 }
@@ -142,8 +143,18 @@ void PianoState::AddNoteItem(const std::shared_ptr<Note>& note, bool select) {
 void PianoState::RemoveNoteItem(const std::shared_ptr<Note>& note) {
   SingNoteItem* item = note_items_.take(note);
   if (item == nullptr) return;
-  scene_->removeItem(item);
-  delete item;
+  item_pool_.Give(item);
+}
+
+void PianoState::ReturnNoteItems() {
+  for (SingNoteItem* item : std::as_const(note_items_)) item_pool_.Give(item);
+  note_items_.clear();
+}
+
+void PianoState::DeleteItems() {
+  note_items_.clear();
+  item_pool_.Forget();
+  if (scene_) scene_->ClearItems();
 }
 
 void PianoState::AddNoteItems(const QList<std::shared_ptr<Note>>& notes, bool select) {

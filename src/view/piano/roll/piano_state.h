@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "view/piano/roll/note_curve_shift.h"
+#include "view/piano/roll/note_item_pool.h"
 #include "view/piano/roll/piano_scene.h"
 #include "view/piano/roll/piano_widget.h"
 #include "view/undo/command/piano_state_interface.h"
@@ -142,6 +143,10 @@ class PianoState : public QObject, public PianoStateInterface {
   void InitPianoOperate();
   void OnRenderingResponse(const WorkRenderingResponseEvent& event);
   void RepaintScene() const;
+  // Gives every note item back to the pool, for the notes of the next pattern.
+  void ReturnNoteItems();
+  // Deletes every item of the scene, the pool's too.
+  void DeleteItems();
 
   // The page deletes the controller before the view; the items, which use the controller, go
   // with it.
@@ -157,6 +162,7 @@ class PianoState : public QObject, public PianoStateInterface {
   bool draw_pitch_ = false;
   bool draw_phone_ = false;
   QMap<std::shared_ptr<Note>, SingNoteItem*> note_items_;
+  NoteItemPool item_pool_{this};
   std::shared_ptr<Note> sp_note_;
   double move_y_ = -1.0;
   std::unique_ptr<NoteMoveOp> move_op_;

@@ -112,6 +112,28 @@ void SingNoteItem::InitLyricEdit() {
   }
 }
 
+void SingNoteItem::Bind(const std::shared_ptr<Note>& note) {
+  note_ = note;
+  InitLyricEdit();
+  RefreshLyric();
+  show();
+}
+
+void SingNoteItem::Unbind() {
+  EditWordManager::instance()->ForgetItem(edit_lyric_);
+  EditWordManager::instance()->ForgetItem(edit_pronunciation_);
+  // The tone item keeps its buttons' state; the next rap note gets a fresh one.
+  delete edit_tone_;
+  edit_tone_ = nullptr;
+  edit_pronunciation_->hide();
+  ShowHint(QString());
+  unsetCursor();
+  gesture_ = {};
+  note_.reset();
+  setSelected(false);
+  hide();
+}
+
 void SingNoteItem::RefreshLyric() {
   if (edit_lyric_ == nullptr || edit_pronunciation_ == nullptr) return;
   edit_lyric_->setViewText(view_lyric());
@@ -136,23 +158,27 @@ void SingNoteItem::UpdatePosition() {
   if (edit_tone_) edit_tone_->setPos(0, edit_pronunciation_->y() - kToneGap);
 }
 
-int SingNoteItem::view_pos() const { return preview_ ? preview_pos_ : note_->pos(); }
-int SingNoteItem::view_dur() const { return preview_ ? preview_dur_ : note_->dur(); }
+int SingNoteItem::view_pos() const { return gesture_.preview ? gesture_.pos : note_->pos(); }
+int SingNoteItem::view_dur() const { return gesture_.preview ? gesture_.dur : note_->dur(); }
 
 int SingNoteItem::view_pitch() const {
   if (RapKeyPitch(*state_)) return note_->rap_pitch();
-  return preview_ ? preview_pitch_ : note_->pitch();
+  return gesture_.preview ? gesture_.pitch : note_->pitch();
 }
 
 int SingNoteItem::view_consonant() const {
-  return preview_ ? preview_consonant_ : note_->actual_consonant_len();
+  return gesture_.preview ? gesture_.consonant : note_->actual_consonant_len();
 }
-int SingNoteItem::view_sp() const { return preview_ ? preview_sp_ : note_->actual_sp_len(); }
-QString SingNoteItem::view_lyric() const { return preview_ ? preview_lyric_ : note_->lyric(); }
+int SingNoteItem::view_sp() const {
+  return gesture_.preview ? gesture_.sp : note_->actual_sp_len();
+}
+QString SingNoteItem::view_lyric() const {
+  return gesture_.preview ? gesture_.lyric : note_->lyric();
+}
 QString SingNoteItem::view_pronunciation() const {
-  return preview_ ? preview_pronunciation_ : note_->pronouncing();
+  return gesture_.preview ? gesture_.pronunciation : note_->pronouncing();
 }
-int SingNoteItem::view_tone() const { return preview_ ? preview_tone_ : note_->tone(); }
+int SingNoteItem::view_tone() const { return gesture_.preview ? gesture_.tone : note_->tone(); }
 
 double SingNoteItem::TickWidth() const { return state_->scale_x()->PixelsPerTick(); }
 double SingNoteItem::RowHeight() const { return roll::RowHeight(*state_->scale_y()); }
@@ -224,6 +250,8 @@ QRectF SingNoteItem::sp_btn_rect() const {
 }
 
 QRectF SingNoteItem::boundingRect() const {
+  // An unbound item waits hidden; the scene may still ask where it was.
+  if (note_ == nullptr) return {};
   QRectF bounds = note_rect();
   for (const QRectF& rect : {consonant_rect(), consonant_line_rect(), consonant_btn_rect(),
                              sp_rect(), sp_line_rect(), sp_btn_rect(), hint_rect()}) {
@@ -232,44 +260,44 @@ QRectF SingNoteItem::boundingRect() const {
   return bounds;
 }
 
-void SingNoteItem::set_preview_pos(int pos) { preview_pos_ = std::max(0, pos); }
+void SingNoteItem::set_preview_pos(int pos) { gesture_.pos = std::max(0, pos); }
 
 void SingNoteItem::BeginPreview() {
-  if (preview_) return;
-  preview_pos_ = std::max(0, note_->pos());
-  preview_dur_ = note_->dur();
-  preview_pitch_ = note_->pitch();
-  preview_lyric_ = note_->lyric();
-  preview_pronunciation_ = note_->pronouncing();
-  preview_consonant_ = note_->actual_consonant_len();
-  preview_sp_ = note_->actual_sp_len();
-  preview_tone_ = note_->tone();
-  preview_ = true;
+  if (gesture_.preview) return;
+  gesture_.pos = std::max(0, note_->pos());
+  gesture_.dur = note_->dur();
+  gesture_.pitch = note_->pitch();
+  gesture_.lyric = note_->lyric();
+  gesture_.pronunciation = note_->pronouncing();
+  gesture_.consonant = note_->actual_consonant_len();
+  gesture_.sp = note_->actual_sp_len();
+  gesture_.tone = note_->tone();
+  gesture_.preview = true;
   RefreshLyric();
 }
 
 void SingNoteItem::CommitPreview(bool set_text, QUndoCommand* parent, NoteGeometryCmd** geometry) {
-  if (!preview_) return;
+  if (!gesture_.preview) return;
   const auto name = [&](const QString& text) {
     if (set_text) parent->setText(text);
   };
-  if (preview_pos_ != note_->pos() || preview_dur_ != note_->dur() ||
-      preview_pitch_ != note_->pitch()) {
+  if (gesture_.pos != note_->pos() || gesture_.dur != note_->dur() ||
+      gesture_.pitch != note_->pitch()) {
     if (geometry && *geometry) {
-      (*geometry)->AddNote(note_, note_->pos(), note_->dur(), note_->pitch(), preview_pos_,
-                           preview_dur_, preview_pitch_);
+      (*geometry)->AddNote(note_, note_->pos(), note_->dur(), note_->pitch(), gesture_.pos,
+                           gesture_.dur, gesture_.pitch);
     } else {
       auto* command = new NoteGeometryCmd(state_, note_, parent);
       command->SetBefore(note_->pos(), note_->dur(), note_->pitch());
-      command->SetAfter(preview_pos_, preview_dur_, preview_pitch_);
+      command->SetAfter(gesture_.pos, gesture_.dur, gesture_.pitch);
       if (geometry) *geometry = command;
     }
     name(QStringLiteral("音符位置、长度改变"));
   }
-  if (preview_lyric_ != note_->lyric() || preview_pronunciation_ != note_->pronouncing()) {
+  if (gesture_.lyric != note_->lyric() || gesture_.pronunciation != note_->pronouncing()) {
     auto* command = new NoteLyricCmd(state_, note_, parent);
     command->SetBefore(note_->lyric(), note_->pronouncing());
-    command->SetAfter(preview_lyric_, preview_pronunciation_);
+    command->SetAfter(gesture_.lyric, gesture_.pronunciation);
     name(QStringLiteral("音符歌词修改"));
   }
   const struct {
@@ -277,17 +305,17 @@ void SingNoteItem::CommitPreview(bool set_text, QUndoCommand* parent, NoteGeomet
     NoteValueCmd* (*make)(PianoState*, const std::shared_ptr<Note>&, QUndoCommand*);
     const char* text;
   } values[] = {
-      {note_->actual_consonant_len(), preview_consonant_,
+      {note_->actual_consonant_len(), gesture_.consonant,
        [](PianoState* s, const std::shared_ptr<Note>& n, QUndoCommand* p) -> NoteValueCmd* {
          return new NoteConsonantCmd(s, n, p);
        },
        "修改辅音长度"},
-      {note_->actual_sp_len(), preview_sp_,
+      {note_->actual_sp_len(), gesture_.sp,
        [](PianoState* s, const std::shared_ptr<Note>& n, QUndoCommand* p) -> NoteValueCmd* {
          return new NoteSpCmd(s, n, p);
        },
        "修改呼吸"},
-      {note_->tone(), preview_tone_,
+      {note_->tone(), gesture_.tone,
        [](PianoState* s, const std::shared_ptr<Note>& n, QUndoCommand* p) -> NoteValueCmd* {
          return new NoteToneCmd(s, n, p);
        },
@@ -300,7 +328,7 @@ void SingNoteItem::CommitPreview(bool set_text, QUndoCommand* parent, NoteGeomet
     command->SetAfter(value.after);
     name(QString::fromUtf8(value.text));
   }
-  preview_ = false;
+  gesture_.preview = false;
   RefreshLyric();
 }
 
@@ -437,7 +465,7 @@ void SingNoteItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event) {
 QVariant SingNoteItem::itemChange(GraphicsItemChange change, const QVariant& value) {
   if (change == ItemSelectedChange) {
     const bool selected = value.toBool();
-    note_->set_select(selected);
+    if (note_) note_->set_select(selected);
     if (!selected) {
       setZValue(0);
     } else if (IsBreathEditNote()) {

@@ -88,29 +88,38 @@ class SingNoteItem : public QGraphicsItem, public NoteItemInterface {
   QRectF sp_line_rect() const;
   QRectF sp_btn_rect() const;
 
-  bool is_preview() const { return preview_; }
-  void set_preview(bool preview) { preview_ = preview; }
-  int preview_pos() const override { return preview_pos_; }
+  bool is_preview() const { return gesture_.preview; }
+  void set_preview(bool preview) { gesture_.preview = preview; }
+  int preview_pos() const override { return gesture_.pos; }
   void set_preview_pos(int pos);
-  int preview_dur() const { return preview_dur_; }
-  void set_preview_dur(int dur) override { preview_dur_ = dur; }
-  int preview_pitch() const { return preview_pitch_; }
-  void set_preview_pitch(int pitch) { preview_pitch_ = pitch; }
-  const QString& preview_lyric() const { return preview_lyric_; }
-  void set_preview_lyric(const QString& lyric) { preview_lyric_ = lyric; }
-  const QString& preview_pronunciation() const { return preview_pronunciation_; }
-  void set_preview_pronunciation(const QString& text) { preview_pronunciation_ = text; }
-  int preview_consonant() const { return preview_consonant_; }
-  void set_preview_consonant(int len) { preview_consonant_ = len; }
-  int preview_sp() const { return preview_sp_; }
-  void set_preview_sp(int len) { preview_sp_ = len; }
-  int preview_tone() const { return preview_tone_; }
-  void set_preview_tone(int tone) { preview_tone_ = tone; }
-  DragState drag_state() const { return drag_state_; }
-  int drag_begin_tick() const { return drag_begin_tick_; }
-  void set_drag_begin_tick(int tick) { drag_begin_tick_ = tick; }
-  QPointF drag_begin_pos() const { return drag_begin_pos_; }
-  void set_drag_begin_pos(QPointF pos) { drag_begin_pos_ = pos; }
+  int preview_dur() const { return gesture_.dur; }
+  void set_preview_dur(int dur) override { gesture_.dur = dur; }
+  int preview_pitch() const { return gesture_.pitch; }
+  void set_preview_pitch(int pitch) { gesture_.pitch = pitch; }
+  const QString& preview_lyric() const { return gesture_.lyric; }
+  void set_preview_lyric(const QString& lyric) { gesture_.lyric = lyric; }
+  const QString& preview_pronunciation() const { return gesture_.pronunciation; }
+  void set_preview_pronunciation(const QString& text) { gesture_.pronunciation = text; }
+  int preview_consonant() const { return gesture_.consonant; }
+  void set_preview_consonant(int len) { gesture_.consonant = len; }
+  int preview_sp() const { return gesture_.sp; }
+  void set_preview_sp(int len) { gesture_.sp = len; }
+  int preview_tone() const { return gesture_.tone; }
+  void set_preview_tone(int tone) { gesture_.tone = tone; }
+  DragState drag_state() const { return gesture_.drag_state; }
+  int drag_begin_tick() const { return gesture_.drag_begin_tick; }
+  void set_drag_begin_tick(int tick) { gesture_.drag_begin_tick = tick; }
+  QPointF drag_begin_pos() const { return gesture_.drag_begin_pos; }
+  void set_drag_begin_pos(QPointF pos) { gesture_.drag_begin_pos = pos; }
+
+  // Shows `note` from now on as an item made for it would: its texts and, on a rap pattern, a
+  // fresh tone item; no preview, drag or hint. The caller places it (SyncGeometry) and selects
+  // it. The way the roll's pool reuses an item.
+  void Bind(const std::shared_ptr<Note>& note);
+  // Lets go of the note, of the lyric editor and of whatever a gesture or a hover left, then
+  // hides the item, which holds nothing of the note while it waits to be bound again. The
+  // note's own selection flag stays as it was, as when an item is deleted.
+  void Unbind();
 
   // Copies the note into the previews, unless a preview is already under way.
   void BeginPreview() override;
@@ -152,18 +161,24 @@ class SingNoteItem : public QGraphicsItem, public NoteItemInterface {
   void PaintPhones(QPainter& painter) const;
   void PaintBreathBadge(QPainter& painter) const;
 
-  DragState drag_state_ = kIdle;
-  bool preview_ = false;
-  int preview_pos_ = 0;
-  int preview_dur_ = 0;
-  int preview_pitch_ = 0;
-  QString preview_lyric_;
-  QString preview_pronunciation_;
-  int preview_consonant_ = 0;
-  int preview_sp_ = 0;
-  int preview_tone_ = 1;
-  int drag_begin_tick_ = 0;
-  QPointF drag_begin_pos_;
+  // What a gesture leaves on the item: its drag and the previews it shows. A reused item
+  // starts again from these defaults.
+  struct Gesture {
+    DragState drag_state = kIdle;
+    bool preview = false;
+    int pos = 0;
+    int dur = 0;
+    int pitch = 0;
+    QString lyric;
+    QString pronunciation;
+    int consonant = 0;
+    int sp = 0;
+    int tone = 1;
+    int drag_begin_tick = 0;
+    QPointF drag_begin_pos;
+  };
+
+  Gesture gesture_;
   QString invalid_hint_;
   PianoState* state_;
   std::shared_ptr<Note> note_;
