@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIODevice>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
@@ -191,6 +192,43 @@ TEST_F(ProjectWriterTest, CurvesWithJumpsComeBackExactly) {
   }
   ASSERT_TRUE(manager.WriteWorkFile(opened, path));
   EXPECT_EQ(ReadBytes(path), saved);
+}
+
+// Takes at most `room` bytes, refusing any write beyond them.
+class RoomyDevice final : public QIODevice {
+ public:
+  explicit RoomyDevice(qint64 room) : room_(room) { open(QIODevice::WriteOnly); }
+  const QByteArray& taken() const { return taken_; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (taken_.size() + size > room_) return -1;
+    taken_.append(data, size);
+    return size;
+  }
+
+ private:
+  qint64 room_;
+  QByteArray taken_;
+};
+
+TEST_F(ProjectWriterTest, TheBytesWrittenToADeviceAreTheFilesUnlessTheDeviceRefusesThem) {
+  const auto song = MakeFullSong(Path("a.wav"));
+  const ProjectFileManager manager;
+  const std::string bytes = manager.WorkFileBytes(song, Path("song.mela3"));
+  struct Case {
+    qint64 room;
+    bool written;
+  };
+  for (const Case c : {Case{static_cast<qint64>(bytes.size()), true},
+                       Case{static_cast<qint64>(bytes.size()) - 1, false}}) {
+    RoomyDevice device(c.room);
+    EXPECT_EQ(manager.WriteWorkFileBytes(song, Path("song.mela3"), device), c.written) << c.room;
+    if (c.written) {
+      EXPECT_EQ(device.taken().toStdString(), bytes);
+    }
+  }
 }
 
 TEST_F(ProjectWriterTest, SaveIntoMissingFolderFailsWithAWarning) {

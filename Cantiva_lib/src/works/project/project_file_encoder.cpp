@@ -7,11 +7,13 @@
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <google/protobuf/wire_format_lite.h>
 
+#include <QIODevice>
 #include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -190,39 +192,88 @@ const std::string& SingTrackTypeUrl() {
   return url;
 }
 
+// The model's own fields around its track list, and every track's parts with their sizes.
+struct WorkFileParts {
+  std::string below;
+  std::string above;
+  std::vector<TrackPart> tracks;
+  size_t total = 0;
+};
+
+WorkFileParts MakeWorkFileParts(const Work& work, const QString& path) {
+  proto::AppModel head;
+  project_parts::FillModelHead(work, path.toStdString(), &head);
+  WorkFileParts parts;
+  std::tie(parts.below, parts.above) = SplitAt(head, proto::AppModel::kTrackListFieldNumber);
+  const std::string& type_url = SingTrackTypeUrl();
+  parts.tracks.reserve(static_cast<size_t>(work.TrackSize()));
+  parts.total = parts.below.size() + parts.above.size();
+  for (int i = 0; i < work.TrackSize(); ++i) {
+    const auto track = work.GetTrackByIndex(i);
+    TrackPart& part = parts.tracks.emplace_back(
+        track->type() == static_cast<int>(TrackType::kSing)
+            ? MakeSingTrackPart(static_cast<const SingTrack&>(*track))
+            : MakePackedTrackPart(static_cast<const AudioTrack&>(*track)));
+    parts.total += FieldSize(proto::AppModel::kTrackListFieldNumber, part.Size(type_url));
+  }
+  return parts;
+}
+
+// Beyond what protobuf serialises at all; SerializeAsString gives nothing for it either.
+bool TooLarge(const WorkFileParts& parts) {
+  return parts.total > static_cast<size_t>(std::numeric_limits<int>::max());
+}
+
+void WriteWorkFileParts(CodedOutputStream& out, const WorkFileParts& parts) {
+  const std::string& type_url = SingTrackTypeUrl();
+  out.WriteString(parts.below);
+  for (const TrackPart& part : parts.tracks) {
+    WriteFieldHead(out, proto::AppModel::kTrackListFieldNumber, part.Size(type_url));
+    WriteTrack(out, part, type_url);
+  }
+  out.WriteString(parts.above);
+}
+
+// Hands the encoder's buffer to a device as it fills.
+class DeviceOutput final : public google::protobuf::io::CopyingOutputStream {
+ public:
+  explicit DeviceOutput(QIODevice& device) : device_(device) {}
+  bool Write(const void* buffer, int size) override {
+    return device_.write(static_cast<const char*>(buffer), size) == size;
+  }
+
+ private:
+  QIODevice& device_;
+};
+
+// Bytes encoded before they go to the device.
+constexpr int kDeviceWriteBytes = 1 << 16;
+
 }  // namespace
 
 std::string ProjectFileManager::WorkFileBytes(const std::shared_ptr<const Work>& work,
                                               const QString& path) const {
-  proto::AppModel head;
-  project_parts::FillModelHead(*work, path.toStdString(), &head);
-  const auto [below, above] = SplitAt(head, proto::AppModel::kTrackListFieldNumber);
-  const std::string& type_url = SingTrackTypeUrl();
-
-  std::vector<TrackPart> tracks;
-  tracks.reserve(static_cast<size_t>(work->TrackSize()));
-  size_t total = below.size() + above.size();
-  for (int i = 0; i < work->TrackSize(); ++i) {
-    const auto track = work->GetTrackByIndex(i);
-    TrackPart& part =
-        tracks.emplace_back(track->type() == static_cast<int>(TrackType::kSing)
-                                ? MakeSingTrackPart(static_cast<const SingTrack&>(*track))
-                                : MakePackedTrackPart(static_cast<const AudioTrack&>(*track)));
-    total += FieldSize(proto::AppModel::kTrackListFieldNumber, part.Size(type_url));
-  }
-
-  // Beyond what protobuf serialises at all; SerializeAsString gives nothing for it either.
-  if (total > static_cast<size_t>(std::numeric_limits<int>::max())) return {};
-  std::string bytes(total, '\0');
+  const WorkFileParts parts = MakeWorkFileParts(*work, path);
+  if (TooLarge(parts)) return {};
+  std::string bytes(parts.total, '\0');
   google::protobuf::io::ArrayOutputStream array(bytes.data(), static_cast<int>(bytes.size()));
   CodedOutputStream out(&array);
-  out.WriteString(below);
-  for (const TrackPart& part : tracks) {
-    WriteFieldHead(out, proto::AppModel::kTrackListFieldNumber, part.Size(type_url));
-    WriteTrack(out, part, type_url);
-  }
-  out.WriteString(above);
+  WriteWorkFileParts(out, parts);
   return bytes;
+}
+
+bool ProjectFileManager::WriteWorkFileBytes(const std::shared_ptr<const Work>& work,
+                                            const QString& path, QIODevice& device) const {
+  const WorkFileParts parts = MakeWorkFileParts(*work, path);
+  if (TooLarge(parts)) return false;
+  DeviceOutput output(device);
+  google::protobuf::io::CopyingOutputStreamAdaptor adaptor(&output, kDeviceWriteBytes);
+  {
+    CodedOutputStream out(&adaptor);
+    WriteWorkFileParts(out, parts);
+    if (out.HadError()) return false;
+  }
+  return adaptor.Flush();
 }
 
 }  // namespace cantiva

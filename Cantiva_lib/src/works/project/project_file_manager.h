@@ -11,6 +11,8 @@
 #include "works/bean/work.h"
 #include "works/project/works_parse_error.h"
 
+class QIODevice;
+
 namespace cantiva {
 
 // Opens and saves song files. Stateless: any instance, or a temporary, serves any number of
@@ -70,6 +72,10 @@ class ProjectFileManager {
   // The bytes WriteWorkFile writes for the song saved at |path|: exactly the serialised model
   // CreateWorkModel fills, written without building a message per curve node.
   std::string WorkFileBytes(const std::shared_ptr<const Work>& work, const QString& path) const;
+  // Writes the same bytes to |device| as they are made, so that a long song's file is never held
+  // whole in memory; false when the song is too large to save or |device| refuses a write.
+  bool WriteWorkFileBytes(const std::shared_ptr<const Work>& work, const QString& path,
+                          QIODevice& device) const;
   // Fills the empty |model| from the song; |path| (UTF-8) is stored as the saved path.
   void CreateWorkModel(const std::shared_ptr<const Work>& work, const std::string& path,
                        proto::AppModel* model) const;

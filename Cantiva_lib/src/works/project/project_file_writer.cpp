@@ -164,13 +164,10 @@ void ProjectFileManager::CreateWorkModel(const std::shared_ptr<const Work>& work
 
 bool ProjectFileManager::WriteWorkFile(const std::shared_ptr<const Work>& work,
                                        const QString& path) const {
-  const std::string bytes = WorkFileBytes(work, path);
   // The old file is replaced only after the new content is complete on disk.
   QSaveFile file(path);
-  const bool written = file.open(QIODevice::WriteOnly) &&
-                       file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                           static_cast<qint64>(bytes.size()) &&
-                       file.commit();
+  const bool written =
+      file.open(QIODevice::WriteOnly) && WriteWorkFileBytes(work, path, file) && file.commit();
   if (!written) qWarning() << "Failed to serialize to ostream: " << path;
   return written;
 }
