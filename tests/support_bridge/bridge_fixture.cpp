@@ -8,9 +8,22 @@
 #include <regex>
 
 #include "models/work/song_fixture_access.h"
+#include "view/edit/session/transport_effect.h"
 #include "wav_bytes.h"
 
 namespace cantiva::test {
+
+namespace {
+
+// Neither pauses playback nor interrupts synthesis when the history passes it.
+class InertStep : public QUndoCommand, public TransportEffect {
+ public:
+  InertStep()
+      : QUndoCommand(QStringLiteral("step")),
+        TransportEffect(/*need_shut_down_ai=*/false, /*need_shut_down_play=*/false) {}
+};
+
+}  // namespace
 
 BridgeTest::BridgeTest() {
   useDevices({kRate});
@@ -74,6 +87,6 @@ std::optional<bool> BridgeTest::LastMute(const LogCapture& log, int track_id) {
   return mute;
 }
 
-void BridgeTest::PushStep() { session_.stack()->push(new QUndoCommand(QStringLiteral("step"))); }
+void BridgeTest::PushStep() { session_.stack()->push(new InertStep); }
 
 }  // namespace cantiva::test

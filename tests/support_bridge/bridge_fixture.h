@@ -47,7 +47,8 @@ class BridgeTest : public EngineTest {
   std::string MakeToneWav(const std::string& name);
   // The mute flag the engine last received for a track, read from its log.
   static std::optional<bool> LastMute(const LogCapture& log, int track_id);
-  // Puts a step that changes nothing on the song's undo history.
+  // Puts a step that changes nothing and asks nothing of the transport on the song's undo
+  // history.
   void PushStep();
 
   QTemporaryDir dir_;
