@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "panel_fixture.h"
+#include "song_builder.h"
 #include "view/piano/params/curve_values.h"
 
 namespace cantiva::test {
@@ -59,6 +60,26 @@ TEST_F(CanvasPaintTest, WithoutAPatternOnlyTheLinesAreDrawn) {
   const QImage picture = Picture();
   EXPECT_TRUE(canvas_->edit_columns().isEmpty());
   EXPECT_NE(picture.pixel(5, 49), qRgb(0, 0, 0));
+}
+
+TEST_F(CanvasPaintTest, ANoteStartLineRunsTheWholeHeightAndTwoStartsInOneColumnShowStronger) {
+  pattern_->AddNote(MakeNote({480, 240, 60}));
+  pattern_->AddNote(MakeNote({1440, 240, 60}));
+  pattern_->AddNote(MakeNote({1440, 120, 62}));
+  view_->AlignTickToX(kPatternPos, 200);
+  const QImage picture = Picture();
+  const int single = Column(480);
+  const int twice = Column(1440);
+  ASSERT_LT(twice + 3, canvas_->width());
+  // The track's orange tints the lines' columns more than their neighbours, on every row.
+  const auto orange = [&](int x, int y) {
+    return qRed(picture.pixel(x, y)) - qGreen(picture.pixel(x, y));
+  };
+  for (int y : {0, canvas_->height() / 3, canvas_->height() - 1}) {
+    SCOPED_TRACE(y);
+    EXPECT_GT(orange(single, y), orange(single + 3, y));
+    EXPECT_GT(orange(twice, y), orange(single, y));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QLine>
 #include <QList>
 #include <QPoint>
@@ -129,6 +130,8 @@ class RightWidget : public QWidget {
   QList<int> column_ticks_;
   // The note start lines of the last paint, kept so that a paint allocates nothing.
   QList<QLine> note_lines_;
+  // The row the note lines are painted into before it is stretched over the canvas.
+  QImage note_line_row_;
   CurveType edit_type_ = CurveType::kPower;
   CurveType preview_type_ = CurveType::kPower;
   bool rap_edit_ = false;

@@ -65,18 +65,33 @@ void RightWidget::PaintWarningLine(QPainter* painter) {
 }
 
 void RightWidget::PaintNoteLines(QPainter* painter, const SingPattern& pattern, const Span& span) {
-  painter->save();
-  const auto track = state_->track();
-  painter->setPen(QPen(QColor(track ? track->color() : QStringLiteral("#FFFFFF")), 1));
-  painter->setOpacity(kNoteLineOpacity);
-  // One call for all of them: the raster engine hands every translucent call to its threads.
+  // Every note line runs the canvas's whole height, so the lines are painted into one row that
+  // is then stretched over the height: drawn on the canvas, each tall translucent line goes to
+  // the raster engine's threads, which for thousands of notes costs far more than the drawing.
+  // Blending one colour again and again composes the same in the row as on the canvas.
   note_lines_.clear();
   for (const auto& note : pattern.notes()) {
     const int x = ColumnOfNoteTick(pattern, note->pos());
-    if (x >= span.start_x && x <= span.end_x) note_lines_.append(QLine(x, 0, x, height()));
+    if (x >= span.start_x && x <= span.end_x) note_lines_.append(QLine(x, -1, x, 1));
   }
-  painter->drawLines(note_lines_);
-  painter->restore();
+  if (note_lines_.isEmpty()) return;
+  const qreal ratio = devicePixelRatioF();
+  const QSize row_size(static_cast<int>(std::ceil((width() + 1) * ratio)), 1);
+  if (note_line_row_.size() != row_size) {
+    note_line_row_ = QImage(row_size, QImage::Format_ARGB32_Premultiplied);
+  }
+  note_line_row_.setDevicePixelRatio(ratio);
+  note_line_row_.fill(Qt::transparent);
+  {
+    QPainter row(&note_line_row_);
+    row.setRenderHints(painter->renderHints());
+    const auto track = state_->track();
+    row.setPen(QPen(QColor(track ? track->color() : QStringLiteral("#FFFFFF")), 1));
+    row.setOpacity(kNoteLineOpacity);
+    row.drawLines(note_lines_);
+  }
+  painter->drawImage(QRectF(0, 0, width() + 1, height()), note_line_row_,
+                     QRectF(QPointF(0, 0), row_size));
 }
 
 void RightWidget::PaintCurves(QPainter* painter, const SingPattern& pattern, const Span& span) {
@@ -126,11 +141,17 @@ void RightWidget::PaintPreviewFill(QPainter* painter, const Span& span) {
   QImage fill(width() + 1, h, QImage::Format_ARGB32_Premultiplied);
   fill.fill(Qt::transparent);
   const QRgb shade = qPremultiply(qRgba(255, 255, 255, kPreviewFillAlpha));
+  // Written straight into the pixels: QImage::setPixel checks and detaches at every pixel.
+  uchar* const bits = fill.bits();
+  const qsizetype stride = fill.bytesPerLine();
   for (int i = 0; i < span.count(); ++i) {
     const float y = preview_columns_.at(i);
     if (!params::HasValue(y)) continue;
     const int x = span.start_x + i;
-    for (int row = std::max(0, static_cast<int>(y)); row < h; ++row) fill.setPixel(x, row, shade);
+    if (x < 0 || x >= fill.width()) continue;
+    for (int row = std::max(0, static_cast<int>(y)); row < h; ++row) {
+      reinterpret_cast<QRgb*>(bits + row * stride)[x] = shade;
+    }
   }
   painter->drawImage(QPoint(0, 0), fill);
 }
