@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "bridge_fixture.h"
+#include "event_wait.h"
 #include "song_builder.h"
 #include "view/edit/audio/pattern_times.h"
 #include "view/edit/session/song_edits.h"
@@ -135,6 +136,15 @@ TEST_F(AudioBridgeTest, AReleasedAnswerThatComesAtOnceMirrorsTheWork) {
                    });
   SongOpening::instance()->Open();
   EXPECT_GE(track->audio_track_id(), 0);
+}
+
+TEST_F(AudioBridgeTest, OpeningAWorkHandsBackWhatTheWorkBeforeItFreed) {
+  constexpr int kHandBackWaitMs = 5000;
+  AddSingTrack(work());
+  const int returned = bridge_.freed_memory().returned();
+  OpenCurrentWork();
+  EXPECT_TRUE(ServeEventsUntil([&] { return bridge_.freed_memory().returned() > returned; },
+                               kHandBackWaitMs));
 }
 
 TEST_F(AudioBridgeTest, ATempoChangeKeepsClipSecondsAndSungTicks) {

@@ -38,12 +38,6 @@ QList<QList<float>> ToWaveform(std::list<std::vector<float>>&& channels) {
   return waveform;
 }
 
-// What a closed work freed is handed back off this thread, so that opening another work leaves
-// the memory of a fresh start.
-void ReturnFreedMemoryInBackground() {
-  QThreadPool::globalInstance()->start([] { audio::ReturnFreedMemory(); });
-}
-
 }  // namespace
 
 std::shared_ptr<Work> AudioBridge::EditableWork() {
@@ -52,7 +46,9 @@ std::shared_ptr<Work> AudioBridge::EditableWork() {
 
 AudioBridge* AudioBridge::instance() { return SingleInstance<AudioBridge>::Get(); }
 
-AudioBridge::AudioBridge() : params_request_timer_(UiClock::instance()->CreateTimer(this)) {
+AudioBridge::AudioBridge()
+    : params_request_timer_(UiClock::instance()->CreateTimer(this)),
+      freed_memory_(&audio::ReturnFreedMemory) {
   params_request_timer_->setSingleShot(true);
   connect(params_request_timer_, &UiTimer::timeout, this,
           [] { AudioControl::instance()->TryGetParams(true); });
@@ -112,7 +108,9 @@ void AudioBridge::StartInitWorks(const WorkRenderingResponseEvent& event) {
              &AudioBridge::StartInitWorks);
   MODEL_LOG(INFO, LOG_CAT_CREATE) << "bridge start init works";
   ContextBridge::Clear();
-  ReturnFreedMemoryInBackground();
+  // What the closed work freed goes back once the close's own work has ended, so that opening
+  // another work leaves the memory of a fresh start.
+  freed_memory_.Request();
   const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return;
   mirror_.MirrorWork(*work);

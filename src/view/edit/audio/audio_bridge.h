@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "models/rendering/work_rendering_event.h"
+#include "view/edit/audio/freed_memory_return.h"
 #include "view/edit/audio/song_engine_mirror.h"
 #include "works/bean/pattern/pattern.h"
 #include "works/bean/track/track.h"
@@ -82,6 +83,8 @@ class AudioBridge : public QObject {
   double GetAudioFileDuration(const QString& path) const;
   // Previews one piano key.
   void PlayPitch(int key);
+  // The hand-back of the memory a closed work freed, which each newly opened work requests.
+  const FreedMemoryReturn& freed_memory() const { return freed_memory_; }
 
  signals:
   // An audio pattern's engine state or waveform changed.
@@ -103,6 +106,7 @@ class AudioBridge : public QObject {
 
   SongEngineMirror mirror_;
   UiTimer* params_request_timer_;
+  FreedMemoryReturn freed_memory_;
 };
 
 }  // namespace cantiva
