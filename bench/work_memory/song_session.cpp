@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
-#include <QThreadPool>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -163,12 +162,14 @@ QString RunSongSession(const QString& song, const QString& endpoint, double play
   RenderFrames(static_cast<long>(play_seconds * rate));
   AudioControl::instance()->Pause();
 
+  const int returned = AudioBridge::instance()->freed_memory().returned();
   OpenInEditor(answers, UserWorkCenter::New, QString());
   // The processing thread takes the emptied lists over, as a running device does, the engine's
-  // message thread lets go of what it gave up, and the close's work on the pool ends.
+  // message thread lets go of what it gave up, and the editor's own hand-back of the closed
+  // work's memory has run.
   RenderFrames(4 * kBlockFrames);
   QThread::msleep(kReleaseRounds * audio::ProcessingGraph::kRetiredReleaseIntervalMs);
-  QThreadPool::globalInstance()->waitForDone();
+  Serve([returned] { return AudioBridge::instance()->freed_memory().returned() > returned; });
   memory->closed_mib = ResidentMiB("VmRSS");
   memory->peak_mib = ResidentMiB("VmHWM");
   return QString();
