@@ -341,6 +341,22 @@ TEST_F(SongEditsTest, TheServicesNoteValuesAreNoEditOfTheUser) {
   EXPECT_FALSE(session_.unsaved());
 }
 
+// 120 BPM: the second note starts 1.5 s after the first ends, so it takes the longest breath,
+// 0.8 s (768 ticks); the first starts with its window and takes none.
+TEST_F(SongEditsTest, AutomaticBreathsAreNoEditOfTheUser) {
+  const auto pattern =
+      AddSingPattern(*AddSingTrack(work()), 0, 3840, {{0, 480, 60}, {1920, 480, 62}});
+  OpenCurrentWork();
+  QSignalSpy changed(&edits(), &SongEdits::Changed);
+
+  edits().InsertAutomaticBreaths();
+
+  EXPECT_EQ(pattern->GetNote(0)->ai_sp_len(), 0);
+  EXPECT_EQ(pattern->GetNote(1)->ai_sp_len(), 768);
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_FALSE(session_.unsaved());
+}
+
 TEST_F(SongEditsTest, NothingIsWrittenOrReportedWithoutAWork) {
   works_.SlCloseWorkById(works_.GetFrontWorkId());
   ASSERT_EQ(works_.GetCurWork(), nullptr);

@@ -39,6 +39,95 @@ static_assert(CanWriteThrough<KeyedRoute>, "the keyed route cannot write the son
 static_assert(!std::is_default_constructible_v<SongWriteKey>,
               "anyone can make the key to the song");
 
+// An entry of each list (tempo, time signature, key, mark), reached by index or by tick from the
+// song or from its tempo map, then written.
+template <class Route>
+concept WritesTempoByIndex = requires(Route route) {
+  route->GetTempoByIndex(0)->set_tempo(90.0f);
+};
+template <class Route>
+concept WritesTempoByTick = requires(Route route) {
+  route->GetTempoByTick(0)->set_pos(1);
+};
+template <class Route>
+concept WritesBeatByIndex = requires(Route route) {
+  route->GetBeatByIndex(0)->set_x(3);
+};
+template <class Route>
+concept WritesBeatByTick = requires(Route route) {
+  route->GetBeatByTick(0)->set_y(8);
+};
+template <class Route>
+concept WritesToneByIndex = requires(Route route) {
+  route->GetToneByIndex(0)->set_tone("");
+};
+template <class Route>
+concept WritesToneByTick = requires(Route route) {
+  route->GetToneByTick(0)->set_bar_index(1);
+};
+template <class Route>
+concept WritesMarkByIndex = requires(Route route) {
+  route->GetMarkByIndex(0)->set_mark("");
+};
+template <class Route>
+concept WritesMarkByTick = requires(Route route) {
+  route->GetMarkByTick(0)->set_pos(1);
+};
+template <class Route>
+concept WritesTempoMapEntry = requires(Route route) {
+  route->tempo_map().GetTempoByIndex(0)->set_tempo(90.0f);
+};
+
+template <class Route>
+constexpr bool kWritesAnyListEntry =
+    WritesTempoByIndex<Route> || WritesTempoByTick<Route> || WritesBeatByIndex<Route> ||
+    WritesBeatByTick<Route> || WritesToneByIndex<Route> || WritesToneByTick<Route> ||
+    WritesMarkByIndex<Route> || WritesMarkByTick<Route> || WritesTempoMapEntry<Route>;
+template <class Route>
+constexpr bool kWritesEveryListEntry = WritesTempoByIndex<Route>&& WritesTempoByTick<Route>&&
+    WritesBeatByIndex<Route>&& WritesBeatByTick<Route>&& WritesToneByIndex<Route>&&
+        WritesToneByTick<Route>&& WritesMarkByIndex<Route>&& WritesMarkByTick<Route>;
+
+static_assert(!kWritesAnyListEntry<WorksCentreRoute>,
+              "a list entry from UserWorkCenter::GetCurWork can be written");
+static_assert(!kWritesAnyListEntry<CanvasRoute>,
+              "a list entry from canvas::CurrentWork can be written");
+static_assert(!kWritesAnyListEntry<SessionRoute>,
+              "a list entry from SongSession::work can be written");
+static_assert(kWritesEveryListEntry<KeyedRoute>, "the keyed route cannot write the list entries");
+
+// The whole-song passes that write every note (validity codes, rap pitches, automatic breaths,
+// the rap patterns' dirty flags).
+template <class Route>
+concept MarksAllNotes = requires(Route route) {
+  route->MarkAllNotes();
+};
+template <class Route>
+concept ComputesRapPitches = requires(Route route) {
+  route->ComputeNoteRapPitch();
+};
+template <class Route>
+concept InsertsBreaths = requires(Route route) {
+  route->AutoInsertBr();
+};
+template <class Route>
+concept DirtiesRapPatterns = requires(Route route) {
+  route->MarkRapPatternToDirty();
+};
+
+template <class Route>
+constexpr bool kRunsAnyNotePass = MarksAllNotes<Route> || ComputesRapPitches<Route> ||
+                                  InsertsBreaths<Route> || DirtiesRapPatterns<Route>;
+template <class Route>
+constexpr bool kRunsEveryNotePass = MarksAllNotes<Route>&& ComputesRapPitches<Route>&&
+    InsertsBreaths<Route>&& DirtiesRapPatterns<Route>;
+
+static_assert(!kRunsAnyNotePass<WorksCentreRoute>,
+              "UserWorkCenter::GetCurWork rewrites the song's notes");
+static_assert(!kRunsAnyNotePass<CanvasRoute>, "canvas::CurrentWork rewrites the song's notes");
+static_assert(!kRunsAnyNotePass<SessionRoute>, "SongSession::work rewrites the song's notes");
+static_assert(kRunsEveryNotePass<KeyedRoute>, "the keyed route cannot rewrite the song's notes");
+
 // The synthesis result stores are a locked cache beside the song: the pipeline writes them
 // through a const Work.
 template <class Route>
@@ -46,6 +135,19 @@ concept CanStoreResultsThrough = requires(Route route) {
   { route->result_stores() } -> std::same_as<SynthesisResultStores&>;
 };
 static_assert(CanStoreResultsThrough<CanvasRoute>, "the result stores are closed to the pipeline");
+
+// So is the pipeline's bookkeeping on the patterns it renders: the dirty flags it clears and sets
+// again, the resized mark and the fragment infos the track view paints.
+template <class Sung>
+concept KeepsRenderingBookkeepingOn = requires(Sung& pattern) {
+  pattern.set_dirty(false);
+  pattern.set_size_changed(false);
+  pattern.ResetFragmentsInfo();
+  pattern.PushFragmentInfo(1, 0.0, 1.0, true);
+  pattern.SetFragmentInfoSuccess(1);
+};
+static_assert(KeepsRenderingBookkeepingOn<const SingPattern>,
+              "the rendering bookkeeping is closed to the pipeline");
 
 }  // namespace
 }  // namespace cantiva

@@ -38,7 +38,7 @@ TEST_F(UserWorkCenterTest, NewWorkHasTheDefaultSong) {
   EXPECT_FLOAT_EQ(work->master().volume(), 1.0f);
   EXPECT_TRUE(work->project_file_path().isEmpty());
   ASSERT_EQ(work->TrackSize(), 1);
-  const auto track = std::dynamic_pointer_cast<SingTrack>(work->GetTrackByIndex(0));
+  const auto track = std::dynamic_pointer_cast<const SingTrack>(work->GetTrackByIndex(0));
   ASSERT_TRUE(track);
   EXPECT_EQ(track->singer_id(), "f532206c-47de-4103-9017-cbb91b3f9366");
   ASSERT_EQ(track->PatternCount(), 1);
@@ -217,7 +217,7 @@ TEST_F(UserWorkCenterTest, OpeningAScoreLoadsTheLyricTablesFirst) {
   ASSERT_NE(OpenAndWait(Center::Path, -1, path), -1);
   EXPECT_TRUE(unloaded.ready());
   const auto pattern =
-      std::static_pointer_cast<SingPattern>(center_->GetCurWork()->GetAllSingPattern().at(0));
+      std::static_pointer_cast<const SingPattern>(center_->GetCurWork()->GetAllSingPattern().at(0));
   EXPECT_EQ(pattern->GetNote(0)->pronouncing(), "chang");
 }
 

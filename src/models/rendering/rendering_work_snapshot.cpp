@@ -26,13 +26,14 @@ std::shared_ptr<const RenderingWorkSnapshot> RenderingWorkSnapshot::Take(bool cl
 }
 
 void PostToLivePattern(const std::weak_ptr<const Work>& live, const PatternID& id,
-                       std::function<void(SingPattern&)> change) {
+                       std::function<void(const SingPattern&)> change) {
   QMetaObject::invokeMethod(
       QCoreApplication::instance(),
       [live, id, change = std::move(change)] {
         const std::shared_ptr<const Work> work = live.lock();
         if (!work) return;
-        if (const auto pattern = std::dynamic_pointer_cast<SingPattern>(work->GetPattern(id))) {
+        if (const auto pattern =
+                std::dynamic_pointer_cast<const SingPattern>(work->GetPattern(id))) {
           change(*pattern);
         }
       },

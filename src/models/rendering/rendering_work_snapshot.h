@@ -38,6 +38,6 @@ struct RenderingWorkSnapshot {
 // Runs `change` on the user-interface thread with the live singing pattern of `id`, when
 // the work and the pattern still exist.
 void PostToLivePattern(const std::weak_ptr<const Work>& live, const PatternID& id,
-                       std::function<void(SingPattern&)> change);
+                       std::function<void(const SingPattern&)> change);
 
 }  // namespace cantiva

@@ -58,7 +58,8 @@ struct ChainPlugins {
 void RestoreDirtyFlags(const RenderingWorkSnapshot& snapshot, const QList<PatternID>& patterns) {
   for (const PatternID& id : patterns) {
     if (!snapshot.cleared_dirty.contains(id)) continue;
-    PostToLivePattern(snapshot.live, id, [](SingPattern& pattern) { pattern.set_dirty(true); });
+    PostToLivePattern(snapshot.live, id,
+                      [](const SingPattern& pattern) { pattern.set_dirty(true); });
   }
 }
 
@@ -67,14 +68,15 @@ void RestoreDirtyFlags(const RenderingWorkSnapshot& snapshot, const QList<Patter
 void PublishFragmentInfos(const RenderingWorkSnapshot& snapshot, const PatternID& id,
                           const SingPattern& copy, bool rebuilt, const QList<uint64_t>& succeeded) {
   if (rebuilt) {
-    PostToLivePattern(snapshot.live, id, [infos = copy.GetFragmentsInfo()](SingPattern& live) {
-      live.ResetFragmentsInfo();
-      for (auto info = infos.cbegin(); info != infos.cend(); ++info) {
-        live.PushFragmentInfo(info.key(), info->start_time, info->end_time, info->success);
-      }
-    });
+    PostToLivePattern(
+        snapshot.live, id, [infos = copy.GetFragmentsInfo()](const SingPattern& live) {
+          live.ResetFragmentsInfo();
+          for (auto info = infos.cbegin(); info != infos.cend(); ++info) {
+            live.PushFragmentInfo(info.key(), info->start_time, info->end_time, info->success);
+          }
+        });
   } else if (!succeeded.isEmpty()) {
-    PostToLivePattern(snapshot.live, id, [succeeded](SingPattern& live) {
+    PostToLivePattern(snapshot.live, id, [succeeded](const SingPattern& live) {
       for (const uint64_t key : succeeded) live.SetFragmentInfoSuccess(key);
     });
   }
@@ -83,7 +85,7 @@ void PublishFragmentInfos(const RenderingWorkSnapshot& snapshot, const PatternID
 QMap<int64_t, QString> TrackSingers(const Work& work) {
   QMap<int64_t, QString> singers;
   for (const auto& track : work.GetAllSingTrack()) {
-    if (const auto sing = std::dynamic_pointer_cast<SingTrack>(track)) {
+    if (const auto sing = std::dynamic_pointer_cast<const SingTrack>(track)) {
       singers.insert(sing->track_id().track_ptr_id, sing->singer_id());
     }
   }
@@ -145,7 +147,7 @@ void WRFragmentRequestHandler::handle(RenderingSharedState& state,
       continue;
     }
     MODEL_LOG(INFO, LOG_CAT_RENDERING) << Label(2) << "Pattern " << id.pattern_ptr_id << " 被标脏";
-    const auto sing = std::static_pointer_cast<SingPattern>(pattern);
+    const auto sing = std::static_pointer_cast<const SingPattern>(pattern);
     if (!SingerCenter::instance()->SingerIsExist(sing->singer_id())) {
       MODEL_LOG(WARNING, LOG_CAT_RENDERING)
           << "歌手不存在：歌手 " << sing->singer_id() << " 不在歌手列表中";
@@ -176,7 +178,7 @@ void WRFragmentRequestHandler::handle(RenderingSharedState& state,
   for (int index = 0; index < order.size(); ++index) {
     const PatternID& id = order[index];
     FragmentList list = current.value(id);
-    const auto pattern = std::dynamic_pointer_cast<SingPattern>(work.GetPattern(id));
+    const auto pattern = std::dynamic_pointer_cast<const SingPattern>(work.GetPattern(id));
     if (!pattern) continue;
     const bool dirty = pattern->dirty();
     MODEL_LOG(INFO, LOG_CAT_RENDERING)

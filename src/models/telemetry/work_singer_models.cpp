@@ -12,7 +12,7 @@ QStringList DistinctSingerModels(const Work* work, MissingSinger missing) {
   QStringList models;
   if (!work) return models;
   for (const auto& track : work->GetAllSingTrack()) {
-    const auto sing = std::dynamic_pointer_cast<SingTrack>(track);
+    const auto sing = std::dynamic_pointer_cast<const SingTrack>(track);
     if (!sing) continue;
     QString model;
     if (const auto singer = SingerCenter::instance()->GetSingerById(sing->singer_id())) {

@@ -15,7 +15,8 @@ class SongWriteKey {
  private:
   SongWriteKey() = default;
 
-  // Retimes the song's patterns after a tempo edit, beside the edit layer's own writes.
+  // Gives the song the engine's ids as it mirrors it into the engine, and retimes the song's
+  // patterns after a tempo edit, beside the edit layer's own writes.
   friend class AudioBridge;
   friend class SongEdits;
   friend class SongOpening;

@@ -14,7 +14,7 @@ int AdsorbTick(ScaledXAxis* axis, int tick, bool force) {
   const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return tick;
   if (!force && (ControlModifierHeld() || !work->is_adsorb())) return tick;
-  const std::shared_ptr<Beat> beat = work->GetBeatByTick(tick);
+  const std::shared_ptr<const Beat> beat = work->GetBeatByTick(tick);
   const int bar_start = work->GetTickByBarIndex(work->GetBarIndexByTick(tick));
   const int step = canvas::GridStep(*work, beat, axis->view()->UseBeatGrid());
   return tick - (tick - bar_start) % step;

@@ -52,7 +52,7 @@ std::vector<GridLine> GridLines(const Work& work, bool beat_grid, double pixels_
   const int last =
       work.GetBeatIndex(work.GetBeatByTick(static_cast<int>(std::min<int64_t>(end, INT32_MAX))));
   for (int index = std::max(0, first); index <= last; ++index) {
-    const std::shared_ptr<Beat> beat = work.GetBeatByIndex(index);
+    const std::shared_ptr<const Beat> beat = work.GetBeatByIndex(index);
     const int64_t from = work.GetBeatTick(beat);
     const int64_t next =
         index + 1 < work.BeatSize() ? work.GetBeatTick(work.GetBeatByIndex(index + 1)) : song_end;

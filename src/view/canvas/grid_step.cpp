@@ -4,7 +4,7 @@
 
 namespace cantiva::canvas {
 
-int GridStep(const Work& work, const std::shared_ptr<Beat>& beat, bool beat_grid) {
+int GridStep(const Work& work, const std::shared_ptr<const Beat>& beat, bool beat_grid) {
   return std::max(1, beat_grid ? work.GetPerBeatTicks(beat) : work.GetCellTicks(beat));
 }
 

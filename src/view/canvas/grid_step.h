@@ -8,6 +8,6 @@ namespace cantiva::canvas {
 
 // The snapping and grid step at a time signature: one beat on the beat grid, else one grid
 // cell of the song's snap division (two thirds of it in triplet mode); at least one tick.
-int GridStep(const Work& work, const std::shared_ptr<Beat>& beat, bool beat_grid);
+int GridStep(const Work& work, const std::shared_ptr<const Beat>& beat, bool beat_grid);
 
 }  // namespace cantiva::canvas

@@ -39,7 +39,7 @@ ClockTime SplitSeconds(double seconds) {
 }
 
 BarBeat BarBeatAtTick(const Work& work, int tick) {
-  const std::shared_ptr<Beat> signature = work.GetBeatByTick(tick);
+  const std::shared_ptr<const Beat> signature = work.GetBeatByTick(tick);
   if (!signature) return {};
   const int start = work.GetBeatTick(signature);
   const int per_bar = work.GetPerBarTicks(signature);
@@ -51,7 +51,7 @@ BarBeat BarBeatAtTick(const Work& work, int tick) {
 
 int TickOfBarBeat(const Work& work, int bar, int beat) {
   const int bar_start = work.GetTickByBarIndex(bar - 1);
-  const std::shared_ptr<Beat> signature = work.GetBeatByTick(bar_start);
+  const std::shared_ptr<const Beat> signature = work.GetBeatByTick(bar_start);
   return signature ? bar_start + beat * work.GetPerBeatTicks(signature) : bar_start;
 }
 

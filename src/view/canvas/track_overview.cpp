@@ -31,7 +31,7 @@ std::vector<OverviewBand> TrackOverviewBands(const Work& work, int bar_width, do
   const double band = std::max(kBandMin, std::min(kBandMax, kBandSpan / tracks));
   const double usable = bar_width - 2 * kOverviewInset;
   for (int i = 0; i < tracks; ++i) {
-    const auto track = std::dynamic_pointer_cast<PatternTrack>(work.GetTrackByIndex(i));
+    const auto track = std::dynamic_pointer_cast<const PatternTrack>(work.GetTrackByIndex(i));
     if (!track || track->PatternCount() == 0) continue;
     const QColor color(track->color());
     const double y = i == 0 ? kFirstRowTop : kRowsHeight * i / tracks + offset;

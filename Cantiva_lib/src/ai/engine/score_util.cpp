@@ -263,9 +263,9 @@ std::shared_ptr<QuantifiedNote> ScoreUtil::CreateCommonNote(const std::shared_pt
       CommonNote(*note, duration, consonant_time, breath_time, use_rap_pitch));
 }
 
-std::shared_ptr<QuantifiedScore> ScoreUtil::ParseScore(const std::shared_ptr<const Work>& work,
-                                                       const std::shared_ptr<Pattern>& pattern) {
-  const auto sing = std::dynamic_pointer_cast<SingPattern>(pattern);
+std::shared_ptr<QuantifiedScore> ScoreUtil::ParseScore(
+    const std::shared_ptr<const Work>& work, const std::shared_ptr<const Pattern>& pattern) {
+  const auto sing = std::dynamic_pointer_cast<const SingPattern>(pattern);
   if (!work || !sing) return nullptr;
   const NoteClock clock(*work, *sing);
   const int window_start = ClampToInt(SaturatingAdd(sing->real_pos(), sing->play_pos()));

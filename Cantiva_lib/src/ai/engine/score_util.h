@@ -18,7 +18,7 @@ class ScoreUtil {
   // can open it; null when `pattern` is not a singing pattern or no syllable came out.
   // The work and the pattern must not change during the call.
   static std::shared_ptr<QuantifiedScore> ParseScore(const std::shared_ptr<const Work>& work,
-                                                     const std::shared_ptr<Pattern>& pattern);
+                                                     const std::shared_ptr<const Pattern>& pattern);
   static std::shared_ptr<QuantifiedNote> CreateCommonNote(const std::shared_ptr<Note>& note,
                                                           double duration, double consonant_time,
                                                           double breath_time, bool use_rap_pitch);

@@ -91,7 +91,7 @@ ResultStoreLayout ResultStoreLayout::Of(const Work& work) {
   ResultStoreLayout layout;
   layout.live_patterns = work.GetAllSingPatternID();
   for (const auto& pattern : work.GetAllSingPattern()) {
-    const auto sing = std::dynamic_pointer_cast<SingPattern>(pattern);
+    const auto sing = std::dynamic_pointer_cast<const SingPattern>(pattern);
     if (!sing) continue;
     SingPatternEntry entry{sing->pattern_id(), {}, sing->real_dur(), sing->size_changed()};
     entry.note_ids.reserve(sing->notes().size());

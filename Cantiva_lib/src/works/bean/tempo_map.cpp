@@ -67,7 +67,7 @@ int TempoMap::AddTempos(const QList<std::shared_ptr<Tempo>>& tempos) {
   return static_cast<int>(tempos_.size() - before);
 }
 
-bool TempoMap::ContainTempo(const std::shared_ptr<Tempo>& tempo) const {
+bool TempoMap::ContainTempo(const std::shared_ptr<const Tempo>& tempo) const {
   return tempo && sorted_list::ContainsKey(tempos_, tempo->pos());
 }
 
@@ -93,11 +93,19 @@ void TempoMap::ClearTempo() { tempos_.clear(); }
 
 int TempoMap::TempoSize() const { return static_cast<int>(tempos_.size()); }
 
-std::shared_ptr<Tempo> TempoMap::GetTempoByIndex(int index) const {
+std::shared_ptr<const Tempo> TempoMap::GetTempoByIndex(int index) const {
   return sorted_list::EntryAt(tempos_, index, "get tempo invalid index: ");
 }
 
-std::shared_ptr<Tempo> TempoMap::GetTempoByTick(int64_t tick) const {
+std::shared_ptr<Tempo> TempoMap::GetTempoByIndex(int index) {
+  return sorted_list::EntryAt(tempos_, index, "get tempo invalid index: ");
+}
+
+std::shared_ptr<const Tempo> TempoMap::GetTempoByTick(int64_t tick) const {
+  return sorted_list::LastAtOrBefore(tempos_, tick);
+}
+
+std::shared_ptr<Tempo> TempoMap::GetTempoByTick(int64_t tick) {
   return sorted_list::LastAtOrBefore(tempos_, tick);
 }
 

@@ -42,7 +42,7 @@ class TempoMap {
   // left out), but sorts and recomputes the times once: a file with many tempos costs one
   // re-timing, not one per tempo. Returns how many were added.
   int AddTempos(const QList<std::shared_ptr<Tempo>>& tempos);
-  bool ContainTempo(const std::shared_ptr<Tempo>& tempo) const;
+  bool ContainTempo(const std::shared_ptr<const Tempo>& tempo) const;
   // Sorts without recomputing the times.
   void SortTempo();
   bool RemoveTempo(int index);
@@ -50,9 +50,12 @@ class TempoMap {
   bool ModifyTempo(int index, float tempo);
   void ClearTempo();
   int TempoSize() const;
-  std::shared_ptr<Tempo> GetTempoByIndex(int index) const;
+  // Entries read through a const map are const; only the map's owner writes them.
+  std::shared_ptr<const Tempo> GetTempoByIndex(int index) const;
+  std::shared_ptr<Tempo> GetTempoByIndex(int index);
   // The last tempo at or before `tick`, or null.
-  std::shared_ptr<Tempo> GetTempoByTick(int64_t tick) const;
+  std::shared_ptr<const Tempo> GetTempoByTick(int64_t tick) const;
+  std::shared_ptr<Tempo> GetTempoByTick(int64_t tick);
   // Sorts the tempos and recomputes every tempo's time.
   void ResetTempoTime();
   // Before tick 0 the first tempo's speed extends backwards; without tempos the song runs at
@@ -132,7 +135,7 @@ class TempoMap {
   // False for a bar that already has one, or a numerator or denominator below 1.
   bool AddBeat(int bar_index, int x, int y);
   bool AddBeat(const std::shared_ptr<Beat>& beat);
-  bool ContainsBeat(const std::shared_ptr<Beat>& beat) const;
+  bool ContainsBeat(const std::shared_ptr<const Beat>& beat) const;
   void SortBeat();
   void RemoveBeat(int index);
   // Removes the first entry holding that object (no re-sort); nothing when absent.
@@ -141,19 +144,21 @@ class TempoMap {
   void ModifyBeat(int index, int x, int y);
   void ClearBeat();
   int BeatSize() const;
-  std::shared_ptr<Beat> GetBeatByIndex(int index) const;
-  int GetBeatIndex(const std::shared_ptr<Beat>& beat) const;
+  std::shared_ptr<const Beat> GetBeatByIndex(int index) const;
+  std::shared_ptr<Beat> GetBeatByIndex(int index);
+  int GetBeatIndex(const std::shared_ptr<const Beat>& beat) const;
   // The time signature in force at `tick`; a tick at or after `song_duration` gives the last.
-  std::shared_ptr<Beat> GetBeatByTick(int tick, int song_duration) const;
+  std::shared_ptr<const Beat> GetBeatByTick(int tick, int song_duration) const;
+  std::shared_ptr<Beat> GetBeatByTick(int tick, int song_duration);
   // Ticks of one beat and one bar (at least 1 each, at most the largest int); a null time
   // signature counts as 4/4.
-  static int GetPerBeatTicks(const std::shared_ptr<Beat>& beat);
-  static int GetPerBarTicks(const std::shared_ptr<Beat>& beat);
+  static int GetPerBeatTicks(const std::shared_ptr<const Beat>& beat);
+  static int GetPerBarTicks(const std::shared_ptr<const Beat>& beat);
   // Snap grid step in ticks for `piano_cells` cells per whole note (counted as at least 1),
   // in thirds of it with `triplets`.
-  static int GetCellTicks(const std::shared_ptr<Beat>& beat, int piano_cells, bool triplets);
+  static int GetCellTicks(const std::shared_ptr<const Beat>& beat, int piano_cells, bool triplets);
   // Start tick of that time signature (the first starts at 0).
-  int GetBeatTick(const std::shared_ptr<Beat>& beat) const;
+  int GetBeatTick(const std::shared_ptr<const Beat>& beat) const;
   // 0 before the first time signature and without time signatures.
   int GetBarIndexByTick(int64_t tick) const;
   // 0 without time signatures.
@@ -162,29 +167,35 @@ class TempoMap {
   // ---- Key list -----------------------------------------------------------------------
   bool AddTone(int bar_index, const QString& tone);
   bool AddTone(const std::shared_ptr<Tone>& tone);
-  bool ContainTone(const std::shared_ptr<Tone>& tone) const;
+  bool ContainTone(const std::shared_ptr<const Tone>& tone) const;
   void SortTone();
   void RemoveTone(int index);
   void ModifyTone(int index, const QString& tone);
   void ClearTone();
   int ToneSize() const;
-  std::shared_ptr<Tone> GetToneByIndex(int index) const;
+  std::shared_ptr<const Tone> GetToneByIndex(int index) const;
+  std::shared_ptr<Tone> GetToneByIndex(int index);
   // The last key at or before the bar of `tick`, or null.
-  std::shared_ptr<Tone> GetToneByTick(int64_t tick) const;
+  std::shared_ptr<const Tone> GetToneByTick(int64_t tick) const;
+  std::shared_ptr<Tone> GetToneByTick(int64_t tick);
 
   // ---- Mark list ----------------------------------------------------------------------
   bool AddMark(int pos, const QString& mark);
   bool AddMark(const std::shared_ptr<SongMark>& mark);
-  bool ContainMark(const std::shared_ptr<SongMark>& mark) const;
+  bool ContainMark(const std::shared_ptr<const SongMark>& mark) const;
   void SortMarks();
   bool RemoveMark(int index);
   bool ModifyMark(int index, const QString& mark);
   void ClearMarks();
   int MarkSize() const;
-  std::shared_ptr<SongMark> GetMarkByIndex(int index) const;
-  std::shared_ptr<SongMark> GetMarkByTick(int tick) const;
+  std::shared_ptr<const SongMark> GetMarkByIndex(int index) const;
+  std::shared_ptr<SongMark> GetMarkByIndex(int index);
+  std::shared_ptr<const SongMark> GetMarkByTick(int tick) const;
+  std::shared_ptr<SongMark> GetMarkByTick(int tick);
 
  private:
+  // Index of the time signature in force at `tick` (GetBeatByTick).
+  int BeatIndexAtTick(int tick, int song_duration) const;
   // Ticks per second of the first tempo (of 120 BPM without tempos).
   double FirstTicksPerSecond() const;
   int64_t BeatTickAt(int index) const;

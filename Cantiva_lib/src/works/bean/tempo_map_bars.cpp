@@ -19,15 +19,19 @@ int64_t BeatTicks(int y) {
   return std::max(1, ticks);
 }
 
-int NumeratorOf(const std::shared_ptr<Beat>& beat) { return beat ? beat->x() : kDefaultBeatParts; }
-int DenominatorOf(const std::shared_ptr<Beat>& beat) {
+int NumeratorOf(const std::shared_ptr<const Beat>& beat) {
+  return beat ? beat->x() : kDefaultBeatParts;
+}
+int DenominatorOf(const std::shared_ptr<const Beat>& beat) {
   return beat ? beat->y() : kDefaultBeatParts;
 }
 
-int64_t BeatTicksOf(const std::shared_ptr<Beat>& beat) { return BeatTicks(DenominatorOf(beat)); }
+int64_t BeatTicksOf(const std::shared_ptr<const Beat>& beat) {
+  return BeatTicks(DenominatorOf(beat));
+}
 
 // At most 1920 x (2^31 - 1) ticks.
-int64_t BarTicksOf(const std::shared_ptr<Beat>& beat) {
+int64_t BarTicksOf(const std::shared_ptr<const Beat>& beat) {
   return BeatTicksOf(beat) * NumeratorOf(beat);
 }
 
@@ -42,7 +46,7 @@ bool TempoMap::AddBeat(const std::shared_ptr<Beat>& beat) {
   return sorted_list::AddUnique(beats_, beat);
 }
 
-bool TempoMap::ContainsBeat(const std::shared_ptr<Beat>& beat) const {
+bool TempoMap::ContainsBeat(const std::shared_ptr<const Beat>& beat) const {
   return beat && sorted_list::ContainsKey(beats_, beat->bar_index());
 }
 
@@ -70,32 +74,45 @@ void TempoMap::ClearBeat() { beats_.clear(); }
 
 int TempoMap::BeatSize() const { return static_cast<int>(beats_.size()); }
 
-std::shared_ptr<Beat> TempoMap::GetBeatByIndex(int index) const {
+std::shared_ptr<const Beat> TempoMap::GetBeatByIndex(int index) const {
   return sorted_list::EntryAt(beats_, index, "get beat invalid index: ");
 }
 
-int TempoMap::GetBeatIndex(const std::shared_ptr<Beat>& beat) const {
+std::shared_ptr<Beat> TempoMap::GetBeatByIndex(int index) {
+  return sorted_list::EntryAt(beats_, index, "get beat invalid index: ");
+}
+
+int TempoMap::GetBeatIndex(const std::shared_ptr<const Beat>& beat) const {
   return static_cast<int>(beats_.indexOf(beat));
 }
 
-std::shared_ptr<Beat> TempoMap::GetBeatByTick(int tick, int song_duration) const {
-  if (tick <= 0) return GetBeatByIndex(0);
-  if (tick >= song_duration) return GetBeatByIndex(BeatSize() - 1);
+int TempoMap::BeatIndexAtTick(int tick, int song_duration) const {
+  if (tick <= 0) return 0;
+  if (tick >= song_duration) return BeatSize() - 1;
   for (int i = BeatSize() - 1; i >= 0; --i) {
-    if (BeatTickAt(i) <= tick) return beats_[i];
+    if (BeatTickAt(i) <= tick) return i;
   }
-  return GetBeatByIndex(0);
+  return 0;
 }
 
-int TempoMap::GetPerBeatTicks(const std::shared_ptr<Beat>& beat) {
+std::shared_ptr<const Beat> TempoMap::GetBeatByTick(int tick, int song_duration) const {
+  return GetBeatByIndex(BeatIndexAtTick(tick, song_duration));
+}
+
+std::shared_ptr<Beat> TempoMap::GetBeatByTick(int tick, int song_duration) {
+  return GetBeatByIndex(BeatIndexAtTick(tick, song_duration));
+}
+
+int TempoMap::GetPerBeatTicks(const std::shared_ptr<const Beat>& beat) {
   return static_cast<int>(BeatTicksOf(beat));
 }
 
-int TempoMap::GetPerBarTicks(const std::shared_ptr<Beat>& beat) {
+int TempoMap::GetPerBarTicks(const std::shared_ptr<const Beat>& beat) {
   return ClampToInt(BarTicksOf(beat));
 }
 
-int TempoMap::GetCellTicks(const std::shared_ptr<Beat>& beat, int piano_cells, bool triplets) {
+int TempoMap::GetCellTicks(const std::shared_ptr<const Beat>& beat, int piano_cells,
+                           bool triplets) {
   const float beat_ticks = static_cast<float>(BeatTicksOf(beat));
   // Fewer than one cell per whole note would divide by zero; count it as one.
   const float cells =
@@ -104,7 +121,7 @@ int TempoMap::GetCellTicks(const std::shared_ptr<Beat>& beat, int piano_cells, b
   return static_cast<int>(beat_ticks / cells * 2.0f / 3.0f);
 }
 
-int TempoMap::GetBeatTick(const std::shared_ptr<Beat>& beat) const {
+int TempoMap::GetBeatTick(const std::shared_ptr<const Beat>& beat) const {
   return ClampToInt(BeatTickAt(std::max(0, GetBeatIndex(beat))));
 }
 

@@ -14,7 +14,7 @@ bool TempoMap::AddTone(const std::shared_ptr<Tone>& tone) {
   return sorted_list::AddUnique(tones_, tone);
 }
 
-bool TempoMap::ContainTone(const std::shared_ptr<Tone>& tone) const {
+bool TempoMap::ContainTone(const std::shared_ptr<const Tone>& tone) const {
   return tone && sorted_list::ContainsKey(tones_, tone->bar_index());
 }
 
@@ -36,11 +36,19 @@ void TempoMap::ClearTone() { tones_.clear(); }
 
 int TempoMap::ToneSize() const { return static_cast<int>(tones_.size()); }
 
-std::shared_ptr<Tone> TempoMap::GetToneByIndex(int index) const {
+std::shared_ptr<const Tone> TempoMap::GetToneByIndex(int index) const {
   return sorted_list::EntryAt(tones_, index, "get tone invalid index: ");
 }
 
-std::shared_ptr<Tone> TempoMap::GetToneByTick(int64_t tick) const {
+std::shared_ptr<Tone> TempoMap::GetToneByIndex(int index) {
+  return sorted_list::EntryAt(tones_, index, "get tone invalid index: ");
+}
+
+std::shared_ptr<const Tone> TempoMap::GetToneByTick(int64_t tick) const {
+  return sorted_list::LastAtOrBefore(tones_, GetBarIndexByTick(tick));
+}
+
+std::shared_ptr<Tone> TempoMap::GetToneByTick(int64_t tick) {
   return sorted_list::LastAtOrBefore(tones_, GetBarIndexByTick(tick));
 }
 
@@ -52,7 +60,7 @@ bool TempoMap::AddMark(const std::shared_ptr<SongMark>& mark) {
   return sorted_list::AddUnique(marks_, mark);
 }
 
-bool TempoMap::ContainMark(const std::shared_ptr<SongMark>& mark) const {
+bool TempoMap::ContainMark(const std::shared_ptr<const SongMark>& mark) const {
   return mark && sorted_list::ContainsKey(marks_, mark->pos());
 }
 
@@ -78,11 +86,19 @@ void TempoMap::ClearMarks() { marks_.clear(); }
 
 int TempoMap::MarkSize() const { return static_cast<int>(marks_.size()); }
 
-std::shared_ptr<SongMark> TempoMap::GetMarkByIndex(int index) const {
+std::shared_ptr<const SongMark> TempoMap::GetMarkByIndex(int index) const {
   return sorted_list::EntryAt(marks_, index, "get mark invalid index: ");
 }
 
-std::shared_ptr<SongMark> TempoMap::GetMarkByTick(int tick) const {
+std::shared_ptr<SongMark> TempoMap::GetMarkByIndex(int index) {
+  return sorted_list::EntryAt(marks_, index, "get mark invalid index: ");
+}
+
+std::shared_ptr<const SongMark> TempoMap::GetMarkByTick(int tick) const {
+  return sorted_list::LastAtOrBefore(marks_, tick);
+}
+
+std::shared_ptr<SongMark> TempoMap::GetMarkByTick(int tick) {
   return sorted_list::LastAtOrBefore(marks_, tick);
 }
 

@@ -23,6 +23,66 @@ const PatternTrack* AsPatternTrack(const std::shared_ptr<Track>& track) {
   return dynamic_cast<const PatternTrack*>(track.get());
 }
 
+// The look-ups behind the getters; each getter decides whether its caller may write what it finds.
+using TrackList = QList<std::shared_ptr<Track>>;
+
+std::shared_ptr<Track> TrackAt(const TrackList& tracks, int index) {
+  if (index >= 0 && index < tracks.size()) return tracks[index];
+  qDebug().noquote().nospace() << "get track invalid index: " << index;
+  return nullptr;
+}
+
+std::shared_ptr<Track> TrackWithId(const TrackList& tracks, TrackID id) {
+  if (tracks.isEmpty()) {
+    LOG(INFO) << "Track list is empty " << id;
+    return nullptr;
+  }
+  for (const auto& track : tracks) {
+    if (track->track_id() == id) return track;
+  }
+  LOG(ERROR) << "Can not found track " << id;
+  return nullptr;
+}
+
+std::shared_ptr<Pattern> PatternWithId(const TrackList& tracks, PatternID id) {
+  const PatternTrack* pattern_track = AsPatternTrack(TrackWithId(tracks, id.track_id));
+  if (!pattern_track) {
+    LOG(ERROR) << "Cannot found track " << id.track_id;
+    return nullptr;
+  }
+  return pattern_track->GetPattern(id);
+}
+
+template <class T>
+QList<std::shared_ptr<T>> SingTracks(const TrackList& tracks) {
+  QList<std::shared_ptr<T>> result;
+  for (const auto& track : tracks) {
+    if (IsSingTrack(*track)) result.append(track);
+  }
+  return result;
+}
+
+template <class T>
+QList<std::shared_ptr<T>> SingPatterns(const TrackList& tracks) {
+  QList<std::shared_ptr<T>> result;
+  for (const auto& track : tracks) {
+    const PatternTrack* pattern_track = AsPatternTrack(track);
+    if (!pattern_track || !IsSingTrack(*track)) continue;
+    for (const auto& pattern : pattern_track->patterns()) result.append(pattern);
+  }
+  return result;
+}
+
+std::shared_ptr<SingPattern> FirstSingPattern(const TrackList& tracks) {
+  for (const auto& track : tracks) {
+    const PatternTrack* pattern_track = AsPatternTrack(track);
+    if (pattern_track && IsSingTrack(*track) && !pattern_track->IsEmpty()) {
+      return std::static_pointer_cast<SingPattern>(pattern_track->GetPattern(0));
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Work::Work() = default;
@@ -67,55 +127,22 @@ void Work::RemoveTrack(const std::shared_ptr<Track>& track) {
   if (index >= 0) tracks_.removeAt(index);
 }
 
-int Work::TrackIndex(const std::shared_ptr<Track>& track) const {
+int Work::TrackIndex(const std::shared_ptr<const Track>& track) const {
   return static_cast<int>(tracks_.indexOf(track));
 }
 
 int Work::TrackSize() const { return static_cast<int>(tracks_.size()); }
 
-std::shared_ptr<Track> Work::GetTrackByIndex(int index) const {
-  if (index >= 0 && index < TrackSize()) return tracks_[index];
-  qDebug().noquote().nospace() << "get track invalid index: " << index;
-  return nullptr;
-}
+std::shared_ptr<Track> Work::GetTrackByIndex(int index) const { return TrackAt(tracks_, index); }
 
-std::shared_ptr<Track> Work::GetTrack(TrackID id) const {
-  if (tracks_.isEmpty()) {
-    LOG(INFO) << "Track list is empty " << id;
-    return nullptr;
-  }
-  for (const auto& track : tracks_) {
-    if (track->track_id() == id) return track;
-  }
-  LOG(ERROR) << "Can not found track " << id;
-  return nullptr;
-}
+std::shared_ptr<Track> Work::GetTrack(TrackID id) const { return TrackWithId(tracks_, id); }
 
-std::shared_ptr<Pattern> Work::GetPattern(PatternID id) const {
-  const auto track = GetTrack(id.track_id);
-  const PatternTrack* pattern_track = AsPatternTrack(track);
-  if (!pattern_track) {
-    LOG(ERROR) << "Cannot found track " << id.track_id;
-    return nullptr;
-  }
-  return pattern_track->GetPattern(id);
-}
+std::shared_ptr<Pattern> Work::GetPattern(PatternID id) const { return PatternWithId(tracks_, id); }
 
-QList<std::shared_ptr<Track>> Work::GetAllSingTrack() const {
-  QList<std::shared_ptr<Track>> result;
-  for (const auto& track : tracks_) {
-    if (IsSingTrack(*track)) result.append(track);
-  }
-  return result;
-}
+QList<std::shared_ptr<Track>> Work::GetAllSingTrack() const { return SingTracks<Track>(tracks_); }
 
 QList<std::shared_ptr<Pattern>> Work::GetAllSingPattern() const {
-  QList<std::shared_ptr<Pattern>> result;
-  for (const auto& track : tracks_) {
-    const PatternTrack* pattern_track = AsPatternTrack(track);
-    if (pattern_track && IsSingTrack(*track)) result.append(pattern_track->patterns());
-  }
-  return result;
+  return SingPatterns<Pattern>(tracks_);
 }
 
 QList<PatternID> Work::GetAllSingPatternID() const {
@@ -128,19 +155,11 @@ QList<PatternID> Work::GetAllSingPatternID() const {
   return result;
 }
 
-std::shared_ptr<SingPattern> Work::DefaultSingPattern() const {
-  for (const auto& track : tracks_) {
-    const PatternTrack* pattern_track = AsPatternTrack(track);
-    if (pattern_track && IsSingTrack(*track) && !pattern_track->IsEmpty()) {
-      return std::static_pointer_cast<SingPattern>(pattern_track->GetPattern(0));
-    }
-  }
-  return nullptr;
-}
+std::shared_ptr<SingPattern> Work::DefaultSingPattern() const { return FirstSingPattern(tracks_); }
 
 int Work::GetSingTrackCount() const { return static_cast<int>(GetAllSingTrack().size()); }
 
-bool Work::CheckTrackNeedMute(const std::shared_ptr<Track>& track) const {
+bool Work::CheckTrackNeedMute(const std::shared_ptr<const Track>& track) const {
   if (!track || track->solo()) return false;
   if (track->mute()) return true;
   return std::any_of(tracks_.cbegin(), tracks_.cend(),

@@ -31,6 +31,10 @@ namespace cantiva {
 // copyable TempoMap value that the list and conversion operations below forward to; a thread
 // other than the user-interface thread takes a copy of tempo_map() there. Children are
 // shared; identity of tracks, patterns and notes is their id(), never their address.
+//
+// A const Work hands out const entries of its tempo, time-signature, key and mark lists, so
+// that whoever reads the song cannot write them around its writers; the mutable entries come
+// from the mutable Work that only the song's writers hold.
 class Work {
  public:
   Work();
@@ -82,7 +86,7 @@ class Work {
   std::shared_ptr<Track> RemoveTrack(int index);
   // Removes the first entry holding that track object; nothing when absent.
   void RemoveTrack(const std::shared_ptr<Track>& track);
-  int TrackIndex(const std::shared_ptr<Track>& track) const;
+  int TrackIndex(const std::shared_ptr<const Track>& track) const;
   int TrackSize() const;
   // Null (and a debug message) outside 0 .. TrackSize() - 1.
   std::shared_ptr<Track> GetTrackByIndex(int index) const;
@@ -102,7 +106,7 @@ class Work {
   std::shared_ptr<SingPattern> DefaultSingPattern() const;
   int GetSingTrackCount() const;
   // Solo wins over mute; any soloed track mutes the tracks that are not soloed.
-  bool CheckTrackNeedMute(const std::shared_ptr<Track>& track) const;
+  bool CheckTrackNeedMute(const std::shared_ptr<const Track>& track) const;
   // Seconds to the end of the last note plus one quarter note (or to `duration`).
   double GetMaxPlayTime() const;
   // (start, end) in seconds covering every pattern's audible window;
@@ -122,7 +126,7 @@ class Work {
   bool AddTempo(const std::shared_ptr<Tempo>& tempo);
   // Many at once, with one re-timing (TempoMap::AddTempos).
   int AddTempos(const QList<std::shared_ptr<Tempo>>& tempos);
-  bool ContainTempo(const std::shared_ptr<Tempo>& tempo) const;
+  bool ContainTempo(const std::shared_ptr<const Tempo>& tempo) const;
   // Sorts without recomputing the times.
   void SortTempo();
   bool RemoveTempo(int index);
@@ -130,9 +134,11 @@ class Work {
   bool ModifyTempo(int index, float tempo);
   void ClearTempo();
   int TempoSize() const;
-  std::shared_ptr<Tempo> GetTempoByIndex(int index) const;
+  std::shared_ptr<const Tempo> GetTempoByIndex(int index) const;
+  std::shared_ptr<Tempo> GetTempoByIndex(int index);
   // The last tempo at or before `tick`, or null.
-  std::shared_ptr<Tempo> GetTempoByTick(int tick) const;
+  std::shared_ptr<const Tempo> GetTempoByTick(int tick) const;
+  std::shared_ptr<Tempo> GetTempoByTick(int tick);
   // Sorts the tempos and recomputes every tempo's time.
   void ResetTempoTime();
   // The tempo map. Before tick 0 the first tempo's speed extends backwards; a song
@@ -145,7 +151,7 @@ class Work {
   // False for a bar that already has one, or a numerator or denominator below 1.
   bool AddBeat(int bar_index, int x, int y);
   bool AddBeat(const std::shared_ptr<Beat>& beat);
-  bool ContainsBeat(const std::shared_ptr<Beat>& beat) const;
+  bool ContainsBeat(const std::shared_ptr<const Beat>& beat) const;
   void SortBeat();
   void RemoveBeat(int index);
   // Removes the first entry holding that object (no re-sort); nothing when absent.
@@ -154,18 +160,20 @@ class Work {
   void ModifyBeat(int index, int x, int y);
   void ClearBeat();
   int BeatSize() const;
-  std::shared_ptr<Beat> GetBeatByIndex(int index) const;
-  int GetBeatIndex(const std::shared_ptr<Beat>& beat) const;
-  std::shared_ptr<Beat> GetBeatByTick(int tick) const;
+  std::shared_ptr<const Beat> GetBeatByIndex(int index) const;
+  std::shared_ptr<Beat> GetBeatByIndex(int index);
+  int GetBeatIndex(const std::shared_ptr<const Beat>& beat) const;
+  std::shared_ptr<const Beat> GetBeatByTick(int tick) const;
+  std::shared_ptr<Beat> GetBeatByTick(int tick);
   // Ticks of one beat and one bar (at least 1 each); a null time signature counts as
   // 4/4 here and in GetCellTicks.
-  int GetPerBeatTicks(const std::shared_ptr<Beat>& beat) const;
-  int GetPerBarTicks(const std::shared_ptr<Beat>& beat) const;
+  int GetPerBeatTicks(const std::shared_ptr<const Beat>& beat) const;
+  int GetPerBarTicks(const std::shared_ptr<const Beat>& beat) const;
   // Snap grid step in ticks, from piano_cells (counted as at least 1) and the triplet
   // flag.
-  int GetCellTicks(const std::shared_ptr<Beat>& beat) const;
+  int GetCellTicks(const std::shared_ptr<const Beat>& beat) const;
   // Start tick of that time signature (the first starts at 0).
-  int GetBeatTick(const std::shared_ptr<Beat>& beat) const;
+  int GetBeatTick(const std::shared_ptr<const Beat>& beat) const;
   // 0 before the first time signature and without time signatures.
   int GetBarIndexByTick(int tick) const;
   // 0 without time signatures.
@@ -174,42 +182,50 @@ class Work {
   // ---- Key list -----------------------------------------------------------------------
   bool AddTone(int bar_index, const QString& tone);
   bool AddTone(const std::shared_ptr<Tone>& tone);
-  bool ContainTone(const std::shared_ptr<Tone>& tone) const;
+  bool ContainTone(const std::shared_ptr<const Tone>& tone) const;
   void SortTone();
   void RemoveTone(int index);
   void ModifyTone(int index, const QString& tone);
   void ClearTone();
   int ToneSize() const;
-  std::shared_ptr<Tone> GetToneByIndex(int index) const;
-  std::shared_ptr<Tone> GetToneByTick(int tick) const;
+  std::shared_ptr<const Tone> GetToneByIndex(int index) const;
+  std::shared_ptr<Tone> GetToneByIndex(int index);
+  std::shared_ptr<const Tone> GetToneByTick(int tick) const;
+  std::shared_ptr<Tone> GetToneByTick(int tick);
 
   // ---- Mark list ----------------------------------------------------------------------
   bool AddMark(int pos, const QString& mark);
   bool AddMark(const std::shared_ptr<SongMark>& mark);
-  bool ContainMark(const std::shared_ptr<SongMark>& mark) const;
+  bool ContainMark(const std::shared_ptr<const SongMark>& mark) const;
   void SortMarks();
   bool RemoveMark(int index);
   bool ModifyMark(int index, const QString& mark);
   void ClearMarks();
   int MarkSize() const;
-  std::shared_ptr<SongMark> GetMarkByIndex(int index) const;
-  std::shared_ptr<SongMark> GetMarkByTick(int tick) const;
+  std::shared_ptr<const SongMark> GetMarkByIndex(int index) const;
+  std::shared_ptr<SongMark> GetMarkByIndex(int index);
+  std::shared_ptr<const SongMark> GetMarkByTick(int tick) const;
+  std::shared_ptr<SongMark> GetMarkByTick(int tick);
 
   // ---- Note validation, rap pitch, automatic breaths ----------------------------------
+  // The operations on one pattern write only the pattern they are handed, which the caller
+  // already holds for writing (a pattern of the song from its writers, or a copy of its own
+  // before it joins the song); they read this song's tempo, key and track lists. Those on the
+  // whole song write its notes and so belong to its writers.
   // Sets the validity code of every note of the pattern.
   void MarkNotes(const std::shared_ptr<SingPattern>& pattern) const;
-  void MarkAllNotes() const;
+  void MarkAllNotes();
   // Marks every rap pattern dirty (they are sung on the key).
-  void MarkRapPatternToDirty() const;
+  void MarkRapPatternToDirty();
   // The MIDI pitch a rap note is sung at in that key (60 for "-" and unknown keys).
   static int GetRapPitchByTone(const QString& tone);
   void ComputeNoteRapPitchToNote(const std::shared_ptr<SingPattern>& pattern,
                                  const std::shared_ptr<Note>& note) const;
   // Only for patterns on a rap track, unless `force`.
   void ComputeNoteRapPitchToPattern(const std::shared_ptr<SingPattern>& pattern, bool force) const;
-  void ComputeNoteRapPitch() const;
+  void ComputeNoteRapPitch();
   // Recomputes the automatic breath length of every note of every singing pattern.
-  void AutoInsertBr() const;
+  void AutoInsertBr();
   // Display names of the curve types the user has edited anywhere in the song.
   QList<QString> UserSetParamsType() const;
 

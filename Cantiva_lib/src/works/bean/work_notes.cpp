@@ -99,11 +99,11 @@ void Work::MarkNotes(const std::shared_ptr<SingPattern>& pattern) const {
   }
 }
 
-void Work::MarkAllNotes() const {
+void Work::MarkAllNotes() {
   for (const auto& pattern : GetAllSingPattern()) MarkNotes(AsSingPattern(pattern));
 }
 
-void Work::MarkRapPatternToDirty() const {
+void Work::MarkRapPatternToDirty() {
   for (const auto& pattern : GetAllSingPattern()) {
     if (AsSingPattern(pattern)->rap_type() == 1) pattern->set_dirty(true);
   }
@@ -134,13 +134,13 @@ void Work::ComputeNoteRapPitchToPattern(const std::shared_ptr<SingPattern>& patt
   for (const auto& note : pattern->notes()) ComputeNoteRapPitchToNote(pattern, note);
 }
 
-void Work::ComputeNoteRapPitch() const {
+void Work::ComputeNoteRapPitch() {
   for (const auto& pattern : GetAllSingPattern()) {
     ComputeNoteRapPitchToPattern(AsSingPattern(pattern), false);
   }
 }
 
-void Work::AutoInsertBr() const {
+void Work::AutoInsertBr() {
   for (const auto& pattern : GetAllSingPattern()) {
     const auto& sing_pattern = static_cast<const SingPattern&>(*pattern);
     const int64_t real_pos = sing_pattern.real_pos();
@@ -170,7 +170,7 @@ QList<QString> Work::UserSetParamsType() const {
   const auto patterns = GetAllSingPattern();
   for (const EditedRange& range : kEditedRanges) {
     const bool edited = std::any_of(patterns.cbegin(), patterns.cend(), [&](const auto& pattern) {
-      const QList<float>& curve = std::as_const(*AsSingPattern(pattern)).GetCurve(range.type);
+      const QList<float>& curve = static_cast<const SingPattern&>(*pattern).GetCurve(range.type);
       return std::any_of(curve.cbegin(), curve.cend(),
                          [&](float value) { return value > range.low && value < range.high; });
     });

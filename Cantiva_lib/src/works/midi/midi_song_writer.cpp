@@ -8,16 +8,16 @@ namespace cantiva {
 
 namespace {
 
-QList<std::shared_ptr<SingTrack>> ChosenTracks(const Work& work) {
-  QList<std::shared_ptr<SingTrack>> sing_tracks;
+QList<std::shared_ptr<const SingTrack>> ChosenTracks(const Work& work) {
+  QList<std::shared_ptr<const SingTrack>> sing_tracks;
   bool any_solo = false;
   for (const auto& track : work.GetAllSingTrack()) {
-    auto sing_track = std::dynamic_pointer_cast<SingTrack>(track);
+    auto sing_track = std::dynamic_pointer_cast<const SingTrack>(track);
     if (!sing_track) continue;
     any_solo = any_solo || sing_track->solo();
     sing_tracks.append(sing_track);
   }
-  QList<std::shared_ptr<SingTrack>> chosen;
+  QList<std::shared_ptr<const SingTrack>> chosen;
   for (const auto& track : sing_tracks) {
     if (any_solo ? track->solo() : !track->mute()) chosen.append(track);
   }
@@ -26,11 +26,11 @@ QList<std::shared_ptr<SingTrack>> ChosenTracks(const Work& work) {
 
 // The singing patterns the file gets, in song order: those of the chosen tracks that are
 // neither muted nor empty.
-QList<std::shared_ptr<SingPattern>> ExportedPatterns(const Work& work) {
-  QList<std::shared_ptr<SingPattern>> exported;
+QList<std::shared_ptr<const SingPattern>> ExportedPatterns(const Work& work) {
+  QList<std::shared_ptr<const SingPattern>> exported;
   for (const auto& track : ChosenTracks(work)) {
     for (const auto& pattern : track->patterns()) {
-      auto sing_pattern = std::dynamic_pointer_cast<SingPattern>(pattern);
+      auto sing_pattern = std::dynamic_pointer_cast<const SingPattern>(pattern);
       if (sing_pattern && !sing_pattern->IsEmpty() && !sing_pattern->mute()) {
         exported.append(sing_pattern);
       }

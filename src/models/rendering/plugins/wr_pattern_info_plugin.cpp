@@ -6,10 +6,10 @@
 
 namespace cantiva {
 
-void WRPatternInfoPlugin::ResetPatternFragmentInfo(const std::shared_ptr<SingPattern>& pattern,
-                                                   const Work& work,
-                                                   const std::shared_ptr<FragmentFeature>& fragment,
-                                                   double& previous_end, int& gap_key, bool last) {
+void WRPatternInfoPlugin::ResetPatternFragmentInfo(
+    const std::shared_ptr<const SingPattern>& pattern, const Work& work,
+    const std::shared_ptr<FragmentFeature>& fragment, double& previous_end, int& gap_key,
+    bool last) {
   const double start = fragment->GetStartInSec();
   const double end = fragment->GetEndInSec();
   if (start > previous_end) {
@@ -28,7 +28,7 @@ void WRPatternInfoPlugin::ResetPatternFragmentInfo(const std::shared_ptr<SingPat
   if (end < length) pattern->PushFragmentInfo(gap_key, end, length, true);
 }
 
-void WRPatternInfoPlugin::UpdatePatternInfo(const std::shared_ptr<SingPattern>& pattern,
+void WRPatternInfoPlugin::UpdatePatternInfo(const std::shared_ptr<const SingPattern>& pattern,
                                             const std::shared_ptr<FragmentFeature>& fragment) {
   pattern->SetFragmentInfoSuccess(fragment->GetHashId());
 }

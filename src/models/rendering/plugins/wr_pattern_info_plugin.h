@@ -19,11 +19,11 @@ class WRPatternInfoPlugin : public WRPluginInterface {
   // Records `fragment` after the one that ended at `previous_end`; a gap before it takes
   // `gap_key` and advances it. For the last fragment a gap up to the pattern's end (its
   // length through `work`'s tempo map) is recorded too.
-  void ResetPatternFragmentInfo(const std::shared_ptr<SingPattern>& pattern, const Work& work,
+  void ResetPatternFragmentInfo(const std::shared_ptr<const SingPattern>& pattern, const Work& work,
                                 const std::shared_ptr<FragmentFeature>& fragment,
                                 double& previous_end, int& gap_key, bool last);
   // Marks the fragment's entry as successful.
-  void UpdatePatternInfo(const std::shared_ptr<SingPattern>& pattern,
+  void UpdatePatternInfo(const std::shared_ptr<const SingPattern>& pattern,
                          const std::shared_ptr<FragmentFeature>& fragment);
 };
 

@@ -5,7 +5,7 @@
 namespace cantiva {
 
 std::shared_ptr<QuantifiedScore> WRQuantifiedPlugin::quantifiedPattern(
-    const std::shared_ptr<const Work>& work, const std::shared_ptr<Pattern>& pattern) {
+    const std::shared_ptr<const Work>& work, const std::shared_ptr<const Pattern>& pattern) {
   return ScoreUtil::ParseScore(work, pattern);
 }
 

@@ -16,7 +16,7 @@ class WRQuantifiedPlugin : public WRPluginInterface {
   static constexpr char kKey[] = "wr_quantified_plugin";
 
   std::shared_ptr<QuantifiedScore> quantifiedPattern(const std::shared_ptr<const Work>& work,
-                                                     const std::shared_ptr<Pattern>& pattern);
+                                                     const std::shared_ptr<const Pattern>& pattern);
 };
 
 }  // namespace cantiva

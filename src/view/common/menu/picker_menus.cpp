@@ -38,13 +38,13 @@ QString CurrentAdsorb() {
 
 QString FirstBeatOfCurrentWork() {
   const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
-  const std::shared_ptr<Beat> beat = work ? work->GetBeatByIndex(0) : nullptr;
+  const std::shared_ptr<const Beat> beat = work ? work->GetBeatByIndex(0) : nullptr;
   return beat ? QStringLiteral("%1/%2").arg(beat->x()).arg(beat->y()) : QString();
 }
 
 QString FirstToneOfCurrentWork() {
   const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
-  const std::shared_ptr<Tone> tone = work ? work->GetToneByIndex(0) : nullptr;
+  const std::shared_ptr<const Tone> tone = work ? work->GetToneByIndex(0) : nullptr;
   return tone ? tone->tone() : QString();
 }
 

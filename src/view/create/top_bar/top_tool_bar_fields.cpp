@@ -127,7 +127,7 @@ void TopToolBar::RefreshTime() {
 void TopToolBar::RefreshBpm() {
   const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return;
-  if (const std::shared_ptr<Tempo> tempo =
+  if (const std::shared_ptr<const Tempo> tempo =
           work->GetTempoByTick(AudioControl::instance()->cur_play_tick())) {
     form_.bpm_edit->setText(QString::number(tempo->tempo(), 'f', kTempoDecimals));
   }
@@ -137,7 +137,7 @@ void TopToolBar::RefreshBpm() {
 void TopToolBar::RefreshBeat() {
   const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return;
-  if (const std::shared_ptr<Beat> beat =
+  if (const std::shared_ptr<const Beat> beat =
           work->GetBeatByTick(AudioControl::instance()->cur_play_tick())) {
     form_.beat_edit->setText(song_position::TimeSignatureText(beat->x(), beat->y()));
   }
@@ -146,7 +146,7 @@ void TopToolBar::RefreshBeat() {
 void TopToolBar::RefreshTone() {
   const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return;
-  if (const std::shared_ptr<Tone> tone =
+  if (const std::shared_ptr<const Tone> tone =
           work->GetToneByTick(AudioControl::instance()->cur_play_tick())) {
     form_.tone_edit->setText(tone->tone());
   }
@@ -211,7 +211,7 @@ void TopToolBar::SetBeat(const QString& text) {
     showTips(QStringLiteral("只支持1、2、4、8、16哦~"), ToastMsg::TOAST_NORMAL);
   }
   const std::shared_ptr<const Work> work = canvas::CurrentWork();
-  const std::shared_ptr<Beat> first = work ? work->GetBeatByIndex(0) : nullptr;
+  const std::shared_ptr<const Beat> first = work ? work->GetBeatByIndex(0) : nullptr;
   if (first && (first->x() != signature.x || first->y() != signature.y)) {
     PushListEdit<SongBeatEditCommand>(
         *work, [signature](TempoMap& lists) { lists.ModifyBeat(0, signature.x, signature.y); });
@@ -234,7 +234,7 @@ void TopToolBar::ShowToneMenu() {
 void TopToolBar::ApplyTone(const QString& tone) {
   const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work) return;
-  const std::shared_ptr<Tone> current = work->GetToneByTick(0);
+  const std::shared_ptr<const Tone> current = work->GetToneByTick(0);
   if (current && current->tone() == tone) return;
   PushListEdit<SongToneEditCommand>(*work, [&tone](TempoMap& lists) { lists.ModifyTone(0, tone); });
 }

@@ -55,7 +55,7 @@ Targets PerTrack(const Work& work, const QString& folder, const QString& name,
                  const QString& extension) {
   Targets targets;
   for (int index = 0; index < work.TrackSize(); ++index) {
-    const std::shared_ptr<Track> track = work.GetTrackByIndex(index);
+    const std::shared_ptr<const Track> track = work.GetTrackByIndex(index);
     if (!track || track->mute()) continue;
     const QString file = QStringLiteral("#%1_%2_%3%4")
                              .arg(index + 1)

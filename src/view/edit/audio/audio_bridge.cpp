@@ -111,7 +111,7 @@ void AudioBridge::StartInitWorks(const WorkRenderingResponseEvent& event) {
   // What the closed work freed goes back once the close's own work has ended, so that opening
   // another work leaves the memory of a fresh start.
   freed_memory_.Request();
-  const std::shared_ptr<const Work> work = SongSession::instance()->work();
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work) return;
   mirror_.MirrorWork(*work);
   AudioControl::instance()->Seek(0);
@@ -120,7 +120,7 @@ void AudioBridge::StartInitWorks(const WorkRenderingResponseEvent& event) {
 }
 
 void AudioBridge::AddTrack(const std::shared_ptr<Track>& track, bool apply_solo_mute) {
-  if (const std::shared_ptr<const Work> work = SongSession::instance()->work()) {
+  if (const std::shared_ptr<Work> work = EditableWork()) {
     mirror_.AddTrack(*work, track, apply_solo_mute);
   }
 }
@@ -159,8 +159,7 @@ void AudioBridge::ModifySoloOrMute() {
 }
 
 void AudioBridge::AddPattern(const std::shared_ptr<Pattern>& pattern) {
-  if (const std::shared_ptr<const Work> work = SongSession::instance()->work())
-    mirror_.AddPattern(*work, pattern);
+  if (const std::shared_ptr<Work> work = EditableWork()) mirror_.AddPattern(*work, pattern);
 }
 
 void AudioBridge::StartWaveformJob(const std::shared_ptr<AudioPattern>& pattern, int track_id,
@@ -194,7 +193,7 @@ void AudioBridge::ModifyPattern(const std::shared_ptr<Pattern>& pattern) {
     mirror_.ModifyPattern(*work, pattern);
 }
 
-void AudioBridge::ModifyVolumeCurve(const std::shared_ptr<SingPattern>& pattern, int first,
+void AudioBridge::ModifyVolumeCurve(const std::shared_ptr<const SingPattern>& pattern, int first,
                                     int count) {
   const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work || !pattern) return;
@@ -219,7 +218,7 @@ void AudioBridge::ApplyTempoChange() {
   const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return;
   for (int index = 0; index < work->TrackSize(); ++index) {
-    const auto track = std::dynamic_pointer_cast<PatternTrack>(work->GetTrackByIndex(index));
+    const auto track = std::dynamic_pointer_cast<const PatternTrack>(work->GetTrackByIndex(index));
     if (!track) continue;
     for (const auto& pattern : track->patterns()) {
       if (IsSinging(*pattern)) {
@@ -239,7 +238,7 @@ void AudioBridge::MarkSingPatternsDirty() {
 }
 
 void AudioBridge::FollowSongChange(const SongChange& change) {
-  if (const std::shared_ptr<const Work> work = SongSession::instance()->work()) {
+  if (const std::shared_ptr<Work> work = EditableWork()) {
     FollowSongInEngine(*this, *AudioControl::instance(), *work, change);
   }
 }

@@ -68,7 +68,7 @@ class AudioBridge : public QObject {
   void ModifyPattern(const std::shared_ptr<Pattern>& pattern);
   // Sends the volume curve's ticks first .. first + count (BuildVolumeCurveGains) to the
   // engine's counterpart of the singing pattern.
-  void ModifyVolumeCurve(const std::shared_ptr<SingPattern>& pattern, int first, int count);
+  void ModifyVolumeCurve(const std::shared_ptr<const SingPattern>& pattern, int first, int count);
   // Removes the pattern's engine counterpart and forgets its engine ids.
   void RemovePattern(const std::shared_ptr<Pattern>& pattern);
   // After a tempo edit: singing patterns keep their ticks (and are synthesized again), audio
@@ -97,7 +97,8 @@ class AudioBridge : public QObject {
   // request to the rendering pipeline; the second half runs on its "released" answer.
   void InitCurWorks();
   void StartInitWorks(const WorkRenderingResponseEvent& event);
-  // The current work for the bridge's own write: the patterns following a tempo edit.
+  // The current work for the bridge's own writes: the engine ids, rap pitches and validity codes
+  // it gives the song as it mirrors it into the engine, and the patterns following a tempo edit.
   static std::shared_ptr<Work> EditableWork();
   void StartWaveformJob(const std::shared_ptr<AudioPattern>& pattern, int track_id,
                         long pattern_id);

@@ -135,10 +135,10 @@ void AudioControl::SendRenderingRequest(const WorkRenderingRequestEvent& event) 
   emit ModelProvider::instance()->SnReqRenderingByWorkRendering(event);
 }
 
-void AudioControl::InsertAutoBreathsWhenEnabled(const Work& work) {
+void AudioControl::InsertAutoBreathsWhenEnabled() {
   if (ModelProvider::instance()->LocalReqGetBoolData(settings::kGroupPreferences,
                                                      settings::kPreferencesAutoBreath, true)) {
-    work.AutoInsertBr();
+    SongSession::instance()->edits().InsertAutomaticBreaths();
   }
 }
 
@@ -150,7 +150,7 @@ void AudioControl::TryPlay() {
   const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return;
   can_operate_ = false;
-  InsertAutoBreathsWhenEnabled(*work);
+  InsertAutoBreathsWhenEnabled();
   SendRenderingRequest(WorkRenderingRequestEvent(WorkRenderingRequestEvent::Singing));
   RaisePlayFlag();
   max_play_time_ = work->GetMaxPlayTime();
@@ -165,7 +165,7 @@ void AudioControl::TryRender() {
 
 void AudioControl::TryGetParams(bool auto_breath) {
   const std::shared_ptr<const Work> work = SongSession::instance()->work();
-  if (work && auto_breath) InsertAutoBreathsWhenEnabled(*work);
+  if (work && auto_breath) InsertAutoBreathsWhenEnabled();
   can_operate_ = false;
   SendRenderingRequest(WorkRenderingRequestEvent(WorkRenderingRequestEvent::Parameter));
 }
@@ -210,7 +210,7 @@ bool AudioControl::CanPlay() const {
   const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return true;
   for (const auto& track : work->GetAllSingTrack()) {
-    const auto patterns = std::dynamic_pointer_cast<PatternTrack>(track);
+    const auto patterns = std::dynamic_pointer_cast<const PatternTrack>(track);
     if (!patterns) continue;
     for (const auto& pattern : patterns->patterns()) {
       const auto singing = std::dynamic_pointer_cast<SingPattern>(pattern);

@@ -188,7 +188,7 @@ class AudioControl : public QObject {
   void HandlePlayProgress(double position);
   void OpenDeviceDialog();
   void SendRenderingRequest(const WorkRenderingRequestEvent& event);
-  void InsertAutoBreathsWhenEnabled(const Work& work);
+  void InsertAutoBreathsWhenEnabled();
   // Raises the play flag (metering on, idle timer stopped) and announces it.
   void RaisePlayFlag();
   // Lowers the play flag, starts the idle timer and announces it.

@@ -12,7 +12,7 @@ namespace {
 using What = SongChange::What;
 
 template <typename Apply>
-void ForEachTrack(const Work& work, const SongChange& change, Apply apply) {
+void ForEachTrack(Work& work, const SongChange& change, Apply apply) {
   for (const TrackID& id : change.tracks) {
     if (const std::shared_ptr<Track> track = work.GetTrack(id)) apply(track);
   }
@@ -20,7 +20,7 @@ void ForEachTrack(const Work& work, const SongChange& change, Apply apply) {
 
 void FollowVolumeCurve(AudioBridge& bridge, const Work& work, const SongChange& change) {
   for (const PatternID& id : change.patterns) {
-    const auto pattern = std::dynamic_pointer_cast<SingPattern>(work.GetPattern(id));
+    const auto pattern = std::dynamic_pointer_cast<const SingPattern>(work.GetPattern(id));
     if (!pattern) continue;
     const int first = change.start_tick - pattern->real_pos();
     bridge.ModifyVolumeCurve(pattern, first, change.end_tick - change.start_tick);
@@ -29,7 +29,7 @@ void FollowVolumeCurve(AudioBridge& bridge, const Work& work, const SongChange& 
 
 }  // namespace
 
-void FollowSongInEngine(AudioBridge& bridge, AudioControl& control, const Work& work,
+void FollowSongInEngine(AudioBridge& bridge, AudioControl& control, Work& work,
                         const SongChange& change) {
   if (!change.writes.empty()) {
     for (const SongChange& write : change.writes) FollowSongInEngine(bridge, control, work, write);

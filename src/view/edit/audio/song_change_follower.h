@@ -13,7 +13,7 @@ class Work;
 // rebuilds its metronome and tells the views (StateChanged). Changes the engine does not hear
 // (names, colours, notes, curves sung at the next request, the loop) need nothing here. A
 // gesture's change is followed write by write.
-void FollowSongInEngine(AudioBridge& bridge, AudioControl& control, const Work& work,
+void FollowSongInEngine(AudioBridge& bridge, AudioControl& control, Work& work,
                         const SongChange& change);
 
 }  // namespace cantiva

@@ -33,7 +33,7 @@ void StoreSeconds(AudioPattern& pattern, const PatternTimes& times) {
 
 }  // namespace
 
-void SongEngineMirror::MirrorWork(const Work& work) {
+void SongEngineMirror::MirrorWork(Work& work) {
   for (int index = 0; index < work.TrackSize(); ++index) {
     AddTrack(work, work.GetTrackByIndex(index), false);
   }
@@ -42,7 +42,7 @@ void SongEngineMirror::MirrorWork(const Work& work) {
   ModifySoloOrMute(work);
 }
 
-void SongEngineMirror::AddTrack(const Work& work, const std::shared_ptr<Track>& track,
+void SongEngineMirror::AddTrack(Work& work, const std::shared_ptr<Track>& track,
                                 bool apply_solo_mute) {
   if (!track) return;
   track->set_audio_track_id(EngineCalls::instance()->AddTrack(
@@ -113,16 +113,16 @@ void SongEngineMirror::ModifySoloOrMute(const Work& work) {
     any_solo = any_solo || work.GetTrackByIndex(index)->solo();
   }
   for (int index = 0; index < work.TrackSize(); ++index) {
-    const std::shared_ptr<Track> track = work.GetTrackByIndex(index);
+    const std::shared_ptr<const Track> track = work.GetTrackByIndex(index);
     const bool silenced = any_solo && !track->solo();
     EngineCalls::instance()->SetTrackMute(track->audio_track_id(), silenced || track->mute());
   }
   MODEL_LOG(INFO, LOG_CAT_CREATE) << "bridge apply solo or mute";
 }
 
-void SongEngineMirror::AddPattern(const Work& work, const std::shared_ptr<Pattern>& pattern) {
+void SongEngineMirror::AddPattern(Work& work, const std::shared_ptr<Pattern>& pattern) {
   if (!pattern) return;
-  const std::shared_ptr<Track> track = work.GetTrack(pattern->pattern_id().track_id);
+  const std::shared_ptr<const Track> track = work.GetTrack(pattern->pattern_id().track_id);
   if (!track) return;
   if (const auto singing = std::dynamic_pointer_cast<SingPattern>(pattern)) {
     AddSingPattern(work, singing, track->audio_track_id());
@@ -131,7 +131,7 @@ void SongEngineMirror::AddPattern(const Work& work, const std::shared_ptr<Patter
   }
 }
 
-void SongEngineMirror::AddSingPattern(const Work& work, const std::shared_ptr<SingPattern>& pattern,
+void SongEngineMirror::AddSingPattern(Work& work, const std::shared_ptr<SingPattern>& pattern,
                                       int track_id) {
   EngineCalls* engine = EngineCalls::instance();
   const PatternTimes times = PatternTimes::Of(*pattern, work.tempo_map());

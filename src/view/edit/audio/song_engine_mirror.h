@@ -28,9 +28,9 @@ class SongEngineMirror : public QObject {
  public:
   // Every track and pattern of `work` with each track's mix, the notes' rap pitch, the master
   // volume and the solo and mute state.
-  void MirrorWork(const Work& work);
+  void MirrorWork(Work& work);
 
-  void AddTrack(const Work& work, const std::shared_ptr<Track>& track, bool apply_solo_mute);
+  void AddTrack(Work& work, const std::shared_ptr<Track>& track, bool apply_solo_mute);
   void RemoveTrack(const Work& work, const std::shared_ptr<Track>& track);
   void ModifyTrack(const std::shared_ptr<Track>& track);
   // The track's decibel volume, and for a singing track its singer's volume, as gains; its pan.
@@ -45,7 +45,7 @@ class SongEngineMirror : public QObject {
   // Any solo track mutes every track that is not solo; a solo track that is muted stays silent.
   void ModifySoloOrMute(const Work& work);
 
-  void AddPattern(const Work& work, const std::shared_ptr<Pattern>& pattern);
+  void AddPattern(Work& work, const std::shared_ptr<Pattern>& pattern);
   // The pattern's range and mute; for an audio clip also its transposition and its seconds.
   void ModifyPattern(const Work& work, const std::shared_ptr<Pattern>& pattern);
   // Removes the pattern's engine counterpart and forgets its engine ids.
@@ -59,7 +59,7 @@ class SongEngineMirror : public QObject {
                         long pattern_id);
 
  private:
-  void AddSingPattern(const Work& work, const std::shared_ptr<SingPattern>& pattern, int track_id);
+  void AddSingPattern(Work& work, const std::shared_ptr<SingPattern>& pattern, int track_id);
   void AddAudioPattern(const Work& work, const std::shared_ptr<AudioPattern>& pattern,
                        int track_id);
 };

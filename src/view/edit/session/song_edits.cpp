@@ -583,6 +583,10 @@ void SongEdits::TakeServiceNoteValues(const std::shared_ptr<SingPattern>& patter
   work->SetRapCtrlInfo(pattern);
 }
 
+void SongEdits::InsertAutomaticBreaths() {
+  if (const std::shared_ptr<Work> work = EditableWork()) work->AutoInsertBr();
+}
+
 void SongEdits::ReorderNotes(Work& work, const std::shared_ptr<SingPattern>& pattern,
                              const QList<std::shared_ptr<Note>>& notes) const {
   for (const std::shared_ptr<Note>& note : notes) work.ComputeNoteRapPitchToNote(pattern, note);

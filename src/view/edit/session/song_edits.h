@@ -196,6 +196,10 @@ class SongEdits : public QObject {
   // They come from the rendering itself, not from the user: the work is not marked and no
   // Changed follows, so that they start no synthesis of their own.
   void TakeServiceNoteValues(const std::shared_ptr<SingPattern>& pattern);
+  // The automatic breath before every note, worked out from the gaps between the notes before
+  // the song is sung. Derived from the notes, not written by the user: as above, the work is
+  // not marked and no Changed follows.
+  void InsertAutomaticBreaths();
 
  signals:
   void Changed(const SongChange& change);

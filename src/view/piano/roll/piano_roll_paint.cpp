@@ -28,7 +28,8 @@ constexpr char kNoKey[] = "-";
 QString KeyAtPlayhead() {
   const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (!work) return QString::fromLatin1(kNoKey);
-  const std::shared_ptr<Tone> tone = work->GetToneByTick(AudioControl::instance()->cur_play_tick());
+  const std::shared_ptr<const Tone> tone =
+      work->GetToneByTick(AudioControl::instance()->cur_play_tick());
   return tone ? tone->tone() : QString::fromLatin1(kNoKey);
 }
 

@@ -259,7 +259,7 @@ void PianoScene::DrawOtherPatternNotes(QPainter& painter, const QRectF& exposed)
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setOpacity(colours::kOtherNotesOpacity);
   for (const std::shared_ptr<Track>& track : work->GetAllSingTrack()) {
-    auto sing_track = std::dynamic_pointer_cast<SingTrack>(track);
+    auto sing_track = std::dynamic_pointer_cast<const SingTrack>(track);
     if (sing_track == nullptr) continue;
     painter.setBrush(QColor(track->color()));
     for (const std::shared_ptr<Pattern>& pattern : sing_track->patterns()) {

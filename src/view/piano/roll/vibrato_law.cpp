@@ -47,7 +47,7 @@ double VibratoLawValue(const Vibrato& vibrato, const VibratoSpan& span, int offs
 }
 
 double TempoAt(const Work& work, int tick) {
-  std::shared_ptr<Tempo> tempo = work.GetTempoByTick(tick);
+  std::shared_ptr<const Tempo> tempo = work.GetTempoByTick(tick);
   if (tempo == nullptr && work.TempoSize() > 0) tempo = work.GetTempoByIndex(0);
   return tempo ? tempo->tempo() : kDefaultTempo;
 }

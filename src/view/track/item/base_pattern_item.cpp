@@ -133,10 +133,10 @@ bool BasePatternItem::CanCommitPreview() const {
   if (!work || preview_track_index_ < 0 || preview_track_index_ >= work->TrackSize()) {
     return false;
   }
-  const std::shared_ptr<Track> target = work->GetTrackByIndex(preview_track_index_);
+  const std::shared_ptr<const Track> target = work->GetTrackByIndex(preview_track_index_);
   const std::shared_ptr<Track> own = track();
   if (!target || !own || target->type() != own->type()) return false;
-  const auto target_sing = std::dynamic_pointer_cast<SingTrack>(target);
+  const auto target_sing = std::dynamic_pointer_cast<const SingTrack>(target);
   const auto own_sing = std::dynamic_pointer_cast<SingTrack>(own);
   return !target_sing || !own_sing || target_sing->is_rap_track() == own_sing->is_rap_track();
 }

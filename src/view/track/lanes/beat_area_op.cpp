@@ -36,7 +36,7 @@ int BeatAreaOp::InsertKey(const Work& work, int play_tick) const {
 }
 
 QString BeatAreaOp::Label(const Work& work, int index) const {
-  const std::shared_ptr<Beat> beat = work.GetBeatByIndex(index);
+  const std::shared_ptr<const Beat> beat = work.GetBeatByIndex(index);
   return QString::number(beat->x()) + "/" + QString::number(beat->y());
 }
 

@@ -200,7 +200,7 @@ void MarkAreaOp::ShowMarkSetDialog() {
   mark_widget_->show();
   const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!work || cur_index_ < 0 || cur_index_ >= work->MarkSize()) return;
-  const std::shared_ptr<SongMark> mark = work->GetMarkByIndex(cur_index_);
+  const std::shared_ptr<const SongMark> mark = work->GetMarkByIndex(cur_index_);
   popup_tick_ = mark->pos();
   popup_name_ = mark->mark();
   mark_widget_->SetText(popup_name_);

@@ -52,13 +52,18 @@ class Pattern {
   // Also sets dirty.
   void set_play_dur(int play_dur);
 
-  // The pattern must be synthesized again.
+  // The rendering pipeline's bookkeeping beside the song content, as the song's result stores
+  // are: not saved, and writable through a const pattern, so that the pipeline keeps it on the
+  // song it reads without holding the song for writing. Edits set the flags; the pipeline
+  // clears them once it has taken what they point at.
+  //
+  // The pattern must be synthesized again (user-interface thread only).
   bool dirty() const { return dirty_; }
-  void set_dirty(bool dirty) { dirty_ = dirty; }
+  void set_dirty(bool dirty) const { dirty_ = dirty; }
   // Start or length changed since the song's result stores were last resized; read and
   // cleared by the rendering pipeline on its own thread.
   bool size_changed() const { return size_changed_.load(); }
-  void set_size_changed(bool changed) { size_changed_.store(changed); }
+  void set_size_changed(bool changed) const { size_changed_.store(changed); }
 
   bool mute() const { return mute_; }
   void set_mute(bool mute) { mute_ = mute; }
@@ -80,8 +85,8 @@ class Pattern {
   int real_dur_;
   int play_pos_;
   int play_dur_;
-  bool dirty_ = true;
-  std::atomic<bool> size_changed_{true};
+  mutable bool dirty_ = true;
+  mutable std::atomic<bool> size_changed_{true};
   QString name_;
   bool mute_ = false;
   PatternID pattern_id_;

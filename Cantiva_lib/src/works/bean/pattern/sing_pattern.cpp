@@ -126,13 +126,14 @@ QString SingPattern::GetLyrics(int first, bool space_latin) const {
   return lyrics;
 }
 
-void SingPattern::ResetFragmentsInfo() { fragments_info_.clear(); }
+void SingPattern::ResetFragmentsInfo() const { fragments_info_.clear(); }
 
-void SingPattern::PushFragmentInfo(uint64_t key, double start_time, double end_time, bool success) {
+void SingPattern::PushFragmentInfo(uint64_t key, double start_time, double end_time,
+                                   bool success) const {
   fragments_info_.insert(key, FragmentInfo{start_time, end_time, success});
 }
 
-void SingPattern::SetFragmentInfoSuccess(uint64_t key) {
+void SingPattern::SetFragmentInfoSuccess(uint64_t key) const {
   const auto it = fragments_info_.find(key);
   if (it != fragments_info_.end()) it->success = true;
 }

@@ -90,10 +90,11 @@ class SingPattern : public Pattern {
   // Always empty: the power stage takes no model id from the catalogue.
   QByteArray ServerPowerID() const;
 
-  // What the rendering pipeline reports about the fragments, by its own keys.
-  void ResetFragmentsInfo();
-  void PushFragmentInfo(uint64_t key, double start_time, double end_time, bool success);
-  void SetFragmentInfoSuccess(uint64_t key);
+  // What the rendering pipeline reports about the fragments, by its own keys: its bookkeeping
+  // beside the song content, as the dirty flag is (user-interface thread only).
+  void ResetFragmentsInfo() const;
+  void PushFragmentInfo(uint64_t key, double start_time, double end_time, bool success) const;
+  void SetFragmentInfoSuccess(uint64_t key) const;
   const QMap<uint64_t, FragmentInfo>& GetFragmentsInfo() const { return fragments_info_; }
   // Debug print of the fragment map, one line per entry.
   void PrintFI() const;
@@ -127,7 +128,7 @@ class SingPattern : public Pattern {
   QString singer_id_;
   QList<std::shared_ptr<Note>> notes_;
   std::shared_ptr<CurveContainer> curves_;
-  QMap<uint64_t, FragmentInfo> fragments_info_;
+  mutable QMap<uint64_t, FragmentInfo> fragments_info_;
   ViewPort view_port_;
   int rap_type_ = -1;
   QString sing_method_id_;
