@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -215,6 +216,34 @@ TEST(Decoder, AMemoryStreamDecodesWhatItHolds) {
   EXPECT_NEAR(cantiva::test::EstimateFrequency(decoded.values().subspan(4410, 22050), 44100), 440.0,
               1.0);
 }
+
+class MemoryAsFileTest : public ::testing::TestWithParam<ToneFile> {};
+
+// A stream in memory decodes to the very values of its file, whether its bytes name their form
+// (a RIFF file of WAVE form) or not (a RIFF file of another form, which must still be probed).
+TEST_P(MemoryAsFileTest, DecodesTheValuesOfItsFile) {
+  FixtureFolder folder;
+  const auto path = MakeToneFile(folder.path(), GetParam());
+  const auto bytes = cantiva::test::ReadBytes(path);
+  ASSERT_FALSE(bytes.empty());
+  const audio::AudioProperties output{GetParam().channels, 48000, audio::sample_format::kFloat};
+  media::FFmpegAudioDecoder from_file;
+  ASSERT_TRUE(from_file.open(path.string(), &output));
+  Decoded file_values;
+  file_values.count = from_file.readAllFrame(&file_values.data);
+  media::FFmpegAudioDecoder from_memory;
+  ASSERT_TRUE(from_memory.OpenFromMemory(bytes.data(), bytes.size(), &output));
+  Decoded memory_values;
+  memory_values.count = from_memory.readAllFrame(&memory_values.data);
+  ASSERT_GT(file_values.count, 0u);
+  EXPECT_TRUE(std::ranges::equal(memory_values.values(), file_values.values()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, MemoryAsFileTest,
+    ::testing::Values(ToneFile{"mono16.wav", 1, 48000, 0.5, {440.0}, "pcm_s16le"},
+                      ToneFile{"stereo_float.wav", 2, 44100, 0.5, {440.0, 660.0}, "pcm_f32le"},
+                      ToneFile{"riff_other.avi", 1, 44100, 0.5, {440.0}, "pcm_s16le"}));
 
 // Two streams of one codec joined with `cat`, the first stereo and the second mono: the channel
 // count changes in the middle of the stream.

@@ -76,6 +76,7 @@ extern "C" {
 #define CANTIVA_AVFORMAT_FUNCTIONS(X) \
   X(av_dump_format)                   \
   X(av_find_best_stream)              \
+  X(av_find_input_format)             \
   X(av_guess_format)                  \
   X(av_read_frame)                    \
   X(av_write_frame)                   \

@@ -28,6 +28,13 @@ struct FrameUnref {
 // codec such a stream may carry.
 constexpr int kProbePackets = 8;
 
+// True when the bytes start as a RIFF file of WAVE form, the form sung replies come in.
+bool IsRiffWave(const std::uint8_t* bytes, std::size_t length) {
+  constexpr std::size_t kFormOffset = 8;
+  return length >= kFormOffset + 4 && std::memcmp(bytes, "RIFF", 4) == 0 &&
+         std::memcmp(bytes + kFormOffset, "WAVE", 4) == 0;
+}
+
 // An interleaved read into a DecodeTarget: the converter writes one second at a time into a
 // scratch buffer, which the target copies into the blocks it grows by.
 class InterleavedSink final : public DecodeSink {
@@ -175,7 +182,11 @@ bool FFmpegAudioDecoder::openInput(SourceKind kind, const std::string& path) {
     if (!openMemoryInput()) {
       return false;
     }
-    if (api_->avformat_open_input(&format_, nullptr, nullptr, nullptr) < 0) {
+    // Probing a stream of unnamed format runs every demuxer's probe over it, which pages in
+    // the code of all of them and keeps it resident; a WAV names its own.
+    const AVInputFormat* named =
+        IsRiffWave(memoryStart_, memoryLength_) ? api_->av_find_input_format("wav") : nullptr;
+    if (api_->avformat_open_input(&format_, nullptr, named, nullptr) < 0) {
       LOG(ERROR) << "Could not open input";
       return false;
     }
