@@ -88,8 +88,11 @@ TEST(SongCopyTest, AWriteAfterTheWorkerLetGoOfItsCopyFollowsItsReads) {
     std::atomic<bool> let_go{false};
     bool same = false;
     std::thread worker([&] {
-      const std::shared_ptr<const SingPattern> copied = FirstPattern(*copy);
-      same = copied->GetCurve(CurveType::kPitch) == expected;
+      {
+        // The copied pattern shares the live curve, so it too must be gone before the flag.
+        const std::shared_ptr<const SingPattern> copied = FirstPattern(*copy);
+        same = copied->GetCurve(CurveType::kPitch) == expected;
+      }
       copy.reset();
       let_go.store(true, std::memory_order_relaxed);
     });
