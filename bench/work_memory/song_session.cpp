@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
+#include <QThreadPool>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,7 +17,7 @@
 #include "models/telemetry/diagnosis_center.h"
 #include "models/work/user_work_center.h"
 #include "process_memory.h"
-#include "util/pinyin/pinyin.h"
+#include "view/create/editor_resources.h"
 #include "view/edit/audio/audio_bridge.h"
 #include "view/edit/audio/audio_control.h"
 #include "view/edit/session/song_opening.h"
@@ -125,7 +126,6 @@ double SungSeconds() {
 QString RunSongSession(const QString& song, const QString& endpoint, double play_seconds,
                        SessionMemory* memory) {
   virtual_audio::VirtualAudioSystem::instance().setPacing(virtual_audio::Pacing::kManual);
-  Pinyin::StartLoading().waitForFinished();
   ModelProvider* hub = ModelProvider::instance();
   hub->InitLocalSave();
   bool ready = false;
@@ -136,6 +136,10 @@ QString RunSongSession(const QString& song, const QString& endpoint, double play
   DiagnosisCenter::instance()->set_default_endpoint(endpoint);
   DiagnosisCenter::instance()->RenderRestart(false);
   if (!AudioBridge::instance()->CreateAudioSdk()) return QStringLiteral("the engine did not start");
+  // What the editor window loads when it first opens (the lyric dictionary, the piano's key
+  // samples at the engine's rate) belongs to the program's start-up, as it does for a user.
+  StartLoadingEditorResources();
+  QThreadPool::globalInstance()->waitForDone();
   UndoPresenter undo(nullptr, nullptr);
   undo.InitSn();
   Answers answers;

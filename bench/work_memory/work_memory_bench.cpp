@@ -4,8 +4,8 @@
 // empty work. Each round runs in a fresh process (a heap not yet grown), with the service in
 // this one so that its memory is not counted.
 // - peak: the resident peak of the whole session against the goal's budget, 1.5 times the
-//   sung audio as 16-bit PCM plus the memory of the start-up (an empty work open): budget over
-//   ours, above 1 within the goal.
+//   sung audio as 16-bit PCM plus the memory of the start-up (the editor's resources loaded and
+//   an empty work open): budget over ours, above 1 within the goal.
 // - after close: the start-up's memory with the goal's 10 % over what is left once the song is
 //   closed, above 1 within the goal.
 // No other program holds the same song, so both references are the goal's budgets, taken per
