@@ -42,7 +42,7 @@ struct DeepCopy {
 };
 
 DeepCopy CopyDeeply(const Work& song) {
-  const QList<std::shared_ptr<Pattern>> patterns = song.GetAllSingPattern();
+  const QList<std::shared_ptr<const Pattern>> patterns = song.GetAllSingPattern();
   DeepCopy copy;
   copy.curves.reserve(static_cast<size_t>(patterns.size()) * kCurveTypeCount);
   copy.notes.reserve(static_cast<size_t>(patterns.size()));

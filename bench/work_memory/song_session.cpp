@@ -71,7 +71,7 @@ class Answers {
 void CatalogueSingers(const Work& work) {
   SingerCenter* singers = SingerCenter::instance();
   for (const auto& pattern : work.GetAllSingPattern()) {
-    const QString id = std::static_pointer_cast<SingPattern>(pattern)->singer_id();
+    const QString id = std::static_pointer_cast<const SingPattern>(pattern)->singer_id();
     if (id.isEmpty() || singers->SingerIsExist(id)) continue;
     auto singer = std::make_shared<AISinger>();
     singer->setHashId(id);

@@ -177,6 +177,49 @@ TEST_F(SongEditsTest, TrackAndPatternEditsReachTheEngine) {
   EXPECT_EQ(SingRange(*pattern), std::make_pair(1.0, 3.0));
 }
 
+TEST_F(SongEditsTest, AReadersTrackOrPatternNamesTheSongsOwnAndAStrangerIsLeftAlone) {
+  const auto singing = AddSingTrack(work());
+  const auto pattern = AddSingPattern(*singing, 0, 1920);
+  OpenCurrentWork();
+  const std::shared_ptr<const Work> read = session_.work();
+  const std::shared_ptr<const Track> seen_track = read->GetTrack(singing->track_id());
+  const std::shared_ptr<const Pattern> seen_pattern = read->GetPattern(pattern->pattern_id());
+  // Same content and kind, but no child of the song.
+  const auto stranger_track = std::make_shared<SingTrack>();
+  const auto stranger_pattern = std::make_shared<SingPattern>(0, 1920);
+  QSignalSpy changed(&edits(), &SongEdits::Changed);
+
+  edits().SetTrackName(seen_track, "named");
+  edits().SetPatternName(seen_pattern, "named");
+  edits().SetTrackName(stranger_track, "stranger");
+  edits().SetPatternName(stranger_pattern, "stranger");
+
+  EXPECT_EQ(singing->name(), "named");
+  EXPECT_EQ(pattern->name(), "named");
+  EXPECT_NE(stranger_track->name(), "stranger");
+  EXPECT_NE(stranger_pattern->name(), "stranger");
+  EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(SongEditsTest, ARemovalHandsBackWhatItTookForTheUndoToPutBack) {
+  const auto singing = AddSingTrack(work());
+  const auto pattern = AddSingPattern(*singing, 0, 1920);
+  OpenCurrentWork();
+  const std::shared_ptr<const Work> read = session_.work();
+
+  const std::shared_ptr<Pattern> taken_pattern = edits().RemovePattern(
+      std::dynamic_pointer_cast<const PatternTrack>(read->GetTrack(singing->track_id())),
+      read->GetPattern(pattern->pattern_id()));
+  EXPECT_EQ(taken_pattern, pattern);
+  EXPECT_TRUE(singing->IsEmpty());
+  EXPECT_EQ(edits().RemovePattern(singing, pattern), nullptr);
+
+  const std::shared_ptr<Track> taken_track = edits().RemoveTrack(read->GetTrackByIndex(0));
+  EXPECT_EQ(taken_track, singing);
+  EXPECT_EQ(read->TrackSize(), 0);
+  EXPECT_EQ(edits().RemoveTrack(singing), nullptr);
+}
+
 TEST_F(SongEditsTest, NoteEditsKeepTheNotesSortedAndCheckedAndLengthenThePattern) {
   const auto track = AddSingTrack(work());
   const auto pattern = AddSingPattern(*track, 0, 960, {{480, 480, 60}});

@@ -8,6 +8,7 @@
 #include "models/work/song_fixture_access.h"
 #include "models/work/user_work_center.h"
 #include "view/canvas/current_work.h"
+#include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "works/bean/work.h"
 
@@ -95,6 +96,58 @@ static_assert(!kWritesAnyListEntry<CanvasRoute>,
 static_assert(!kWritesAnyListEntry<SessionRoute>,
               "a list entry from SongSession::work can be written");
 static_assert(kWritesEveryListEntry<KeyedRoute>, "the keyed route cannot write the list entries");
+
+// A track or pattern of the song, reached through each getter, then written.
+template <class Route>
+concept WritesTrackById = requires(Route route) {
+  route->GetTrack(TrackID())->set_name("");
+};
+template <class Route>
+concept WritesTrackByIndex = requires(Route route) {
+  route->GetTrackByIndex(0)->set_mute(true);
+};
+template <class Route>
+concept WritesSingingTrack = requires(Route route) {
+  route->GetAllSingTrack().first()->set_solo(true);
+};
+template <class Route>
+concept WritesPatternById = requires(Route route) {
+  route->GetPattern(PatternID())->set_name("");
+};
+template <class Route>
+concept WritesSingingPattern = requires(Route route) {
+  route->GetAllSingPattern().first()->set_mute(true);
+};
+template <class Route>
+concept WritesDefaultPattern = requires(Route route) {
+  route->DefaultSingPattern()->set_rap_type(1);
+};
+
+template <class Route>
+constexpr bool kWritesAnyChild =
+    WritesTrackById<Route> || WritesTrackByIndex<Route> || WritesSingingTrack<Route> ||
+    WritesPatternById<Route> || WritesSingingPattern<Route> || WritesDefaultPattern<Route>;
+template <class Route>
+constexpr bool kWritesEveryChild =
+    WritesTrackById<Route>&& WritesTrackByIndex<Route>&& WritesSingingTrack<Route>&&
+        WritesPatternById<Route>&& WritesSingingPattern<Route>&& WritesDefaultPattern<Route>;
+
+static_assert(!kWritesAnyChild<WorksCentreRoute>,
+              "a track or pattern from UserWorkCenter::GetCurWork can be written");
+static_assert(!kWritesAnyChild<CanvasRoute>,
+              "a track or pattern from canvas::CurrentWork can be written");
+static_assert(!kWritesAnyChild<SessionRoute>,
+              "a track or pattern from SongSession::work can be written");
+static_assert(kWritesEveryChild<KeyedRoute>, "the keyed route cannot write tracks and patterns");
+
+// The const track or pattern a reader holds names the song's own to SongEdits, which writes it.
+template <class Route>
+concept HandsChildrenToEdits = requires(Route route, SongEdits& edits) {
+  edits.SetTrackName(route->GetTrack(TrackID()), "");
+  edits.SetPatternName(route->GetPattern(PatternID()), "");
+  edits.SetRapType(route->DefaultSingPattern(), 1);
+};
+static_assert(HandsChildrenToEdits<CanvasRoute>, "a reader cannot name a track or pattern to edit");
 
 // The whole-song passes that write every note (validity codes, rap pitches, automatic breaths,
 // the rap patterns' dirty flags).

@@ -95,7 +95,7 @@ class NewcomerWorksTest : public NewcomerTest {
   static QList<SingerHeadItem*> SingingHeads() {
     QList<SingerHeadItem*> heads;
     for (auto* head : Editor()->findChildren<SingerHeadItem*>()) {
-      if (std::dynamic_pointer_cast<SingTrack>(head->track()) != nullptr) heads.append(head);
+      if (std::dynamic_pointer_cast<const SingTrack>(head->track()) != nullptr) heads.append(head);
     }
     return heads;
   }
@@ -149,7 +149,8 @@ TEST_F(NewcomerWorksTest, ATemplateOpensAndSingsWithItsAccompaniment) {
   }
   SingerHeadItem* singer = nullptr;
   for (SingerHeadItem* head : SingingHeads()) {
-    for (const auto& pattern : std::dynamic_pointer_cast<SingTrack>(head->track())->patterns()) {
+    for (const auto& pattern :
+         std::dynamic_pointer_cast<const SingTrack>(head->track())->patterns()) {
       const auto* notes = dynamic_cast<const SingPattern*>(pattern.get());
       if (notes != nullptr && notes->notes().contains(first->note)) singer = head;
     }

@@ -9,6 +9,7 @@
 #include "engine_call_recorder.h"
 #include "midi_take.h"
 #include "models/module/track_module_service.h"
+#include "models/work/song_fixture_access.h"
 #include "roll_fixture.h"
 #include "song_builder.h"
 #include "view/piano/roll/midi_input_op.h"
@@ -36,11 +37,14 @@ class MidiRecordTest : public RollTest {
  protected:
   MidiRecordTest() {
     // The track view's part: a recorded pattern joins its track.
-    QObject::connect(
-        TrackModuleService::instance(), &TrackModuleService::SnCreatePatternByMidiRecord, &control_,
-        [](const std::shared_ptr<SingTrack>& track, const std::shared_ptr<SingPattern>& pattern) {
-          track->AddPattern(pattern);
-        });
+    QObject::connect(TrackModuleService::instance(),
+                     &TrackModuleService::SnCreatePatternByMidiRecord, &control_,
+                     [](const std::shared_ptr<const SingTrack>& track,
+                        const std::shared_ptr<SingPattern>& pattern) {
+                       const auto holder = std::dynamic_pointer_cast<SingTrack>(
+                           SongFixtureAccess::CurrentWork()->GetTrack(track->track_id()));
+                       holder->AddPattern(pattern);
+                     });
   }
 
   void StartTake() { StartMidiTake(control_); }

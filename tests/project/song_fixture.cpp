@@ -241,7 +241,7 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-std::shared_ptr<SingPattern> FirstSingPattern(const Work& work) {
+std::shared_ptr<SingPattern> FirstSingPattern(Work& work) {
   const auto patterns = work.GetAllSingPattern();
   return patterns.isEmpty() ? nullptr : std::static_pointer_cast<SingPattern>(patterns.first());
 }

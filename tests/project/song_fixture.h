@@ -35,6 +35,6 @@ QByteArray ReadBytes(const QString& path);
 bool WriteBytes(const QString& path, const QByteArray& bytes);
 
 // The single singing pattern of the first singing track of |work|.
-std::shared_ptr<SingPattern> FirstSingPattern(const Work& work);
+std::shared_ptr<SingPattern> FirstSingPattern(Work& work);
 
 }  // namespace cantiva::test

@@ -64,10 +64,10 @@ std::shared_ptr<Work> Import(const Brisk::CvAppModel& model) {
   return ProjectFileManager().Parse(LegacyFile(model), nullptr);
 }
 
-QList<std::shared_ptr<SingTrack>> SingTracks(const Work& work) {
-  QList<std::shared_ptr<SingTrack>> tracks;
+QList<std::shared_ptr<const SingTrack>> SingTracks(const Work& work) {
+  QList<std::shared_ptr<const SingTrack>> tracks;
   for (const auto& track : work.GetAllSingTrack()) {
-    tracks.append(std::static_pointer_cast<SingTrack>(track));
+    tracks.append(std::static_pointer_cast<const SingTrack>(track));
   }
   return tracks;
 }

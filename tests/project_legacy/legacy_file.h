@@ -43,7 +43,7 @@ QByteArray StreamWithoutTrackList();
 std::shared_ptr<Work> Import(const Brisk::CvAppModel& model);
 
 // The singing tracks of |work| and the single pattern of one of them.
-QList<std::shared_ptr<SingTrack>> SingTracks(const Work& work);
+QList<std::shared_ptr<const SingTrack>> SingTracks(const Work& work);
 std::shared_ptr<SingPattern> PatternOf(const Work& work, int track_index);
 
 }  // namespace cantiva::test

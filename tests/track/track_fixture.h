@@ -22,7 +22,7 @@ namespace cantiva::test {
 // and split with a preset result.
 class RecordingClipboard : public TrackClipboard {
  public:
-  void SetTrack(const QList<std::shared_ptr<Track>>& copied) override { tracks = copied; }
+  void SetTrack(const QList<std::shared_ptr<const Track>>& copied) override { tracks = copied; }
   void SetPattern(const QList<std::shared_ptr<Pattern>>& copied) override { patterns = copied; }
   bool PasteTrack(TrackStateInterface*) override { return paste_result; }
   bool PastePattern(TrackStateInterface*, bool) override { return paste_result; }
@@ -34,9 +34,9 @@ class RecordingClipboard : public TrackClipboard {
   void RegisterPatternFunc(const std::function<bool()>& func) override { pattern_func = func; }
   void RefreshOperateCanUse() override { ++refreshes; }
 
-  QList<std::shared_ptr<Track>> tracks;
+  QList<std::shared_ptr<const Track>> tracks;
   QList<std::shared_ptr<Pattern>> patterns;
-  QList<std::pair<QList<std::shared_ptr<Track>>, QList<std::shared_ptr<Pattern>>>> saved;
+  QList<std::pair<QList<std::shared_ptr<const Track>>, QList<std::shared_ptr<Pattern>>>> saved;
   bool paste_result = true;
   bool split_result = true;
   int focus = -1;

@@ -39,7 +39,7 @@ QList<std::tuple<int, int, int, int>> Geometry(const Pattern& pattern) {
 }
 
 std::shared_ptr<AudioPattern> OnlyClip(const Work& work, int track) {
-  const auto holder = std::dynamic_pointer_cast<AudioTrack>(work.GetTrackByIndex(track));
+  const auto holder = std::dynamic_pointer_cast<const AudioTrack>(work.GetTrackByIndex(track));
   if (!holder || holder->PatternCount() != 1) return nullptr;
   return std::dynamic_pointer_cast<AudioPattern>(holder->GetPattern(0));
 }

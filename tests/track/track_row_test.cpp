@@ -20,13 +20,15 @@ class RecordingImports : public TrackFileImports {
  public:
   struct Ask {
     QString kind;
-    std::shared_ptr<Track> track;
+    std::shared_ptr<const Track> track;
     int tick = 0;
   };
-  void ImportAudioForFileSelectDialog(const std::shared_ptr<AudioTrack>& track, int tick) override {
+  void ImportAudioForFileSelectDialog(const std::shared_ptr<const AudioTrack>& track,
+                                      int tick) override {
     asks.append({QStringLiteral("audio"), track, tick});
   }
-  void ImportMidiForFileSelectDialog(const std::shared_ptr<SingTrack>& track, int tick) override {
+  void ImportMidiForFileSelectDialog(const std::shared_ptr<const SingTrack>& track,
+                                     int tick) override {
     asks.append({QStringLiteral("midi"), track, tick});
   }
   QList<Ask> asks;

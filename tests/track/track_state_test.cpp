@@ -137,7 +137,7 @@ TEST_F(TrackStateTest, HeadsCopyHandsTheSelectedTracksInTrackOrder) {
   state_->AddSelectedTrack(3);
   state_->AddSelectedTrack(1);
   state_->ExecuteOperate(TrackClipboard::kFocusTrackHeads, TrackClipboard::kCopy);
-  EXPECT_EQ(clipboard_.tracks, (QList<std::shared_ptr<Track>>{tracks[1], tracks[3]}));
+  EXPECT_EQ(clipboard_.tracks, (QList<std::shared_ptr<const Track>>{tracks[1], tracks[3]}));
   EXPECT_EQ(stack().count(), 0);
 }
 

@@ -152,8 +152,8 @@ TEST_F(VolumeSetWidgetTest, ATypedVolumeIsUndoneAndRedoneAfterTheTrackViewIsMade
   Redo();
   EXPECT_EQ(track->volume(), -6.0f);
   ASSERT_EQ(refreshed.count(), 2);
-  EXPECT_EQ(refreshed.at(0).at(0).value<std::shared_ptr<Track>>(), track);
-  EXPECT_EQ(refreshed.at(1).at(0).value<std::shared_ptr<Track>>(), track);
+  EXPECT_EQ(refreshed.at(0).at(0).value<std::shared_ptr<const Track>>(), track);
+  EXPECT_EQ(refreshed.at(1).at(0).value<std::shared_ptr<const Track>>(), track);
 }
 
 TEST_F(VolumeSetWidgetTest, AnAudioTrackAtMinusSixDecibelsPlaysAtHalfTheLevel) {

@@ -176,10 +176,10 @@ TEST_F(TrackPagePresenterTest, BusRequestsReachTheControllersSignals) {
   EXPECT_EQ(marks.at(0).at(0).toString(), QStringLiteral("前奏部分"));
   emit Bus()->SnTrackSwitchSinger(track);
   ASSERT_EQ(params.count(), 1);
-  EXPECT_EQ(params.at(0).at(0).value<std::shared_ptr<Track>>(), track);
+  EXPECT_EQ(params.at(0).at(0).value<std::shared_ptr<const Track>>(), track);
   emit Bus()->SnPianoSoloChanged(track);
   ASSERT_EQ(solos.count(), 1);
-  EXPECT_EQ(solos.at(0).at(0).value<std::shared_ptr<Track>>(), track);
+  EXPECT_EQ(solos.at(0).at(0).value<std::shared_ptr<const Track>>(), track);
 }
 
 TEST_F(TrackPagePresenterTest, TheButtonsPlacesAreGivenInTheParentsCoordinates) {

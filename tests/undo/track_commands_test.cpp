@@ -60,7 +60,7 @@ TEST_F(TrackCommandsTest, UndoingAVolumeChangeBringsTheClipBackToItsLevelAndRefr
   EXPECT_EQ(clips->volume(), 0.0f);
   EXPECT_NEAR(PlayedLevel(), full, full * 0.02);
   ASSERT_EQ(refreshed.count(), 1);
-  EXPECT_EQ(refreshed.at(0).at(0).value<std::shared_ptr<Track>>(), clips);
+  EXPECT_EQ(refreshed.at(0).at(0).value<std::shared_ptr<const Track>>(), clips);
 }
 
 TEST_F(TrackCommandsTest, TheHistoryShowsTheNewVolumePanAndMasterVolume) {
@@ -98,7 +98,7 @@ TEST_F(TrackCommandsTest, AnUndoneSoloReappliesEveryEngineMuteAndTellsThePianoRo
   EXPECT_EQ(LastMute(log, backing->audio_track_id()), std::optional<bool>(false));
   EXPECT_EQ(LastMute(log, lead->audio_track_id()), std::optional<bool>(false));
   ASSERT_EQ(told.count(), 1);
-  EXPECT_EQ(told.at(0).at(0).value<std::shared_ptr<Track>>(), lead);
+  EXPECT_EQ(told.at(0).at(0).value<std::shared_ptr<const Track>>(), lead);
 }
 
 TEST_F(TrackCommandsTest, APresetOrLevelChangeReappliesTheParametersAndASwitchOnlySwitches) {

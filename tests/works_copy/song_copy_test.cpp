@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <atomic>
 #include <thread>
+#include <type_traits>
 
 #include "song_generator.h"
 #include "works/bean/pattern/sing_pattern.h"
@@ -25,8 +26,11 @@ std::string SavedDigest(const std::shared_ptr<const Work>& work) {
       .toStdString();
 }
 
-std::shared_ptr<SingPattern> FirstPattern(const Work& work) {
-  return std::static_pointer_cast<SingPattern>(work.GetAllSingPattern().first());
+// The first singing pattern, as writable as the song it comes from.
+template <class Song>
+auto FirstPattern(Song& work) {
+  using Sung = std::conditional_t<std::is_const_v<Song>, const SingPattern, SingPattern>;
+  return std::static_pointer_cast<Sung>(work.GetAllSingPattern().first());
 }
 
 TEST(SongCopyTest, SavesOfTheSongAndOfItsCopyKeepTheirBytes) {

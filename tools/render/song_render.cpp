@@ -66,7 +66,7 @@ QString CheckSongReadable(const QString& path) {
 // True when some pattern holds a note to sing or a clip to play.
 bool HasSomethingToHear(const Work& work) {
   for (int index = 0; index < work.TrackSize(); ++index) {
-    const auto track = std::dynamic_pointer_cast<PatternTrack>(work.GetTrackByIndex(index));
+    const auto track = std::dynamic_pointer_cast<const PatternTrack>(work.GetTrackByIndex(index));
     if (!track) continue;
     for (const auto& pattern : track->patterns()) {
       if (std::dynamic_pointer_cast<AudioPattern>(pattern)) return true;
@@ -104,7 +104,7 @@ std::shared_ptr<Work> OpenCurrentWork(const QString& path, QString& error) {
 void CatalogueSongSingers(const Work& work) {
   SingerCenter* singers = SingerCenter::instance();
   for (const auto& track : work.GetAllSingTrack()) {
-    const QString id = std::static_pointer_cast<SingTrack>(track)->singer_id();
+    const QString id = std::static_pointer_cast<const SingTrack>(track)->singer_id();
     if (id.isEmpty() || singers->SingerIsExist(id)) continue;
     auto singer = std::make_shared<AISinger>();
     singer->setHashId(id);

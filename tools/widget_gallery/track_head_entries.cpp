@@ -95,7 +95,7 @@ class TrackHeadShowcase : public QWidget {
   }
 
   // The recording flag comes from the transport, as during a MIDI recording.
-  static void ShowRecording(const std::shared_ptr<Track>& track) {
+  static void ShowRecording(const std::shared_ptr<const Track>& track) {
     AudioControl* control = AudioControl::instance();
     control->set_midi_record_track(track);
     emit control->MidiRecordStatus(AudioControl::MidiRecordStart);

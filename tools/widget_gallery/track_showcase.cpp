@@ -246,7 +246,7 @@ class TrackShowcase : public QWidget {
   void ShowFirstFragments() {
     const std::shared_ptr<const Work> work = works_.GetCurWork();
     if (!work) return;
-    const auto singing = std::dynamic_pointer_cast<SingTrack>(work->GetTrackByIndex(0));
+    const auto singing = std::dynamic_pointer_cast<const SingTrack>(work->GetTrackByIndex(0));
     const auto verse =
         singing ? std::dynamic_pointer_cast<SingPattern>(singing->GetPattern(0)) : nullptr;
     if (!verse) return;
@@ -259,7 +259,7 @@ class TrackShowcase : public QWidget {
   void ShowMenuForFirstClip() {
     const std::shared_ptr<const Work> work = works_.GetCurWork();
     const auto audio =
-        work ? std::dynamic_pointer_cast<AudioTrack>(work->GetTrackByIndex(2)) : nullptr;
+        work ? std::dynamic_pointer_cast<const AudioTrack>(work->GetTrackByIndex(2)) : nullptr;
     BasePatternItem* item = audio ? state_.GetPatternItemByPattern(audio->GetPattern(0)) : nullptr;
     if (item == nullptr) return;
     state_.track_scene()->clearSelection();

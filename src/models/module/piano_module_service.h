@@ -19,12 +19,12 @@ class PianoModuleService : public QObject {
  signals:
   void SetScrollBarBottomMargin(int margin);
   // Show that track's pattern; two empty pointers mean no pattern.
-  void SwitchPattern(const std::shared_ptr<SingTrack>& track,
+  void SwitchPattern(const std::shared_ptr<const SingTrack>& track,
                      const std::shared_ptr<SingPattern>& pattern);
   void UpdatePattern(const std::shared_ptr<SingPattern>& pattern);
   void ExpandWorksDurationWhenNeed();
   void JumpPatternViewPort(int pos, double pitch);
-  void TrackSoloChanged(const std::shared_ptr<Track>& track);
+  void TrackSoloChanged(const std::shared_ptr<const Track>& track);
   void StartNoteGuide();
   void InsertGuideNote();
   void NoteGuideShowEditLyric();

@@ -24,13 +24,13 @@ class TrackModuleService : public QObject {
   void SnCreateNewAudioTrackByMenu();
   void SnRefreshControlAreaTrack();
   void SnSwitchPatternSelectedByPianoUndoCmd(const std::shared_ptr<SingPattern>& pattern);
-  void SnPianoSoloChanged(const std::shared_ptr<Track>& track);
-  void SnCreatePatternByMidiRecord(const std::shared_ptr<SingTrack>& track,
+  void SnPianoSoloChanged(const std::shared_ptr<const Track>& track);
+  void SnCreatePatternByMidiRecord(const std::shared_ptr<const SingTrack>& track,
                                    const std::shared_ptr<SingPattern>& pattern);
   void SnChangePatternGeometryByMidiRecord(QUndoCommand* parent_cmd,
                                            const std::shared_ptr<SingPattern>& pattern, int start,
                                            int end);
-  void SnTrackSwitchSinger(const std::shared_ptr<Track>& track);
+  void SnTrackSwitchSinger(const std::shared_ptr<const Track>& track);
   void SnMaterialImportMidiOrAudio(const QString& path, const QString& type, const QString& title,
                                    float bpm);
   void SnMaterialGuideOp(bool is_add);

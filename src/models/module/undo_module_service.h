@@ -23,7 +23,7 @@ class UndoModuleService : public QObject {
   // The song's undo stack must be emptied (a work was opened anew, or the editor closes).
   void ClearUndoStack();
   // A track's singer was changed, or the change was undone or redone.
-  void TrackSingerChanged(const std::shared_ptr<Track>& track);
+  void TrackSingerChanged(const std::shared_ptr<const Track>& track);
 };
 
 }  // namespace cantiva

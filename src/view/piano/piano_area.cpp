@@ -79,7 +79,7 @@ void PianoArea::OpenParamsArea(bool open) {
 
 void PianoArea::SetScrollBarBottomMargin(int margin) { view_->SetScrollBarBottomMargin(margin); }
 
-void PianoArea::SwitchPattern(const std::shared_ptr<SingTrack>& track,
+void PianoArea::SwitchPattern(const std::shared_ptr<const SingTrack>& track,
                               const std::shared_ptr<SingPattern>& pattern) {
   // The controller announces the switch itself.
   state_->SwitchPattern(track, pattern);
@@ -98,7 +98,7 @@ void PianoArea::JumpPatternViewPort(int tick, double pitch) {
   view_->AlignPitchToY(pitch, viewport->height() * 0.5);
 }
 
-void PianoArea::TrackSoloChanged(const std::shared_ptr<Track>& track) {
+void PianoArea::TrackSoloChanged(const std::shared_ptr<const Track>& track) {
   emit state_->TrackSoloChanged(track);
 }
 

@@ -34,12 +34,12 @@ class PianoArea : public QWidget, public PianoContract::ViewInterface {
   void InitData() override;
 
   void SetScrollBarBottomMargin(int margin) override;
-  void SwitchPattern(const std::shared_ptr<SingTrack>& track,
+  void SwitchPattern(const std::shared_ptr<const SingTrack>& track,
                      const std::shared_ptr<SingPattern>& pattern) override;
   void UpdatePattern(const std::shared_ptr<SingPattern>& pattern) override;
   void ExpandWorksDurationWhenNeed() override;
   void JumpPatternViewPort(int tick, double pitch) override;
-  void TrackSoloChanged(const std::shared_ptr<Track>& track) override;
+  void TrackSoloChanged(const std::shared_ptr<const Track>& track) override;
 
   QPoint GetBtnQuantizePos() const;
   // Pins the parameter area to the bottom edge at the page's width, keeping its height.

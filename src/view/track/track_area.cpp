@@ -57,7 +57,7 @@ void TrackArea::SwitchPatternSelected(const std::shared_ptr<SingPattern>& patter
   state_->SwitchSelectedPattern(pattern);
 }
 
-void TrackArea::PianoSoloChanged(const std::shared_ptr<Track>& track) {
+void TrackArea::PianoSoloChanged(const std::shared_ptr<const Track>& track) {
   emit state_->SoloChanged(track);
 }
 

@@ -40,7 +40,7 @@ class TrackArea : public QWidget, public TrackContract::ViewInterface {
   bool CreateNewSingerTrack(bool rap, const QString& singer_id) override;
   bool CreateNewAudioTrack() override;
   void SwitchPatternSelected(const std::shared_ptr<SingPattern>& pattern) override;
-  void PianoSoloChanged(const std::shared_ptr<Track>& track) override;
+  void PianoSoloChanged(const std::shared_ptr<const Track>& track) override;
 
   // Where the strip's add-track button and lane-area toggle are, in the parent's coordinates,
   // for the guides that point at them.
@@ -66,7 +66,7 @@ class TrackArea : public QWidget, public TrackContract::ViewInterface {
   TrackState* state_ = nullptr;
   TrackWidget* track_widget_ = nullptr;
   TrackSingerWidget* singer_widget_ = nullptr;
-  std::shared_ptr<SingTrack> guide_track_;
+  std::shared_ptr<const SingTrack> guide_track_;
 };
 
 }  // namespace cantiva

@@ -51,7 +51,9 @@ void TrackArea::InitData() {
   connect(bus, &TrackModuleService::SnChangePatternGeometryByMidiRecord, state_,
           &TrackState::ChangePatternGeometryByMidiRecord, Qt::DirectConnection);
   connect(bus, &TrackModuleService::SnTrackSwitchSinger, this,
-          [this](const std::shared_ptr<Track>& track) { emit state_->SnTrackParamsUpdate(track); });
+          [this](const std::shared_ptr<const Track>& track) {
+            emit state_->SnTrackParamsUpdate(track);
+          });
   connect(bus, &TrackModuleService::SnMaterialImportMidiOrAudio, this, &TrackArea::ImportMaterial);
   connect(bus, &TrackModuleService::SnMaterialGuideOp, this, &TrackArea::GuideOp);
   connect(bus, &TrackModuleService::SnA2MTask, state_, &TrackState::HandleA2MMid,
@@ -90,7 +92,8 @@ void TrackArea::StartGuideTrack() {
   emit TrackModuleService::instance()->SnCreateNewSingerTrackByMenu(
       true, QString::fromLatin1(kGuideRapSingerId));
   if (work->TrackSize() <= before) return;
-  auto track = std::dynamic_pointer_cast<SingTrack>(work->GetTrackByIndex(work->TrackSize() - 1));
+  auto track =
+      std::dynamic_pointer_cast<const SingTrack>(work->GetTrackByIndex(work->TrackSize() - 1));
   if (!track || track->patterns().size() != 1) return;
   auto pattern = std::dynamic_pointer_cast<SingPattern>(track->patterns().first());
   if (!pattern) return;

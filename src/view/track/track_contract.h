@@ -21,7 +21,7 @@ struct TrackContract {
     virtual bool CreateNewSingerTrack(bool rap, const QString& singer_id) = 0;
     virtual bool CreateNewAudioTrack() = 0;
     virtual void SwitchPatternSelected(const std::shared_ptr<SingPattern>& pattern) = 0;
-    virtual void PianoSoloChanged(const std::shared_ptr<Track>& track) = 0;
+    virtual void PianoSoloChanged(const std::shared_ptr<const Track>& track) = 0;
   };
 
   class PresenterInterface : public BasePresenterInterface {

@@ -32,7 +32,7 @@ void TrackPresenter::InitSn() {
             view_->SwitchPatternSelected(pattern);
           });
   connect(bus, &TrackModuleService::SnPianoSoloChanged, this,
-          [this](const std::shared_ptr<Track>& track) { view_->PianoSoloChanged(track); });
+          [this](const std::shared_ptr<const Track>& track) { view_->PianoSoloChanged(track); });
 }
 
 }  // namespace cantiva

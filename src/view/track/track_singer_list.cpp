@@ -52,7 +52,7 @@ int TrackSingerList::TrackRowHeight() const {
   return static_cast<int>(axis->base() * axis->scale_factor());
 }
 
-SingerHeadItem* TrackSingerList::MakeHead(const std::shared_ptr<Track>& track) {
+SingerHeadItem* TrackSingerList::MakeHead(const std::shared_ptr<const Track>& track) {
   SingerHeadItem* head = BaseTrackHeadWidgetFactory::create(track, state_, this);
   if (head) head->setFixedHeight(TrackRowHeight());
   return head;
@@ -93,11 +93,11 @@ void TrackSingerList::UpdateHeight() {
       QSize(control_area_->width(), static_cast<int>(state_->scale_y()->control_area_height())));
 }
 
-void TrackSingerList::AddItem(int index, const std::shared_ptr<Track>& track) {
+void TrackSingerList::AddItem(int index, const std::shared_ptr<const Track>& track) {
   if (SingerHeadItem* head = MakeHead(track)) InsertRow(index + 1, head);
 }
 
-void TrackSingerList::RemoveItem(int index, const std::shared_ptr<Track>& /*track*/) {
+void TrackSingerList::RemoveItem(int index, const std::shared_ptr<const Track>& /*track*/) {
   QListWidgetItem* row_item = item(index + 1);
   if (!row_item) return;
   if (QWidget* head = itemWidget(row_item)) head->deleteLater();
@@ -108,7 +108,7 @@ void TrackSingerList::RemoveItem(int index, const std::shared_ptr<Track>& /*trac
 void TrackSingerList::ChangedItemIndex(int from, int to) {
   SingerHeadItem* old_head = HeadAt(from + 1);
   if (!old_head) return;
-  const std::shared_ptr<Track> track = old_head->track();
+  const std::shared_ptr<const Track> track = old_head->track();
   // The old head goes later; detaching it first keeps the list from deleting it now.
   old_head->setParent(nullptr);
   old_head->deleteLater();

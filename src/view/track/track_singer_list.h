@@ -39,8 +39,8 @@ class TrackSingerList : public QListWidget {
   void SyncTracks();
   void UpdateHeight();
   void ChangedItemIndex(int from, int to);
-  void AddItem(int index, const std::shared_ptr<Track>& track);
-  void RemoveItem(int index, const std::shared_ptr<Track>& track);
+  void AddItem(int index, const std::shared_ptr<const Track>& track);
+  void RemoveItem(int index, const std::shared_ptr<const Track>& track);
 
  protected:
   void wheelEvent(QWheelEvent* event) override;
@@ -56,7 +56,7 @@ class TrackSingerList : public QListWidget {
  private:
   int TrackRowHeight() const;
   // A head for the track, as high as a track row; null for a kind without heads.
-  SingerHeadItem* MakeHead(const std::shared_ptr<Track>& track);
+  SingerHeadItem* MakeHead(const std::shared_ptr<const Track>& track);
   void InsertRow(int row, QWidget* widget);
   void ShowEmptyAreaMenu();
 

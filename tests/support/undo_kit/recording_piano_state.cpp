@@ -5,7 +5,7 @@
 
 namespace cantiva::test {
 
-void RecordingPianoState::Open(const std::shared_ptr<SingTrack>& track,
+void RecordingPianoState::Open(const std::shared_ptr<const SingTrack>& track,
                                const std::shared_ptr<SingPattern>& pattern) {
   track_ = track;
   pattern_ = pattern;
@@ -19,7 +19,7 @@ QList<RecordingPianoState::Call> RecordingPianoState::Calls(Kind kind) const {
   return found;
 }
 
-void RecordingPianoState::SwitchPattern(const std::shared_ptr<SingTrack>& track,
+void RecordingPianoState::SwitchPattern(const std::shared_ptr<const SingTrack>& track,
                                         const std::shared_ptr<SingPattern>& pattern) {
   calls.append({Kind::kSwitch, pattern, nullptr});
   Open(track, pattern);

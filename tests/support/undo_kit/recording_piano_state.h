@@ -42,14 +42,15 @@ class RecordingPianoState : public PianoStateInterface {
     bool select = false;
   };
 
-  void Open(const std::shared_ptr<SingTrack>& track, const std::shared_ptr<SingPattern>& pattern);
+  void Open(const std::shared_ptr<const SingTrack>& track,
+            const std::shared_ptr<SingPattern>& pattern);
   QList<Call> Calls(Kind kind) const;
 
-  std::shared_ptr<SingTrack> track() const override { return track_; }
+  std::shared_ptr<const SingTrack> track() const override { return track_; }
   std::shared_ptr<SingPattern> pattern() const override { return pattern_; }
   bool HasPattern() const override { return pattern_ != nullptr; }
   int SceneTickToNote(int tick) const override;
-  void SwitchPattern(const std::shared_ptr<SingTrack>& track,
+  void SwitchPattern(const std::shared_ptr<const SingTrack>& track,
                      const std::shared_ptr<SingPattern>& pattern) override;
   void AddNoteItem(const std::shared_ptr<Note>& note, bool select) override;
   void RemoveNoteItem(const std::shared_ptr<Note>& note) override;
@@ -64,7 +65,7 @@ class RecordingPianoState : public PianoStateInterface {
   QList<Call> calls;
 
  private:
-  std::shared_ptr<SingTrack> track_;
+  std::shared_ptr<const SingTrack> track_;
   std::shared_ptr<SingPattern> pattern_;
   QList<std::shared_ptr<FakeNoteItem>> selected_;
   mutable QGraphicsScene scene_;

@@ -19,11 +19,12 @@ int FakePatternItem::view_end() const {
   return pattern_->real_pos() + pattern_->play_pos() + pattern_->play_dur();
 }
 
-void RecordingTrackState::SyncTrackToScene(const std::shared_ptr<Track>& track, bool removed) {
+void RecordingTrackState::SyncTrackToScene(const std::shared_ptr<const Track>& track,
+                                           bool removed) {
   track_syncs.append({track, nullptr, removed, false});
 }
 
-void RecordingTrackState::SyncPatternToScene(const std::shared_ptr<Track>& track,
+void RecordingTrackState::SyncPatternToScene(const std::shared_ptr<const Track>& track,
                                              const std::shared_ptr<Pattern>& pattern, bool remove,
                                              bool select) {
   pattern_syncs.append({track, pattern, remove, select});

@@ -13,11 +13,11 @@ namespace cantiva::test {
 // A pattern block whose preview the test reads and the controller commits.
 class FakePatternItem : public PatternItemInterface {
  public:
-  FakePatternItem(std::shared_ptr<Track> track, std::shared_ptr<Pattern> pattern)
+  FakePatternItem(std::shared_ptr<const Track> track, std::shared_ptr<Pattern> pattern)
       : track_(std::move(track)), pattern_(std::move(pattern)) {}
 
   std::shared_ptr<Pattern> pattern() const override { return pattern_; }
-  std::shared_ptr<Track> track() const override { return track_; }
+  std::shared_ptr<const Track> track() const override { return track_; }
   void BeginPreview() override;
   int preview_real_pos() const override { return real_pos_; }
   int preview_play_pos() const override { return play_pos_; }
@@ -27,7 +27,7 @@ class FakePatternItem : public PatternItemInterface {
   int preview_play_dur() const { return play_dur_; }
 
  private:
-  std::shared_ptr<Track> track_;
+  std::shared_ptr<const Track> track_;
   std::shared_ptr<Pattern> pattern_;
   bool previewing_ = false;
   int real_pos_ = 0;
@@ -42,14 +42,14 @@ class FakePatternItem : public PatternItemInterface {
 class RecordingTrackState : public TrackStateInterface {
  public:
   struct SceneCall {
-    std::shared_ptr<Track> track;
+    std::shared_ptr<const Track> track;
     std::shared_ptr<Pattern> pattern;
     bool remove = false;
     bool select = false;
   };
 
-  void SyncTrackToScene(const std::shared_ptr<Track>& track, bool removed) override;
-  void SyncPatternToScene(const std::shared_ptr<Track>& track,
+  void SyncTrackToScene(const std::shared_ptr<const Track>& track, bool removed) override;
+  void SyncPatternToScene(const std::shared_ptr<const Track>& track,
                           const std::shared_ptr<Pattern>& pattern, bool remove,
                           bool select) override;
   void SyncGeometryToPatternItem(const std::shared_ptr<Pattern>& pattern) override;

@@ -133,17 +133,33 @@ int Work::TrackIndex(const std::shared_ptr<const Track>& track) const {
 
 int Work::TrackSize() const { return static_cast<int>(tracks_.size()); }
 
-std::shared_ptr<Track> Work::GetTrackByIndex(int index) const { return TrackAt(tracks_, index); }
-
-std::shared_ptr<Track> Work::GetTrack(TrackID id) const { return TrackWithId(tracks_, id); }
-
-std::shared_ptr<Pattern> Work::GetPattern(PatternID id) const { return PatternWithId(tracks_, id); }
-
-QList<std::shared_ptr<Track>> Work::GetAllSingTrack() const { return SingTracks<Track>(tracks_); }
-
-QList<std::shared_ptr<Pattern>> Work::GetAllSingPattern() const {
-  return SingPatterns<Pattern>(tracks_);
+std::shared_ptr<const Track> Work::GetTrackByIndex(int index) const {
+  return TrackAt(tracks_, index);
 }
+
+std::shared_ptr<Track> Work::GetTrackByIndex(int index) { return TrackAt(tracks_, index); }
+
+std::shared_ptr<const Track> Work::GetTrack(TrackID id) const { return TrackWithId(tracks_, id); }
+
+std::shared_ptr<Track> Work::GetTrack(TrackID id) { return TrackWithId(tracks_, id); }
+
+std::shared_ptr<const Pattern> Work::GetPattern(PatternID id) const {
+  return PatternWithId(tracks_, id);
+}
+
+std::shared_ptr<Pattern> Work::GetPattern(PatternID id) { return PatternWithId(tracks_, id); }
+
+QList<std::shared_ptr<const Track>> Work::GetAllSingTrack() const {
+  return SingTracks<const Track>(tracks_);
+}
+
+QList<std::shared_ptr<Track>> Work::GetAllSingTrack() { return SingTracks<Track>(tracks_); }
+
+QList<std::shared_ptr<const Pattern>> Work::GetAllSingPattern() const {
+  return SingPatterns<const Pattern>(tracks_);
+}
+
+QList<std::shared_ptr<Pattern>> Work::GetAllSingPattern() { return SingPatterns<Pattern>(tracks_); }
 
 QList<PatternID> Work::GetAllSingPatternID() const {
   QList<PatternID> result;
@@ -155,7 +171,11 @@ QList<PatternID> Work::GetAllSingPatternID() const {
   return result;
 }
 
-std::shared_ptr<SingPattern> Work::DefaultSingPattern() const { return FirstSingPattern(tracks_); }
+std::shared_ptr<const SingPattern> Work::DefaultSingPattern() const {
+  return FirstSingPattern(tracks_);
+}
+
+std::shared_ptr<SingPattern> Work::DefaultSingPattern() { return FirstSingPattern(tracks_); }
 
 int Work::GetSingTrackCount() const { return static_cast<int>(GetAllSingTrack().size()); }
 

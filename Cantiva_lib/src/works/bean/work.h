@@ -32,9 +32,10 @@ namespace cantiva {
 // other than the user-interface thread takes a copy of tempo_map() there. Children are
 // shared; identity of tracks, patterns and notes is their id(), never their address.
 //
-// A const Work hands out const entries of its tempo, time-signature, key and mark lists, so
-// that whoever reads the song cannot write them around its writers; the mutable entries come
-// from the mutable Work that only the song's writers hold.
+// A const Work hands out const tracks and patterns and const entries of its tempo,
+// time-signature, key and mark lists, so that whoever reads the song cannot write them around
+// its writers; the mutable children come from the mutable Work that only the song's writers
+// hold.
 class Work {
  public:
   Work();
@@ -89,21 +90,27 @@ class Work {
   int TrackIndex(const std::shared_ptr<const Track>& track) const;
   int TrackSize() const;
   // Null (and a debug message) outside 0 .. TrackSize() - 1.
-  std::shared_ptr<Track> GetTrackByIndex(int index) const;
+  std::shared_ptr<const Track> GetTrackByIndex(int index) const;
+  std::shared_ptr<Track> GetTrackByIndex(int index);
   // The track with that identity, or null (logged).
-  std::shared_ptr<Track> GetTrack(TrackID id) const;
+  std::shared_ptr<const Track> GetTrack(TrackID id) const;
+  std::shared_ptr<Track> GetTrack(TrackID id);
   // The pattern on the track named by `id`, found by its identity; null (logged).
-  std::shared_ptr<Pattern> GetPattern(PatternID id) const;
+  std::shared_ptr<const Pattern> GetPattern(PatternID id) const;
+  std::shared_ptr<Pattern> GetPattern(PatternID id);
 
   // ---- Whole-song queries -------------------------------------------------------------
   // Singing tracks in list order.
-  QList<std::shared_ptr<Track>> GetAllSingTrack() const;
+  QList<std::shared_ptr<const Track>> GetAllSingTrack() const;
+  QList<std::shared_ptr<Track>> GetAllSingTrack();
   // Every pattern of every singing track (SingPattern objects).
-  QList<std::shared_ptr<Pattern>> GetAllSingPattern() const;
+  QList<std::shared_ptr<const Pattern>> GetAllSingPattern() const;
+  QList<std::shared_ptr<Pattern>> GetAllSingPattern();
   // The PatternID of every pattern of every track, audio patterns included.
   QList<PatternID> GetAllSingPatternID() const;
   // The first pattern of the first singing track that has one, or null.
-  std::shared_ptr<SingPattern> DefaultSingPattern() const;
+  std::shared_ptr<const SingPattern> DefaultSingPattern() const;
+  std::shared_ptr<SingPattern> DefaultSingPattern();
   int GetSingTrackCount() const;
   // Solo wins over mute; any soloed track mutes the tracks that are not soloed.
   bool CheckTrackNeedMute(const std::shared_ptr<const Track>& track) const;

@@ -60,7 +60,7 @@ void TopBarPresenter::TakeFragmentResults(const WorkRenderingResponseEvent& even
   const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (!work) return;
   const auto pattern =
-      std::dynamic_pointer_cast<SingPattern>(work->GetPattern(event.getPatternId()));
+      std::dynamic_pointer_cast<const SingPattern>(work->GetPattern(event.getPatternId()));
   if (!pattern) return;
   SongSession::instance()->edits().TakeServiceNoteValues(pattern);
   if (done) pattern->SetFragmentInfoSuccess(event.getFraHash());

@@ -142,8 +142,10 @@ class AudioControl : public QObject {
   // Chooses the record track; false when none can be chosen (an unregistered predicate
   // declines).
   bool CanStartMidiRecord();
-  void set_midi_record_track(const std::shared_ptr<Track>& track) { midi_record_track_ = track; }
-  const std::shared_ptr<Track>& midi_record_track() const { return midi_record_track_; }
+  void set_midi_record_track(const std::shared_ptr<const Track>& track) {
+    midi_record_track_ = track;
+  }
+  const std::shared_ptr<const Track>& midi_record_track() const { return midi_record_track_; }
   // Starts recording (with a count-in while stopped), or stops it when it runs.
   void StartMidiInput();
   void StopMidiInput();
@@ -217,7 +219,7 @@ class AudioControl : public QObject {
   UiTimer* record_timer_;
   std::function<bool()> track_func_;
   std::function<bool()> pattern_func_;
-  std::shared_ptr<Track> midi_record_track_;
+  std::shared_ptr<const Track> midi_record_track_;
   bool key_board_show_ = false;
   bool count_in_metronome_ = false;
 };

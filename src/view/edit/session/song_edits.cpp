@@ -109,6 +109,20 @@ void AppendMissing(QList<PatternID>& into, const QList<PatternID>& from) {
   }
 }
 
+// The song's own track or pattern with the identity of `child`, for writing; null when the
+// song holds none of that kind.
+template <class T>
+std::shared_ptr<T> SongTrack(Work& work, const std::shared_ptr<const T>& child) {
+  if (!child) return nullptr;
+  return std::dynamic_pointer_cast<T>(work.GetTrack(child->track_id()));
+}
+
+template <class T>
+std::shared_ptr<T> SongPattern(Work& work, const std::shared_ptr<const T>& child) {
+  if (!child) return nullptr;
+  return std::dynamic_pointer_cast<T>(work.GetPattern(child->pattern_id()));
+}
+
 // Adds one write of a gesture to what the gesture has gathered so far.
 void Gather(SongChange& gathered, const SongChange& write) {
   AppendMissing(gathered.tracks, write.tracks);
@@ -195,13 +209,16 @@ void SongEdits::InsertTrack(int index, const std::shared_ptr<Track>& track) {
   Report(change);
 }
 
-void SongEdits::RemoveTrack(const std::shared_ptr<Track>& track) {
+std::shared_ptr<Track> SongEdits::RemoveTrack(const std::shared_ptr<const Track>& removed) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work || !track) return;
+  if (!work) return nullptr;
+  const std::shared_ptr<Track> track = SongTrack(*work, removed);
+  if (!track) return nullptr;
   work->RemoveTrack(track);
   SongChange change = OfTrack(What::kTrackRemoved, *track);
   change.track = track;
   Report(change);
+  return track;
 }
 
 void SongEdits::MoveTrack(int from, int to) {
@@ -213,33 +230,48 @@ void SongEdits::MoveTrack(int from, int to) {
   Report(OfTrack(What::kTrackMoved, *track));
 }
 
-void SongEdits::SetTrackVolume(const std::shared_ptr<Track>& track, float volume) {
-  if (!EditableWork() || !track) return;
+void SongEdits::SetTrackVolume(const std::shared_ptr<const Track>& target, float volume) {
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work) return;
+  const std::shared_ptr<Track> track = SongTrack(*work, target);
+  if (!track) return;
   track->set_volume(volume);
   Report(OfTrack(What::kTrackVolume, *track));
 }
 
-void SongEdits::SetTrackPan(const std::shared_ptr<Track>& track, float pan) {
-  if (!EditableWork() || !track) return;
+void SongEdits::SetTrackPan(const std::shared_ptr<const Track>& target, float pan) {
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work) return;
+  const std::shared_ptr<Track> track = SongTrack(*work, target);
+  if (!track) return;
   track->set_pan(pan);
   Report(OfTrack(What::kTrackPan, *track));
 }
 
-void SongEdits::SetTrackMute(const std::shared_ptr<Track>& track, bool mute) {
-  if (!EditableWork() || !track) return;
+void SongEdits::SetTrackMute(const std::shared_ptr<const Track>& target, bool mute) {
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work) return;
+  const std::shared_ptr<Track> track = SongTrack(*work, target);
+  if (!track) return;
   track->set_mute(mute);
   Report(OfTrack(What::kTrackMute, *track));
 }
 
-void SongEdits::SetTrackSolo(const std::shared_ptr<Track>& track, bool solo) {
-  if (!EditableWork() || !track) return;
+void SongEdits::SetTrackSolo(const std::shared_ptr<const Track>& target, bool solo) {
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work) return;
+  const std::shared_ptr<Track> track = SongTrack(*work, target);
+  if (!track) return;
   track->set_solo(solo);
   Report(OfTrack(What::kTrackSolo, *track));
 }
 
-void SongEdits::SetTrackReverb(const std::shared_ptr<SingTrack>& track, bool open, int type,
+void SongEdits::SetTrackReverb(const std::shared_ptr<const SingTrack>& target, bool open, int type,
                                float db) {
-  if (!EditableWork() || !track) return;
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work) return;
+  const std::shared_ptr<SingTrack> track = SongTrack(*work, target);
+  if (!track) return;
   const bool switched = track->reverb_is_open() != open;
   track->set_reverb_open(open);
   track->set_reverb_type(type);
@@ -247,29 +279,42 @@ void SongEdits::SetTrackReverb(const std::shared_ptr<SingTrack>& track, bool ope
   Report(OfTrack(switched ? What::kTrackReverbSwitch : What::kTrackReverb, *track));
 }
 
-void SongEdits::SetTrackSinger(const std::shared_ptr<SingTrack>& track, const QString& singer_id) {
-  if (!EditableWork() || !track) return;
+void SongEdits::SetTrackSinger(const std::shared_ptr<const SingTrack>& target,
+                               const QString& singer_id) {
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work) return;
+  const std::shared_ptr<SingTrack> track = SongTrack(*work, target);
+  if (!track) return;
   track->set_singer_id(singer_id);
   SongChange change = OfTrack(What::kTrackSinger, *track);
   for (const auto& pattern : track->patterns()) change.patterns.append(pattern->pattern_id());
   Report(change);
 }
 
-void SongEdits::SetTrackColor(const std::shared_ptr<Track>& track, const QString& color) {
-  if (!EditableWork() || !track) return;
+void SongEdits::SetTrackColor(const std::shared_ptr<const Track>& target, const QString& color) {
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work) return;
+  const std::shared_ptr<Track> track = SongTrack(*work, target);
+  if (!track) return;
   track->set_color(color);
   Report(OfTrack(What::kTrackColor, *track));
 }
 
-void SongEdits::SetTrackName(const std::shared_ptr<Track>& track, const QString& name) {
-  if (!EditableWork() || !track) return;
+void SongEdits::SetTrackName(const std::shared_ptr<const Track>& target, const QString& name) {
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work) return;
+  const std::shared_ptr<Track> track = SongTrack(*work, target);
+  if (!track) return;
   track->set_name(name);
   Report(OfTrack(What::kTrackName, *track));
 }
 
-void SongEdits::AddPattern(const std::shared_ptr<PatternTrack>& track,
+void SongEdits::AddPattern(const std::shared_ptr<const PatternTrack>& target,
                            const std::shared_ptr<Pattern>& pattern) {
-  if (!EditableWork() || !track || !pattern) return;
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work || !pattern) return;
+  const std::shared_ptr<PatternTrack> track = SongTrack(*work, target);
+  if (!track) return;
   track->AddPattern(pattern);
   pattern->set_dirty(true);
   SongChange change = OfPattern(What::kPatternAdded, *pattern);
@@ -277,18 +322,26 @@ void SongEdits::AddPattern(const std::shared_ptr<PatternTrack>& track,
   Report(change);
 }
 
-void SongEdits::RemovePattern(const std::shared_ptr<PatternTrack>& track,
-                              const std::shared_ptr<Pattern>& pattern) {
-  if (!EditableWork() || !track || !pattern) return;
+std::shared_ptr<Pattern> SongEdits::RemovePattern(const std::shared_ptr<const PatternTrack>& target,
+                                                  const std::shared_ptr<const Pattern>& removed) {
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work) return nullptr;
+  const std::shared_ptr<PatternTrack> track = SongTrack(*work, target);
+  const std::shared_ptr<Pattern> pattern = SongPattern(*work, removed);
+  if (!track || !pattern) return nullptr;
   track->RemovePattern(pattern);
   SongChange change = OfPattern(What::kPatternRemoved, *pattern);
   change.pattern = pattern;
   Report(change);
+  return pattern;
 }
 
-void SongEdits::SetPatternGeometry(const std::shared_ptr<Pattern>& pattern, int real_pos,
+void SongEdits::SetPatternGeometry(const std::shared_ptr<const Pattern>& target, int real_pos,
                                    int real_dur, int play_pos, int play_dur) {
-  if (!EditableWork() || !pattern) return;
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work) return;
+  const std::shared_ptr<Pattern> pattern = SongPattern(*work, target);
+  if (!pattern) return;
   const int old_start = pattern->real_pos();
   const int old_end = old_start + pattern->real_dur();
   pattern->set_real_pos(real_pos);
@@ -296,7 +349,7 @@ void SongEdits::SetPatternGeometry(const std::shared_ptr<Pattern>& pattern, int 
   pattern->set_play_pos(play_pos);
   pattern->set_play_dur(play_dur);
   if (const auto singing = std::dynamic_pointer_cast<SingPattern>(pattern)) {
-    EditableWork()->ComputeNoteRapPitchToPattern(singing, false);
+    work->ComputeNoteRapPitchToPattern(singing, false);
   }
   SongChange change = OfPattern(What::kPatternGeometry, *pattern);
   change.start_tick = std::min(change.start_tick, old_start);
@@ -304,35 +357,49 @@ void SongEdits::SetPatternGeometry(const std::shared_ptr<Pattern>& pattern, int 
   Report(change);
 }
 
-void SongEdits::SetPatternName(const std::shared_ptr<Pattern>& pattern, const QString& name) {
-  if (!EditableWork() || !pattern) return;
+void SongEdits::SetPatternName(const std::shared_ptr<const Pattern>& target, const QString& name) {
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work) return;
+  const std::shared_ptr<Pattern> pattern = SongPattern(*work, target);
+  if (!pattern) return;
   pattern->set_name(name);
   Report(OfPattern(What::kPatternName, *pattern));
 }
 
-void SongEdits::SetPatternMute(const std::shared_ptr<Pattern>& pattern, bool mute) {
-  if (!EditableWork() || !pattern) return;
+void SongEdits::SetPatternMute(const std::shared_ptr<const Pattern>& target, bool mute) {
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work) return;
+  const std::shared_ptr<Pattern> pattern = SongPattern(*work, target);
+  if (!pattern) return;
   pattern->set_mute(mute);
   Report(OfPattern(What::kPatternMute, *pattern));
 }
 
-void SongEdits::SetClipPitch(const std::shared_ptr<AudioPattern>& clip, float pitch) {
-  if (!EditableWork() || !clip) return;
+void SongEdits::SetClipPitch(const std::shared_ptr<const AudioPattern>& target, float pitch) {
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work) return;
+  const std::shared_ptr<AudioPattern> clip = SongPattern(*work, target);
+  if (!clip) return;
   clip->set_pitch(pitch);
   Report(OfPattern(What::kPatternPitch, *clip));
 }
 
-void SongEdits::SetRapType(const std::shared_ptr<SingPattern>& pattern, int rap_type) {
-  if (!EditableWork() || !pattern) return;
+void SongEdits::SetRapType(const std::shared_ptr<const SingPattern>& target, int rap_type) {
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work) return;
+  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  if (!pattern) return;
   pattern->set_rap_type(rap_type);
   pattern->set_dirty(true);
   Report(OfPattern(What::kPatternRapType, *pattern));
 }
 
-void SongEdits::SetSingingMethod(const std::shared_ptr<SingPattern>& pattern,
+void SongEdits::SetSingingMethod(const std::shared_ptr<const SingPattern>& target,
                                  const QString& method_id) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work || !pattern) return;
+  if (!work) return;
+  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  if (!pattern) return;
   pattern->set_sing_method_id(method_id);
   pattern->ClearUserPitch();
   work->ClearServerPitchCurve(pattern->pattern_id());
@@ -340,25 +407,27 @@ void SongEdits::SetSingingMethod(const std::shared_ptr<SingPattern>& pattern,
   Report(OfPattern(What::kPatternSingingMethod, *pattern));
 }
 
-void SongEdits::AddNote(const std::shared_ptr<SingPattern>& pattern,
+void SongEdits::AddNote(const std::shared_ptr<const SingPattern>& pattern,
                         const std::shared_ptr<Note>& note) {
   if (note) AddNotes(pattern, {note});
 }
 
-void SongEdits::RemoveNote(const std::shared_ptr<SingPattern>& pattern,
+void SongEdits::RemoveNote(const std::shared_ptr<const SingPattern>& pattern,
                            const std::shared_ptr<Note>& note) {
   if (note) RemoveNotes(pattern, {note});
 }
 
-void SongEdits::SetNoteGeometry(const std::shared_ptr<SingPattern>& pattern,
+void SongEdits::SetNoteGeometry(const std::shared_ptr<const SingPattern>& pattern,
                                 const std::shared_ptr<Note>& note, int pos, int dur, int pitch) {
   if (note) SetNotesGeometry(pattern, {{note, pos, dur, pitch}});
 }
 
-void SongEdits::AddNotes(const std::shared_ptr<SingPattern>& pattern,
+void SongEdits::AddNotes(const std::shared_ptr<const SingPattern>& target,
                          const QList<std::shared_ptr<Note>>& notes) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work || !pattern || notes.isEmpty()) return;
+  if (!work || notes.isEmpty()) return;
+  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  if (!pattern) return;
   NoteSpan span;
   for (const std::shared_ptr<Note>& note : notes) {
     LengthenToNote(*pattern, note->pos() + note->dur());
@@ -369,10 +438,12 @@ void SongEdits::AddNotes(const std::shared_ptr<SingPattern>& pattern,
   Report(span.Change(*pattern));
 }
 
-void SongEdits::RemoveNotes(const std::shared_ptr<SingPattern>& pattern,
+void SongEdits::RemoveNotes(const std::shared_ptr<const SingPattern>& target,
                             const QList<std::shared_ptr<Note>>& notes) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work || !pattern || notes.isEmpty()) return;
+  if (!work || notes.isEmpty()) return;
+  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  if (!pattern) return;
   NoteSpan span;
   QSet<const Note*> removed;
   removed.reserve(notes.size());
@@ -389,10 +460,12 @@ void SongEdits::RemoveNotes(const std::shared_ptr<SingPattern>& pattern,
   Report(span.Change(*pattern));
 }
 
-void SongEdits::SetNotesGeometry(const std::shared_ptr<SingPattern>& pattern,
+void SongEdits::SetNotesGeometry(const std::shared_ptr<const SingPattern>& target,
                                  const QList<NoteGeometry>& geometries) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work || !pattern || geometries.isEmpty()) return;
+  if (!work || geometries.isEmpty()) return;
+  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  if (!pattern) return;
   NoteSpan span;
   QList<std::shared_ptr<Note>> notes;
   notes.reserve(geometries.size());
@@ -411,45 +484,59 @@ void SongEdits::SetNotesGeometry(const std::shared_ptr<SingPattern>& pattern,
   Report(span.Change(*pattern));
 }
 
-void SongEdits::SetNoteLyric(const std::shared_ptr<SingPattern>& pattern,
+void SongEdits::SetNoteLyric(const std::shared_ptr<const SingPattern>& target,
                              const std::shared_ptr<Note>& note, const QString& lyric,
                              const QString& pronouncing) {
-  if (!EditableWork() || !pattern || !note) return;
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work || !note) return;
+  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  if (!pattern) return;
   note->set_lyric(lyric);
   note->set_pronouncing(pronouncing);
   pattern->set_dirty(true);
   Report(OfNote(What::kNotes, *pattern, *note));
 }
 
-void SongEdits::SetNoteConsonant(const std::shared_ptr<SingPattern>& pattern,
+void SongEdits::SetNoteConsonant(const std::shared_ptr<const SingPattern>& target,
                                  const std::shared_ptr<Note>& note, int length) {
-  if (!EditableWork() || !pattern || !note) return;
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work || !note) return;
+  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  if (!pattern) return;
   note->set_user_consonant_len(length);
   pattern->set_dirty(true);
   Report(OfNote(What::kNotes, *pattern, *note));
 }
 
-void SongEdits::SetNoteBreath(const std::shared_ptr<SingPattern>& pattern,
+void SongEdits::SetNoteBreath(const std::shared_ptr<const SingPattern>& target,
                               const std::shared_ptr<Note>& note, int length) {
-  if (!EditableWork() || !pattern || !note) return;
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work || !note) return;
+  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  if (!pattern) return;
   note->set_user_sp_len(length);
   pattern->set_dirty(true);
   Report(OfNote(What::kNotes, *pattern, *note));
 }
 
-void SongEdits::SetNoteTone(const std::shared_ptr<SingPattern>& pattern,
+void SongEdits::SetNoteTone(const std::shared_ptr<const SingPattern>& target,
                             const std::shared_ptr<Note>& note, int tone) {
-  if (!EditableWork() || !pattern || !note) return;
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work || !note) return;
+  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  if (!pattern) return;
   note->set_tone(tone);
   pattern->set_dirty(true);
   Report(OfNote(What::kNotes, *pattern, *note));
 }
 
-void SongEdits::SetNoteRapControl(const std::shared_ptr<SingPattern>& pattern,
+void SongEdits::SetNoteRapControl(const std::shared_ptr<const SingPattern>& target,
                                   const std::shared_ptr<Note>& note, float left, float right) {
-  if (!EditableWork() || !note) return;
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work || !note) return;
   note->set_left_pitch(left);
   note->set_right_pitch(right);
+  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
   if (!pattern) {
     SongChange change = WholeSong(What::kNotes);
     change.notes = {note->id()};
@@ -477,9 +564,12 @@ void SongEdits::SetNoteVibrato(const std::shared_ptr<Note>& note,
   Report(change);
 }
 
-void SongEdits::SetCurveValues(const std::shared_ptr<SingPattern>& pattern, CurveType type,
+void SongEdits::SetCurveValues(const std::shared_ptr<const SingPattern>& target, CurveType type,
                                int first, const QList<float>& values) {
-  if (!EditableWork() || !pattern) return;
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work) return;
+  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  if (!pattern) return;
   for (qsizetype offset = 0; offset < values.size(); ++offset) {
     pattern->SetCurveValue(type, first + static_cast<int>(offset), values.at(offset));
   }
@@ -487,9 +577,12 @@ void SongEdits::SetCurveValues(const std::shared_ptr<SingPattern>& pattern, Curv
   Report(OfCurves(*pattern, {type}, first, static_cast<int>(values.size())));
 }
 
-void SongEdits::SetCurves(const std::shared_ptr<SingPattern>& pattern,
+void SongEdits::SetCurves(const std::shared_ptr<const SingPattern>& target,
                           const std::shared_ptr<CurveContainer>& curves, int first) {
-  if (!EditableWork() || !pattern || !curves) return;
+  const std::shared_ptr<Work> work = EditableWork();
+  if (!work || !curves) return;
+  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  if (!pattern) return;
   const int written = pattern->curves()->Set(curves, first);
   pattern->set_dirty(true);
   Report(OfCurves(*pattern, {CurveType::kPitch, CurveType::kPower, CurveType::kVolume}, first,
@@ -576,9 +669,11 @@ void SongEdits::EndGesture() {
   emit Changed(change);
 }
 
-void SongEdits::TakeServiceNoteValues(const std::shared_ptr<SingPattern>& pattern) {
+void SongEdits::TakeServiceNoteValues(const std::shared_ptr<const SingPattern>& target) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work || !pattern) return;
+  if (!work) return;
+  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  if (!pattern) return;
   work->SetNoteConsonant(pattern);
   work->SetRapCtrlInfo(pattern);
 }

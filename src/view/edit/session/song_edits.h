@@ -31,7 +31,11 @@ class Work;
 // notes).
 //
 // Every operation does nothing without a current work. The lists are rebuilt from the
-// entries' values: the entries given are never taken into the song.
+// entries' values: the entries given are never taken into the song. A track or pattern given
+// names the song's own by its identity (readers hold the song's children as const): the
+// operation writes the child of the song with that identity, and nothing when the song has
+// none. Only the new tracks and patterns that InsertTrack and AddPattern take into the song
+// are handed over for writing.
 //
 // A user gesture is one Changed: the writes made while a Gesture lives are reported together
 // when it ends. A Preview shows a gesture's state before it is committed: its writes reach the
@@ -87,43 +91,48 @@ class SongEdits : public QObject {
   // and mute; a removed one leaves the engine the same way. The notes of an inserted rap
   // track take the rap pitches of the keys at their bars.
   void InsertTrack(int index, const std::shared_ptr<Track>& track);
-  void RemoveTrack(const std::shared_ptr<Track>& track);
+  // Returns the track taken out of the song (null when the song held none), which an undo
+  // hands back to InsertTrack.
+  std::shared_ptr<Track> RemoveTrack(const std::shared_ptr<const Track>& track);
   // Moves the track at `from` to position `to`. The engine is not told: it addresses tracks
   // by their identity, not by position.
   void MoveTrack(int from, int to);
 
   // ---- Track fields -------------------------------------------------------------------
   // Decibels.
-  void SetTrackVolume(const std::shared_ptr<Track>& track, float volume);
-  void SetTrackPan(const std::shared_ptr<Track>& track, float pan);
-  void SetTrackMute(const std::shared_ptr<Track>& track, bool mute);
-  void SetTrackSolo(const std::shared_ptr<Track>& track, bool solo);
-  void SetTrackReverb(const std::shared_ptr<SingTrack>& track, bool open, int type, float db);
+  void SetTrackVolume(const std::shared_ptr<const Track>& track, float volume);
+  void SetTrackPan(const std::shared_ptr<const Track>& track, float pan);
+  void SetTrackMute(const std::shared_ptr<const Track>& track, bool mute);
+  void SetTrackSolo(const std::shared_ptr<const Track>& track, bool solo);
+  void SetTrackReverb(const std::shared_ptr<const SingTrack>& track, bool open, int type, float db);
   // The track's singing patterns take the singer and are sung again.
-  void SetTrackSinger(const std::shared_ptr<SingTrack>& track, const QString& singer_id);
-  void SetTrackColor(const std::shared_ptr<Track>& track, const QString& color);
-  void SetTrackName(const std::shared_ptr<Track>& track, const QString& name);
+  void SetTrackSinger(const std::shared_ptr<const SingTrack>& track, const QString& singer_id);
+  void SetTrackColor(const std::shared_ptr<const Track>& track, const QString& color);
+  void SetTrackName(const std::shared_ptr<const Track>& track, const QString& name);
 
   // ---- Pattern list ------------------------------------------------------------------
   // The track gives the pattern its identities (a singing one takes the track's singer) and
   // the engine adds it; a removed pattern leaves the engine and keeps its notes and curves.
-  void AddPattern(const std::shared_ptr<PatternTrack>& track,
+  void AddPattern(const std::shared_ptr<const PatternTrack>& track,
                   const std::shared_ptr<Pattern>& pattern);
-  void RemovePattern(const std::shared_ptr<PatternTrack>& track,
-                     const std::shared_ptr<Pattern>& pattern);
+  // Returns the pattern taken out of the song (null when the track held none), which an undo
+  // hands back to AddPattern.
+  std::shared_ptr<Pattern> RemovePattern(const std::shared_ptr<const PatternTrack>& track,
+                                         const std::shared_ptr<const Pattern>& pattern);
 
   // ---- Pattern fields -----------------------------------------------------------------
   // The rap pitches of a singing pattern's notes on a rap track follow its new bars.
-  void SetPatternGeometry(const std::shared_ptr<Pattern>& pattern, int real_pos, int real_dur,
+  void SetPatternGeometry(const std::shared_ptr<const Pattern>& pattern, int real_pos, int real_dur,
                           int play_pos, int play_dur);
-  void SetPatternName(const std::shared_ptr<Pattern>& pattern, const QString& name);
-  void SetPatternMute(const std::shared_ptr<Pattern>& pattern, bool mute);
+  void SetPatternName(const std::shared_ptr<const Pattern>& pattern, const QString& name);
+  void SetPatternMute(const std::shared_ptr<const Pattern>& pattern, bool mute);
   // Transposition of an audio clip in semitones.
-  void SetClipPitch(const std::shared_ptr<AudioPattern>& clip, float pitch);
-  void SetRapType(const std::shared_ptr<SingPattern>& pattern, int rap_type);
+  void SetClipPitch(const std::shared_ptr<const AudioPattern>& clip, float pitch);
+  void SetRapType(const std::shared_ptr<const SingPattern>& pattern, int rap_type);
   // The new method sings its own pitch: the user's pitch and the service's pitch curve of the
   // pattern are cleared.
-  void SetSingingMethod(const std::shared_ptr<SingPattern>& pattern, const QString& method_id);
+  void SetSingingMethod(const std::shared_ptr<const SingPattern>& pattern,
+                        const QString& method_id);
 
   // ---- Notes (positions relative to the pattern) --------------------------------------
   // Where a note goes, and for how long at which key.
@@ -135,32 +144,35 @@ class SongEdits : public QObject {
   };
 
   // A note ending past the pattern's end lengthens the pattern to it.
-  void AddNote(const std::shared_ptr<SingPattern>& pattern, const std::shared_ptr<Note>& note);
-  void RemoveNote(const std::shared_ptr<SingPattern>& pattern, const std::shared_ptr<Note>& note);
+  void AddNote(const std::shared_ptr<const SingPattern>& pattern,
+               const std::shared_ptr<Note>& note);
+  void RemoveNote(const std::shared_ptr<const SingPattern>& pattern,
+                  const std::shared_ptr<Note>& note);
   // As AddNote, a note moved past the pattern's end lengthens the pattern.
-  void SetNoteGeometry(const std::shared_ptr<SingPattern>& pattern,
+  void SetNoteGeometry(const std::shared_ptr<const SingPattern>& pattern,
                        const std::shared_ptr<Note>& note, int pos, int dur, int pitch);
   // The same for many notes of one pattern as one write: the notes are written in one pass,
   // then ordered and their validity codes recomputed once, and one change names them all.
-  void AddNotes(const std::shared_ptr<SingPattern>& pattern,
+  void AddNotes(const std::shared_ptr<const SingPattern>& pattern,
                 const QList<std::shared_ptr<Note>>& notes);
-  void RemoveNotes(const std::shared_ptr<SingPattern>& pattern,
+  void RemoveNotes(const std::shared_ptr<const SingPattern>& pattern,
                    const QList<std::shared_ptr<Note>>& notes);
-  void SetNotesGeometry(const std::shared_ptr<SingPattern>& pattern,
+  void SetNotesGeometry(const std::shared_ptr<const SingPattern>& pattern,
                         const QList<NoteGeometry>& geometries);
   // Keeps the validity codes.
-  void SetNoteLyric(const std::shared_ptr<SingPattern>& pattern, const std::shared_ptr<Note>& note,
-                    const QString& lyric, const QString& pronouncing);
-  void SetNoteConsonant(const std::shared_ptr<SingPattern>& pattern,
+  void SetNoteLyric(const std::shared_ptr<const SingPattern>& pattern,
+                    const std::shared_ptr<Note>& note, const QString& lyric,
+                    const QString& pronouncing);
+  void SetNoteConsonant(const std::shared_ptr<const SingPattern>& pattern,
                         const std::shared_ptr<Note>& note, int length);
-  void SetNoteBreath(const std::shared_ptr<SingPattern>& pattern, const std::shared_ptr<Note>& note,
-                     int length);
-  void SetNoteTone(const std::shared_ptr<SingPattern>& pattern, const std::shared_ptr<Note>& note,
-                   int tone);
+  void SetNoteBreath(const std::shared_ptr<const SingPattern>& pattern,
+                     const std::shared_ptr<Note>& note, int length);
+  void SetNoteTone(const std::shared_ptr<const SingPattern>& pattern,
+                   const std::shared_ptr<Note>& note, int tone);
 
   // The user's rap control pair of the note (-1 unset). With a null pattern only the note
   // changes; with one, the pattern must be sung again.
-  void SetNoteRapControl(const std::shared_ptr<SingPattern>& pattern,
+  void SetNoteRapControl(const std::shared_ptr<const SingPattern>& pattern,
                          const std::shared_ptr<Note>& note, float left, float right);
   // The nine values of `vibrato` into the note's own vibrato; the pattern holding the note
   // must be sung again.
@@ -169,10 +181,10 @@ class SongEdits : public QObject {
   // ---- Curves -------------------------------------------------------------------------
   // Writes values[i] at index first + i of the curve (indices from the pattern start); values
   // outside the curve are dropped.
-  void SetCurveValues(const std::shared_ptr<SingPattern>& pattern, CurveType type, int first,
+  void SetCurveValues(const std::shared_ptr<const SingPattern>& pattern, CurveType type, int first,
                       const QList<float>& values);
   // Writes all three curves of `curves` from index `first`, clipped at the pattern's curves.
-  void SetCurves(const std::shared_ptr<SingPattern>& pattern,
+  void SetCurves(const std::shared_ptr<const SingPattern>& pattern,
                  const std::shared_ptr<CurveContainer>& curves, int first);
 
   // ---- Song settings ------------------------------------------------------------------
@@ -195,7 +207,7 @@ class SongEdits : public QObject {
   // The consonant lengths and rap controls the service sang the pattern with, into its notes.
   // They come from the rendering itself, not from the user: the work is not marked and no
   // Changed follows, so that they start no synthesis of their own.
-  void TakeServiceNoteValues(const std::shared_ptr<SingPattern>& pattern);
+  void TakeServiceNoteValues(const std::shared_ptr<const SingPattern>& pattern);
   // The automatic breath before every note, worked out from the gaps between the notes before
   // the song is sung. Derived from the notes, not written by the user: as above, the work is
   // not marked and no Changed follows.

@@ -8,7 +8,7 @@ namespace cantiva {
 
 void SoundingNotes::PlayBackTime(const Work& work, int tick) {
   AudioControl* control = AudioControl::instance();
-  for (const std::shared_ptr<Track>& track : work.GetAllSingTrack()) {
+  for (const std::shared_ptr<const Track>& track : work.GetAllSingTrack()) {
     auto sing_track = std::dynamic_pointer_cast<const SingTrack>(track);
     if (!sing_track) continue;
     for (const std::shared_ptr<Pattern>& base : sing_track->patterns()) {

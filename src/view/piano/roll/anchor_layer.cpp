@@ -36,10 +36,10 @@ constexpr double kLowestPitch = 0;
 constexpr double kHighestPitch = 127;
 
 // The song's pattern with that id, or null when the song holds none.
-std::shared_ptr<SingPattern> SongPattern(const PatternID& id) {
+std::shared_ptr<const SingPattern> SongPattern(const PatternID& id) {
   const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (!work || id.track_id.track_ptr_id == 0) return nullptr;
-  return std::dynamic_pointer_cast<SingPattern>(work->GetPattern(id));
+  return std::dynamic_pointer_cast<const SingPattern>(work->GetPattern(id));
 }
 
 QPixmap Icon(const char* name) {
@@ -229,7 +229,7 @@ void AnchorLayer::ApplyEditedLine() {
   // The curve goes into the points' own pattern, whichever the roll shows now; points whose
   // pattern an undo took out of the song are dropped.
   const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
-  const std::shared_ptr<SingPattern> pattern = pattern_;
+  const std::shared_ptr<const SingPattern> pattern = pattern_;
   if (!pattern || !work || work->GetPattern(pattern->pattern_id()) != pattern) {
     DropAllNodes();
     return;
@@ -241,20 +241,22 @@ void AnchorLayer::ApplyEditedLine() {
     DropAllNodes();
     return;
   }
-  QList<float>& curve = pattern->GetCurve(CurveType::kPitch);
+  // The pitch is written by the command as it is pushed, through the song's one write path.
+  const QList<float>& curve = pattern->GetCurve(CurveType::kPitch);
   QList<float> before;
   QList<float> after;
   double g = 0;
   for (int i = start; i <= end; ++i) {
     before.append(curve[i]);
+    float written = curve[i];
     for (; g <= 1; g += kPathStep) {
       const QPointF p = nodes_.PointAtPercent(g);
       if (pitch_line::TickAtX(*scale_x_, p.x()) < pattern->real_pos() + i) continue;
       const auto value = static_cast<float>(pitch_line::ValueAtY(*scale_y_, p.y()));
-      if (value > kLowestPitch && value < kHighestPitch) curve[i] = value;
+      if (value > kLowestPitch && value < kHighestPitch) written = value;
       break;
     }
-    after.append(curve[i]);
+    after.append(written);
   }
   PointList nodes_before = nodes_.Clone();
   DropAllNodes();

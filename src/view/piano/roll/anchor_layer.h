@@ -77,7 +77,7 @@ class AnchorLayer : public QObject, public AnchorPointsInterface {
   PointList press_snapshot_;
   std::shared_ptr<QPointF> selected_;
   // The pattern the points were placed on.
-  std::shared_ptr<SingPattern> pattern_;
+  std::shared_ptr<const SingPattern> pattern_;
   bool pressed_ = false;
   bool applied_ = false;
 };

@@ -187,7 +187,7 @@ void MidiInputOp::RecordPrepare() {
   recording_ = true;
   take_notes_.clear();
   AudioControl* control = AudioControl::instance();
-  auto track = std::dynamic_pointer_cast<SingTrack>(control->midi_record_track());
+  auto track = std::dynamic_pointer_cast<const SingTrack>(control->midi_record_track());
   if (track && (!state_->HasPattern() || state_->track() != track)) {
     auto pattern = std::make_shared<SingPattern>(control->cur_play_tick(), kRecordPatternTicks);
     if (track->is_rap_track()) pattern->set_rap_type(kRecordedRapType);

@@ -76,9 +76,10 @@ QString GuideSingerId() {
 }
 
 // The work's only track when it is a singing track holding one empty pattern at play position 0.
-std::shared_ptr<SingPattern> FreshSongPattern(const Work& work, std::shared_ptr<SingTrack>* track) {
+std::shared_ptr<SingPattern> FreshSongPattern(const Work& work,
+                                              std::shared_ptr<const SingTrack>* track) {
   if (work.TrackSize() != 1) return nullptr;
-  auto sing_track = std::dynamic_pointer_cast<SingTrack>(work.GetTrackByIndex(0));
+  auto sing_track = std::dynamic_pointer_cast<const SingTrack>(work.GetTrackByIndex(0));
   if (!sing_track || sing_track->patterns().size() != 1) return nullptr;
   auto pattern = std::dynamic_pointer_cast<SingPattern>(sing_track->patterns().front());
   if (!pattern || !pattern->notes().isEmpty() || pattern->play_pos() != 0) return nullptr;
@@ -102,7 +103,7 @@ void NoteGuideOp::StartGuide() {
   InitNotes();
   SongEdits& edits = SongSession::instance()->edits();
   TrackModuleService* tracks = TrackModuleService::instance();
-  std::shared_ptr<SingTrack> track;
+  std::shared_ptr<const SingTrack> track;
   std::shared_ptr<SingPattern> pattern = FreshSongPattern(*work, &track);
   if (pattern) {
     edits.SetTrackName(track, QString::fromLatin1(kGuideTrackName));
@@ -114,7 +115,8 @@ void NoteGuideOp::StartGuide() {
     state_->SwitchPattern(nullptr, nullptr);
   } else {
     emit tracks->SnCreateNewSingerTrackByMenu(false, GuideSingerId());
-    track = std::dynamic_pointer_cast<SingTrack>(work->GetTrackByIndex(work->TrackSize() - 1));
+    track =
+        std::dynamic_pointer_cast<const SingTrack>(work->GetTrackByIndex(work->TrackSize() - 1));
     if (track && track->patterns().size() == 1) {
       pattern = std::dynamic_pointer_cast<SingPattern>(track->patterns().front());
     }

@@ -17,14 +17,14 @@ struct PianoContract {
   class ViewInterface : public BaseViewInterface {
    public:
     virtual void SetScrollBarBottomMargin(int margin) = 0;
-    virtual void SwitchPattern(const std::shared_ptr<SingTrack>& track,
+    virtual void SwitchPattern(const std::shared_ptr<const SingTrack>& track,
                                const std::shared_ptr<SingPattern>& pattern) = 0;
     virtual void UpdatePattern(const std::shared_ptr<SingPattern>& pattern) = 0;
     // The song grew: the roll's scene follows its length.
     virtual void ExpandWorksDurationWhenNeed() = 0;
     // Centres the roll on a song tick and a pitch.
     virtual void JumpPatternViewPort(int tick, double pitch) = 0;
-    virtual void TrackSoloChanged(const std::shared_ptr<Track>& track) = 0;
+    virtual void TrackSoloChanged(const std::shared_ptr<const Track>& track) = 0;
   };
 
   class PresenterInterface : public BasePresenterInterface {

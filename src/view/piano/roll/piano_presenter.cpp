@@ -11,11 +11,11 @@ void PianoPresenter::InitSn() {
   PianoModuleService* bus = PianoModuleService::instance();
   connect(bus, &PianoModuleService::SetScrollBarBottomMargin, this,
           [this](int margin) { view_->SetScrollBarBottomMargin(margin); });
-  connect(
-      bus, &PianoModuleService::SwitchPattern, this,
-      [this](const std::shared_ptr<SingTrack>& track, const std::shared_ptr<SingPattern>& pattern) {
-        view_->SwitchPattern(track, pattern);
-      });
+  connect(bus, &PianoModuleService::SwitchPattern, this,
+          [this](const std::shared_ptr<const SingTrack>& track,
+                 const std::shared_ptr<SingPattern>& pattern) {
+            view_->SwitchPattern(track, pattern);
+          });
   connect(bus, &PianoModuleService::UpdatePattern, this,
           [this](const std::shared_ptr<SingPattern>& pattern) { view_->UpdatePattern(pattern); });
   connect(bus, &PianoModuleService::ExpandWorksDurationWhenNeed, this,
@@ -23,7 +23,7 @@ void PianoPresenter::InitSn() {
   connect(bus, &PianoModuleService::JumpPatternViewPort, this,
           [this](int tick, double pitch) { view_->JumpPatternViewPort(tick, pitch); });
   connect(bus, &PianoModuleService::TrackSoloChanged, this,
-          [this](const std::shared_ptr<Track>& track) { view_->TrackSoloChanged(track); });
+          [this](const std::shared_ptr<const Track>& track) { view_->TrackSoloChanged(track); });
 }
 
 }  // namespace cantiva

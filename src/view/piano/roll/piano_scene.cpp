@@ -258,7 +258,7 @@ void PianoScene::DrawOtherPatternNotes(QPainter& painter, const QRectF& exposed)
   const int last_tick = static_cast<int>(exposed.right() / s);
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setOpacity(colours::kOtherNotesOpacity);
-  for (const std::shared_ptr<Track>& track : work->GetAllSingTrack()) {
+  for (const std::shared_ptr<const Track>& track : work->GetAllSingTrack()) {
     auto sing_track = std::dynamic_pointer_cast<const SingTrack>(track);
     if (sing_track == nullptr) continue;
     painter.setBrush(QColor(track->color()));

@@ -94,7 +94,7 @@ int PianoState::SceneTickToNote(int tick) const {
   return HasPattern() ? tick - pattern_->real_pos() : 0;
 }
 
-void PianoState::SwitchPattern(const std::shared_ptr<SingTrack>& track,
+void PianoState::SwitchPattern(const std::shared_ptr<const SingTrack>& track,
                                const std::shared_ptr<SingPattern>& pattern) {
   const bool same = track == track_ && pattern == pattern_;
   // Typed text belongs to the pattern it was typed in: the editor closes (and commits) while

@@ -47,7 +47,7 @@ class PianoState : public QObject, public PianoStateInterface {
   PianoScaleYAxis* scale_y() const { return scale_y_; }
   PianoScene* scene() const override { return scene_.data(); }
   PianoWidget* widget() const override { return widget_.data(); }
-  std::shared_ptr<SingTrack> track() const override { return track_; }
+  std::shared_ptr<const SingTrack> track() const override { return track_; }
   std::shared_ptr<SingPattern> pattern() const override { return pattern_; }
   const std::shared_ptr<Note>& sp_note() const { return sp_note_; }
   void set_sp_note(const std::shared_ptr<Note>& note) { sp_note_ = note; }
@@ -65,7 +65,7 @@ class PianoState : public QObject, public PianoStateInterface {
   int NoteTickToScene(int tick) const;
   int SceneTickToNote(int tick) const override;
 
-  void SwitchPattern(const std::shared_ptr<SingTrack>& track,
+  void SwitchPattern(const std::shared_ptr<const SingTrack>& track,
                      const std::shared_ptr<SingPattern>& pattern) override;
   // Re-syncs every item and repaints when the pattern is the open one.
   void UpdatePattern(const std::shared_ptr<SingPattern>& pattern);
@@ -134,7 +134,7 @@ class PianoState : public QObject, public PianoStateInterface {
   void SnParamsWidgetChanged();
   void SnPianoToolChanged();
   void SnParamsDrawChanged();
-  void TrackSoloChanged(std::shared_ptr<Track> track);
+  void TrackSoloChanged(std::shared_ptr<const Track> track);
   void SnClearState();
   void SnSwitchPattern();
 
@@ -154,7 +154,7 @@ class PianoState : public QObject, public PianoStateInterface {
   QPointer<PianoScene> scene_;
   ScaledXAxis* scale_x_ = nullptr;
   PianoScaleYAxis* scale_y_ = nullptr;
-  std::shared_ptr<SingTrack> track_;
+  std::shared_ptr<const SingTrack> track_;
   std::shared_ptr<SingPattern> pattern_;
   int params_widget_count_ = 0;
   bool params_area_is_show_ = false;

@@ -67,11 +67,12 @@ QShortcut* PianoToolBar::ClickShortcut(ActionId action, QPushButton* button) {
 
 void PianoToolBar::InitSoloBtn() {
   Tip(form_->solo_btn_, tr("独奏"));
-  connect(state_, &PianoState::TrackSoloChanged, this, [this](const std::shared_ptr<Track>& track) {
-    if (track && track == std::static_pointer_cast<Track>(state_->track())) {
-      form_->solo_btn_->setChecked(track->solo());
-    }
-  });
+  connect(state_, &PianoState::TrackSoloChanged, this,
+          [this](const std::shared_ptr<const Track>& track) {
+            if (track && track == std::static_pointer_cast<const Track>(state_->track())) {
+              form_->solo_btn_->setChecked(track->solo());
+            }
+          });
   connect(form_->solo_btn_, &QPushButton::clicked, this,
           [this] { emit TrackModuleService::instance()->SnPianoSoloChanged(state_->track()); });
 }

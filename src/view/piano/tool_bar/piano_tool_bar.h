@@ -73,7 +73,7 @@ class PianoToolBar : public QWidget {
   void OnToolClicked(MenuEditObj::Control_Type tool);
   // Handler (a) of a recording status: a starting recording switches every edit mode off.
   void LeaveEditModesForRecording(int type);
-  void OnTrackSingerChanged(const std::shared_ptr<Track>& track);
+  void OnTrackSingerChanged(const std::shared_ptr<const Track>& track);
   // Copies the open pattern, with its notes and pitch edits as they are, into a new singing
   // track that holds only that copy.
   void KeepPatternInNewTrack(const QString& method_id);

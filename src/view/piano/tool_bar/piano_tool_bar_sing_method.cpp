@@ -76,8 +76,8 @@ void PianoToolBar::SetSingMethodType(QAction* action) {
   }
 }
 
-void PianoToolBar::OnTrackSingerChanged(const std::shared_ptr<Track>& track) {
-  if (!track || track != std::static_pointer_cast<Track>(state_->track())) return;
+void PianoToolBar::OnTrackSingerChanged(const std::shared_ptr<const Track>& track) {
+  if (!track || track != std::static_pointer_cast<const Track>(state_->track())) return;
   if (state_->pattern()) state_->pattern()->set_sing_method_id(QString());
   RefreshSingMethod();
 }
@@ -107,7 +107,7 @@ void PianoToolBar::CreateSingMethodDialog(QAction* action) {
 }
 
 void PianoToolBar::KeepPatternInNewTrack(const QString& method_id) {
-  const std::shared_ptr<SingTrack> track = state_->track();
+  const std::shared_ptr<const SingTrack> track = state_->track();
   const int index = track->PatternIndex(state_->pattern());
   auto copy = std::dynamic_pointer_cast<SingTrack>(CvClipBoard::CopyTrack(track));
   if (!copy || index < 0) return;

@@ -4,7 +4,7 @@
 
 namespace cantiva {
 
-SingerHeadItem* BaseTrackHeadWidgetFactory::create(const std::shared_ptr<Track>& track,
+SingerHeadItem* BaseTrackHeadWidgetFactory::create(const std::shared_ptr<const Track>& track,
                                                    TrackState* state, QWidget* parent) {
   if (!track) return nullptr;
   const int type = track->type();

@@ -15,7 +15,7 @@ class TrackState;
 // any other kind none (null).
 class BaseTrackHeadWidgetFactory {
  public:
-  static SingerHeadItem* create(const std::shared_ptr<Track>& track, TrackState* state,
+  static SingerHeadItem* create(const std::shared_ptr<const Track>& track, TrackState* state,
                                 QWidget* parent);
 };
 

@@ -32,7 +32,7 @@ void Push(QUndoCommand* command) { SongSession::instance()->Push(command); }
 
 }  // namespace
 
-SingerHeadItem::SingerHeadItem(const std::shared_ptr<Track>& track, TrackState* state,
+SingerHeadItem::SingerHeadItem(const std::shared_ptr<const Track>& track, TrackState* state,
                                QWidget* parent)
     : QWidget(parent), track_(track), state_(state) {
   setObjectName(QStringLiteral("SingerHeadItem"));
@@ -61,9 +61,9 @@ bool SingerHeadItem::IsAudioTrack() const {
   return track_->type() == static_cast<int>(TrackType::kAudio);
 }
 
-std::shared_ptr<SingTrack> SingerHeadItem::sing_track() const {
+std::shared_ptr<const SingTrack> SingerHeadItem::sing_track() const {
   if (track_->type() != static_cast<int>(TrackType::kSing)) return nullptr;
-  return std::static_pointer_cast<SingTrack>(track_);
+  return std::static_pointer_cast<const SingTrack>(track_);
 }
 
 int SingerHeadItem::TrackIndex() const {
@@ -81,15 +81,16 @@ void SingerHeadItem::InitView() {
   new CvToolTiper(form_.mute_btn, CvToolTip::kDark, QStringLiteral("静音"), QString());
 
   connect(state_, &TrackStateInterface::SnTrackParamsUpdate, this,
-          [this](const std::shared_ptr<Track>& track) {
+          [this](const std::shared_ptr<const Track>& track) {
             if (track == track_) RefreshParams();
             RefreshSoloMute();
           });
   connect(state_, &TrackStateInterface::SnSelectedTrackIndexChanged, this,
           &SingerHeadItem::RefreshSelectItem);
-  connect(state_, &TrackState::SoloChanged, this, [this](const std::shared_ptr<Track>& track) {
-    if (track == track_) emit form_.solo_btn->clicked(false);
-  });
+  connect(state_, &TrackState::SoloChanged, this,
+          [this](const std::shared_ptr<const Track>& track) {
+            if (track == track_) emit form_.solo_btn->clicked(false);
+          });
   auto* control = AudioControl::instance();
   connect(control, &AudioControl::MidiRecordStatus, this,
           [this](AudioControl::MidiRecordType type) {

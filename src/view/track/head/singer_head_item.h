@@ -33,13 +33,13 @@ class SingerHeadItem : public QWidget {
  public:
   static constexpr char kTrackIndexMime[] = "application/x-Cantiva-trackindex";
 
-  SingerHeadItem(const std::shared_ptr<Track>& track, TrackState* state, QWidget* parent);
+  SingerHeadItem(const std::shared_ptr<const Track>& track, TrackState* state, QWidget* parent);
   ~SingerHeadItem() override;
 
   bool IsSingerTrack() const;
   bool IsRapTrack() const;
   bool IsAudioTrack() const;
-  const std::shared_ptr<Track>& track() const { return track_; }
+  const std::shared_ptr<const Track>& track() const { return track_; }
 
   void SetHeadImgType(SingerHeadLabel::DrawType type);
   void RefreshSelectItem();
@@ -61,7 +61,7 @@ class SingerHeadItem : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  using TrackColors = QList<std::pair<std::shared_ptr<Track>, QString>>;
+  using TrackColors = QList<std::pair<std::shared_ptr<const Track>, QString>>;
 
   void InitView();
   void InitTitleEdit();
@@ -70,7 +70,7 @@ class SingerHeadItem : public QWidget {
   void InitPanEdit();
   void InitReverbEdit();
   void RefreshReverb();
-  std::shared_ptr<SingTrack> sing_track() const;
+  std::shared_ptr<const SingTrack> sing_track() const;
   int TrackIndex() const;
 
   void ClickSolo();
@@ -98,7 +98,7 @@ class SingerHeadItem : public QWidget {
   void ReplaceSinger(const QString& singer_id);
 
   SingerHeadForm form_;
-  std::shared_ptr<Track> track_;
+  std::shared_ptr<const Track> track_;
   TrackState* state_;
   VolumeSetWidget* volume_ = nullptr;
   QPointF press_position_;

@@ -30,9 +30,9 @@ QString OverlayText(SingerHeadLabel::DrawType type) {
   return QString();
 }
 
-std::shared_ptr<SingTrack> AsSingTrack(const std::shared_ptr<Track>& track) {
+std::shared_ptr<const SingTrack> AsSingTrack(const std::shared_ptr<const Track>& track) {
   if (!track || track->type() != static_cast<int>(TrackType::kSing)) return nullptr;
-  return std::static_pointer_cast<SingTrack>(track);
+  return std::static_pointer_cast<const SingTrack>(track);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ SingerHeadLabel::SingerHeadLabel(QWidget* parent) : QLabel(parent) {
           &SingerHeadLabel::ReloadAvatarOf);
 }
 
-void SingerHeadLabel::SetTrack(const std::shared_ptr<Track>& track) {
+void SingerHeadLabel::SetTrack(const std::shared_ptr<const Track>& track) {
   track_ = track;
   LoadAvatar();
 }

@@ -25,7 +25,7 @@ class SingerHeadLabel : public QLabel {
 
   explicit SingerHeadLabel(QWidget* parent);
 
-  void SetTrack(const std::shared_ptr<Track>& track);
+  void SetTrack(const std::shared_ptr<const Track>& track);
   void setType(DrawType type);
   DrawType type() const { return type_; }
   void set_selected(bool selected);
@@ -44,7 +44,7 @@ class SingerHeadLabel : public QLabel {
   void ReloadAvatarOf(const QString& singer_id);
   void DrawOverlay(QPainter& painter) const;
 
-  std::shared_ptr<Track> track_;
+  std::shared_ptr<const Track> track_;
   DrawType type_ = kAvatar;
   HeadFlags flags_;
   QString track_color_;

@@ -47,7 +47,7 @@ QString LevelIndicatorText(double level, double x) {
   return QString::number(level, 'f', 1);
 }
 
-VolumeSetWidget::VolumeSetWidget(TrackState* state, const std::shared_ptr<Track>& track,
+VolumeSetWidget::VolumeSetWidget(TrackState* state, const std::shared_ptr<const Track>& track,
                                  QWidget* parent)
     : QWidget(parent),
       state_(state),

@@ -19,12 +19,12 @@ class VolumeSetWidget : public QWidget {
   Q_OBJECT
 
  public:
-  VolumeSetWidget(TrackState* state, const std::shared_ptr<Track>& track, QWidget* parent);
+  VolumeSetWidget(TrackState* state, const std::shared_ptr<const Track>& track, QWidget* parent);
   ~VolumeSetWidget() override;
 
   QSize sizeHint() const override;
 
-  const std::shared_ptr<Track>& track() const { return track_; }
+  const std::shared_ptr<const Track>& track() const { return track_; }
   // The preview gain while previewing, else the song's.
   float viewGain() const;
   float trackGain() const;
@@ -63,7 +63,7 @@ class VolumeSetWidget : public QWidget {
   void CommitTyped(const QString& text);
 
   TrackState* state_;
-  std::shared_ptr<Track> track_;
+  std::shared_ptr<const Track> track_;
   bool preview_ = false;
   float preview_gain_ = 0;
   bool pressed_ = false;

@@ -53,7 +53,7 @@ ClipTicks TicksOfClip(const Work& work, const AudioPattern& clip) {
 
 }  // namespace
 
-BasePatternItem::BasePatternItem(PatternBlockHost* host, std::shared_ptr<PatternTrack> track,
+BasePatternItem::BasePatternItem(PatternBlockHost* host, std::shared_ptr<const PatternTrack> track,
                                  std::shared_ptr<Pattern> pattern, QGraphicsItem* parent)
     : QGraphicsItem(parent),
       host_(host),
@@ -67,8 +67,8 @@ BasePatternItem::BasePatternItem(PatternBlockHost* host, std::shared_ptr<Pattern
 
 BasePatternItem::~BasePatternItem() = default;
 
-std::shared_ptr<Track> BasePatternItem::track() const {
-  return std::dynamic_pointer_cast<Track>(track_);
+std::shared_ptr<const Track> BasePatternItem::track() const {
+  return std::dynamic_pointer_cast<const Track>(track_);
 }
 
 int BasePatternItem::view_begin() const {
@@ -134,10 +134,10 @@ bool BasePatternItem::CanCommitPreview() const {
     return false;
   }
   const std::shared_ptr<const Track> target = work->GetTrackByIndex(preview_track_index_);
-  const std::shared_ptr<Track> own = track();
+  const std::shared_ptr<const Track> own = track();
   if (!target || !own || target->type() != own->type()) return false;
   const auto target_sing = std::dynamic_pointer_cast<const SingTrack>(target);
-  const auto own_sing = std::dynamic_pointer_cast<SingTrack>(own);
+  const auto own_sing = std::dynamic_pointer_cast<const SingTrack>(own);
   return !target_sing || !own_sing || target_sing->is_rap_track() == own_sing->is_rap_track();
 }
 
@@ -232,7 +232,7 @@ void BasePatternItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
   painter->setPen(Qt::NoPen);
   painter->setOpacity(theme_track::kBlockOpacity);
   const bool muted = Muted();
-  const std::shared_ptr<Track> own = track();
+  const std::shared_ptr<const Track> own = track();
   painter->setBrush(muted || !own ? QColor(theme_track::kBlockMuted) : QColor(own->color()));
   const QRectF block = BlockRect();
   painter->drawRoundedRect(block, theme_track::kBlockRadius, theme_track::kBlockRadius);

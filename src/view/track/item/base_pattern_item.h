@@ -29,13 +29,13 @@ class Work;
 // block follows its seconds through the song's tempo map.
 class BasePatternItem : public QGraphicsItem, public PatternItemInterface {
  public:
-  BasePatternItem(PatternBlockHost* host, std::shared_ptr<PatternTrack> track,
+  BasePatternItem(PatternBlockHost* host, std::shared_ptr<const PatternTrack> track,
                   std::shared_ptr<Pattern> pattern, QGraphicsItem* parent);
   ~BasePatternItem() override;
 
   PatternBlockHost* host() const { return host_; }
-  std::shared_ptr<Track> track() const override;
-  const std::shared_ptr<PatternTrack>& pattern_track() const { return track_; }
+  std::shared_ptr<const Track> track() const override;
+  const std::shared_ptr<const PatternTrack>& pattern_track() const { return track_; }
   std::shared_ptr<Pattern> pattern() const override { return pattern_; }
 
   // ---- View values (ticks) ------------------------------------------------------------
@@ -118,7 +118,7 @@ class BasePatternItem : public QGraphicsItem, public PatternItemInterface {
   void PaintOverlay(QPainter* painter, const QRectF& block, bool refused) const;
 
   PatternBlockHost* host_;
-  std::shared_ptr<PatternTrack> track_;
+  std::shared_ptr<const PatternTrack> track_;
   std::shared_ptr<Pattern> pattern_;
   bool preview_ = false;
   int preview_real_pos_ = 0;

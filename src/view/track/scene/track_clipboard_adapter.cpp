@@ -17,7 +17,7 @@ TrackClipboardAdapter::TrackClipboardAdapter(CvClipBoard* board, TrackState* sta
                    });
 }
 
-void TrackClipboardAdapter::SetTrack(const QList<std::shared_ptr<Track>>& tracks) {
+void TrackClipboardAdapter::SetTrack(const QList<std::shared_ptr<const Track>>& tracks) {
   board_->SetTrack(tracks);
 }
 

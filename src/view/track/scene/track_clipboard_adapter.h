@@ -14,7 +14,7 @@ class TrackClipboardAdapter : public TrackClipboard {
   // Neither is owned; the requests stop with the controller.
   TrackClipboardAdapter(CvClipBoard* board, TrackState* state);
 
-  void SetTrack(const QList<std::shared_ptr<Track>>& tracks) override;
+  void SetTrack(const QList<std::shared_ptr<const Track>>& tracks) override;
   void SetPattern(const QList<std::shared_ptr<Pattern>>& patterns) override;
   bool PasteTrack(TrackStateInterface* state) override;
   bool PastePattern(TrackStateInterface* state, bool clone) override;

@@ -13,9 +13,10 @@ class TrackFileImports {
  public:
   virtual ~TrackFileImports() = default;
 
-  virtual void ImportAudioForFileSelectDialog(const std::shared_ptr<AudioTrack>& track,
+  virtual void ImportAudioForFileSelectDialog(const std::shared_ptr<const AudioTrack>& track,
                                               int tick) = 0;
-  virtual void ImportMidiForFileSelectDialog(const std::shared_ptr<SingTrack>& track, int tick) = 0;
+  virtual void ImportMidiForFileSelectDialog(const std::shared_ptr<const SingTrack>& track,
+                                             int tick) = 0;
 };
 
 }  // namespace cantiva

@@ -16,10 +16,10 @@ QString Text(const char* source) { return QCoreApplication::translate("TrackScen
 
 }  // namespace
 
-void FillTrackRowMenu(QMenu& menu, TrackState& state, const std::shared_ptr<Track>& track,
+void FillTrackRowMenu(QMenu& menu, TrackState& state, const std::shared_ptr<const Track>& track,
                       int tick) {
-  const auto sing_track = std::dynamic_pointer_cast<SingTrack>(track);
-  const auto audio_track = std::dynamic_pointer_cast<AudioTrack>(track);
+  const auto sing_track = std::dynamic_pointer_cast<const SingTrack>(track);
+  const auto audio_track = std::dynamic_pointer_cast<const AudioTrack>(track);
   TrackState* controller = &state;
   if (sing_track) {
     menu.addAction(Text("新建分片"), controller, [controller, sing_track, tick] {

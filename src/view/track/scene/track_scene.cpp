@@ -151,9 +151,9 @@ void TrackScene::UpdateSelectTracks() {
 void TrackScene::SelectPatternToPiano() {
   if (!state_->send_select_pattern()) return;
   const QList<BasePatternItem*> selected = state_->SelectedPatternItemList();
-  const auto sing_track = selected.isEmpty()
-                              ? nullptr
-                              : std::dynamic_pointer_cast<SingTrack>(selected.first()->track());
+  const auto sing_track =
+      selected.isEmpty() ? nullptr
+                         : std::dynamic_pointer_cast<const SingTrack>(selected.first()->track());
   if (sing_track) {
     emit PianoModuleService::instance()->SwitchPattern(
         sing_track, std::dynamic_pointer_cast<SingPattern>(selected.first()->pattern()));
@@ -198,7 +198,7 @@ void TrackScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
   control_area_op_->Move(event);
 }
 
-std::shared_ptr<Track> TrackScene::TrackAtY(double scene_y) const {
+std::shared_ptr<const Track> TrackScene::TrackAtY(double scene_y) const {
   const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work || scene_y < LaneAreaHeight()) return nullptr;
   const int row = RowAt(scene_y);
@@ -232,10 +232,10 @@ void TrackScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
   if (point.y() < LaneAreaHeight()) return;
   if (event->button() != Qt::LeftButton || !OnIdleEmptyCanvas(point)) return;
   const int tick = AdsorbTick(scale_x(), TickAt(point.x()), false);
-  const std::shared_ptr<Track> track = TrackAtY(point.y());
-  if (const auto sing_track = std::dynamic_pointer_cast<SingTrack>(track)) {
+  const std::shared_ptr<const Track> track = TrackAtY(point.y());
+  if (const auto sing_track = std::dynamic_pointer_cast<const SingTrack>(track)) {
     state_->CreateNewSingPattern(sing_track, tick);
-  } else if (const auto audio_track = std::dynamic_pointer_cast<AudioTrack>(track)) {
+  } else if (const auto audio_track = std::dynamic_pointer_cast<const AudioTrack>(track)) {
     state_->ImportAudioForFileSelectDialog(audio_track, tick);
   }
 }
@@ -275,7 +275,7 @@ void TrackScene::DrawDropMarker(QPainter* painter) {
   painter->setBrush(QColor(theme_track::kDropMarker));
   painter->drawRect(QRectF(x, y, theme_track::kDropMarkerWidth, RowHeight()));
   const std::shared_ptr<const Work> work = SongSession::instance()->work();
-  const std::shared_ptr<Track> track =
+  const std::shared_ptr<const Track> track =
       work && row < work->TrackSize() ? work->GetTrackByIndex(row) : nullptr;
   QFont font = painter->font();
   font.setPointSize(theme_track::kDropLabelPointSize);
@@ -332,15 +332,15 @@ void TrackScene::dragLeaveEvent(QGraphicsSceneDragDropEvent* event) {
 void TrackScene::dropEvent(QGraphicsSceneDragDropEvent* event) {
   drop_row_ = MarkerRow();
   const std::shared_ptr<const Work> work = SongSession::instance()->work();
-  const std::shared_ptr<Track> track =
+  const std::shared_ptr<const Track> track =
       work && drop_row_ < work->TrackSize() ? work->GetTrackByIndex(drop_row_) : nullptr;
   if (beat_) drop_tick_ = 0;
   if (DropAllowed(track.get(), import_type_, flow_)) {
     if (import_type_ == ImportType::kAudio) {
-      state_->HandleAudioImport(drop_file_path_, std::dynamic_pointer_cast<AudioTrack>(track),
+      state_->HandleAudioImport(drop_file_path_, std::dynamic_pointer_cast<const AudioTrack>(track),
                                 drop_tick_, beat_, material_bpm_);
     } else {
-      state_->HandleMidiImport(drop_file_path_, std::dynamic_pointer_cast<SingTrack>(track),
+      state_->HandleMidiImport(drop_file_path_, std::dynamic_pointer_cast<const SingTrack>(track),
                                drop_tick_, flow_, material_title_);
     }
   }

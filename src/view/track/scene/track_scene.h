@@ -66,7 +66,7 @@ class TrackScene : public CvGraphicsScene {
   void ConnectLanes();
   void RefreshSelectedTracks();
   // The track on the row under a scene y; null on the spare row, below it and above the rows.
-  std::shared_ptr<Track> TrackAtY(double scene_y) const;
+  std::shared_ptr<const Track> TrackAtY(double scene_y) const;
   // Whether a click at the point lands on empty canvas while nothing is selected or playing.
   bool OnIdleEmptyCanvas(const QPointF& scene_pos) const;
   // The drop tick (snapped unless Control is held or snapping is off) and row under a point.

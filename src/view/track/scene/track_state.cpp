@@ -115,7 +115,7 @@ bool TrackState::RecordTrackChosen() const {
   const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return false;
   for (int index = 0; index < work->TrackSize(); ++index) {
-    const std::shared_ptr<Track> track = work->GetTrackByIndex(index);
+    const std::shared_ptr<const Track> track = work->GetTrackByIndex(index);
     if (TrackIsSelected(index) && IsSingTrack(*track)) {
       AudioControl::instance()->set_midi_record_track(track);
       return true;
@@ -277,7 +277,8 @@ void TrackState::SyncAllTrackToScene(bool reset_view) {
     const QList<QGraphicsItem*> stacked =
         scene_ != nullptr ? scene_->items(Qt::AscendingOrder) : QList<QGraphicsItem*>();
     auto* first = stacked.isEmpty() ? nullptr : dynamic_cast<BasePatternItem*>(stacked.first());
-    const auto sing_track = first ? std::dynamic_pointer_cast<SingTrack>(first->track()) : nullptr;
+    const auto sing_track =
+        first ? std::dynamic_pointer_cast<const SingTrack>(first->track()) : nullptr;
     if (sing_track) {
       first->setSelected(true);
       emit PianoModuleService::instance()->SwitchPattern(
@@ -287,8 +288,8 @@ void TrackState::SyncAllTrackToScene(bool reset_view) {
   if (widget_ != nullptr) widget_->TryResize();
 }
 
-void TrackState::SyncTrackToScene(const std::shared_ptr<Track>& track, bool remove) {
-  const auto holder = std::dynamic_pointer_cast<PatternTrack>(track);
+void TrackState::SyncTrackToScene(const std::shared_ptr<const Track>& track, bool remove) {
+  const auto holder = std::dynamic_pointer_cast<const PatternTrack>(track);
   if (holder) {
     for (const std::shared_ptr<Pattern>& pattern : holder->patterns()) {
       SyncPatternToScene(track, pattern, remove, false);
@@ -297,7 +298,7 @@ void TrackState::SyncTrackToScene(const std::shared_ptr<Track>& track, bool remo
   if (widget_ != nullptr) widget_->TryResize();
 }
 
-void TrackState::SyncPatternToScene(const std::shared_ptr<Track>& track,
+void TrackState::SyncPatternToScene(const std::shared_ptr<const Track>& track,
                                     const std::shared_ptr<Pattern>& pattern, bool remove,
                                     bool select) {
   if (scene_ == nullptr || !pattern) return;
@@ -309,7 +310,7 @@ void TrackState::SyncPatternToScene(const std::shared_ptr<Track>& track,
       delete item;
     }
   } else {
-    auto holder = std::dynamic_pointer_cast<PatternTrack>(track);
+    auto holder = std::dynamic_pointer_cast<const PatternTrack>(track);
     BasePatternItem* item = nullptr;
     if (pattern->type() == static_cast<int>(PatternType::kSing)) {
       item = new SingPatternItem(this, holder, pattern, nullptr);

@@ -122,23 +122,25 @@ class TrackState : public TrackStateInterface, public PatternBlockHost, public L
 
   // ---- Imports (each one undo step; a null track means a new one) ------------------------
   // An empty singing pattern of kNewPatternTicks at the tick (unsnapped) as one undo step.
-  void CreateNewSingPattern(const std::shared_ptr<SingTrack>& track, int tick);
+  void CreateNewSingPattern(const std::shared_ptr<const SingTrack>& track, int tick);
   // Ask for a file, then import it at the tick. The MIDI one refuses at the track limit
   // before asking; every import that would pass the limit is refused when it runs.
-  void ImportAudioForFileSelectDialog(const std::shared_ptr<AudioTrack>& track = nullptr,
+  void ImportAudioForFileSelectDialog(const std::shared_ptr<const AudioTrack>& track = nullptr,
                                       int tick = 0);
-  void ImportMidiForFileSelectDialog(const std::shared_ptr<SingTrack>& track = nullptr,
+  void ImportMidiForFileSelectDialog(const std::shared_ptr<const SingTrack>& track = nullptr,
                                      int tick = 0);
   // An audio file as a pattern at the tick. `from_material` marks an accompaniment whose
   // tempo `bpm` replaces the song's (after asking, unless the user chose not to be asked); a
   // tempo that is not positive leaves the song's tempos alone.
-  void HandleAudioImport(const QString& path, const std::shared_ptr<AudioTrack>& track = nullptr,
-                         int tick = 0, bool from_material = false, float bpm = kDefaultImportBpm);
+  void HandleAudioImport(const QString& path,
+                         const std::shared_ptr<const AudioTrack>& track = nullptr, int tick = 0,
+                         bool from_material = false, float bpm = kDefaultImportBpm);
   // A MIDI file as singing patterns from the tick, one per chosen MIDI track, after the import
   // dialog; a rhythm pattern of the material library (`from_material`, named `title`) goes
   // straight onto a new rap track.
-  void HandleMidiImport(const QString& path, const std::shared_ptr<SingTrack>& track = nullptr,
-                        int tick = 0, bool from_material = false, const QString& title = QString());
+  void HandleMidiImport(const QString& path,
+                        const std::shared_ptr<const SingTrack>& track = nullptr, int tick = 0,
+                        bool from_material = false, const QString& title = QString());
   // The vocal-to-MIDI result for the audio pattern `source`: the notes inside its audible
   // window on a new singing track, with one consonant length in seconds per note and a pitch
   // track in Hz at 100 frames a second. The arrays are read only during the call and only
@@ -147,7 +149,7 @@ class TrackState : public TrackStateInterface, public PatternBlockHost, public L
                     const float* consonant, int consonant_count,
                     const std::shared_ptr<AudioPattern>& source);
   // MIDI recording made a pattern of its own on the record track.
-  void CreatePatternByMidiRecord(const std::shared_ptr<SingTrack>& track,
+  void CreatePatternByMidiRecord(const std::shared_ptr<const SingTrack>& track,
                                  const std::shared_ptr<SingPattern>& pattern);
   // A recorded note from `start_tick` to `end_tick` (song ticks) may open the pattern's window
   // earlier or grow the pattern; the change joins the note's command `parent`.
@@ -157,8 +159,8 @@ class TrackState : public TrackStateInterface, public PatternBlockHost, public L
 
   // ---- Scene synchronisation ----------------------------------------------------------
   void SyncAllTrackToScene(bool reset_view);
-  void SyncTrackToScene(const std::shared_ptr<Track>& track, bool remove) override;
-  void SyncPatternToScene(const std::shared_ptr<Track>& track,
+  void SyncTrackToScene(const std::shared_ptr<const Track>& track, bool remove) override;
+  void SyncPatternToScene(const std::shared_ptr<const Track>& track,
                           const std::shared_ptr<Pattern>& pattern, bool remove,
                           bool select) override;
   void SyncGeometryToPatternItem(const std::shared_ptr<Pattern>& pattern) override;
@@ -183,7 +185,7 @@ class TrackState : public TrackStateInterface, public PatternBlockHost, public L
   void SnInsertTempo();
   void SnInsertBeat();
   void SnInsertTone();
-  void SoloChanged(const std::shared_ptr<Track>& track);
+  void SoloChanged(const std::shared_ptr<const Track>& track);
 
  private:
   // Renames the patterns that still have blocks, as one undo step; an empty text is refused.
@@ -209,15 +211,15 @@ class TrackState : public TrackStateInterface, public PatternBlockHost, public L
   bool RoomForImportedTracks(int new_tracks) const;
   // The import of an audio file whose duration is known; `set_tempo` first replaces the
   // song's tempos by one of `bpm` at tick 0.
-  void RunAudioImport(const QString& path, const std::shared_ptr<AudioTrack>& track, int tick,
+  void RunAudioImport(const QString& path, const std::shared_ptr<const AudioTrack>& track, int tick,
                       double duration, bool from_material, bool set_tempo, float bpm);
   struct MidiImport;
   struct MidiChoice;
   void RunMidiImport(const MidiImport& import, const MidiChoice& choice);
   // The song's track at `index` when a track was given and that one is a singing track of
   // the chosen kind; else null.
-  std::shared_ptr<SingTrack> ExistingMidiTarget(const MidiImport& import, const MidiChoice& choice,
-                                                int index);
+  std::shared_ptr<const SingTrack> ExistingMidiTarget(const MidiImport& import,
+                                                      const MidiChoice& choice, int index);
   // A new track for a MIDI row, made under `parent` to be inserted at `index`.
   std::shared_ptr<SingTrack> NewMidiTarget(const MidiImport& import, const MidiChoice& choice,
                                            const QString& row_name, QUndoCommand* parent,

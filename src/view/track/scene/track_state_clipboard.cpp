@@ -68,7 +68,7 @@ void TrackState::HandleHeadsOperate(int operate) {
 void TrackState::CopySelectedTracks() const {
   const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work) return;
-  QList<std::shared_ptr<Track>> tracks;
+  QList<std::shared_ptr<const Track>> tracks;
   for (int index = 0; index < work->TrackSize(); ++index) {
     if (TrackIsSelected(index)) tracks.append(work->GetTrackByIndex(index));
   }

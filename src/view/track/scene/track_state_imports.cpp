@@ -52,7 +52,7 @@ void TrackState::ConnectTransportImports() {
   });
 }
 
-void TrackState::ImportAudioForFileSelectDialog(const std::shared_ptr<AudioTrack>& track,
+void TrackState::ImportAudioForFileSelectDialog(const std::shared_ptr<const AudioTrack>& track,
                                                 int tick) {
   if (file_imports_ != nullptr) {
     file_imports_->ImportAudioForFileSelectDialog(track, tick);
@@ -67,7 +67,8 @@ void TrackState::ImportAudioForFileSelectDialog(const std::shared_ptr<AudioTrack
   HandleAudioImport(path, track, tick, false, kDefaultImportBpm);
 }
 
-void TrackState::ImportMidiForFileSelectDialog(const std::shared_ptr<SingTrack>& track, int tick) {
+void TrackState::ImportMidiForFileSelectDialog(const std::shared_ptr<const SingTrack>& track,
+                                               int tick) {
   if (file_imports_ != nullptr) {
     file_imports_->ImportMidiForFileSelectDialog(track, tick);
     return;
@@ -87,8 +88,9 @@ bool TrackState::RoomForImportedTracks(int new_tracks) const {
   return false;
 }
 
-void TrackState::HandleAudioImport(const QString& path, const std::shared_ptr<AudioTrack>& track,
-                                   int tick, bool from_material, float bpm) {
+void TrackState::HandleAudioImport(const QString& path,
+                                   const std::shared_ptr<const AudioTrack>& track, int tick,
+                                   bool from_material, float bpm) {
   if (!track && !RoomForImportedTracks(1)) return;
   const double duration = AudioBridge::instance()->GetAudioFileDuration(path);
   if (duration <= 0) {
@@ -118,7 +120,7 @@ void TrackState::HandleAudioImport(const QString& path, const std::shared_ptr<Au
   dialog->open();
 }
 
-void TrackState::RunAudioImport(const QString& path, const std::shared_ptr<AudioTrack>& track,
+void TrackState::RunAudioImport(const QString& path, const std::shared_ptr<const AudioTrack>& track,
                                 int tick, double duration, bool from_material, bool set_tempo,
                                 float bpm) {
   const std::shared_ptr<const Work> work = SongSession::instance()->work();
@@ -131,10 +133,11 @@ void TrackState::RunAudioImport(const QString& path, const std::shared_ptr<Audio
     SongSession::instance()->edits().SetTempos({std::make_shared<Tempo>(0, bpm)});
     tempo->RecordData(false);
   }
-  std::shared_ptr<Track> target = track;
+  std::shared_ptr<const Track> target = track;
   if (!target) {
-    target = CreateNewAudioTrack(parent, -1);
-    target->set_name(name);
+    const std::shared_ptr<Track> made = CreateNewAudioTrack(parent, -1);
+    made->set_name(name);
+    target = made;
   }
   const int length = work->SecondsToTick(work->TickToSeconds(tick) + duration) - tick;
   auto pattern = std::make_shared<AudioPattern>(path, name, tick, length, 0, length);

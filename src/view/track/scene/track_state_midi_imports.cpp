@@ -52,7 +52,7 @@ bool HoldsOn(const Note& note) {
 struct TrackState::MidiImport {
   std::shared_ptr<MidiProject> result;
   QList<std::shared_ptr<SimpleMidiTrack>> rows;
-  std::shared_ptr<SingTrack> track;
+  std::shared_ptr<const SingTrack> track;
   bool from_material = false;
   QString title;
 };
@@ -65,8 +65,9 @@ struct TrackState::MidiChoice {
   int rap_type = kRapPatternType;
 };
 
-void TrackState::HandleMidiImport(const QString& path, const std::shared_ptr<SingTrack>& track,
-                                  int tick, bool from_material, const QString& title) {
+void TrackState::HandleMidiImport(const QString& path,
+                                  const std::shared_ptr<const SingTrack>& track, int tick,
+                                  bool from_material, const QString& title) {
   if (!track && !RoomForImportedTracks(1)) return;
   // A large file is read off the user-interface thread; the import goes on once it is read.
   ReadMidiFileForImport(
@@ -116,7 +117,7 @@ void TrackState::RunMidiImport(const MidiImport& import, const MidiChoice& choic
   if (!work) return;
   // The existing track each checked row lands on (null for a new one), known before anything
   // changes, so that an import past the track limit changes nothing.
-  QList<std::shared_ptr<SingTrack>> existing;
+  QList<std::shared_ptr<const SingTrack>> existing;
   int next = import.track ? work->TrackIndex(import.track) : -1;
   for (const std::shared_ptr<SimpleMidiTrack>& row : import.rows) {
     if (!row->isCheck()) continue;
@@ -152,7 +153,7 @@ void TrackState::RunMidiImport(const MidiImport& import, const MidiChoice& choic
     for (const std::shared_ptr<Note>& note : pattern->notes()) {
       if (!choice.import_lyrics || (!choice.singing && HoldsOn(*note))) SetPlainLyric(*note);
     }
-    std::shared_ptr<SingTrack> target = existing.at(checked++);
+    std::shared_ptr<const SingTrack> target = existing.at(checked++);
     if (!target) target = NewMidiTarget(import, choice, row_name, parent, append_at++);
     auto* added = new PatternChangedCmd(target, pattern, parent);
     work->ComputeNoteRapPitchToPattern(pattern, true);
@@ -164,11 +165,12 @@ void TrackState::RunMidiImport(const MidiImport& import, const MidiChoice& choic
   SensorCenter::instance()->SendMidiImportEvent(true, QString(), import.from_material);
 }
 
-std::shared_ptr<SingTrack> TrackState::ExistingMidiTarget(const MidiImport& import,
-                                                          const MidiChoice& choice, int index) {
+std::shared_ptr<const SingTrack> TrackState::ExistingMidiTarget(const MidiImport& import,
+                                                                const MidiChoice& choice,
+                                                                int index) {
   const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!import.track || index < 0 || index >= work->TrackSize()) return nullptr;
-  auto existing = std::dynamic_pointer_cast<SingTrack>(work->GetTrackByIndex(index));
+  auto existing = std::dynamic_pointer_cast<const SingTrack>(work->GetTrackByIndex(index));
   return existing && existing->is_rap_track() == !choice.singing ? existing : nullptr;
 }
 

@@ -9,7 +9,7 @@
 
 namespace cantiva {
 
-void TrackState::CreateNewSingPattern(const std::shared_ptr<SingTrack>& track, int tick) {
+void TrackState::CreateNewSingPattern(const std::shared_ptr<const SingTrack>& track, int tick) {
   if (!track) return;
   auto pattern = std::make_shared<SingPattern>(tick, kNewPatternTicks);
   if (track->is_rap_track()) pattern->set_rap_type(kRapPatternType);
@@ -20,7 +20,7 @@ void TrackState::CreateNewSingPattern(const std::shared_ptr<SingTrack>& track, i
   SongSession::instance()->Push(command);
 }
 
-void TrackState::CreatePatternByMidiRecord(const std::shared_ptr<SingTrack>& track,
+void TrackState::CreatePatternByMidiRecord(const std::shared_ptr<const SingTrack>& track,
                                            const std::shared_ptr<SingPattern>& pattern) {
   if (!track || !pattern) return;
   auto* command = new PatternChangedCmd(track, pattern);

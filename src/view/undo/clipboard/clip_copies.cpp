@@ -2,11 +2,13 @@
 
 namespace cantiva {
 
-std::shared_ptr<Track> CvClipBoard::CopyTrack(const std::shared_ptr<Track>& track) {
-  if (const auto singing = std::dynamic_pointer_cast<SingTrack>(track)) {
+std::shared_ptr<Track> CvClipBoard::CopyTrack(const std::shared_ptr<const Track>& track) {
+  if (const auto singing = std::dynamic_pointer_cast<const SingTrack>(track)) {
     return CopySingTrack(singing);
   }
-  if (const auto audio = std::dynamic_pointer_cast<AudioTrack>(track)) return CopyAudioTrack(audio);
+  if (const auto audio = std::dynamic_pointer_cast<const AudioTrack>(track)) {
+    return CopyAudioTrack(audio);
+  }
   return nullptr;
 }
 
@@ -28,7 +30,8 @@ void CopyPatterns(const PatternTrack& source, PatternTrack& copy) {
 
 }  // namespace
 
-std::shared_ptr<SingTrack> CvClipBoard::CopySingTrack(const std::shared_ptr<SingTrack>& track) {
+std::shared_ptr<SingTrack> CvClipBoard::CopySingTrack(
+    const std::shared_ptr<const SingTrack>& track) {
   auto copy = std::make_shared<SingTrack>(track->color(), track->singer_id());
   copy->set_reverb_db(track->reverb_db());
   copy->set_reverb_type(track->reverb_type());
@@ -39,7 +42,8 @@ std::shared_ptr<SingTrack> CvClipBoard::CopySingTrack(const std::shared_ptr<Sing
   return copy;
 }
 
-std::shared_ptr<AudioTrack> CvClipBoard::CopyAudioTrack(const std::shared_ptr<AudioTrack>& track) {
+std::shared_ptr<AudioTrack> CvClipBoard::CopyAudioTrack(
+    const std::shared_ptr<const AudioTrack>& track) {
   auto copy = std::make_shared<AudioTrack>();
   copy->set_color(track->color());
   CopyMixer(*track, *copy);

@@ -97,7 +97,7 @@ bool CvClipBoard::PastePattern(TrackStateInterface* state, bool clone) {
   for (const auto& pattern : held) {
     const std::shared_ptr<Pattern> copy = CopyPattern(pattern);
     const int index = pattern->src_track_index() + offset;
-    std::shared_ptr<Track> track;
+    std::shared_ptr<const Track> track;
     const auto singing = std::dynamic_pointer_cast<SingPattern>(copy);
     if (index >= 0 && index < track_count) {
       track = work->GetTrackByIndex(index);

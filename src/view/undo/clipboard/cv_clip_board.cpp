@@ -108,7 +108,7 @@ void CvClipBoard::DeSelect() {
   if (focus_type_ != kFocusNone) EmitForFocus(kDeSelect);
 }
 
-void CvClipBoard::SetTrack(const QList<std::shared_ptr<Track>>& tracks) {
+void CvClipBoard::SetTrack(const QList<std::shared_ptr<const Track>>& tracks) {
   Content content;
   for (const auto& track : tracks) content.tracks.append(CopyTrack(track));
   content_ = std::move(content);

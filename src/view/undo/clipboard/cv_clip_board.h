@@ -77,7 +77,7 @@ class CvClipBoard : public QObject {
   bool CanSplitOperate() const;
 
   // Store deep copies; the sources are left untouched.
-  void SetTrack(const QList<std::shared_ptr<Track>>& tracks);
+  void SetTrack(const QList<std::shared_ptr<const Track>>& tracks);
   void SetPattern(const QList<std::shared_ptr<Pattern>>& patterns);
   // `notes` is not empty and belongs to the pattern open in `state`.
   void SetNote(const QList<std::shared_ptr<Note>>& notes, PianoStateInterface* state);
@@ -104,9 +104,9 @@ class CvClipBoard : public QObject {
 
   // Deep copies with new identities; the model ids are given when the copy joins a track, a
   // song or the engine.
-  static std::shared_ptr<Track> CopyTrack(const std::shared_ptr<Track>& track);
-  static std::shared_ptr<SingTrack> CopySingTrack(const std::shared_ptr<SingTrack>& track);
-  static std::shared_ptr<AudioTrack> CopyAudioTrack(const std::shared_ptr<AudioTrack>& track);
+  static std::shared_ptr<Track> CopyTrack(const std::shared_ptr<const Track>& track);
+  static std::shared_ptr<SingTrack> CopySingTrack(const std::shared_ptr<const SingTrack>& track);
+  static std::shared_ptr<AudioTrack> CopyAudioTrack(const std::shared_ptr<const AudioTrack>& track);
   static std::shared_ptr<Pattern> CopyPattern(const std::shared_ptr<Pattern>& pattern);
   static std::shared_ptr<SingPattern> CopySingPattern(const std::shared_ptr<SingPattern>& pattern);
   static std::shared_ptr<AudioPattern> CopyAudioPattern(

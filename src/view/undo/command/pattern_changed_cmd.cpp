@@ -5,8 +5,8 @@
 
 namespace cantiva {
 
-PatternChangedCmd::PatternChangedCmd(std::shared_ptr<Track> track, std::shared_ptr<Pattern> pattern,
-                                     QUndoCommand* parent)
+PatternChangedCmd::PatternChangedCmd(std::shared_ptr<const Track> track,
+                                     std::shared_ptr<Pattern> pattern, QUndoCommand* parent)
     : CvUndoCmd(parent, /*need_shut_down_ai=*/true, /*need_shut_down_play=*/false),
       track_(std::move(track)),
       pattern_(std::move(pattern)) {}
@@ -22,7 +22,7 @@ void PatternChangedCmd::redo() {
 }
 
 void PatternChangedCmd::Add() const {
-  SongSession::instance()->edits().AddPattern(std::dynamic_pointer_cast<PatternTrack>(track_),
+  SongSession::instance()->edits().AddPattern(std::dynamic_pointer_cast<const PatternTrack>(track_),
                                               pattern_);
   if (TrackStateInterface* view = TrackStateInterface::Current()) {
     view->SyncPatternToScene(track_, pattern_, false, true);
@@ -33,8 +33,8 @@ void PatternChangedCmd::Remove() const {
   if (TrackStateInterface* view = TrackStateInterface::Current()) {
     view->SyncPatternToScene(track_, pattern_, true, false);
   }
-  SongSession::instance()->edits().RemovePattern(std::dynamic_pointer_cast<PatternTrack>(track_),
-                                                 pattern_);
+  SongSession::instance()->edits().RemovePattern(
+      std::dynamic_pointer_cast<const PatternTrack>(track_), pattern_);
 }
 
 }  // namespace cantiva

@@ -16,7 +16,7 @@ namespace cantiva {
 // is made in the track view in use when it runs.
 class PatternChangedCmd : public CvUndoCmd {
  public:
-  PatternChangedCmd(std::shared_ptr<Track> track, std::shared_ptr<Pattern> pattern,
+  PatternChangedCmd(std::shared_ptr<const Track> track, std::shared_ptr<Pattern> pattern,
                     QUndoCommand* parent = nullptr);
 
   // True: the pattern is on the track before the change, so redo removes it.
@@ -29,7 +29,7 @@ class PatternChangedCmd : public CvUndoCmd {
   void Add() const;
   void Remove() const;
 
-  std::shared_ptr<Track> track_;
+  std::shared_ptr<const Track> track_;
   std::shared_ptr<Pattern> pattern_;
   bool before_exist_ = false;
 };

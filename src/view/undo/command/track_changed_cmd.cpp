@@ -5,7 +5,7 @@
 
 namespace cantiva {
 
-TrackChangedCmd::TrackChangedCmd(std::shared_ptr<Track> track, QUndoCommand* parent)
+TrackChangedCmd::TrackChangedCmd(std::shared_ptr<const Track> track, QUndoCommand* parent)
     : CvUndoCmd(parent, /*need_shut_down_ai=*/true, /*need_shut_down_play=*/false),
       track_(std::move(track)) {}
 
@@ -26,17 +26,19 @@ void TrackChangedCmd::redo() {
 }
 
 void TrackChangedCmd::Insert() const {
-  SongSession::instance()->edits().InsertTrack(index_, track_);
+  SongSession::instance()->edits().InsertTrack(index_, held_);
   TrackStateInterface* view = TrackStateInterface::Current();
   if (!view) return;
   emit view->AddSingerToList(index_, track_);
   view->SyncTrackToScene(track_, false);
 }
 
-void TrackChangedCmd::Remove() const {
+void TrackChangedCmd::Remove() {
   TrackStateInterface* view = TrackStateInterface::Current();
   if (view) emit view->RemoveSingerToList(index_, track_);
-  SongSession::instance()->edits().RemoveTrack(track_);
+  if (std::shared_ptr<Track> removed = SongSession::instance()->edits().RemoveTrack(track_)) {
+    held_ = std::move(removed);
+  }
   if (view) view->SyncTrackToScene(track_, true);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
+#include <type_traits>
 
 #include "view/undo/command/cv_undo_cmd.h"
 #include "view/undo/command/track_state_interface.h"
@@ -15,7 +17,16 @@ namespace cantiva {
 // list and the track view told are the ones in use when it runs.
 class TrackChangedCmd : public CvUndoCmd {
  public:
-  explicit TrackChangedCmd(std::shared_ptr<Track> track, QUndoCommand* parent = nullptr);
+  // A new track, which the command holds until it inserts it.
+  template <class Kind>
+  requires(std::derived_from<Kind, Track> &&
+           !std::is_const_v<Kind>) explicit TrackChangedCmd(std::shared_ptr<Kind> track,
+                                                            QUndoCommand* parent = nullptr)
+      : TrackChangedCmd(std::shared_ptr<const Track>(track), parent) {
+    held_ = std::move(track);
+  }
+  // A track of the song, which the command takes back from the song when it removes it.
+  explicit TrackChangedCmd(std::shared_ptr<const Track> track, QUndoCommand* parent = nullptr);
 
   // `removed`: the command removes the track at `index`; otherwise it inserts it there.
   void SetData(bool removed, int index);
@@ -25,9 +36,11 @@ class TrackChangedCmd : public CvUndoCmd {
 
  private:
   void Insert() const;
-  void Remove() const;
+  void Remove();
 
-  std::shared_ptr<Track> track_;
+  std::shared_ptr<const Track> track_;
+  // The track to insert: the new one, or the one the last removal took out of the song.
+  std::shared_ptr<Track> held_;
   bool removed_ = false;
   int index_ = 0;
 };

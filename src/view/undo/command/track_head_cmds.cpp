@@ -10,7 +10,7 @@ namespace {
 SongEdits& Edits() { return SongSession::instance()->edits(); }
 }  // namespace
 
-TrackNameCmd::TrackNameCmd(std::shared_ptr<Track> track, QUndoCommand* parent)
+TrackNameCmd::TrackNameCmd(std::shared_ptr<const Track> track, QUndoCommand* parent)
     : TrackValueCmd(std::move(track), parent, false, false) {
   setText(QStringLiteral("修改轨道名称"));
 }
@@ -20,7 +20,7 @@ void TrackNameCmd::Apply(const QString& name) {
   RefreshHead();
 }
 
-TrackColorCmd::TrackColorCmd(std::shared_ptr<Track> track, QUndoCommand* parent)
+TrackColorCmd::TrackColorCmd(std::shared_ptr<const Track> track, QUndoCommand* parent)
     : TrackValueCmd(std::move(track), parent, false, false) {
   setText(QStringLiteral("设置轨道颜色"));
 }
@@ -31,7 +31,7 @@ void TrackColorCmd::Apply(const QString& color) {
   RefreshHead();
 }
 
-TrackSingerCmd::TrackSingerCmd(std::shared_ptr<SingTrack> track, QUndoCommand* parent)
+TrackSingerCmd::TrackSingerCmd(std::shared_ptr<const SingTrack> track, QUndoCommand* parent)
     : TrackValueCmd(std::move(track), parent, true, true) {
   setText(QStringLiteral("修改轨道歌手"));
 }

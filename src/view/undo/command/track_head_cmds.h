@@ -9,7 +9,7 @@ namespace cantiva {
 
 class TrackNameCmd : public TrackValueCmd<QString> {
  public:
-  TrackNameCmd(std::shared_ptr<Track> track, QUndoCommand* parent = nullptr);
+  TrackNameCmd(std::shared_ptr<const Track> track, QUndoCommand* parent = nullptr);
   void SetBefore(const QString& name) { before_ = name; }
   void SetAfter(const QString& name) { after_ = name; }
 
@@ -20,7 +20,7 @@ class TrackNameCmd : public TrackValueCmd<QString> {
 // The track's colour ("#RRGGBB"); the track view is repainted.
 class TrackColorCmd : public TrackValueCmd<QString> {
  public:
-  TrackColorCmd(std::shared_ptr<Track> track, QUndoCommand* parent = nullptr);
+  TrackColorCmd(std::shared_ptr<const Track> track, QUndoCommand* parent = nullptr);
   void SetBefore(const QString& color) { before_ = color; }
   void SetAfter(const QString& color) { after_ = color; }
 
@@ -32,7 +32,7 @@ class TrackColorCmd : public TrackValueCmd<QString> {
 // synthesis, and tells the piano tool bar.
 class TrackSingerCmd : public TrackValueCmd<QString, SingTrack> {
  public:
-  TrackSingerCmd(std::shared_ptr<SingTrack> track, QUndoCommand* parent = nullptr);
+  TrackSingerCmd(std::shared_ptr<const SingTrack> track, QUndoCommand* parent = nullptr);
   void SetBefore(const QString& singer_id) { before_ = singer_id; }
   void SetAfter(const QString& singer_id) { after_ = singer_id; }
 

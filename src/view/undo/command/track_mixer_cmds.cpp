@@ -11,7 +11,7 @@ namespace {
 SongEdits& Edits() { return SongSession::instance()->edits(); }
 }  // namespace
 
-TrackVolumeCommand::TrackVolumeCommand(std::shared_ptr<Track> track, QUndoCommand* parent)
+TrackVolumeCommand::TrackVolumeCommand(std::shared_ptr<const Track> track, QUndoCommand* parent)
     : TrackValueCmd(std::move(track), parent, false, false) {}
 
 void TrackVolumeCommand::SetAfter(float volume) {
@@ -24,7 +24,7 @@ void TrackVolumeCommand::Apply(const float& volume) {
   RefreshHead();
 }
 
-TrackPanCmd::TrackPanCmd(std::shared_ptr<Track> track, QUndoCommand* parent)
+TrackPanCmd::TrackPanCmd(std::shared_ptr<const Track> track, QUndoCommand* parent)
     : TrackValueCmd(std::move(track), parent, false, false) {}
 
 void TrackPanCmd::SetAfter(float pan) {
@@ -37,7 +37,7 @@ void TrackPanCmd::Apply(const float& pan) {
   RefreshHead();
 }
 
-TrackSoloMuteCmd::TrackSoloMuteCmd(std::shared_ptr<Track> track, QUndoCommand* parent)
+TrackSoloMuteCmd::TrackSoloMuteCmd(std::shared_ptr<const Track> track, QUndoCommand* parent)
     : TrackValueCmd(std::move(track), parent, false, false) {}
 
 void TrackSoloMuteCmd::SetAfter(bool solo, bool mute) {
@@ -53,7 +53,7 @@ void TrackSoloMuteCmd::Apply(const SoloMute& flags) {
   emit PianoModuleService::instance()->TrackSoloChanged(track());
 }
 
-TrackReverbCmd::TrackReverbCmd(std::shared_ptr<SingTrack> track, QUndoCommand* parent)
+TrackReverbCmd::TrackReverbCmd(std::shared_ptr<const SingTrack> track, QUndoCommand* parent)
     : TrackValueCmd(std::move(track), parent, false, false) {
   setText(QStringLiteral("设置轨道混响"));
 }

@@ -8,7 +8,7 @@ namespace cantiva {
 // The track's volume in decibels; the history shows the new value.
 class TrackVolumeCommand : public TrackValueCmd<float> {
  public:
-  TrackVolumeCommand(std::shared_ptr<Track> track, QUndoCommand* parent = nullptr);
+  TrackVolumeCommand(std::shared_ptr<const Track> track, QUndoCommand* parent = nullptr);
   void SetBefore(float volume) { before_ = volume; }
   void SetAfter(float volume);
 
@@ -19,7 +19,7 @@ class TrackVolumeCommand : public TrackValueCmd<float> {
 // The track's pan (0 = centre); the history shows the new value.
 class TrackPanCmd : public TrackValueCmd<float> {
  public:
-  TrackPanCmd(std::shared_ptr<Track> track, QUndoCommand* parent = nullptr);
+  TrackPanCmd(std::shared_ptr<const Track> track, QUndoCommand* parent = nullptr);
   void SetBefore(float pan) { before_ = pan; }
   void SetAfter(float pan);
 
@@ -36,7 +36,7 @@ struct SoloMute {
 // track view is repainted and the piano roll told of the solo change.
 class TrackSoloMuteCmd : public TrackValueCmd<SoloMute> {
  public:
-  TrackSoloMuteCmd(std::shared_ptr<Track> track, QUndoCommand* parent = nullptr);
+  TrackSoloMuteCmd(std::shared_ptr<const Track> track, QUndoCommand* parent = nullptr);
   void SetBefore(bool solo, bool mute) { before_ = {solo, mute}; }
   void SetAfter(bool solo, bool mute);
 
@@ -54,7 +54,7 @@ struct ReverbSettings {
 // the switch only switches the engine's reverb; otherwise its parameters are applied again.
 class TrackReverbCmd : public TrackValueCmd<ReverbSettings, SingTrack> {
  public:
-  TrackReverbCmd(std::shared_ptr<SingTrack> track, QUndoCommand* parent = nullptr);
+  TrackReverbCmd(std::shared_ptr<const SingTrack> track, QUndoCommand* parent = nullptr);
   void SetBefore(bool on, int type, float db) { before_ = {on, type, db}; }
   void SetAfter(bool on, int type, float db) { after_ = {on, type, db}; }
 

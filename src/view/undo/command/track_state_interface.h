@@ -23,7 +23,7 @@ class PatternItemInterface {
   virtual ~PatternItemInterface() = default;
 
   virtual std::shared_ptr<Pattern> pattern() const = 0;
-  virtual std::shared_ptr<Track> track() const = 0;
+  virtual std::shared_ptr<const Track> track() const = 0;
   // Copies the pattern's geometry into the preview, once.
   virtual void BeginPreview() = 0;
   virtual int preview_real_pos() const = 0;
@@ -44,9 +44,9 @@ class TrackStateInterface : public QObject, public LiveView<TrackStateInterface>
   using QObject::QObject;
 
   // Creates (removed false) or removes the items of all the track's patterns.
-  virtual void SyncTrackToScene(const std::shared_ptr<Track>& track, bool removed) = 0;
+  virtual void SyncTrackToScene(const std::shared_ptr<const Track>& track, bool removed) = 0;
   // Removes one pattern's item, or creates it (selected when asked).
-  virtual void SyncPatternToScene(const std::shared_ptr<Track>& track,
+  virtual void SyncPatternToScene(const std::shared_ptr<const Track>& track,
                                   const std::shared_ptr<Pattern>& pattern, bool remove,
                                   bool select) = 0;
   virtual void SyncGeometryToPatternItem(const std::shared_ptr<Pattern>& pattern) = 0;
@@ -75,10 +75,10 @@ class TrackStateInterface : public QObject, public LiveView<TrackStateInterface>
 
  signals:
   // The track's head refreshes.
-  void SnTrackParamsUpdate(const std::shared_ptr<Track>& track);
+  void SnTrackParamsUpdate(const std::shared_ptr<const Track>& track);
   // A head is added at, or removed from, the index.
-  void AddSingerToList(int index, const std::shared_ptr<Track>& track);
-  void RemoveSingerToList(int index, const std::shared_ptr<Track>& track);
+  void AddSingerToList(int index, const std::shared_ptr<const Track>& track);
+  void RemoveSingerToList(int index, const std::shared_ptr<const Track>& track);
   void SnChangeTrackSingerIndex(int from, int to);
   void SnSelectedTrackIndexChanged();
 };

@@ -9,8 +9,8 @@
 
 namespace cantiva {
 
-CurveEditCommand::CurveEditCommand(std::shared_ptr<SingPattern> pattern, int start, CurveType type,
-                                   QList<float>&& before, QList<float>&& after,
+CurveEditCommand::CurveEditCommand(std::shared_ptr<const SingPattern> pattern, int start,
+                                   CurveType type, QList<float>&& before, QList<float>&& after,
                                    QUndoCommand* parent)
     : CvUndoCmd(parent, /*need_shut_down_ai=*/true, /*need_shut_down_play=*/false),
       pattern_(std::move(pattern)),

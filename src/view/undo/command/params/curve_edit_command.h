@@ -17,7 +17,7 @@ namespace cantiva {
 // piano roll in use, if any, is repainted.
 class CurveEditCommand : public CvUndoCmd {
  public:
-  CurveEditCommand(std::shared_ptr<SingPattern> pattern, int start, CurveType type,
+  CurveEditCommand(std::shared_ptr<const SingPattern> pattern, int start, CurveType type,
                    QList<float>&& before, QList<float>&& after, QUndoCommand* parent = nullptr);
 
   void undo() override;
@@ -26,7 +26,7 @@ class CurveEditCommand : public CvUndoCmd {
  private:
   void Write(const QList<float>& values) const;
 
-  std::shared_ptr<SingPattern> pattern_;
+  std::shared_ptr<const SingPattern> pattern_;
   int start_;
   CurveType type_;
   QList<float> before_;
