@@ -109,18 +109,20 @@ void AppendMissing(QList<PatternID>& into, const QList<PatternID>& from) {
   }
 }
 
-// The song's own track or pattern with the identity of `child`, for writing; null when the
-// song holds none of that kind.
+// The song's own track or pattern with the identity of `child`, for writing; null without a
+// song or when the song holds none of that kind.
 template <class T>
-std::shared_ptr<T> SongTrack(Work& work, const std::shared_ptr<const T>& child) {
-  if (!child) return nullptr;
-  return std::dynamic_pointer_cast<T>(work.GetTrack(child->track_id()));
+std::shared_ptr<T> SongTrack(const std::shared_ptr<Work>& work,
+                             const std::shared_ptr<const T>& child) {
+  if (!work || !child) return nullptr;
+  return std::dynamic_pointer_cast<T>(work->GetTrack(child->track_id()));
 }
 
 template <class T>
-std::shared_ptr<T> SongPattern(Work& work, const std::shared_ptr<const T>& child) {
-  if (!child) return nullptr;
-  return std::dynamic_pointer_cast<T>(work.GetPattern(child->pattern_id()));
+std::shared_ptr<T> SongPattern(const std::shared_ptr<Work>& work,
+                               const std::shared_ptr<const T>& child) {
+  if (!work || !child) return nullptr;
+  return std::dynamic_pointer_cast<T>(work->GetPattern(child->pattern_id()));
 }
 
 // Adds one write of a gesture to what the gesture has gathered so far.
@@ -211,8 +213,7 @@ void SongEdits::InsertTrack(int index, const std::shared_ptr<Track>& track) {
 
 std::shared_ptr<Track> SongEdits::RemoveTrack(const std::shared_ptr<const Track>& removed) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return nullptr;
-  const std::shared_ptr<Track> track = SongTrack(*work, removed);
+  const std::shared_ptr<Track> track = SongTrack(work, removed);
   if (!track) return nullptr;
   work->RemoveTrack(track);
   SongChange change = OfTrack(What::kTrackRemoved, *track);
@@ -232,8 +233,7 @@ void SongEdits::MoveTrack(int from, int to) {
 
 void SongEdits::SetTrackVolume(const std::shared_ptr<const Track>& target, float volume) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return;
-  const std::shared_ptr<Track> track = SongTrack(*work, target);
+  const std::shared_ptr<Track> track = SongTrack(work, target);
   if (!track) return;
   track->set_volume(volume);
   Report(OfTrack(What::kTrackVolume, *track));
@@ -241,8 +241,7 @@ void SongEdits::SetTrackVolume(const std::shared_ptr<const Track>& target, float
 
 void SongEdits::SetTrackPan(const std::shared_ptr<const Track>& target, float pan) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return;
-  const std::shared_ptr<Track> track = SongTrack(*work, target);
+  const std::shared_ptr<Track> track = SongTrack(work, target);
   if (!track) return;
   track->set_pan(pan);
   Report(OfTrack(What::kTrackPan, *track));
@@ -250,8 +249,7 @@ void SongEdits::SetTrackPan(const std::shared_ptr<const Track>& target, float pa
 
 void SongEdits::SetTrackMute(const std::shared_ptr<const Track>& target, bool mute) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return;
-  const std::shared_ptr<Track> track = SongTrack(*work, target);
+  const std::shared_ptr<Track> track = SongTrack(work, target);
   if (!track) return;
   track->set_mute(mute);
   Report(OfTrack(What::kTrackMute, *track));
@@ -259,8 +257,7 @@ void SongEdits::SetTrackMute(const std::shared_ptr<const Track>& target, bool mu
 
 void SongEdits::SetTrackSolo(const std::shared_ptr<const Track>& target, bool solo) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return;
-  const std::shared_ptr<Track> track = SongTrack(*work, target);
+  const std::shared_ptr<Track> track = SongTrack(work, target);
   if (!track) return;
   track->set_solo(solo);
   Report(OfTrack(What::kTrackSolo, *track));
@@ -269,8 +266,7 @@ void SongEdits::SetTrackSolo(const std::shared_ptr<const Track>& target, bool so
 void SongEdits::SetTrackReverb(const std::shared_ptr<const SingTrack>& target, bool open, int type,
                                float db) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return;
-  const std::shared_ptr<SingTrack> track = SongTrack(*work, target);
+  const std::shared_ptr<SingTrack> track = SongTrack(work, target);
   if (!track) return;
   const bool switched = track->reverb_is_open() != open;
   track->set_reverb_open(open);
@@ -282,8 +278,7 @@ void SongEdits::SetTrackReverb(const std::shared_ptr<const SingTrack>& target, b
 void SongEdits::SetTrackSinger(const std::shared_ptr<const SingTrack>& target,
                                const QString& singer_id) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return;
-  const std::shared_ptr<SingTrack> track = SongTrack(*work, target);
+  const std::shared_ptr<SingTrack> track = SongTrack(work, target);
   if (!track) return;
   track->set_singer_id(singer_id);
   SongChange change = OfTrack(What::kTrackSinger, *track);
@@ -293,8 +288,7 @@ void SongEdits::SetTrackSinger(const std::shared_ptr<const SingTrack>& target,
 
 void SongEdits::SetTrackColor(const std::shared_ptr<const Track>& target, const QString& color) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return;
-  const std::shared_ptr<Track> track = SongTrack(*work, target);
+  const std::shared_ptr<Track> track = SongTrack(work, target);
   if (!track) return;
   track->set_color(color);
   Report(OfTrack(What::kTrackColor, *track));
@@ -302,8 +296,7 @@ void SongEdits::SetTrackColor(const std::shared_ptr<const Track>& target, const 
 
 void SongEdits::SetTrackName(const std::shared_ptr<const Track>& target, const QString& name) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return;
-  const std::shared_ptr<Track> track = SongTrack(*work, target);
+  const std::shared_ptr<Track> track = SongTrack(work, target);
   if (!track) return;
   track->set_name(name);
   Report(OfTrack(What::kTrackName, *track));
@@ -313,7 +306,7 @@ void SongEdits::AddPattern(const std::shared_ptr<const PatternTrack>& target,
                            const std::shared_ptr<Pattern>& pattern) {
   const std::shared_ptr<Work> work = EditableWork();
   if (!work || !pattern) return;
-  const std::shared_ptr<PatternTrack> track = SongTrack(*work, target);
+  const std::shared_ptr<PatternTrack> track = SongTrack(work, target);
   if (!track) return;
   track->AddPattern(pattern);
   pattern->set_dirty(true);
@@ -325,9 +318,8 @@ void SongEdits::AddPattern(const std::shared_ptr<const PatternTrack>& target,
 std::shared_ptr<Pattern> SongEdits::RemovePattern(const std::shared_ptr<const PatternTrack>& target,
                                                   const std::shared_ptr<const Pattern>& removed) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return nullptr;
-  const std::shared_ptr<PatternTrack> track = SongTrack(*work, target);
-  const std::shared_ptr<Pattern> pattern = SongPattern(*work, removed);
+  const std::shared_ptr<PatternTrack> track = SongTrack(work, target);
+  const std::shared_ptr<Pattern> pattern = SongPattern(work, removed);
   if (!track || !pattern) return nullptr;
   track->RemovePattern(pattern);
   SongChange change = OfPattern(What::kPatternRemoved, *pattern);
@@ -339,8 +331,7 @@ std::shared_ptr<Pattern> SongEdits::RemovePattern(const std::shared_ptr<const Pa
 void SongEdits::SetPatternGeometry(const std::shared_ptr<const Pattern>& target, int real_pos,
                                    int real_dur, int play_pos, int play_dur) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return;
-  const std::shared_ptr<Pattern> pattern = SongPattern(*work, target);
+  const std::shared_ptr<Pattern> pattern = SongPattern(work, target);
   if (!pattern) return;
   const int old_start = pattern->real_pos();
   const int old_end = old_start + pattern->real_dur();
@@ -359,8 +350,7 @@ void SongEdits::SetPatternGeometry(const std::shared_ptr<const Pattern>& target,
 
 void SongEdits::SetPatternName(const std::shared_ptr<const Pattern>& target, const QString& name) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return;
-  const std::shared_ptr<Pattern> pattern = SongPattern(*work, target);
+  const std::shared_ptr<Pattern> pattern = SongPattern(work, target);
   if (!pattern) return;
   pattern->set_name(name);
   Report(OfPattern(What::kPatternName, *pattern));
@@ -368,8 +358,7 @@ void SongEdits::SetPatternName(const std::shared_ptr<const Pattern>& target, con
 
 void SongEdits::SetPatternMute(const std::shared_ptr<const Pattern>& target, bool mute) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return;
-  const std::shared_ptr<Pattern> pattern = SongPattern(*work, target);
+  const std::shared_ptr<Pattern> pattern = SongPattern(work, target);
   if (!pattern) return;
   pattern->set_mute(mute);
   Report(OfPattern(What::kPatternMute, *pattern));
@@ -377,8 +366,7 @@ void SongEdits::SetPatternMute(const std::shared_ptr<const Pattern>& target, boo
 
 void SongEdits::SetClipPitch(const std::shared_ptr<const AudioPattern>& target, float pitch) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return;
-  const std::shared_ptr<AudioPattern> clip = SongPattern(*work, target);
+  const std::shared_ptr<AudioPattern> clip = SongPattern(work, target);
   if (!clip) return;
   clip->set_pitch(pitch);
   Report(OfPattern(What::kPatternPitch, *clip));
@@ -386,8 +374,7 @@ void SongEdits::SetClipPitch(const std::shared_ptr<const AudioPattern>& target, 
 
 void SongEdits::SetRapType(const std::shared_ptr<const SingPattern>& target, int rap_type) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return;
-  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
   if (!pattern) return;
   pattern->set_rap_type(rap_type);
   pattern->set_dirty(true);
@@ -397,8 +384,7 @@ void SongEdits::SetRapType(const std::shared_ptr<const SingPattern>& target, int
 void SongEdits::SetSingingMethod(const std::shared_ptr<const SingPattern>& target,
                                  const QString& method_id) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return;
-  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
   if (!pattern) return;
   pattern->set_sing_method_id(method_id);
   pattern->ClearUserPitch();
@@ -426,7 +412,7 @@ void SongEdits::AddNotes(const std::shared_ptr<const SingPattern>& target,
                          const QList<std::shared_ptr<Note>>& notes) {
   const std::shared_ptr<Work> work = EditableWork();
   if (!work || notes.isEmpty()) return;
-  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
   if (!pattern) return;
   NoteSpan span;
   for (const std::shared_ptr<Note>& note : notes) {
@@ -442,7 +428,7 @@ void SongEdits::RemoveNotes(const std::shared_ptr<const SingPattern>& target,
                             const QList<std::shared_ptr<Note>>& notes) {
   const std::shared_ptr<Work> work = EditableWork();
   if (!work || notes.isEmpty()) return;
-  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
   if (!pattern) return;
   NoteSpan span;
   QSet<const Note*> removed;
@@ -464,7 +450,7 @@ void SongEdits::SetNotesGeometry(const std::shared_ptr<const SingPattern>& targe
                                  const QList<NoteGeometry>& geometries) {
   const std::shared_ptr<Work> work = EditableWork();
   if (!work || geometries.isEmpty()) return;
-  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
   if (!pattern) return;
   NoteSpan span;
   QList<std::shared_ptr<Note>> notes;
@@ -489,7 +475,7 @@ void SongEdits::SetNoteLyric(const std::shared_ptr<const SingPattern>& target,
                              const QString& pronouncing) {
   const std::shared_ptr<Work> work = EditableWork();
   if (!work || !note) return;
-  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
   if (!pattern) return;
   note->set_lyric(lyric);
   note->set_pronouncing(pronouncing);
@@ -501,7 +487,7 @@ void SongEdits::SetNoteConsonant(const std::shared_ptr<const SingPattern>& targe
                                  const std::shared_ptr<Note>& note, int length) {
   const std::shared_ptr<Work> work = EditableWork();
   if (!work || !note) return;
-  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
   if (!pattern) return;
   note->set_user_consonant_len(length);
   pattern->set_dirty(true);
@@ -512,7 +498,7 @@ void SongEdits::SetNoteBreath(const std::shared_ptr<const SingPattern>& target,
                               const std::shared_ptr<Note>& note, int length) {
   const std::shared_ptr<Work> work = EditableWork();
   if (!work || !note) return;
-  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
   if (!pattern) return;
   note->set_user_sp_len(length);
   pattern->set_dirty(true);
@@ -523,7 +509,7 @@ void SongEdits::SetNoteTone(const std::shared_ptr<const SingPattern>& target,
                             const std::shared_ptr<Note>& note, int tone) {
   const std::shared_ptr<Work> work = EditableWork();
   if (!work || !note) return;
-  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
   if (!pattern) return;
   note->set_tone(tone);
   pattern->set_dirty(true);
@@ -536,7 +522,7 @@ void SongEdits::SetNoteRapControl(const std::shared_ptr<const SingPattern>& targ
   if (!work || !note) return;
   note->set_left_pitch(left);
   note->set_right_pitch(right);
-  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
   if (!pattern) {
     SongChange change = WholeSong(What::kNotes);
     change.notes = {note->id()};
@@ -567,8 +553,7 @@ void SongEdits::SetNoteVibrato(const std::shared_ptr<Note>& note,
 void SongEdits::SetCurveValues(const std::shared_ptr<const SingPattern>& target, CurveType type,
                                int first, const QList<float>& values) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return;
-  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
   if (!pattern) return;
   for (qsizetype offset = 0; offset < values.size(); ++offset) {
     pattern->SetCurveValue(type, first + static_cast<int>(offset), values.at(offset));
@@ -581,7 +566,7 @@ void SongEdits::SetCurves(const std::shared_ptr<const SingPattern>& target,
                           const std::shared_ptr<CurveContainer>& curves, int first) {
   const std::shared_ptr<Work> work = EditableWork();
   if (!work || !curves) return;
-  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
   if (!pattern) return;
   const int written = pattern->curves()->Set(curves, first);
   pattern->set_dirty(true);
@@ -671,8 +656,7 @@ void SongEdits::EndGesture() {
 
 void SongEdits::TakeServiceNoteValues(const std::shared_ptr<const SingPattern>& target) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work) return;
-  const std::shared_ptr<SingPattern> pattern = SongPattern(*work, target);
+  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
   if (!pattern) return;
   work->SetNoteConsonant(pattern);
   work->SetRapCtrlInfo(pattern);
