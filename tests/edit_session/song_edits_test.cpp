@@ -384,6 +384,29 @@ TEST_F(SongEditsTest, TheServicesNoteValuesAreNoEditOfTheUser) {
   EXPECT_FALSE(session_.unsaved());
 }
 
+TEST_F(SongEditsTest, TheSingersMethodAndTheViewPortAreNoEditOfTheUser) {
+  const auto pattern = AddSingPattern(*AddSingTrack(work()), 0, 1920);
+  pattern->set_sing_method_id("chosen");
+  OpenCurrentWork();
+  const auto seen = std::static_pointer_cast<const SingPattern>(
+      session_.work()->GetPattern(pattern->pattern_id()));
+  const auto stranger = std::make_shared<SingPattern>(0, 1920);
+  QSignalSpy changed(&edits(), &SongEdits::Changed);
+
+  edits().AdoptSingingMethod(seen, "");
+  edits().RememberViewPort(seen, ViewPort{0, 960, 48.5, 72.0});
+  edits().AdoptSingingMethod(stranger, "stranger");
+  edits().RememberViewPort(stranger, ViewPort{1, 2, 3, 4});
+
+  EXPECT_EQ(pattern->sing_method_id(), "");
+  EXPECT_EQ(pattern->view_port().right_tick, 960);
+  EXPECT_EQ(pattern->view_port().low_key, 48.5);
+  EXPECT_EQ(stranger->sing_method_id(), "");
+  EXPECT_EQ(stranger->view_port().right_tick, -1);
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_FALSE(session_.unsaved());
+}
+
 // 120 BPM: the second note starts 1.5 s after the first ends, so it takes the longest breath,
 // 0.8 s (768 ticks); the first starts with its window and takes none.
 TEST_F(SongEditsTest, AutomaticBreathsAreNoEditOfTheUser) {

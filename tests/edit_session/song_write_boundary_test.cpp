@@ -1,6 +1,7 @@
 // The song is written only through SongEdits (and the open step): every getter the editors
 // read it with hands out a const Work, so a write around SongEdits does not compile. The checks
 // are concepts, so this file compiles either way and each check states which side it expects.
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "view/canvas/current_work.h"
 #include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
+#include "works/bean/track/pattern_track.h"
 #include "works/bean/work.h"
 
 namespace cantiva {
@@ -148,6 +150,46 @@ concept HandsChildrenToEdits = requires(Route route, SongEdits& edits) {
   edits.SetRapType(route->DefaultSingPattern(), 1);
 };
 static_assert(HandsChildrenToEdits<CanvasRoute>, "a reader cannot name a track or pattern to edit");
+
+// A pattern of a track, reached through each of the track's getters, then written: a track
+// from the const song lends its patterns for reading only.
+template <class TrackRoute>
+concept WritesTrackPatternByIndex = requires(TrackRoute track) {
+  track->GetPattern(0)->set_name("");
+};
+template <class TrackRoute>
+concept WritesTrackPatternByIdentity = requires(TrackRoute track) {
+  track->GetPattern(int64_t{0})->set_mute(true);
+};
+template <class TrackRoute>
+concept WritesTrackPatternById = requires(TrackRoute track) {
+  track->GetPattern(PatternID())->set_play_pos(0);
+};
+template <class TrackRoute>
+concept WritesTrackPatternInList = requires(TrackRoute track) {
+  track->patterns().first()->set_real_pos(0);
+  (*track->patterns().begin())->set_play_dur(1);
+};
+
+template <class TrackRoute>
+constexpr bool kWritesAnyTrackPattern =
+    WritesTrackPatternByIndex<TrackRoute> || WritesTrackPatternByIdentity<TrackRoute> ||
+    WritesTrackPatternById<TrackRoute> || WritesTrackPatternInList<TrackRoute>;
+template <class TrackRoute>
+constexpr bool kWritesEveryTrackPattern =
+    WritesTrackPatternByIndex<TrackRoute>&& WritesTrackPatternByIdentity<TrackRoute>&&
+        WritesTrackPatternById<TrackRoute>&& WritesTrackPatternInList<TrackRoute>;
+
+// The track as a reader gets it from the const song, and as the keyed route gets it.
+using ReadersTrack = decltype(std::dynamic_pointer_cast<const PatternTrack>(
+    std::declval<CanvasRoute>()->GetTrack(TrackID())));
+using KeyedTrack = decltype(std::dynamic_pointer_cast<PatternTrack>(
+    std::declval<KeyedRoute>()->GetTrack(TrackID())));
+
+static_assert(!kWritesAnyTrackPattern<ReadersTrack>,
+              "a pattern from a track of the const song can be written");
+static_assert(kWritesEveryTrackPattern<KeyedTrack>,
+              "the keyed route cannot write a track's patterns");
 
 // The whole-song passes that write every note (validity codes, rap pitches, automatic breaths,
 // the rap patterns' dirty flags).

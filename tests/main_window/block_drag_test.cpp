@@ -24,7 +24,7 @@ TEST_F(BlockDragTest, ABlockDraggedAtAHandsPaceMovesInOneUndoStep) {
   ASSERT_NE(tracks, nullptr);
   ASSERT_FALSE(tracks->state()->PatternItems().isEmpty());
   const BasePatternItem* block = tracks->state()->PatternItems().first();
-  const std::shared_ptr<Pattern> pattern = block->pattern();
+  const std::shared_ptr<const Pattern> pattern = block->pattern();
   const int start = pattern->real_pos();
   QUndoStack* history = SongSession::instance()->stack();
   const int steps_before = history->count();

@@ -47,7 +47,7 @@ class RecordingView : public CreateMainContract::ViewInterface {
   void RefreshExampleWorks(const QList<std::shared_ptr<TemplateWorkInfo>>& works) override {
     calls.append(QStringLiteral("examples %1").arg(works.size()));
   }
-  void DryToMidi(const QString& path, const std::shared_ptr<AudioPattern>&) override {
+  void DryToMidi(const QString& path, const std::shared_ptr<const AudioPattern>&) override {
     calls.append(QStringLiteral("a2m ") + path);
   }
   void WaveSplit(const QString& path, const QString& name) override {

@@ -48,7 +48,9 @@ class EditorActionsTest : public MainWindowTest {
     PianoWidget* roll = Roll();
     EXPECT_TRUE(QTest::qWaitFor([roll] { return roll->state()->HasPattern(); }, kRollWaitMs));
     auto note = std::make_shared<Note>(0, 480, 60);
-    roll->state()->pattern()->AddNote(note);
+    std::static_pointer_cast<SingPattern>(
+        CurrentWork()->GetPattern(roll->state()->pattern()->pattern_id()))
+        ->AddNote(note);
     roll->state()->AddNoteItem(note, true);
     FocusTheRoll();
     return note;

@@ -23,7 +23,7 @@ TEST_F(NewcomerTest, ABlockDraggedAtAHandsPaceMovesInOneUndoStep) {
   ASSERT_NE(editor, nullptr);
   auto* tracks = editor->track_area()->findChild<TrackWidget*>();
   ASSERT_NE(tracks, nullptr);
-  const std::shared_ptr<SingPattern> pattern = Roll()->state()->pattern();
+  const std::shared_ptr<const SingPattern> pattern = Roll()->state()->pattern();
   const BasePatternItem* block = tracks->state()->GetPatternItemByPattern(pattern);
   ASSERT_NE(block, nullptr);
   const int start = pattern->real_pos();

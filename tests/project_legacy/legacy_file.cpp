@@ -72,10 +72,10 @@ QList<std::shared_ptr<const SingTrack>> SingTracks(const Work& work) {
   return tracks;
 }
 
-std::shared_ptr<SingPattern> PatternOf(const Work& work, int track_index) {
+std::shared_ptr<const SingPattern> PatternOf(const Work& work, int track_index) {
   const auto tracks = SingTracks(work);
   if (track_index >= tracks.size() || tracks[track_index]->PatternCount() != 1) return nullptr;
-  return std::static_pointer_cast<SingPattern>(tracks[track_index]->GetPattern(0));
+  return std::static_pointer_cast<const SingPattern>(tracks[track_index]->GetPattern(0));
 }
 
 }  // namespace cantiva::test

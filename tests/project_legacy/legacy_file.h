@@ -44,6 +44,6 @@ std::shared_ptr<Work> Import(const Brisk::CvAppModel& model);
 
 // The singing tracks of |work| and the single pattern of one of them.
 QList<std::shared_ptr<const SingTrack>> SingTracks(const Work& work);
-std::shared_ptr<SingPattern> PatternOf(const Work& work, int track_index);
+std::shared_ptr<const SingPattern> PatternOf(const Work& work, int track_index);
 
 }  // namespace cantiva::test

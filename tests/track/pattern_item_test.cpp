@@ -52,7 +52,7 @@ TEST_F(PatternItemTest, APreviewOntoAnotherKindOfTrackCommitsNothingAndSnapsBack
   }
 }
 
-TEST_F(PatternItemTest, AMoveToAnotherTrackIsOneStepOfThreeChildren) {
+TEST_F(PatternItemTest, AMoveToAnotherTrackIsOneStepOfTheGeometryAndTheMove) {
   const auto from = AddSingTrack(work());
   const auto sung = AddSingPattern(*from, 0, 1920);
   const auto to = AddSingTrack(work());
@@ -65,7 +65,7 @@ TEST_F(PatternItemTest, AMoveToAnotherTrackIsOneStepOfThreeChildren) {
   state_->CommitPatternPreviews(true, nullptr);
 
   ASSERT_EQ(stack().count(), 1);
-  EXPECT_EQ(stack().command(0)->childCount(), 3);
+  EXPECT_EQ(stack().command(0)->childCount(), 2);
   EXPECT_EQ(HistoryTexts(), QStringList{QStringLiteral("移动分片到其他轨道")});
   EXPECT_EQ(sung->real_pos(), 960);
   EXPECT_TRUE(to->ContainPattern(sung));

@@ -212,7 +212,7 @@ TEST_F(PatternMenuTest, TheCloudToolsReceiveTheAudioFile) {
   ToolEntry("人声伴奏分离")->trigger();
   ASSERT_EQ(to_midi.count(), 1);
   EXPECT_EQ(to_midi[0][0].toString(), "/tmp/clip.wav");
-  EXPECT_EQ(to_midi[0][1].value<std::shared_ptr<AudioPattern>>(), clip);
+  EXPECT_EQ(to_midi[0][1].value<std::shared_ptr<const AudioPattern>>(), clip);
   ASSERT_EQ(split.count(), 1);
   EXPECT_EQ(split[0][0].toString(), "/tmp/clip.wav");
   EXPECT_EQ(split[0][1].toString(), "vocal");

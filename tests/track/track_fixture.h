@@ -23,7 +23,9 @@ namespace cantiva::test {
 class RecordingClipboard : public TrackClipboard {
  public:
   void SetTrack(const QList<std::shared_ptr<const Track>>& copied) override { tracks = copied; }
-  void SetPattern(const QList<std::shared_ptr<Pattern>>& copied) override { patterns = copied; }
+  void SetPattern(const QList<std::shared_ptr<const Pattern>>& copied) override {
+    patterns = copied;
+  }
   bool PasteTrack(TrackStateInterface*) override { return paste_result; }
   bool PastePattern(TrackStateInterface*, bool) override { return paste_result; }
   bool SplitPattern(TrackStateInterface*) override { return split_result; }
@@ -35,8 +37,9 @@ class RecordingClipboard : public TrackClipboard {
   void RefreshOperateCanUse() override { ++refreshes; }
 
   QList<std::shared_ptr<const Track>> tracks;
-  QList<std::shared_ptr<Pattern>> patterns;
-  QList<std::pair<QList<std::shared_ptr<const Track>>, QList<std::shared_ptr<Pattern>>>> saved;
+  QList<std::shared_ptr<const Pattern>> patterns;
+  QList<std::pair<QList<std::shared_ptr<const Track>>, QList<std::shared_ptr<const Pattern>>>>
+      saved;
   bool paste_result = true;
   bool split_result = true;
   int focus = -1;

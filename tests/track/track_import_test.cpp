@@ -38,10 +38,10 @@ QList<std::tuple<int, int, int, int>> Geometry(const Pattern& pattern) {
   return {{pattern.real_pos(), pattern.real_dur(), pattern.play_pos(), pattern.play_dur()}};
 }
 
-std::shared_ptr<AudioPattern> OnlyClip(const Work& work, int track) {
+std::shared_ptr<const AudioPattern> OnlyClip(const Work& work, int track) {
   const auto holder = std::dynamic_pointer_cast<const AudioTrack>(work.GetTrackByIndex(track));
   if (!holder || holder->PatternCount() != 1) return nullptr;
-  return std::dynamic_pointer_cast<AudioPattern>(holder->GetPattern(0));
+  return std::dynamic_pointer_cast<const AudioPattern>(holder->GetPattern(0));
 }
 
 class TrackImportTest : public ImportTest {
@@ -60,7 +60,7 @@ class TrackImportTest : public ImportTest {
   static QStringList AudioFolderFiles() {
     return QDir(PathUtils::GetAudioDir()).entryList(QDir::Files);
   }
-  QList<BasePatternItem*> ItemsOf(const QList<std::shared_ptr<Pattern>>& patterns) const {
+  QList<BasePatternItem*> ItemsOf(const QList<std::shared_ptr<const Pattern>>& patterns) const {
     QList<BasePatternItem*> items;
     for (const auto& pattern : patterns) items.append(state_->GetPatternItemByPattern(pattern));
     return items;

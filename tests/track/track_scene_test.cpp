@@ -73,13 +73,13 @@ TEST_F(TrackSceneTest, SelectingBlocksSelectsTheirTracksAndTellsThePianoRoll) {
   EXPECT_EQ(state_->selected_tracks(), QList<int>{0});
   ASSERT_EQ(switches_.count(), 1);
   EXPECT_FALSE(switches_.last().at(0).value<std::shared_ptr<const SingTrack>>());
-  EXPECT_FALSE(switches_.last().at(1).value<std::shared_ptr<SingPattern>>());
+  EXPECT_FALSE(switches_.last().at(1).value<std::shared_ptr<const SingPattern>>());
 
   scene().clearSelection();
   state_->GetPatternItemByPattern(sung)->setSelected(true);
   EXPECT_EQ(state_->selected_tracks(), QList<int>{1});
   EXPECT_EQ(switches_.last().at(0).value<std::shared_ptr<const SingTrack>>(), singing);
-  EXPECT_EQ(switches_.last().at(1).value<std::shared_ptr<SingPattern>>(), sung);
+  EXPECT_EQ(switches_.last().at(1).value<std::shared_ptr<const SingPattern>>(), sung);
   EXPECT_EQ(state_->GetPatternItemByPattern(sung)->zValue(), 1.0);
 }
 

@@ -208,11 +208,11 @@ TEST_F(TrackStateTest, CloneLeavesTheClipboardAsItWasAndCutCopiesBeforeRemoving)
   scene().clearSelection();
   state_->GetPatternItemByPattern(cloned)->setSelected(true);
   state_->ExecuteOperate(TrackClipboard::kFocusTrackView, TrackClipboard::kClone);
-  EXPECT_EQ(clipboard_.patterns, QList<std::shared_ptr<Pattern>>{kept});
+  EXPECT_EQ(clipboard_.patterns, QList<std::shared_ptr<const Pattern>>{kept});
   EXPECT_TRUE(clipboard_.saved.isEmpty());
 
   state_->ExecuteOperate(TrackClipboard::kFocusTrackView, TrackClipboard::kCut);
-  EXPECT_EQ(clipboard_.patterns, QList<std::shared_ptr<Pattern>>{cloned});
+  EXPECT_EQ(clipboard_.patterns, QList<std::shared_ptr<const Pattern>>{cloned});
   EXPECT_EQ(HistoryTexts(), QStringList{QStringLiteral("删除分片")});
   EXPECT_FALSE(track->ContainPattern(cloned));
   EXPECT_EQ(state_->GetPatternItemByPattern(cloned), nullptr);
@@ -260,13 +260,13 @@ TEST_F(TrackStateTest, ResettingTheViewOpensTheFirstSingingPatternOnly) {
     if (c.audio_first) {
       EXPECT_TRUE(selected.isEmpty());
       for (const QList<QVariant>& call : switches_) {
-        EXPECT_FALSE(call.at(1).value<std::shared_ptr<SingPattern>>());
+        EXPECT_FALSE(call.at(1).value<std::shared_ptr<const SingPattern>>());
       }
     } else {
       ASSERT_EQ(selected.size(), 1);
       EXPECT_EQ(selected.first()->pattern(), first);
       ASSERT_FALSE(switches_.isEmpty());
-      EXPECT_EQ(switches_.last().at(1).value<std::shared_ptr<SingPattern>>(), first);
+      EXPECT_EQ(switches_.last().at(1).value<std::shared_ptr<const SingPattern>>(), first);
     }
   }
 }

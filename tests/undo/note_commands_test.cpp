@@ -84,7 +84,7 @@ TEST_F(NoteCommandsTest, AnUndoWhileAnotherPatternIsOpenReturnsToTheCommandsPatt
   EXPECT_EQ(switched.at(0).pattern, pattern_);
   EXPECT_EQ(piano_.track(), track_);
   ASSERT_EQ(selected.count(), 1);
-  EXPECT_EQ(selected.at(0).at(0).value<std::shared_ptr<SingPattern>>(), pattern_);
+  EXPECT_EQ(selected.at(0).at(0).value<std::shared_ptr<const SingPattern>>(), pattern_);
   EXPECT_TRUE(pattern_->dirty());
   EXPECT_EQ(note->lyric(), "啦");
   EXPECT_EQ(note->pronouncing(), "la");

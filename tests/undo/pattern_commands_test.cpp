@@ -91,8 +91,7 @@ TEST_F(PatternCommandsTest, AnUndoneMoveToAnotherTrackRemovesThenAdds) {
   const auto pattern = AddSingPattern(*from, 0, 1920);
   OpenCurrentWork();
   auto* parent = new QUndoCommand(QStringLiteral("移动分片到其他轨道"));
-  (new PatternChangedCmd(from, pattern, parent))->SetBeforeExist(true);
-  (new PatternChangedCmd(to, pattern, parent))->SetBeforeExist(false);
+  new PatternMoveCmd(from, to, pattern, parent);
   Push(parent);
   EXPECT_TRUE(to->ContainPattern(pattern));
   EXPECT_FALSE(from->ContainPattern(pattern));

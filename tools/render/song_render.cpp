@@ -69,8 +69,8 @@ bool HasSomethingToHear(const Work& work) {
     const auto track = std::dynamic_pointer_cast<const PatternTrack>(work.GetTrackByIndex(index));
     if (!track) continue;
     for (const auto& pattern : track->patterns()) {
-      if (std::dynamic_pointer_cast<AudioPattern>(pattern)) return true;
-      const auto sung = std::dynamic_pointer_cast<SingPattern>(pattern);
+      if (std::dynamic_pointer_cast<const AudioPattern>(pattern)) return true;
+      const auto sung = std::dynamic_pointer_cast<const SingPattern>(pattern);
       if (sung && !sung->notes().isEmpty()) return true;
     }
   }

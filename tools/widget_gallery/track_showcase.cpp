@@ -248,7 +248,7 @@ class TrackShowcase : public QWidget {
     if (!work) return;
     const auto singing = std::dynamic_pointer_cast<const SingTrack>(work->GetTrackByIndex(0));
     const auto verse =
-        singing ? std::dynamic_pointer_cast<SingPattern>(singing->GetPattern(0)) : nullptr;
+        singing ? std::dynamic_pointer_cast<const SingPattern>(singing->GetPattern(0)) : nullptr;
     if (!verse) return;
     const double bar_seconds = work->TickToSeconds(kBarTicks);
     verse->PushFragmentInfo(1, 0, 2 * bar_seconds, true);

@@ -26,7 +26,7 @@ class CreateModuleService : public QObject {
   void SnShowOrHideChatDock(bool show);
   void SnShowOrHideMaterialDock(bool show);
   void SnGuideNoteRect(QRect rect);
-  void SnAddA2MTask(const QString& task, const std::shared_ptr<AudioPattern>& audio_pattern);
+  void SnAddA2MTask(const QString& task, const std::shared_ptr<const AudioPattern>& audio_pattern);
   void SnAddWaveSplitTask(const QString& task, const QString& name);
 };
 

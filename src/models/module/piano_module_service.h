@@ -20,8 +20,8 @@ class PianoModuleService : public QObject {
   void SetScrollBarBottomMargin(int margin);
   // Show that track's pattern; two empty pointers mean no pattern.
   void SwitchPattern(const std::shared_ptr<const SingTrack>& track,
-                     const std::shared_ptr<SingPattern>& pattern);
-  void UpdatePattern(const std::shared_ptr<SingPattern>& pattern);
+                     const std::shared_ptr<const SingPattern>& pattern);
+  void UpdatePattern(const std::shared_ptr<const SingPattern>& pattern);
   void ExpandWorksDurationWhenNeed();
   void JumpPatternViewPort(int pos, double pitch);
   void TrackSoloChanged(const std::shared_ptr<const Track>& track);

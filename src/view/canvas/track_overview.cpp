@@ -35,7 +35,7 @@ std::vector<OverviewBand> TrackOverviewBands(const Work& work, int bar_width, do
     if (!track || track->PatternCount() == 0) continue;
     const QColor color(track->color());
     const double y = i == 0 ? kFirstRowTop : kRowsHeight * i / tracks + offset;
-    for (const std::shared_ptr<Pattern>& pattern : track->patterns()) {
+    for (const std::shared_ptr<const Pattern>& pattern : track->patterns()) {
       const double x =
           usable * ((pattern->real_pos() + pattern->play_pos()) / duration) + kOverviewInset;
       const double w = pattern->play_dur() / duration * usable;

@@ -35,7 +35,8 @@ struct CreateMainContract {
     virtual void MaxPianoArea() = 0;
     virtual void RefreshExampleWorks(const QList<std::shared_ptr<TemplateWorkInfo>>& works) = 0;
     // The cloud vocal tools for one audio file.
-    virtual void DryToMidi(const QString& path, const std::shared_ptr<AudioPattern>& pattern) = 0;
+    virtual void DryToMidi(const QString& path,
+                           const std::shared_ptr<const AudioPattern>& pattern) = 0;
     virtual void WaveSplit(const QString& path, const QString& name) = 0;
   };
 

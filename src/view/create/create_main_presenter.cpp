@@ -76,7 +76,7 @@ void CreateMainPresenter::InitSn() {
             view_->RefreshExampleWorks(templates);
           });
   connect(create, &CreateModuleService::SnAddA2MTask, this,
-          [this](const QString& path, const std::shared_ptr<AudioPattern>& pattern) {
+          [this](const QString& path, const std::shared_ptr<const AudioPattern>& pattern) {
             view_->DryToMidi(path, pattern);
           });
   connect(create, &CreateModuleService::SnAddWaveSplitTask, this,

@@ -63,7 +63,7 @@ class CreateMainWindow : public QMainWindow, public CreateMainContract::ViewInte
   void OpenDropWorks(const QString& path) override;
   void MaxPianoArea() override;
   void RefreshExampleWorks(const QList<std::shared_ptr<TemplateWorkInfo>>& works) override;
-  void DryToMidi(const QString& path, const std::shared_ptr<AudioPattern>& pattern) override;
+  void DryToMidi(const QString& path, const std::shared_ptr<const AudioPattern>& pattern) override;
   void WaveSplit(const QString& path, const QString& name) override;
 
   // Restores the stored geometry (or maximises on a first run) and sizes the piano dock.

@@ -65,7 +65,7 @@ void CreateMainWindow::AddCloudTask(const std::shared_ptr<TaskModel>& task) {
 }
 
 void CreateMainWindow::DryToMidi(const QString& path,
-                                 const std::shared_ptr<AudioPattern>& pattern) {
+                                 const std::shared_ptr<const AudioPattern>& pattern) {
   const QString entry = ToolEntry(path);
   const QString file = path.isEmpty() ? ChooseToolAudio(settings::kPreferencesImportA2mPath) : path;
   if (file.isEmpty()) return;

@@ -80,13 +80,13 @@ void PianoArea::OpenParamsArea(bool open) {
 void PianoArea::SetScrollBarBottomMargin(int margin) { view_->SetScrollBarBottomMargin(margin); }
 
 void PianoArea::SwitchPattern(const std::shared_ptr<const SingTrack>& track,
-                              const std::shared_ptr<SingPattern>& pattern) {
+                              const std::shared_ptr<const SingPattern>& pattern) {
   // The controller announces the switch itself.
   state_->SwitchPattern(track, pattern);
   tool_bar_->PatternChanged();
 }
 
-void PianoArea::UpdatePattern(const std::shared_ptr<SingPattern>& pattern) {
+void PianoArea::UpdatePattern(const std::shared_ptr<const SingPattern>& pattern) {
   state_->UpdatePattern(pattern);
 }
 

@@ -35,8 +35,8 @@ class PianoArea : public QWidget, public PianoContract::ViewInterface {
 
   void SetScrollBarBottomMargin(int margin) override;
   void SwitchPattern(const std::shared_ptr<const SingTrack>& track,
-                     const std::shared_ptr<SingPattern>& pattern) override;
-  void UpdatePattern(const std::shared_ptr<SingPattern>& pattern) override;
+                     const std::shared_ptr<const SingPattern>& pattern) override;
+  void UpdatePattern(const std::shared_ptr<const SingPattern>& pattern) override;
   void ExpandWorksDurationWhenNeed() override;
   void JumpPatternViewPort(int tick, double pitch) override;
   void TrackSoloChanged(const std::shared_ptr<const Track>& track) override;

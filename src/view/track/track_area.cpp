@@ -53,7 +53,7 @@ bool TrackArea::CreateNewSingerTrack(bool rap, const QString& singer_id) {
 
 bool TrackArea::CreateNewAudioTrack() { return state_->AddNewAudioTrack(); }
 
-void TrackArea::SwitchPatternSelected(const std::shared_ptr<SingPattern>& pattern) {
+void TrackArea::SwitchPatternSelected(const std::shared_ptr<const SingPattern>& pattern) {
   state_->SwitchSelectedPattern(pattern);
 }
 

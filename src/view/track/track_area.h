@@ -39,7 +39,7 @@ class TrackArea : public QWidget, public TrackContract::ViewInterface {
   void SyncTracksBySwitchWorks() override;
   bool CreateNewSingerTrack(bool rap, const QString& singer_id) override;
   bool CreateNewAudioTrack() override;
-  void SwitchPatternSelected(const std::shared_ptr<SingPattern>& pattern) override;
+  void SwitchPatternSelected(const std::shared_ptr<const SingPattern>& pattern) override;
   void PianoSoloChanged(const std::shared_ptr<const Track>& track) override;
 
   // Where the strip's add-track button and lane-area toggle are, in the parent's coordinates,

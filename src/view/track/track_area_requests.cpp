@@ -95,7 +95,7 @@ void TrackArea::StartGuideTrack() {
   auto track =
       std::dynamic_pointer_cast<const SingTrack>(work->GetTrackByIndex(work->TrackSize() - 1));
   if (!track || track->patterns().size() != 1) return;
-  auto pattern = std::dynamic_pointer_cast<SingPattern>(track->patterns().first());
+  auto pattern = std::dynamic_pointer_cast<const SingPattern>(track->patterns().first());
   if (!pattern) return;
   // The track itself is the undo step; its example notes are part of it.
   QList<std::shared_ptr<Note>> notes;

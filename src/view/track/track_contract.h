@@ -20,7 +20,7 @@ struct TrackContract {
     // False when the track limit refused the track.
     virtual bool CreateNewSingerTrack(bool rap, const QString& singer_id) = 0;
     virtual bool CreateNewAudioTrack() = 0;
-    virtual void SwitchPatternSelected(const std::shared_ptr<SingPattern>& pattern) = 0;
+    virtual void SwitchPatternSelected(const std::shared_ptr<const SingPattern>& pattern) = 0;
     virtual void PianoSoloChanged(const std::shared_ptr<const Track>& track) = 0;
   };
 

@@ -28,7 +28,7 @@ void TrackPresenter::InitSn() {
     view_->CreateNewAudioTrack();
   });
   connect(bus, &TrackModuleService::SnSwitchPatternSelectedByPianoUndoCmd, this,
-          [this](const std::shared_ptr<SingPattern>& pattern) {
+          [this](const std::shared_ptr<const SingPattern>& pattern) {
             view_->SwitchPatternSelected(pattern);
           });
   connect(bus, &TrackModuleService::SnPianoSoloChanged, this,

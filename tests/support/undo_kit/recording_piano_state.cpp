@@ -6,7 +6,7 @@
 namespace cantiva::test {
 
 void RecordingPianoState::Open(const std::shared_ptr<const SingTrack>& track,
-                               const std::shared_ptr<SingPattern>& pattern) {
+                               const std::shared_ptr<const SingPattern>& pattern) {
   track_ = track;
   pattern_ = pattern;
 }
@@ -20,7 +20,7 @@ QList<RecordingPianoState::Call> RecordingPianoState::Calls(Kind kind) const {
 }
 
 void RecordingPianoState::SwitchPattern(const std::shared_ptr<const SingTrack>& track,
-                                        const std::shared_ptr<SingPattern>& pattern) {
+                                        const std::shared_ptr<const SingPattern>& pattern) {
   calls.append({Kind::kSwitch, pattern, nullptr});
   Open(track, pattern);
 }

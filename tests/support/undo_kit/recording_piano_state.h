@@ -37,21 +37,21 @@ class RecordingPianoState : public PianoStateInterface {
   enum class Kind { kSwitch, kAddItem, kRemoveItem, kSyncItem };
   struct Call {
     Kind kind;
-    std::shared_ptr<SingPattern> pattern;
+    std::shared_ptr<const SingPattern> pattern;
     std::shared_ptr<Note> note;
     bool select = false;
   };
 
   void Open(const std::shared_ptr<const SingTrack>& track,
-            const std::shared_ptr<SingPattern>& pattern);
+            const std::shared_ptr<const SingPattern>& pattern);
   QList<Call> Calls(Kind kind) const;
 
   std::shared_ptr<const SingTrack> track() const override { return track_; }
-  std::shared_ptr<SingPattern> pattern() const override { return pattern_; }
+  std::shared_ptr<const SingPattern> pattern() const override { return pattern_; }
   bool HasPattern() const override { return pattern_ != nullptr; }
   int SceneTickToNote(int tick) const override;
   void SwitchPattern(const std::shared_ptr<const SingTrack>& track,
-                     const std::shared_ptr<SingPattern>& pattern) override;
+                     const std::shared_ptr<const SingPattern>& pattern) override;
   void AddNoteItem(const std::shared_ptr<Note>& note, bool select) override;
   void RemoveNoteItem(const std::shared_ptr<Note>& note) override;
   void SyncNoteGeometryToItem(const std::shared_ptr<Note>& note) override;
@@ -66,7 +66,7 @@ class RecordingPianoState : public PianoStateInterface {
 
  private:
   std::shared_ptr<const SingTrack> track_;
-  std::shared_ptr<SingPattern> pattern_;
+  std::shared_ptr<const SingPattern> pattern_;
   QList<std::shared_ptr<FakeNoteItem>> selected_;
   mutable QGraphicsScene scene_;
 };

@@ -25,12 +25,12 @@ void RecordingTrackState::SyncTrackToScene(const std::shared_ptr<const Track>& t
 }
 
 void RecordingTrackState::SyncPatternToScene(const std::shared_ptr<const Track>& track,
-                                             const std::shared_ptr<Pattern>& pattern, bool remove,
-                                             bool select) {
+                                             const std::shared_ptr<const Pattern>& pattern,
+                                             bool remove, bool select) {
   pattern_syncs.append({track, pattern, remove, select});
 }
 
-void RecordingTrackState::SyncGeometryToPatternItem(const std::shared_ptr<Pattern>& pattern) {
+void RecordingTrackState::SyncGeometryToPatternItem(const std::shared_ptr<const Pattern>& pattern) {
   geometry_syncs.append(pattern);
 }
 
@@ -78,7 +78,7 @@ void RecordingTrackState::CommitPatternPreviews(bool /*label*/, QUndoCommand* pa
 }
 
 void RecordingTrackState::Select(
-    const QList<std::pair<std::shared_ptr<Track>, std::shared_ptr<Pattern>>>& blocks) {
+    const QList<std::pair<std::shared_ptr<Track>, std::shared_ptr<const Pattern>>>& blocks) {
   selected_.clear();
   for (const auto& [track, pattern] : blocks) {
     selected_.append(std::make_shared<FakePatternItem>(track, pattern));

@@ -13,10 +13,10 @@ namespace cantiva::test {
 // A pattern block whose preview the test reads and the controller commits.
 class FakePatternItem : public PatternItemInterface {
  public:
-  FakePatternItem(std::shared_ptr<const Track> track, std::shared_ptr<Pattern> pattern)
+  FakePatternItem(std::shared_ptr<const Track> track, std::shared_ptr<const Pattern> pattern)
       : track_(std::move(track)), pattern_(std::move(pattern)) {}
 
-  std::shared_ptr<Pattern> pattern() const override { return pattern_; }
+  std::shared_ptr<const Pattern> pattern() const override { return pattern_; }
   std::shared_ptr<const Track> track() const override { return track_; }
   void BeginPreview() override;
   int preview_real_pos() const override { return real_pos_; }
@@ -28,7 +28,7 @@ class FakePatternItem : public PatternItemInterface {
 
  private:
   std::shared_ptr<const Track> track_;
-  std::shared_ptr<Pattern> pattern_;
+  std::shared_ptr<const Pattern> pattern_;
   bool previewing_ = false;
   int real_pos_ = 0;
   int play_pos_ = 0;
@@ -43,16 +43,16 @@ class RecordingTrackState : public TrackStateInterface {
  public:
   struct SceneCall {
     std::shared_ptr<const Track> track;
-    std::shared_ptr<Pattern> pattern;
+    std::shared_ptr<const Pattern> pattern;
     bool remove = false;
     bool select = false;
   };
 
   void SyncTrackToScene(const std::shared_ptr<const Track>& track, bool removed) override;
   void SyncPatternToScene(const std::shared_ptr<const Track>& track,
-                          const std::shared_ptr<Pattern>& pattern, bool remove,
+                          const std::shared_ptr<const Pattern>& pattern, bool remove,
                           bool select) override;
-  void SyncGeometryToPatternItem(const std::shared_ptr<Pattern>& pattern) override;
+  void SyncGeometryToPatternItem(const std::shared_ptr<const Pattern>& pattern) override;
   QGraphicsScene* scene() const override { return &scene_; }
   void ExpandWorksDurationWhenNeed(int tick) override { expanded_to.append(tick); }
   QList<PatternItemInterface*> SelectedPatternItems() const override;
@@ -65,11 +65,12 @@ class RecordingTrackState : public TrackStateInterface {
   void CommitPatternPreviews(bool label, QUndoCommand* parent) override;
 
   // Blocks for these patterns become the selection.
-  void Select(const QList<std::pair<std::shared_ptr<Track>, std::shared_ptr<Pattern>>>& blocks);
+  void Select(
+      const QList<std::pair<std::shared_ptr<Track>, std::shared_ptr<const Pattern>>>& blocks);
 
   QList<SceneCall> track_syncs;
   QList<SceneCall> pattern_syncs;
-  QList<std::shared_ptr<Pattern>> geometry_syncs;
+  QList<std::shared_ptr<const Pattern>> geometry_syncs;
   QList<int> expanded_to;
   QSet<int> selected_tracks;
 

@@ -19,8 +19,8 @@ namespace {
 
 bool IsSingTrack(const Track& track) { return track.type() == static_cast<int>(TrackType::kSing); }
 
-const PatternTrack* AsPatternTrack(const std::shared_ptr<Track>& track) {
-  return dynamic_cast<const PatternTrack*>(track.get());
+PatternTrack* AsPatternTrack(const std::shared_ptr<Track>& track) {
+  return dynamic_cast<PatternTrack*>(track.get());
 }
 
 // The look-ups behind the getters; each getter decides whether its caller may write what it finds.
@@ -45,7 +45,7 @@ std::shared_ptr<Track> TrackWithId(const TrackList& tracks, TrackID id) {
 }
 
 std::shared_ptr<Pattern> PatternWithId(const TrackList& tracks, PatternID id) {
-  const PatternTrack* pattern_track = AsPatternTrack(TrackWithId(tracks, id.track_id));
+  PatternTrack* pattern_track = AsPatternTrack(TrackWithId(tracks, id.track_id));
   if (!pattern_track) {
     LOG(ERROR) << "Cannot found track " << id.track_id;
     return nullptr;
@@ -66,7 +66,7 @@ template <class T>
 QList<std::shared_ptr<T>> SingPatterns(const TrackList& tracks) {
   QList<std::shared_ptr<T>> result;
   for (const auto& track : tracks) {
-    const PatternTrack* pattern_track = AsPatternTrack(track);
+    PatternTrack* pattern_track = AsPatternTrack(track);
     if (!pattern_track || !IsSingTrack(*track)) continue;
     for (const auto& pattern : pattern_track->patterns()) result.append(pattern);
   }
@@ -75,7 +75,7 @@ QList<std::shared_ptr<T>> SingPatterns(const TrackList& tracks) {
 
 std::shared_ptr<SingPattern> FirstSingPattern(const TrackList& tracks) {
   for (const auto& track : tracks) {
-    const PatternTrack* pattern_track = AsPatternTrack(track);
+    PatternTrack* pattern_track = AsPatternTrack(track);
     if (pattern_track && IsSingTrack(*track) && !pattern_track->IsEmpty()) {
       return std::static_pointer_cast<SingPattern>(pattern_track->GetPattern(0));
     }
@@ -164,7 +164,7 @@ QList<std::shared_ptr<Pattern>> Work::GetAllSingPattern() { return SingPatterns<
 QList<PatternID> Work::GetAllSingPatternID() const {
   QList<PatternID> result;
   for (const auto& track : tracks_) {
-    const PatternTrack* pattern_track = AsPatternTrack(track);
+    PatternTrack* pattern_track = AsPatternTrack(track);
     if (!pattern_track) continue;
     for (const auto& pattern : pattern_track->patterns()) result.append(pattern->pattern_id());
   }
@@ -203,7 +203,7 @@ std::pair<double, double> Work::GetDefaultExportRange() const {
   double start = std::numeric_limits<double>::max();
   double end = 0;
   for (const auto& track : tracks_) {
-    const PatternTrack* pattern_track = AsPatternTrack(track);
+    PatternTrack* pattern_track = AsPatternTrack(track);
     if (!pattern_track) continue;
     for (const auto& pattern : pattern_track->patterns()) {
       const int64_t play_start = int64_t{pattern->real_pos()} + pattern->play_pos();

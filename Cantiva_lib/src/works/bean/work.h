@@ -220,7 +220,7 @@ class Work {
   // before it joins the song); they read this song's tempo, key and track lists. Those on the
   // whole song write its notes and so belong to its writers.
   // Sets the validity code of every note of the pattern.
-  void MarkNotes(const std::shared_ptr<SingPattern>& pattern) const;
+  void MarkNotes(const std::shared_ptr<const SingPattern>& pattern) const;
   void MarkAllNotes();
   // Marks every rap pattern dirty (they are sung on the key).
   void MarkRapPatternToDirty();

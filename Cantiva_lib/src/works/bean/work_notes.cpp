@@ -80,7 +80,7 @@ void Work::CheckNote(const SingPattern& pattern, Note& note) const {
   }
 }
 
-void Work::MarkNotes(const std::shared_ptr<SingPattern>& pattern) const {
+void Work::MarkNotes(const std::shared_ptr<const SingPattern>& pattern) const {
   if (!pattern || pattern->IsEmpty()) return;
   const auto& notes = pattern->notes();
   int64_t furthest_end = 0;

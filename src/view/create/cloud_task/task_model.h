@@ -15,7 +15,7 @@ class TaskModel {
  public:
   TaskModel(const QString& task, const QString& path, const QString& save_path,
             const QString& format, const QString& file_name, bool add_pitch,
-            const std::shared_ptr<AudioPattern>& audio_pattern)
+            const std::shared_ptr<const AudioPattern>& audio_pattern)
       : task_(task),
         path_(path),
         save_path_(save_path),
@@ -36,8 +36,10 @@ class TaskModel {
   void setFileName(const QString& name) { file_name_ = name; }
   bool isAddPitch() const { return add_pitch_; }
   void setIsAddPitch(bool add_pitch) { add_pitch_ = add_pitch; }
-  const std::shared_ptr<AudioPattern>& getAudioPattern() const { return audio_pattern_; }
-  void setAudioPattern(const std::shared_ptr<AudioPattern>& pattern) { audio_pattern_ = pattern; }
+  const std::shared_ptr<const AudioPattern>& getAudioPattern() const { return audio_pattern_; }
+  void setAudioPattern(const std::shared_ptr<const AudioPattern>& pattern) {
+    audio_pattern_ = pattern;
+  }
   float getDuration() const { return duration_; }
   void setDuration(float seconds) { duration_ = seconds; }
 
@@ -49,7 +51,7 @@ class TaskModel {
   QString file_name_;
   bool add_pitch_ = false;
   float duration_ = 0.0f;
-  std::shared_ptr<AudioPattern> audio_pattern_;
+  std::shared_ptr<const AudioPattern> audio_pattern_;
 };
 
 }  // namespace cantiva

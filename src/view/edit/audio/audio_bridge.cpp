@@ -215,10 +215,11 @@ void AudioBridge::ModifyAllPatternForTempoChanged() {
 }
 
 void AudioBridge::ApplyTempoChange() {
-  const std::shared_ptr<const Work> work = SongSession::instance()->work();
+  // The engine's ids and an audio clip's seconds are kept on the song's own patterns.
+  const std::shared_ptr<Work> work = EditableWork();
   if (!work) return;
   for (int index = 0; index < work->TrackSize(); ++index) {
-    const auto track = std::dynamic_pointer_cast<const PatternTrack>(work->GetTrackByIndex(index));
+    const auto track = std::dynamic_pointer_cast<PatternTrack>(work->GetTrackByIndex(index));
     if (!track) continue;
     for (const auto& pattern : track->patterns()) {
       if (IsSinging(*pattern)) {

@@ -213,7 +213,7 @@ bool AudioControl::CanPlay() const {
     const auto patterns = std::dynamic_pointer_cast<const PatternTrack>(track);
     if (!patterns) continue;
     for (const auto& pattern : patterns->patterns()) {
-      const auto singing = std::dynamic_pointer_cast<SingPattern>(pattern);
+      const auto singing = std::dynamic_pointer_cast<const SingPattern>(pattern);
       if (!singing) continue;
       const double pattern_start = work->TickToSeconds(singing->real_pos());
       for (const FragmentInfo& fragment : singing->GetFragmentsInfo()) {

@@ -654,6 +654,21 @@ void SongEdits::EndGesture() {
   emit Changed(change);
 }
 
+void SongEdits::AdoptSingingMethod(const std::shared_ptr<const SingPattern>& target,
+                                   const QString& method_id) {
+  if (const std::shared_ptr<SingPattern> pattern = SongPattern(EditableWork(), target)) {
+    pattern->set_sing_method_id(method_id);
+  }
+}
+
+void SongEdits::RememberViewPort(const std::shared_ptr<const SingPattern>& target,
+                                 const ViewPort& view_port) {
+  if (const std::shared_ptr<SingPattern> pattern = SongPattern(EditableWork(), target)) {
+    pattern->set_view_port(view_port.left_tick, view_port.right_tick, view_port.low_key,
+                           view_port.high_key);
+  }
+}
+
 void SongEdits::TakeServiceNoteValues(const std::shared_ptr<const SingPattern>& target) {
   const std::shared_ptr<Work> work = EditableWork();
   const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);

@@ -203,6 +203,19 @@ class SongEdits : public QObject {
   void SetLoopOpen(bool open);
   void SetLastPlay(bool last_play);
 
+  // ---- What follows a write or a view ------------------------------------------------
+  // The singing method a pattern takes from its singer, not from the user: none once the
+  // track's singer changed (a singer's methods are its own), the singer's first when the
+  // pattern has none the singer offers. No step of the user's: the work is not marked and no
+  // Changed follows.
+  void AdoptSingingMethod(const std::shared_ptr<const SingPattern>& pattern,
+                          const QString& method_id);
+  // The part of the pattern the roll showed last (ticks and keys), kept with the song for the
+  // next time the roll opens the pattern. It is where the user looked, not what the song
+  // holds: the work is not marked and no Changed follows.
+  void RememberViewPort(const std::shared_ptr<const SingPattern>& pattern,
+                        const ViewPort& view_port);
+
   // ---- Results of the synthesis service -----------------------------------------------
   // The consonant lengths and rap controls the service sang the pattern with, into its notes.
   // They come from the rendering itself, not from the user: the work is not marked and no

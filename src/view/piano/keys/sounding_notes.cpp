@@ -11,8 +11,8 @@ void SoundingNotes::PlayBackTime(const Work& work, int tick) {
   for (const std::shared_ptr<const Track>& track : work.GetAllSingTrack()) {
     auto sing_track = std::dynamic_pointer_cast<const SingTrack>(track);
     if (!sing_track) continue;
-    for (const std::shared_ptr<Pattern>& base : sing_track->patterns()) {
-      auto pattern = std::dynamic_pointer_cast<SingPattern>(base);
+    for (const std::shared_ptr<const Pattern>& base : sing_track->patterns()) {
+      auto pattern = std::dynamic_pointer_cast<const SingPattern>(base);
       if (!pattern) continue;
       for (const std::shared_ptr<Note>& note : pattern->notes()) {
         if (!note->is_valid()) continue;

@@ -99,11 +99,11 @@ float RightWidget::ComputeCtrPoint(const Note& note, bool lower) const {
   return lower ? bounds.lo : bounds.hi;
 }
 
-std::shared_ptr<SingPattern> RightWidget::OpenPattern() const {
+std::shared_ptr<const SingPattern> RightWidget::OpenPattern() const {
   return state_->HasPattern() && state_->widget() ? state_->pattern() : nullptr;
 }
 
-std::shared_ptr<SingPattern> RightWidget::ShownPattern() const {
+std::shared_ptr<const SingPattern> RightWidget::ShownPattern() const {
   auto pattern = OpenPattern();
   if (!pattern) return nullptr;
   if (pattern->size_changed() && !AudioControl::instance()->can_operate()) return nullptr;

@@ -79,7 +79,7 @@ class RightWidget : public QWidget {
 
   // The open pattern when it may be shown and edited (not while its size changed and editing
   // is not allowed).
-  std::shared_ptr<SingPattern> ShownPattern() const;
+  std::shared_ptr<const SingPattern> ShownPattern() const;
   // Pattern-relative tick of a column, and column of an absolute tick.
   int TickOfColumn(int x) const;
   int ColumnOfTick(int song_tick) const;
@@ -104,20 +104,23 @@ class RightWidget : public QWidget {
 
   // Gestures.
   // The open pattern while the roll's view is there to convert columns.
-  std::shared_ptr<SingPattern> OpenPattern() const;
+  std::shared_ptr<const SingPattern> OpenPattern() const;
   bool HandleToolStrip(QMouseEvent* event);
   bool RapMode() const;
-  void PressCurve(QMouseEvent* event, SingPattern& pattern);
-  void MoveCurve(QMouseEvent* event, SingPattern& pattern);
-  void ReleaseCurve(const std::shared_ptr<SingPattern>& pattern);
-  void PressRap(QMouseEvent* event, SingPattern& pattern);
-  void MoveRap(QMouseEvent* event, SingPattern& pattern);
-  void ReleaseRap(QMouseEvent* event, const std::shared_ptr<SingPattern>& pattern);
-  void MoveStroke(const QPoint& point, SingPattern& pattern);
-  void MoveFaderTo(const QPoint& point, SingPattern& pattern);
+  void PressCurve(QMouseEvent* event, const SingPattern& pattern);
+  void MoveCurve(QMouseEvent* event, const SingPattern& pattern);
+  void ReleaseCurve(const std::shared_ptr<const SingPattern>& pattern);
+  void PressRap(QMouseEvent* event, const SingPattern& pattern);
+  void MoveRap(QMouseEvent* event, const SingPattern& pattern);
+  void ReleaseRap(QMouseEvent* event, const std::shared_ptr<const SingPattern>& pattern);
+  void MoveStroke(const QPoint& point, const SingPattern& pattern);
+  void MoveFaderTo(const QPoint& point, const SingPattern& pattern);
+  // Shows ticks first..last of the gesture's curve in the song, as a preview of the step the
+  // release pushes.
+  void PreviewCurve(int first, int last);
   // The fader range cut at the curve's last index.
   int FaderEnd(const SingPattern& pattern) const;
-  void PushCurveEdit(const std::shared_ptr<SingPattern>& pattern, int first, int count);
+  void PushCurveEdit(const std::shared_ptr<const SingPattern>& pattern, int first, int count);
 
   PianoState* state_;
   ScaledXAxis* axis_;
@@ -143,6 +146,8 @@ class RightWidget : public QWidget {
   bool selection_present_ = false;
   QList<float> fader_shadows_;
   QList<float> press_snapshot_;
+  // The curve as the gesture has drawn it so far.
+  QList<float> gesture_curve_;
   // The ticks of a pen or eraser stroke (start, end, and the smallest and largest written),
   // or in rap mode the columns of both ends of an eraser sweep.
   int stroke_start_ = 0;

@@ -7,6 +7,7 @@
 #include "view/canvas/current_work.h"
 #include "view/common/tool_strip/menu_edit_obj.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "view/piano/params/curve_values.h"
 #include "view/piano/params/right_widget.h"
@@ -132,8 +133,9 @@ void RightWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 // ---- Curve mode -----------------------------------------------------------------------
 
-void RightWidget::PressCurve(QMouseEvent* event, SingPattern& pattern) {
+void RightWidget::PressCurve(QMouseEvent* event, const SingPattern& pattern) {
   press_snapshot_ = pattern.CloneCurve(edit_type_);
+  gesture_curve_ = press_snapshot_;
   pressed_ = true;
   last_point_ = Rounded(event->position());
   const int tick = TickOfColumn(last_point_.x());
@@ -153,8 +155,9 @@ void RightWidget::PressCurve(QMouseEvent* event, SingPattern& pattern) {
       }
       const CurveType type = edit_type_;
       params::FillFaderRange(
-          pattern.GetCurve(type), type, fader_start_, FaderEnd(pattern),
+          gesture_curve_, type, fader_start_, FaderEnd(pattern),
           [this, &pattern, type](int t) { return ServiceValue(pattern, type, t); });
+      PreviewCurve(fader_start_, FaderEnd(pattern));
       break;
     }
     default:
@@ -162,7 +165,7 @@ void RightWidget::PressCurve(QMouseEvent* event, SingPattern& pattern) {
   }
 }
 
-void RightWidget::MoveCurve(QMouseEvent* event, SingPattern& pattern) {
+void RightWidget::MoveCurve(QMouseEvent* event, const SingPattern& pattern) {
   const QPoint point = Rounded(event->position());
   if (tool_ == kToolPen || tool_ == kToolErase) {
     MoveStroke(point, pattern);
@@ -171,22 +174,23 @@ void RightWidget::MoveCurve(QMouseEvent* event, SingPattern& pattern) {
   }
 }
 
-void RightWidget::MoveStroke(const QPoint& point, SingPattern& pattern) {
+void RightWidget::MoveStroke(const QPoint& point, const SingPattern& pattern) {
   const int t0 = std::clamp(TickOfColumn(last_point_.x()), 0, pattern.real_dur());
   const int t1 = std::min(TickOfColumn(point.x()), pattern.real_dur());
   if (t0 < 0 || t1 < 0) return;
   const float h = static_cast<float>(height());
   const float a = (h - static_cast<float>(last_point_.y())) / h;
   const float b = (h - static_cast<float>(point.y())) / h;
-  const params::TickRun run = params::WriteStroke(pattern.GetCurve(edit_type_), edit_type_,
-                                                  tool_ == kToolErase, t0, t1, a, b);
+  const params::TickRun run =
+      params::WriteStroke(gesture_curve_, edit_type_, tool_ == kToolErase, t0, t1, a, b);
+  PreviewCurve(run.first, run.last);
   stroke_written_ = {std::min(stroke_written_.first, run.first),
                      std::max(stroke_written_.last, run.last)};
   last_point_ = point;
   emit state_->SnParamsWidgetChanged();
 }
 
-void RightWidget::MoveFaderTo(const QPoint& point, SingPattern& pattern) {
+void RightWidget::MoveFaderTo(const QPoint& point, const SingPattern& pattern) {
   const float delta =
       static_cast<float>(point.y() - last_point_.y()) / static_cast<float>(height());
   QList<params::TickGap> gaps;
@@ -196,17 +200,26 @@ void RightWidget::MoveFaderTo(const QPoint& point, SingPattern& pattern) {
     if (previous_end >= 0) gaps.append({previous_end, note->pos()});
     previous_end = note->pos() + note->dur();
   }
-  params::MoveFader(pattern.GetCurve(edit_type_), fader_shadows_, edit_type_, fader_start_,
-                    FaderEnd(pattern), delta, gaps);
+  params::MoveFader(gesture_curve_, fader_shadows_, edit_type_, fader_start_, FaderEnd(pattern),
+                    delta, gaps);
+  PreviewCurve(fader_start_, FaderEnd(pattern));
   last_point_ = point;
   emit state_->SnParamsWidgetChanged();
+}
+
+void RightWidget::PreviewCurve(int first, int last) {
+  if (last < first) return;
+  SongEdits& edits = SongSession::instance()->edits();
+  const SongEdits::Preview preview(edits);
+  edits.SetCurveValues(OpenPattern(), edit_type_, first,
+                       Slice(gesture_curve_, first, last - first + 1));
 }
 
 int RightWidget::FaderEnd(const SingPattern& pattern) const {
   return std::min(fader_end_, pattern.real_dur());
 }
 
-void RightWidget::ReleaseCurve(const std::shared_ptr<SingPattern>& pattern) {
+void RightWidget::ReleaseCurve(const std::shared_ptr<const SingPattern>& pattern) {
   switch (tool_) {
     case kToolPen:
     case kToolErase: {
@@ -232,7 +245,8 @@ void RightWidget::ReleaseCurve(const std::shared_ptr<SingPattern>& pattern) {
   }
 }
 
-void RightWidget::PushCurveEdit(const std::shared_ptr<SingPattern>& pattern, int first, int count) {
+void RightWidget::PushCurveEdit(const std::shared_ptr<const SingPattern>& pattern, int first,
+                                int count) {
   QList<float> before = Slice(press_snapshot_, first, count);
   QList<float> after = Slice(pattern->GetCurve(edit_type_), first, count);
   SongSession::instance()->Push(
@@ -241,7 +255,7 @@ void RightWidget::PushCurveEdit(const std::shared_ptr<SingPattern>& pattern, int
 
 // ---- Rap mode ---------------------------------------------------------------------------
 
-void RightWidget::PressRap(QMouseEvent* event, SingPattern& pattern) {
+void RightWidget::PressRap(QMouseEvent* event, const SingPattern& pattern) {
   if (event->button() == Qt::RightButton) return;
   qInfo() << "mousePressEvent";
   const QPoint point = Rounded(event->position());
@@ -272,7 +286,7 @@ void RightWidget::PressRap(QMouseEvent* event, SingPattern& pattern) {
   last_point_ = point;
 }
 
-void RightWidget::MoveRap(QMouseEvent* event, SingPattern& pattern) {
+void RightWidget::MoveRap(QMouseEvent* event, const SingPattern& pattern) {
   const QPoint point = Rounded(event->position());
   if ((tool_ == kToolPen || tool_ == kToolFader) && drag_note_) {
     const auto bounds = params::TrendBoundsOf(pattern, *drag_note_);
@@ -287,7 +301,8 @@ void RightWidget::MoveRap(QMouseEvent* event, SingPattern& pattern) {
   update();
 }
 
-void RightWidget::ReleaseRap(QMouseEvent* event, const std::shared_ptr<SingPattern>& pattern) {
+void RightWidget::ReleaseRap(QMouseEvent* event,
+                             const std::shared_ptr<const SingPattern>& pattern) {
   if ((tool_ == kToolPen || tool_ == kToolFader) && drag_note_) {
     SongSession::instance()->Push(new RapCtrlCommand(state_, drag_note_, drag_left_before_,
                                                      drag_right_before_, drag_note_->left_pitch(),

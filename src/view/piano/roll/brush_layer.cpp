@@ -53,7 +53,7 @@ void BrushLayer::MouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
   active_ = false;
   const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   if (!state_->HasPattern() || !work) return;
-  const std::shared_ptr<SingPattern>& pattern = state_->pattern();
+  const std::shared_ptr<const SingPattern>& pattern = state_->pattern();
   const ScaledXAxis& axis = *state_->scale_x();
   const auto index_at = [&](double x) {
     return std::clamp(pitch_line::TickAtX(axis, x) - pattern->real_pos(), 0, pattern->real_dur());

@@ -111,7 +111,7 @@ void MidiInputOp::CommitNote() {
   std::shared_ptr<Note> note = recording_item_->note();
   DropRecordingItem();
   std::shared_ptr<const Work> work = canvas::CurrentWork();
-  std::shared_ptr<SingPattern> pattern = state_->pattern();
+  std::shared_ptr<const SingPattern> pattern = state_->pattern();
   if (!work || !pattern) return;
   const int start = note->pos() + pattern->real_pos();
   const int end = start + note->dur();
@@ -130,7 +130,7 @@ void MidiInputOp::CommitNote() {
 }
 
 void MidiInputOp::ReplaceNotesUnderTake(QUndoCommand* parent, int play_tick) {
-  const std::shared_ptr<SingPattern> pattern = state_->pattern();
+  const std::shared_ptr<const SingPattern> pattern = state_->pattern();
   const int engine_id = state_->track()->audio_track_id();
   for (const std::shared_ptr<Note>& existing : pattern->notes()) {
     if (take_notes_.contains(existing)) continue;

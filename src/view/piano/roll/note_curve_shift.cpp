@@ -75,8 +75,8 @@ bool AllUnset(const CurveContainer& curves, int start, int end) {
 
 }  // namespace
 
-void AppendCurveShift(const std::shared_ptr<SingPattern>& pattern, const QList<CurveMove>& moves,
-                      int pitch_delta, QUndoCommand* parent) {
+void AppendCurveShift(const std::shared_ptr<const SingPattern>& pattern,
+                      const QList<CurveMove>& moves, int pitch_delta, QUndoCommand* parent) {
   if (pattern == nullptr) return;
   QList<CurveMove> carried;
   int first = std::numeric_limits<int>::max();

@@ -25,7 +25,7 @@ struct CurveMove {
 // `pitch_delta` (unset values stay unset); its undo gives back the values of the whole span.
 // A move with an empty or negative stretch carries nothing; when none carries anything,
 // nothing is appended.
-void AppendCurveShift(const std::shared_ptr<SingPattern>& pattern, const QList<CurveMove>& moves,
-                      int pitch_delta, QUndoCommand* parent);
+void AppendCurveShift(const std::shared_ptr<const SingPattern>& pattern,
+                      const QList<CurveMove>& moves, int pitch_delta, QUndoCommand* parent);
 
 }  // namespace cantiva

@@ -76,12 +76,12 @@ QString GuideSingerId() {
 }
 
 // The work's only track when it is a singing track holding one empty pattern at play position 0.
-std::shared_ptr<SingPattern> FreshSongPattern(const Work& work,
-                                              std::shared_ptr<const SingTrack>* track) {
+std::shared_ptr<const SingPattern> FreshSongPattern(const Work& work,
+                                                    std::shared_ptr<const SingTrack>* track) {
   if (work.TrackSize() != 1) return nullptr;
   auto sing_track = std::dynamic_pointer_cast<const SingTrack>(work.GetTrackByIndex(0));
   if (!sing_track || sing_track->patterns().size() != 1) return nullptr;
-  auto pattern = std::dynamic_pointer_cast<SingPattern>(sing_track->patterns().front());
+  auto pattern = std::dynamic_pointer_cast<const SingPattern>(sing_track->patterns().front());
   if (!pattern || !pattern->notes().isEmpty() || pattern->play_pos() != 0) return nullptr;
   *track = sing_track;
   return pattern;
@@ -104,21 +104,21 @@ void NoteGuideOp::StartGuide() {
   SongEdits& edits = SongSession::instance()->edits();
   TrackModuleService* tracks = TrackModuleService::instance();
   std::shared_ptr<const SingTrack> track;
-  std::shared_ptr<SingPattern> pattern = FreshSongPattern(*work, &track);
+  std::shared_ptr<const SingPattern> pattern = FreshSongPattern(*work, &track);
   if (pattern) {
     edits.SetTrackName(track, QString::fromLatin1(kGuideTrackName));
     edits.SetTrackSinger(track, GuideSingerId());
     emit tracks->SnTrackSwitchSinger(track);
     edits.SetTempos({std::make_shared<Tempo>(0, kGuideTempo)});
     AudioControl::instance()->TempoChanged();
-    pattern->set_view_port(kNoViewPort, kNoViewPort, kNoViewPort, kNoViewPort);
+    edits.RememberViewPort(pattern, ViewPort{kNoViewPort, kNoViewPort, kNoViewPort, kNoViewPort});
     state_->SwitchPattern(nullptr, nullptr);
   } else {
     emit tracks->SnCreateNewSingerTrackByMenu(false, GuideSingerId());
     track =
         std::dynamic_pointer_cast<const SingTrack>(work->GetTrackByIndex(work->TrackSize() - 1));
     if (track && track->patterns().size() == 1) {
-      pattern = std::dynamic_pointer_cast<SingPattern>(track->patterns().front());
+      pattern = std::dynamic_pointer_cast<const SingPattern>(track->patterns().front());
     }
   }
   if (pattern) {

@@ -18,8 +18,8 @@ struct PianoContract {
    public:
     virtual void SetScrollBarBottomMargin(int margin) = 0;
     virtual void SwitchPattern(const std::shared_ptr<const SingTrack>& track,
-                               const std::shared_ptr<SingPattern>& pattern) = 0;
-    virtual void UpdatePattern(const std::shared_ptr<SingPattern>& pattern) = 0;
+                               const std::shared_ptr<const SingPattern>& pattern) = 0;
+    virtual void UpdatePattern(const std::shared_ptr<const SingPattern>& pattern) = 0;
     // The song grew: the roll's scene follows its length.
     virtual void ExpandWorksDurationWhenNeed() = 0;
     // Centres the roll on a song tick and a pitch.

@@ -13,11 +13,12 @@ void PianoPresenter::InitSn() {
           [this](int margin) { view_->SetScrollBarBottomMargin(margin); });
   connect(bus, &PianoModuleService::SwitchPattern, this,
           [this](const std::shared_ptr<const SingTrack>& track,
-                 const std::shared_ptr<SingPattern>& pattern) {
+                 const std::shared_ptr<const SingPattern>& pattern) {
             view_->SwitchPattern(track, pattern);
           });
-  connect(bus, &PianoModuleService::UpdatePattern, this,
-          [this](const std::shared_ptr<SingPattern>& pattern) { view_->UpdatePattern(pattern); });
+  connect(
+      bus, &PianoModuleService::UpdatePattern, this,
+      [this](const std::shared_ptr<const SingPattern>& pattern) { view_->UpdatePattern(pattern); });
   connect(bus, &PianoModuleService::ExpandWorksDurationWhenNeed, this,
           [this] { view_->ExpandWorksDurationWhenNeed(); });
   connect(bus, &PianoModuleService::JumpPatternViewPort, this,

@@ -262,8 +262,8 @@ void PianoScene::DrawOtherPatternNotes(QPainter& painter, const QRectF& exposed)
     auto sing_track = std::dynamic_pointer_cast<const SingTrack>(track);
     if (sing_track == nullptr) continue;
     painter.setBrush(QColor(track->color()));
-    for (const std::shared_ptr<Pattern>& pattern : sing_track->patterns()) {
-      auto sing = std::dynamic_pointer_cast<SingPattern>(pattern);
+    for (const std::shared_ptr<const Pattern>& pattern : sing_track->patterns()) {
+      auto sing = std::dynamic_pointer_cast<const SingPattern>(pattern);
       if (sing == nullptr || sing == state_->pattern()) continue;
       if (pattern->real_pos() > last_tick) continue;
       for (const std::shared_ptr<Note>& note : sing->notes()) {

@@ -13,6 +13,8 @@
 #include "view/canvas/scaled_x_axis.h"
 #include "view/common/log/shell_log.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_edits.h"
+#include "view/edit/session/song_session.h"
 #include "view/piano/roll/edit_word_manager.h"
 #include "view/piano/roll/midi_input_op.h"
 #include "view/piano/roll/note_guide_op.h"
@@ -95,7 +97,7 @@ int PianoState::SceneTickToNote(int tick) const {
 }
 
 void PianoState::SwitchPattern(const std::shared_ptr<const SingTrack>& track,
-                               const std::shared_ptr<SingPattern>& pattern) {
+                               const std::shared_ptr<const SingPattern>& pattern) {
   const bool same = track == track_ && pattern == pattern_;
   // Typed text belongs to the pattern it was typed in: the editor closes (and commits) while
   // that pattern is still open, before its items go.
@@ -126,7 +128,7 @@ void PianoState::SwitchPattern(const std::shared_ptr<const SingTrack>& track,
   emit SnSwitchPattern();
 }
 
-void PianoState::UpdatePattern(const std::shared_ptr<SingPattern>& pattern) {
+void PianoState::UpdatePattern(const std::shared_ptr<const SingPattern>& pattern) {
   if (pattern == nullptr || pattern != pattern_) return;
   UpdateItems();
   RepaintScene();
@@ -314,7 +316,8 @@ void PianoState::SaveViewport() {
   const double end = widget_->mapToSceneForX(size.width() - 1) / tick_width;
   const double low = roll::kPitchCount - widget_->mapToSceneForY(size.height() - 1) / row_height;
   const double high = roll::kPitchCount - widget_->mapToSceneForY(0) / row_height;
-  pattern_->set_view_port(static_cast<int>(start), static_cast<int>(end), low, high);
+  SongSession::instance()->edits().RememberViewPort(
+      pattern_, ViewPort{static_cast<int>(start), static_cast<int>(end), low, high});
 }
 
 void PianoState::ClearEditState(bool clear_selection) {

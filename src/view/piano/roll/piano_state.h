@@ -48,7 +48,7 @@ class PianoState : public QObject, public PianoStateInterface {
   PianoScene* scene() const override { return scene_.data(); }
   PianoWidget* widget() const override { return widget_.data(); }
   std::shared_ptr<const SingTrack> track() const override { return track_; }
-  std::shared_ptr<SingPattern> pattern() const override { return pattern_; }
+  std::shared_ptr<const SingPattern> pattern() const override { return pattern_; }
   const std::shared_ptr<Note>& sp_note() const { return sp_note_; }
   void set_sp_note(const std::shared_ptr<Note>& note) { sp_note_ = note; }
   double move_y() const { return move_y_; }
@@ -66,9 +66,9 @@ class PianoState : public QObject, public PianoStateInterface {
   int SceneTickToNote(int tick) const override;
 
   void SwitchPattern(const std::shared_ptr<const SingTrack>& track,
-                     const std::shared_ptr<SingPattern>& pattern) override;
+                     const std::shared_ptr<const SingPattern>& pattern) override;
   // Re-syncs every item and repaints when the pattern is the open one.
-  void UpdatePattern(const std::shared_ptr<SingPattern>& pattern);
+  void UpdatePattern(const std::shared_ptr<const SingPattern>& pattern);
   void AddNoteItem(const std::shared_ptr<Note>& note, bool select) override;
   void RemoveNoteItem(const std::shared_ptr<Note>& note) override;
   void SyncNoteGeometryToItem(const std::shared_ptr<Note>& note) override;
@@ -155,7 +155,7 @@ class PianoState : public QObject, public PianoStateInterface {
   ScaledXAxis* scale_x_ = nullptr;
   PianoScaleYAxis* scale_y_ = nullptr;
   std::shared_ptr<const SingTrack> track_;
-  std::shared_ptr<SingPattern> pattern_;
+  std::shared_ptr<const SingPattern> pattern_;
   int params_widget_count_ = 0;
   bool params_area_is_show_ = false;
   bool overly_vibrato_ = false;

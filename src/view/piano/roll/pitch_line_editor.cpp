@@ -8,6 +8,7 @@
 #include "models/work/user_work_center.h"
 #include "view/common/theme/pitch_line_theme.h"
 #include "view/edit/audio/audio_control.h"
+#include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "view/piano/roll/anchor_layer.h"
 #include "view/piano/roll/brush_layer.h"
@@ -132,7 +133,7 @@ void PitchLineEditor::StartStroke(const QPointF& point) {
 }
 
 void PitchLineEditor::ContinueStroke(const QPointF& point) {
-  SingPattern& pattern = *state_->pattern();
+  const SingPattern& pattern = *state_->pattern();
   const int previous_tick = std::clamp(
       pitch_line::TickAtX(*scale_x_, last_point_.x()) - pattern.real_pos(), 0, pattern.real_dur());
   const int current_tick =
@@ -141,16 +142,21 @@ void PitchLineEditor::ContinueStroke(const QPointF& point) {
   const double previous_value = pitch_line::ValueAtY(*scale_y_, last_point_.y());
   const double current_value = pitch_line::ValueAtY(*scale_y_, point.y());
   const bool erase = tool_ == MenuEditObj::CONTROL_ERASER;
-  QList<float>& curve = pattern.GetCurve(CurveType::kPitch);
   const int distance = std::abs(current_tick - previous_tick);
   const int step = current_tick >= previous_tick ? 1 : -1;
+  const int first = std::min(previous_tick, current_tick);
+  QList<float> values(distance + 1);
   for (int k = 0; k <= distance; ++k) {
     const int tick = previous_tick + k * step;
     const double value = distance == 0 ? previous_value
                                        : previous_value + static_cast<double>(k) / distance *
                                                               (current_value - previous_value);
-    curve[tick] = erase ? kUnedited : static_cast<float>(value);
+    values[tick - first] = erase ? kUnedited : static_cast<float>(value);
   }
+  // The line follows the pointer as a preview; the release pushes the stroke as one step.
+  SongEdits& edits = SongSession::instance()->edits();
+  const SongEdits::Preview preview(edits);
+  edits.SetCurveValues(state_->pattern(), CurveType::kPitch, first, values);
   first_written_ = std::min({first_written_, previous_tick, current_tick});
   last_written_ = std::max({last_written_, previous_tick, current_tick});
   last_point_ = point;
@@ -159,7 +165,7 @@ void PitchLineEditor::ContinueStroke(const QPointF& point) {
 
 void PitchLineEditor::EndStroke() {
   stroke_active_ = false;
-  const std::shared_ptr<SingPattern>& pattern = state_->pattern();
+  const std::shared_ptr<const SingPattern>& pattern = state_->pattern();
   const int release_tick =
       std::clamp(pitch_line::TickAtX(*scale_x_, last_point_.x()) - pattern->real_pos(), 0,
                  pattern->real_dur());

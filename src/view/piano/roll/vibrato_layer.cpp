@@ -347,7 +347,7 @@ void VibratoLayer::ApplyVibrato() {
       !pattern_->ContainNote(current_note_)) {
     return;
   }
-  const std::shared_ptr<SingPattern> pattern = pattern_;
+  const std::shared_ptr<const SingPattern> pattern = pattern_;
   const Vibrato& v = *current_note_->vibrato();
   v.Dump();
   const int dur = current_note_->dur();
@@ -356,14 +356,13 @@ void VibratoLayer::ApplyVibrato() {
                          static_cast<double>(dur)};
   const int first = std::max(span.start, 0);
   const int last = std::min(span.end, pattern->real_dur());
-  QList<float>& curve = pattern->GetCurve(CurveType::kPitch);
+  const QList<float>& curve = pattern->GetCurve(CurveType::kPitch);
   QList<float> before;
   QList<float> after;
   for (int t = first; t <= last; ++t) {
     before.append(curve[t]);
     const double tempo = TempoAt(*work, pattern->real_pos() + t);
-    curve[t] = static_cast<float>(VibratoLawValue(v, span, t - span.start, tempo, BaseAt(t)));
-    after.append(curve[t]);
+    after.append(static_cast<float>(VibratoLawValue(v, span, t - span.start, tempo, BaseAt(t))));
   }
   auto* parent = new QUndoCommand(tr("提交颤音"));
   new VibratoEditCommand(current_note_, CopyOf(v), CopyOf(v), parent);

@@ -90,7 +90,7 @@ class VibratoLayer : public QObject {
   PianoState* state_;
   std::shared_ptr<Note> current_note_;
   // The pattern the current note was picked in.
-  std::shared_ptr<SingPattern> pattern_;
+  std::shared_ptr<const SingPattern> pattern_;
   QRectF attack_rect_;
   QRectF release_rect_;
   QRectF amplitude_rect_;

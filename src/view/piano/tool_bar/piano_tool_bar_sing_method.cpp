@@ -41,7 +41,7 @@ void PianoToolBar::RefreshSingMethod() {
   form_->sing_method->setMenu(menu);
   auto* group = new QActionGroup(this);
   group->setExclusive(true);
-  const std::shared_ptr<SingPattern> pattern = state_->pattern();
+  const std::shared_ptr<const SingPattern> pattern = state_->pattern();
   std::shared_ptr<SingingMethod> shown;
   for (const std::shared_ptr<SingingMethod>& method : methods) {
     QAction* action = menu->addAction(QIcon(), method->getName());
@@ -62,7 +62,7 @@ void PianoToolBar::RefreshSingMethod() {
     // A pattern without a method the singer offers takes the singer's first one; this only
     // fills in what the pattern lacked, so it is no edit of the user's.
     shown = methods.first();
-    pattern->set_sing_method_id(shown->getId());
+    edits().AdoptSingingMethod(pattern, shown->getId());
     current_method_action_ = menu->actions().first();
     current_method_action_->setChecked(true);
   }
@@ -78,7 +78,7 @@ void PianoToolBar::SetSingMethodType(QAction* action) {
 
 void PianoToolBar::OnTrackSingerChanged(const std::shared_ptr<const Track>& track) {
   if (!track || track != std::static_pointer_cast<const Track>(state_->track())) return;
-  if (state_->pattern()) state_->pattern()->set_sing_method_id(QString());
+  if (state_->pattern()) edits().AdoptSingingMethod(state_->pattern(), QString());
   RefreshSingMethod();
 }
 
@@ -97,7 +97,7 @@ void PianoToolBar::CreateSingMethodDialog(QAction* action) {
   connect(dialog, &SingMethodDialog::CreatePatternToSaveInfo, this,
           [this](bool keep) { keep_in_new_track_ = keep; });
   if (dialog->exec() != QDialog::Accepted) return;
-  const std::shared_ptr<SingPattern> pattern = state_->pattern();
+  const std::shared_ptr<const SingPattern> pattern = state_->pattern();
   if (!pattern || !current_method_action_) return;
   const QString method_id = current_method_action_->data().toString();
   // The kept copy still holds the user's pitch, which the switch clears.

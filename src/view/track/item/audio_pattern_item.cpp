@@ -23,13 +23,13 @@ int Whole(double pixels) { return static_cast<int>(std::trunc(pixels)); }
 
 AudioPatternItem::~AudioPatternItem() = default;
 
-std::shared_ptr<AudioPattern> AudioPatternItem::actual_pattern() const {
-  return std::dynamic_pointer_cast<AudioPattern>(pattern());
+std::shared_ptr<const AudioPattern> AudioPatternItem::actual_pattern() const {
+  return std::dynamic_pointer_cast<const AudioPattern>(pattern());
 }
 
 void AudioPatternItem::PaintSelfPatternArea(QRectF rect, QPainter* painter,
                                             const QStyleOptionGraphicsItem*, QWidget*, bool) {
-  const std::shared_ptr<AudioPattern> clip = actual_pattern();
+  const std::shared_ptr<const AudioPattern> clip = actual_pattern();
   if (!clip) return;
   painter->setRenderHint(QPainter::Antialiasing, false);
   if (!clip->is_init_wave()) {

@@ -17,7 +17,7 @@ class AudioPatternItem : public BasePatternItem {
   using BasePatternItem::BasePatternItem;
   ~AudioPatternItem() override;
 
-  std::shared_ptr<AudioPattern> actual_pattern() const;
+  std::shared_ptr<const AudioPattern> actual_pattern() const;
 
   void PaintSelfPatternArea(QRectF rect, QPainter* painter, const QStyleOptionGraphicsItem* option,
                             QWidget* widget, bool muted) override;

@@ -54,7 +54,7 @@ ClipTicks TicksOfClip(const Work& work, const AudioPattern& clip) {
 }  // namespace
 
 BasePatternItem::BasePatternItem(PatternBlockHost* host, std::shared_ptr<const PatternTrack> track,
-                                 std::shared_ptr<Pattern> pattern, QGraphicsItem* parent)
+                                 std::shared_ptr<const Pattern> pattern, QGraphicsItem* parent)
     : QGraphicsItem(parent),
       host_(host),
       track_(std::move(track)),
@@ -157,11 +157,8 @@ void BasePatternItem::CommitPreview(bool set_text, QUndoCommand* parent) {
     }
     if (actual_track_index() != preview_track_index_) {
       if (set_text) parent->setText(QObject::tr("移动分片到其他轨道"));
-      auto* removal = new PatternChangedCmd(track(), pattern_, parent);
-      removal->SetBeforeExist(true);
-      auto* addition = new PatternChangedCmd(
-          canvas::CurrentWork()->GetTrackByIndex(preview_track_index_), pattern_, parent);
-      addition->SetBeforeExist(false);
+      new PatternMoveCmd(track(), canvas::CurrentWork()->GetTrackByIndex(preview_track_index_),
+                         pattern_, parent);
     }
     if (preview_name_ != model.name()) {
       if (set_text) parent->setText(QObject::tr("分片名称修改"));

@@ -30,13 +30,13 @@ class Work;
 class BasePatternItem : public QGraphicsItem, public PatternItemInterface {
  public:
   BasePatternItem(PatternBlockHost* host, std::shared_ptr<const PatternTrack> track,
-                  std::shared_ptr<Pattern> pattern, QGraphicsItem* parent);
+                  std::shared_ptr<const Pattern> pattern, QGraphicsItem* parent);
   ~BasePatternItem() override;
 
   PatternBlockHost* host() const { return host_; }
   std::shared_ptr<const Track> track() const override;
   const std::shared_ptr<const PatternTrack>& pattern_track() const { return track_; }
-  std::shared_ptr<Pattern> pattern() const override { return pattern_; }
+  std::shared_ptr<const Pattern> pattern() const override { return pattern_; }
 
   // ---- View values (ticks) ------------------------------------------------------------
   int view_begin() const;
@@ -119,7 +119,7 @@ class BasePatternItem : public QGraphicsItem, public PatternItemInterface {
 
   PatternBlockHost* host_;
   std::shared_ptr<const PatternTrack> track_;
-  std::shared_ptr<Pattern> pattern_;
+  std::shared_ptr<const Pattern> pattern_;
   bool preview_ = false;
   int preview_real_pos_ = 0;
   int preview_real_dur_ = 0;

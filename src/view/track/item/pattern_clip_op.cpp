@@ -49,7 +49,7 @@ void PatternClipOp::DoRightClip(QGraphicsSceneMouseEvent* event, BasePatternItem
   const std::shared_ptr<const Work> work = canvas::CurrentWork();
   for (BasePatternItem* block : host_->SelectedPatternItemList()) {
     int length = std::max(block->view_end() + shift - block->view_pos(), kMinPlayTicks);
-    const auto clip = std::dynamic_pointer_cast<AudioPattern>(block->pattern());
+    const auto clip = std::dynamic_pointer_cast<const AudioPattern>(block->pattern());
     if (clip && work) {
       const int file_end = work->SecondsToTick(clip->start_time() + clip->dur_time());
       length = std::min(length, file_end - block->view_pos());

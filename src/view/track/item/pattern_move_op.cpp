@@ -68,7 +68,7 @@ void PatternMoveOp::DoMove(QGraphicsSceneMouseEvent* event, BasePatternItem* ite
 }
 
 void PatternMoveOp::KeepAudioSeconds(BasePatternItem* item) {
-  const auto clip = std::dynamic_pointer_cast<AudioPattern>(item->pattern());
+  const auto clip = std::dynamic_pointer_cast<const AudioPattern>(item->pattern());
   const std::shared_ptr<const Work> work = canvas::CurrentWork();
   if (!clip || !work) return;
   const int real_pos = item->preview_real_pos();

@@ -39,13 +39,13 @@ PitchBand NotePitches(const SingPattern& pattern) {
 
 }  // namespace
 
-std::shared_ptr<SingPattern> SingPatternItem::actual_pattern() const {
-  return std::dynamic_pointer_cast<SingPattern>(pattern());
+std::shared_ptr<const SingPattern> SingPatternItem::actual_pattern() const {
+  return std::dynamic_pointer_cast<const SingPattern>(pattern());
 }
 
 void SingPatternItem::PaintSelfPatternArea(QRectF rect, QPainter* painter,
                                            const QStyleOptionGraphicsItem*, QWidget*, bool muted) {
-  const std::shared_ptr<SingPattern> sing = actual_pattern();
+  const std::shared_ptr<const SingPattern> sing = actual_pattern();
   if (!sing) return;
   PaintNotes(*sing, rect, painter, muted);
   if (!muted && AudioControl::instance()->can_operate()) PaintFragments(*sing, rect, painter);
@@ -110,7 +110,7 @@ void SingPatternItem::PaintFragments(const SingPattern& pattern, const QRectF& r
 
 void SingPatternItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
   BasePatternItem::mouseDoubleClickEvent(event);
-  const std::shared_ptr<SingPattern> sing = actual_pattern();
+  const std::shared_ptr<const SingPattern> sing = actual_pattern();
   if (!sing) return;
   const double inset = theme_track::kBlockInset;
   const double height = boundingRect().height();

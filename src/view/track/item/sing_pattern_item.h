@@ -12,7 +12,7 @@ class SingPatternItem : public BasePatternItem {
  public:
   using BasePatternItem::BasePatternItem;
 
-  std::shared_ptr<SingPattern> actual_pattern() const;
+  std::shared_ptr<const SingPattern> actual_pattern() const;
 
   void PaintSelfPatternArea(QRectF rect, QPainter* painter, const QStyleOptionGraphicsItem* option,
                             QWidget* widget, bool muted) override;

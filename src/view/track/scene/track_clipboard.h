@@ -31,7 +31,7 @@ class TrackClipboard {
   virtual ~TrackClipboard() = default;
 
   virtual void SetTrack(const QList<std::shared_ptr<const Track>>& tracks) = 0;
-  virtual void SetPattern(const QList<std::shared_ptr<Pattern>>& patterns) = 0;
+  virtual void SetPattern(const QList<std::shared_ptr<const Pattern>>& patterns) = 0;
   // Each returns false and changes nothing when it cannot run.
   virtual bool PasteTrack(TrackStateInterface* state) = 0;
   virtual bool PastePattern(TrackStateInterface* state, bool clone) = 0;

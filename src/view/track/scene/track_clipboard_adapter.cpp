@@ -21,7 +21,7 @@ void TrackClipboardAdapter::SetTrack(const QList<std::shared_ptr<const Track>>& 
   board_->SetTrack(tracks);
 }
 
-void TrackClipboardAdapter::SetPattern(const QList<std::shared_ptr<Pattern>>& patterns) {
+void TrackClipboardAdapter::SetPattern(const QList<std::shared_ptr<const Pattern>>& patterns) {
   board_->SetPattern(patterns);
 }
 

@@ -15,7 +15,7 @@ class TrackClipboardAdapter : public TrackClipboard {
   TrackClipboardAdapter(CvClipBoard* board, TrackState* state);
 
   void SetTrack(const QList<std::shared_ptr<const Track>>& tracks) override;
-  void SetPattern(const QList<std::shared_ptr<Pattern>>& patterns) override;
+  void SetPattern(const QList<std::shared_ptr<const Pattern>>& patterns) override;
   bool PasteTrack(TrackStateInterface* state) override;
   bool PastePattern(TrackStateInterface* state, bool clone) override;
   bool SplitPattern(TrackStateInterface* state) override;

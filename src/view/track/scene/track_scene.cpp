@@ -156,7 +156,7 @@ void TrackScene::SelectPatternToPiano() {
                          : std::dynamic_pointer_cast<const SingTrack>(selected.first()->track());
   if (sing_track) {
     emit PianoModuleService::instance()->SwitchPattern(
-        sing_track, std::dynamic_pointer_cast<SingPattern>(selected.first()->pattern()));
+        sing_track, std::dynamic_pointer_cast<const SingPattern>(selected.first()->pattern()));
   } else {
     emit PianoModuleService::instance()->SwitchPattern(nullptr, nullptr);
   }

@@ -95,7 +95,7 @@ void TrackState::BindScene(TrackScene* scene) {
 
 void TrackState::ConnectScene() {
   connect(AudioBridge::instance(), &AudioBridge::RefreshAudioPatternResult, this,
-          [this](const std::shared_ptr<Pattern>& pattern) {
+          [this](const std::shared_ptr<const Pattern>& pattern) {
             if (BasePatternItem* item = GetPatternItemByPattern(pattern)) item->SyncGeometry();
           });
   connect(scale_x_, &BaseScale::ScaleChanged, this, &TrackState::UpdateItems);
@@ -133,7 +133,7 @@ void TrackState::RepaintOnSingingDone(const WorkRenderingResponseEvent& event) {
 // ---- Pattern blocks -------------------------------------------------------------------
 
 BasePatternItem* TrackState::GetPatternItemByPattern(
-    const std::shared_ptr<Pattern>& pattern) const {
+    const std::shared_ptr<const Pattern>& pattern) const {
   if (!pattern) return nullptr;
   const auto found = items_.find(pattern->id());
   return found == items_.end() ? nullptr : found->second;
@@ -183,7 +183,7 @@ void TrackState::CommitPatternPreviews(bool label, QUndoCommand* parent) {
   PushComposite(command);
 }
 
-void TrackState::SwitchSelectedPattern(const std::shared_ptr<Pattern>& pattern) {
+void TrackState::SwitchSelectedPattern(const std::shared_ptr<const Pattern>& pattern) {
   BasePatternItem* item = GetPatternItemByPattern(pattern);
   if (item == nullptr) return;
   send_select_pattern_ = false;
@@ -282,7 +282,7 @@ void TrackState::SyncAllTrackToScene(bool reset_view) {
     if (sing_track) {
       first->setSelected(true);
       emit PianoModuleService::instance()->SwitchPattern(
-          sing_track, std::dynamic_pointer_cast<SingPattern>(first->pattern()));
+          sing_track, std::dynamic_pointer_cast<const SingPattern>(first->pattern()));
     }
   }
   if (widget_ != nullptr) widget_->TryResize();
@@ -291,7 +291,7 @@ void TrackState::SyncAllTrackToScene(bool reset_view) {
 void TrackState::SyncTrackToScene(const std::shared_ptr<const Track>& track, bool remove) {
   const auto holder = std::dynamic_pointer_cast<const PatternTrack>(track);
   if (holder) {
-    for (const std::shared_ptr<Pattern>& pattern : holder->patterns()) {
+    for (const std::shared_ptr<const Pattern>& pattern : holder->patterns()) {
       SyncPatternToScene(track, pattern, remove, false);
     }
   }
@@ -299,7 +299,7 @@ void TrackState::SyncTrackToScene(const std::shared_ptr<const Track>& track, boo
 }
 
 void TrackState::SyncPatternToScene(const std::shared_ptr<const Track>& track,
-                                    const std::shared_ptr<Pattern>& pattern, bool remove,
+                                    const std::shared_ptr<const Pattern>& pattern, bool remove,
                                     bool select) {
   if (scene_ == nullptr || !pattern) return;
   if (remove) {
@@ -326,11 +326,11 @@ void TrackState::SyncPatternToScene(const std::shared_ptr<const Track>& track,
   scene_->update(QRectF());
 }
 
-void TrackState::SyncGeometryToPatternItem(const std::shared_ptr<Pattern>& pattern) {
+void TrackState::SyncGeometryToPatternItem(const std::shared_ptr<const Pattern>& pattern) {
   BasePatternItem* item = GetPatternItemByPattern(pattern);
   if (item == nullptr) return;
   item->SyncGeometry();
-  const auto sing = std::dynamic_pointer_cast<SingPattern>(pattern);
+  const auto sing = std::dynamic_pointer_cast<const SingPattern>(pattern);
   const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!sing || !work) return;
   work->MarkNotes(sing);

@@ -81,14 +81,14 @@ class TrackState : public TrackStateInterface, public PatternBlockHost, public L
   const QList<int>& selected_tracks() const { return selected_tracks_; }
 
   // ---- Pattern blocks -----------------------------------------------------------------
-  BasePatternItem* GetPatternItemByPattern(const std::shared_ptr<Pattern>& pattern) const;
+  BasePatternItem* GetPatternItemByPattern(const std::shared_ptr<const Pattern>& pattern) const;
   QList<BasePatternItem*> PatternItems() const;
   QList<BasePatternItem*> SelectedPatternItemList() const override;
   QList<PatternItemInterface*> SelectedPatternItems() const override;
   void UpdateItems();
   void CommitPatternPreviews(bool label, QUndoCommand* parent) override;
   // Selects the pattern's block alone without sending it back to the piano roll.
-  void SwitchSelectedPattern(const std::shared_ptr<Pattern>& pattern);
+  void SwitchSelectedPattern(const std::shared_ptr<const Pattern>& pattern);
   bool send_select_pattern() const { return send_select_pattern_; }
   void set_send_select_pattern(bool send) { send_select_pattern_ = send; }
 
@@ -147,23 +147,23 @@ class TrackState : public TrackStateInterface, public PatternBlockHost, public L
   // within their counts.
   void HandleA2MMid(const QString& path, const float* pitch, int pitch_count,
                     const float* consonant, int consonant_count,
-                    const std::shared_ptr<AudioPattern>& source);
+                    const std::shared_ptr<const AudioPattern>& source);
   // MIDI recording made a pattern of its own on the record track.
   void CreatePatternByMidiRecord(const std::shared_ptr<const SingTrack>& track,
                                  const std::shared_ptr<SingPattern>& pattern);
   // A recorded note from `start_tick` to `end_tick` (song ticks) may open the pattern's window
   // earlier or grow the pattern; the change joins the note's command `parent`.
   void ChangePatternGeometryByMidiRecord(QUndoCommand* parent,
-                                         const std::shared_ptr<SingPattern>& pattern,
+                                         const std::shared_ptr<const SingPattern>& pattern,
                                          int start_tick, int end_tick);
 
   // ---- Scene synchronisation ----------------------------------------------------------
   void SyncAllTrackToScene(bool reset_view);
   void SyncTrackToScene(const std::shared_ptr<const Track>& track, bool remove) override;
   void SyncPatternToScene(const std::shared_ptr<const Track>& track,
-                          const std::shared_ptr<Pattern>& pattern, bool remove,
+                          const std::shared_ptr<const Pattern>& pattern, bool remove,
                           bool select) override;
-  void SyncGeometryToPatternItem(const std::shared_ptr<Pattern>& pattern) override;
+  void SyncGeometryToPatternItem(const std::shared_ptr<const Pattern>& pattern) override;
 
   // The clipboard's request for the focused area; each area acts only for its own focus.
   void ExecuteOperate(int focus, int operate);
@@ -189,7 +189,7 @@ class TrackState : public TrackStateInterface, public PatternBlockHost, public L
 
  private:
   // Renames the patterns that still have blocks, as one undo step; an empty text is refused.
-  void RenamePatterns(const QList<std::shared_ptr<Pattern>>& patterns, const QString& typed);
+  void RenamePatterns(const QList<std::shared_ptr<const Pattern>>& patterns, const QString& typed);
   void HandleHeadsOperate(int operate);
   void HandleViewOperate(int operate);
   void CopySelectedTracks() const;

@@ -130,7 +130,7 @@ void TrackState::HandleViewOperate(int operate) {
 }
 
 void TrackState::CopySelectedPatterns() const {
-  QList<std::shared_ptr<Pattern>> patterns;
+  QList<std::shared_ptr<const Pattern>> patterns;
   for (BasePatternItem* item : SelectedItemsInStackingOrder()) patterns.append(item->pattern());
   clipboard_->SetPattern(patterns);
 }

@@ -192,7 +192,7 @@ std::shared_ptr<SingTrack> TrackState::NewMidiTarget(const MidiImport& import,
 
 void TrackState::HandleA2MMid(const QString& path, const float* pitch, int pitch_count,
                               const float* consonant, int consonant_count,
-                              const std::shared_ptr<AudioPattern>& source) {
+                              const std::shared_ptr<const AudioPattern>& source) {
   const std::shared_ptr<const Work> work = SongSession::instance()->work();
   if (!work || !RoomForImportedTracks(1)) return;
   const int start = source ? source->real_pos() : 0;
@@ -214,6 +214,13 @@ void TrackState::HandleA2MMid(const QString& path, const float* pitch, int pitch
     note->set_user_consonant_len(
         work->SecondsToTick(work->TickToSeconds(note_start) + consonant[i]) - note_start);
   }
+  // The sung pitch goes into the new pattern before the step takes it into the song.
+  const double origin = work->TickToSeconds(source ? source->real_pos() : 0);
+  const int pattern_start = pattern->real_pos();
+  FillPitchFromFrames(pattern->GetCurve(CurveType::kPitch), pitch, pitch_count,
+                      [&work, origin, pattern_start](int w) {
+                        return work->TickToSeconds(pattern_start + w) - origin;
+                      });
   auto* parent = new QUndoCommand();
   std::shared_ptr<SingTrack> track = CreateNewSingTrack(false, QString(), parent, -1);
   track->set_rap_track(false);
@@ -222,13 +229,6 @@ void TrackState::HandleA2MMid(const QString& path, const float* pitch, int pitch
   ExpandWorksDurationWhenNeed(pattern->real_pos() + pattern->real_dur());
   parent->setText(tr("导入midi"));
   SongSession::instance()->Push(parent);
-
-  const double origin = work->TickToSeconds(source ? source->real_pos() : 0);
-  const int pattern_start = pattern->real_pos();
-  FillPitchFromFrames(pattern->GetCurve(CurveType::kPitch), pitch, pitch_count,
-                      [&work, origin, pattern_start](int w) {
-                        return work->TickToSeconds(pattern_start + w) - origin;
-                      });
 }
 
 }  // namespace cantiva

@@ -23,12 +23,12 @@ namespace cantiva {
 namespace {
 
 // The audio pattern of the only selected block; null otherwise.
-std::shared_ptr<AudioPattern> LoneSelectedAudio(const QGraphicsScene* scene) {
+std::shared_ptr<const AudioPattern> LoneSelectedAudio(const QGraphicsScene* scene) {
   if (scene == nullptr) return nullptr;
   const QList<QGraphicsItem*> selected = scene->selectedItems();
   if (selected.size() != 1) return nullptr;
   const auto* block = dynamic_cast<const BasePatternItem*>(selected.first());
-  return block ? std::dynamic_pointer_cast<AudioPattern>(block->pattern()) : nullptr;
+  return block ? std::dynamic_pointer_cast<const AudioPattern>(block->pattern()) : nullptr;
 }
 
 // What a typed name becomes: simplified, or its first characters as typed when it is longer
@@ -49,7 +49,7 @@ void TrackState::ShowPatternMenu(BasePatternItem*) {
 }
 
 void TrackState::FillPatternMenu(QMenu& menu) {
-  const std::shared_ptr<AudioPattern> audio = LoneSelectedAudio(scene());
+  const std::shared_ptr<const AudioPattern> audio = LoneSelectedAudio(scene());
   if (audio) {
     QMenu* tools = menu.addMenu(tr("工具"));
     const QString name = audio->name();
@@ -96,7 +96,7 @@ void TrackState::MuteSelectedPattern() {
 
 void TrackState::PatternRename() {
   const QList<BasePatternItem*> selected = SelectedPatternItemList();
-  QList<std::shared_ptr<Pattern>> patterns;
+  QList<std::shared_ptr<const Pattern>> patterns;
   for (const BasePatternItem* item : selected) patterns.append(item->pattern());
   auto* dialog = new OpEditDialog(widget());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -107,7 +107,7 @@ void TrackState::PatternRename() {
   dialog->open();
 }
 
-void TrackState::RenamePatterns(const QList<std::shared_ptr<Pattern>>& patterns,
+void TrackState::RenamePatterns(const QList<std::shared_ptr<const Pattern>>& patterns,
                                 const QString& typed) {
   if (typed.isEmpty()) {
     CvToast::instance()->showTips(ToastMsg::TOAST_ERROR, tr("输入为空"));
@@ -115,7 +115,7 @@ void TrackState::RenamePatterns(const QList<std::shared_ptr<Pattern>>& patterns,
   }
   const QString name = NameFromTyped(typed);
   // The blocks are looked up now: another song may have been opened meanwhile.
-  for (const std::shared_ptr<Pattern>& pattern : patterns) {
+  for (const std::shared_ptr<const Pattern>& pattern : patterns) {
     BasePatternItem* item = GetPatternItemByPattern(pattern);
     if (item == nullptr) continue;
     item->BeginPreview();
@@ -126,9 +126,10 @@ void TrackState::RenamePatterns(const QList<std::shared_ptr<Pattern>>& patterns,
 
 void TrackState::AudioPatternToneChanged() {
   const QList<BasePatternItem*> selected = SelectedPatternItemList();
-  const auto audio = selected.isEmpty()
-                         ? nullptr
-                         : std::dynamic_pointer_cast<AudioPattern>(selected.first()->pattern());
+  const auto audio =
+      selected.isEmpty()
+          ? nullptr
+          : std::dynamic_pointer_cast<const AudioPattern>(selected.first()->pattern());
   if (!audio) return;
   const int current = static_cast<int>(audio->pitch());
   auto* dialog = new RisingFallingToneDialog(current, widget());

@@ -29,9 +29,9 @@ void TrackState::CreatePatternByMidiRecord(const std::shared_ptr<const SingTrack
   ExpandWorksDurationWhenNeed(pattern->real_pos() + pattern->real_dur());
 }
 
-void TrackState::ChangePatternGeometryByMidiRecord(QUndoCommand* parent,
-                                                   const std::shared_ptr<SingPattern>& pattern,
-                                                   int start_tick, int end_tick) {
+void TrackState::ChangePatternGeometryByMidiRecord(
+    QUndoCommand* parent, const std::shared_ptr<const SingPattern>& pattern, int start_tick,
+    int end_tick) {
   if (!pattern) return;
   const int real_pos = pattern->real_pos();
   const int real_dur = pattern->real_dur();

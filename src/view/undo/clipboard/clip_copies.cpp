@@ -51,18 +51,18 @@ std::shared_ptr<AudioTrack> CvClipBoard::CopyAudioTrack(
   return copy;
 }
 
-std::shared_ptr<Pattern> CvClipBoard::CopyPattern(const std::shared_ptr<Pattern>& pattern) {
-  if (const auto singing = std::dynamic_pointer_cast<SingPattern>(pattern)) {
+std::shared_ptr<Pattern> CvClipBoard::CopyPattern(const std::shared_ptr<const Pattern>& pattern) {
+  if (const auto singing = std::dynamic_pointer_cast<const SingPattern>(pattern)) {
     return CopySingPattern(singing);
   }
-  if (const auto audio = std::dynamic_pointer_cast<AudioPattern>(pattern)) {
+  if (const auto audio = std::dynamic_pointer_cast<const AudioPattern>(pattern)) {
     return CopyAudioPattern(audio);
   }
   return nullptr;
 }
 
 std::shared_ptr<SingPattern> CvClipBoard::CopySingPattern(
-    const std::shared_ptr<SingPattern>& pattern) {
+    const std::shared_ptr<const SingPattern>& pattern) {
   auto copy =
       std::make_shared<SingPattern>(pattern->name(), pattern->real_pos(), pattern->real_dur(),
                                     pattern->play_pos(), pattern->play_dur());
@@ -75,7 +75,7 @@ std::shared_ptr<SingPattern> CvClipBoard::CopySingPattern(
 }
 
 std::shared_ptr<AudioPattern> CvClipBoard::CopyAudioPattern(
-    const std::shared_ptr<AudioPattern>& pattern) {
+    const std::shared_ptr<const AudioPattern>& pattern) {
   auto copy =
       std::make_shared<AudioPattern>(pattern->file_path(), pattern->name(), pattern->real_pos(),
                                      pattern->real_dur(), pattern->play_pos(), pattern->play_dur());

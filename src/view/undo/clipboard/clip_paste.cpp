@@ -75,7 +75,7 @@ bool CvClipBoard::PastePattern(TrackStateInterface* state, bool clone) {
       break;
     }
   }
-  QList<std::shared_ptr<Pattern>> held = content_.patterns;
+  QList<std::shared_ptr<const Pattern>> held = content_.patterns;
   const auto first = *std::min_element(held.begin(), held.end(), [](const auto& a, const auto& b) {
     return AudibleStart(*a) < AudibleStart(*b);
   });
@@ -124,7 +124,7 @@ bool CvClipBoard::PastePattern(TrackStateInterface* state, bool clone) {
 
 bool CvClipBoard::PasteNote(PianoStateInterface* state, bool clone) {
   if (clip_type_ != kClipNotes || content_.notes.isEmpty() || !state->HasPattern()) return false;
-  const std::shared_ptr<SingPattern> pattern = state->pattern();
+  const std::shared_ptr<const SingPattern> pattern = state->pattern();
   const int tick = state->SceneTickToNote(AudioControl::instance()->cur_play_tick());
   if (tick < 0 || tick > pattern->real_dur()) return false;
   QList<std::shared_ptr<Note>> held = content_.notes;

@@ -115,7 +115,7 @@ void CvClipBoard::SetTrack(const QList<std::shared_ptr<const Track>>& tracks) {
   clip_type_ = kClipTracks;
 }
 
-void CvClipBoard::SetPattern(const QList<std::shared_ptr<Pattern>>& patterns) {
+void CvClipBoard::SetPattern(const QList<std::shared_ptr<const Pattern>>& patterns) {
   const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
   Content content;
   for (const auto& pattern : patterns) {

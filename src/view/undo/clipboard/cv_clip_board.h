@@ -78,7 +78,7 @@ class CvClipBoard : public QObject {
 
   // Store deep copies; the sources are left untouched.
   void SetTrack(const QList<std::shared_ptr<const Track>>& tracks);
-  void SetPattern(const QList<std::shared_ptr<Pattern>>& patterns);
+  void SetPattern(const QList<std::shared_ptr<const Pattern>>& patterns);
   // `notes` is not empty and belongs to the pattern open in `state`.
   void SetNote(const QList<std::shared_ptr<Note>>& notes, PianoStateInterface* state);
 
@@ -107,10 +107,11 @@ class CvClipBoard : public QObject {
   static std::shared_ptr<Track> CopyTrack(const std::shared_ptr<const Track>& track);
   static std::shared_ptr<SingTrack> CopySingTrack(const std::shared_ptr<const SingTrack>& track);
   static std::shared_ptr<AudioTrack> CopyAudioTrack(const std::shared_ptr<const AudioTrack>& track);
-  static std::shared_ptr<Pattern> CopyPattern(const std::shared_ptr<Pattern>& pattern);
-  static std::shared_ptr<SingPattern> CopySingPattern(const std::shared_ptr<SingPattern>& pattern);
+  static std::shared_ptr<Pattern> CopyPattern(const std::shared_ptr<const Pattern>& pattern);
+  static std::shared_ptr<SingPattern> CopySingPattern(
+      const std::shared_ptr<const SingPattern>& pattern);
   static std::shared_ptr<AudioPattern> CopyAudioPattern(
-      const std::shared_ptr<AudioPattern>& pattern);
+      const std::shared_ptr<const AudioPattern>& pattern);
   static std::shared_ptr<Note> CopyNote(const std::shared_ptr<Note>& note);
   static std::shared_ptr<Tempo> CopyTempo(const std::shared_ptr<Tempo>& tempo);
   static std::shared_ptr<Beat> CopyBeat(const std::shared_ptr<Beat>& beat);
@@ -138,7 +139,7 @@ class CvClipBoard : public QObject {
   // Exactly one list is used, the one of the clip type.
   struct Content {
     QList<std::shared_ptr<Track>> tracks;
-    QList<std::shared_ptr<Pattern>> patterns;
+    QList<std::shared_ptr<const Pattern>> patterns;
     QList<std::shared_ptr<Note>> notes;
     std::shared_ptr<CurveContainer> curves;
   };

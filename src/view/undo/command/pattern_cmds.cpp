@@ -9,7 +9,7 @@ namespace {
 SongEdits& Edits() { return SongSession::instance()->edits(); }
 }  // namespace
 
-PatternGeometryCmd::PatternGeometryCmd(std::shared_ptr<Pattern> pattern, QUndoCommand* parent)
+PatternGeometryCmd::PatternGeometryCmd(std::shared_ptr<const Pattern> pattern, QUndoCommand* parent)
     : PatternValueCmd(std::move(pattern), parent) {}
 
 void PatternGeometryCmd::Apply(const PatternGeometry& geometry) {
@@ -18,7 +18,7 @@ void PatternGeometryCmd::Apply(const PatternGeometry& geometry) {
   if (TrackStateInterface* view = state()) view->SyncGeometryToPatternItem(pattern());
 }
 
-PatternNameCmd::PatternNameCmd(std::shared_ptr<Pattern> pattern, QUndoCommand* parent)
+PatternNameCmd::PatternNameCmd(std::shared_ptr<const Pattern> pattern, QUndoCommand* parent)
     : PatternValueCmd(std::move(pattern), parent) {}
 
 void PatternNameCmd::Apply(const QString& name) {
@@ -26,7 +26,7 @@ void PatternNameCmd::Apply(const QString& name) {
   RepaintScene();
 }
 
-PatternToneCmd::PatternToneCmd(std::shared_ptr<AudioPattern> pattern, QUndoCommand* parent)
+PatternToneCmd::PatternToneCmd(std::shared_ptr<const AudioPattern> pattern, QUndoCommand* parent)
     : PatternValueCmd(std::move(pattern), parent) {}
 
 void PatternToneCmd::Apply(const float& pitch) {
@@ -34,7 +34,7 @@ void PatternToneCmd::Apply(const float& pitch) {
   RepaintScene();
 }
 
-PatternMuteCmd::PatternMuteCmd(std::shared_ptr<Pattern> pattern, QUndoCommand* parent)
+PatternMuteCmd::PatternMuteCmd(std::shared_ptr<const Pattern> pattern, QUndoCommand* parent)
     : PatternValueCmd(std::move(pattern), parent) {}
 
 void PatternMuteCmd::Apply(const bool& mute) {

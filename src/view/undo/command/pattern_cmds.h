@@ -19,7 +19,7 @@ struct PatternGeometry {
 // pitches follow the key at their new bars.
 class PatternGeometryCmd : public PatternValueCmd<PatternGeometry> {
  public:
-  PatternGeometryCmd(std::shared_ptr<Pattern> pattern, QUndoCommand* parent = nullptr);
+  PatternGeometryCmd(std::shared_ptr<const Pattern> pattern, QUndoCommand* parent = nullptr);
   void SetBefore(int real_pos, int real_dur, int play_pos, int play_dur) {
     before_ = {real_pos, real_dur, play_pos, play_dur};
   }
@@ -33,7 +33,7 @@ class PatternGeometryCmd : public PatternValueCmd<PatternGeometry> {
 
 class PatternNameCmd : public PatternValueCmd<QString> {
  public:
-  PatternNameCmd(std::shared_ptr<Pattern> pattern, QUndoCommand* parent = nullptr);
+  PatternNameCmd(std::shared_ptr<const Pattern> pattern, QUndoCommand* parent = nullptr);
 
  protected:
   void Apply(const QString& name) override;
@@ -42,7 +42,7 @@ class PatternNameCmd : public PatternValueCmd<QString> {
 // An audio pattern's pitch shift in semitones, heard at once.
 class PatternToneCmd : public PatternValueCmd<float, AudioPattern> {
  public:
-  PatternToneCmd(std::shared_ptr<AudioPattern> pattern, QUndoCommand* parent = nullptr);
+  PatternToneCmd(std::shared_ptr<const AudioPattern> pattern, QUndoCommand* parent = nullptr);
 
  protected:
   void Apply(const float& pitch) override;
@@ -51,7 +51,7 @@ class PatternToneCmd : public PatternValueCmd<float, AudioPattern> {
 // The pattern's mute flag, heard at once.
 class PatternMuteCmd : public PatternValueCmd<bool> {
  public:
-  PatternMuteCmd(std::shared_ptr<Pattern> pattern, QUndoCommand* parent = nullptr);
+  PatternMuteCmd(std::shared_ptr<const Pattern> pattern, QUndoCommand* parent = nullptr);
 
  protected:
   void Apply(const bool& mute) override;

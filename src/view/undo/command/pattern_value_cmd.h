@@ -18,15 +18,15 @@ class PatternValueCmd : public TrackViewValueCmd<Value> {
   void SetAfter(const Value& value) { this->after_ = value; }
 
  protected:
-  PatternValueCmd(std::shared_ptr<PatternKind> pattern, QUndoCommand* parent)
+  PatternValueCmd(std::shared_ptr<const PatternKind> pattern, QUndoCommand* parent)
       : TrackViewValueCmd<Value>(parent, /*need_shut_down_ai=*/false,
                                  /*need_shut_down_play=*/false),
         pattern_(std::move(pattern)) {}
 
-  const std::shared_ptr<PatternKind>& pattern() const { return pattern_; }
+  const std::shared_ptr<const PatternKind>& pattern() const { return pattern_; }
 
  private:
-  std::shared_ptr<PatternKind> pattern_;
+  std::shared_ptr<const PatternKind> pattern_;
 };
 
 }  // namespace cantiva

@@ -37,13 +37,13 @@ class PianoStateInterface : public LiveView<PianoStateInterface> {
 
   virtual std::shared_ptr<const SingTrack> track() const = 0;
   // Null when no pattern is open.
-  virtual std::shared_ptr<SingPattern> pattern() const = 0;
+  virtual std::shared_ptr<const SingPattern> pattern() const = 0;
   virtual bool HasPattern() const = 0;
   // The song tick relative to the open pattern's real_pos.
   virtual int SceneTickToNote(int tick) const = 0;
   // Opens that track and pattern in the roll (items rebuilt, viewport restored).
   virtual void SwitchPattern(const std::shared_ptr<const SingTrack>& track,
-                             const std::shared_ptr<SingPattern>& pattern) = 0;
+                             const std::shared_ptr<const SingPattern>& pattern) = 0;
   // Creates the note's item unless it exists, syncs its geometry and selects it when asked.
   virtual void AddNoteItem(const std::shared_ptr<Note>& note, bool select) = 0;
   virtual void RemoveNoteItem(const std::shared_ptr<Note>& note) = 0;

@@ -28,7 +28,7 @@ class PianoUndoCmd : public CvUndoCmd {
   // The roll in use now, or null.
   static PianoStateInterface* state() { return PianoStateInterface::Current(); }
   const std::shared_ptr<const SingTrack>& track() const { return track_; }
-  const std::shared_ptr<SingPattern>& pattern() const { return pattern_; }
+  const std::shared_ptr<const SingPattern>& pattern() const { return pattern_; }
   const std::shared_ptr<Note>& note() const { return note_; }
 
   void undo() override;
@@ -43,7 +43,7 @@ class PianoUndoCmd : public CvUndoCmd {
   void Run(bool forward);
 
   std::shared_ptr<const SingTrack> track_;
-  std::shared_ptr<SingPattern> pattern_;
+  std::shared_ptr<const SingPattern> pattern_;
   std::shared_ptr<Note> note_;
 };
 

@@ -22,7 +22,7 @@ class PatternItemInterface {
  public:
   virtual ~PatternItemInterface() = default;
 
-  virtual std::shared_ptr<Pattern> pattern() const = 0;
+  virtual std::shared_ptr<const Pattern> pattern() const = 0;
   virtual std::shared_ptr<const Track> track() const = 0;
   // Copies the pattern's geometry into the preview, once.
   virtual void BeginPreview() = 0;
@@ -47,9 +47,9 @@ class TrackStateInterface : public QObject, public LiveView<TrackStateInterface>
   virtual void SyncTrackToScene(const std::shared_ptr<const Track>& track, bool removed) = 0;
   // Removes one pattern's item, or creates it (selected when asked).
   virtual void SyncPatternToScene(const std::shared_ptr<const Track>& track,
-                                  const std::shared_ptr<Pattern>& pattern, bool remove,
+                                  const std::shared_ptr<const Pattern>& pattern, bool remove,
                                   bool select) = 0;
-  virtual void SyncGeometryToPatternItem(const std::shared_ptr<Pattern>& pattern) = 0;
+  virtual void SyncGeometryToPatternItem(const std::shared_ptr<const Pattern>& pattern) = 0;
   // The track scene, repainted by the commands; may be null.
   virtual QGraphicsScene* scene() const = 0;
   // When the tick passes the song's duration, the song grows to tick + 5760 and the views

@@ -105,7 +105,7 @@ class SingPattern : public Pattern {
   QList<float> CloneCurve(CurveType type) const;
   const std::shared_ptr<CurveContainer>& curves() const { return curves_; }
   // Copies `other`'s curve values over this pattern's; `other` must be at least as long.
-  void CopyFrom(const std::shared_ptr<SingPattern>& other);
+  void CopyFrom(const std::shared_ptr<const SingPattern>& other);
   // Values start .. start + count - 1, clipped before index real_dur; null when `start`
   // is not below real_dur.
   std::shared_ptr<CurveContainer> GetCurves(int start, int count) const;

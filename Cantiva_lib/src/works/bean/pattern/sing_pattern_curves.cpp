@@ -38,7 +38,7 @@ const QList<float>& SingPattern::GetCurve(CurveType type) const {
 
 QList<float> SingPattern::CloneCurve(CurveType type) const { return GetCurve(type); }
 
-void SingPattern::CopyFrom(const std::shared_ptr<SingPattern>& other) {
+void SingPattern::CopyFrom(const std::shared_ptr<const SingPattern>& other) {
   if (other) curves_->Copy(other->curves_);
 }
 

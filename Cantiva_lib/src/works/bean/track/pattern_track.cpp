@@ -25,11 +25,11 @@ void PatternTrack::InsertPattern(int index, const std::shared_ptr<Pattern>& patt
   patterns_.insert(index, pattern);
 }
 
-int PatternTrack::PatternIndex(const std::shared_ptr<Pattern>& pattern) const {
+int PatternTrack::PatternIndex(const std::shared_ptr<const Pattern>& pattern) const {
   return static_cast<int>(patterns_.indexOf(pattern));
 }
 
-void PatternTrack::RemovePattern(const std::shared_ptr<Pattern>& pattern) {
+void PatternTrack::RemovePattern(const std::shared_ptr<const Pattern>& pattern) {
   const int index = PatternIndex(pattern);
   if (index >= 0) patterns_.removeAt(index);
 }
@@ -39,20 +39,20 @@ std::shared_ptr<Pattern> PatternTrack::RemovePattern(int index) {
   return patterns_.takeAt(index);
 }
 
-bool PatternTrack::ContainPattern(const std::shared_ptr<Pattern>& pattern) const {
-  return patterns_.contains(pattern);
+bool PatternTrack::ContainPattern(const std::shared_ptr<const Pattern>& pattern) const {
+  return PatternIndex(pattern) >= 0;
 }
 
 bool PatternTrack::IsEmpty() const { return patterns_.isEmpty(); }
 
 int PatternTrack::PatternCount() const { return static_cast<int>(patterns_.size()); }
 
-std::shared_ptr<Pattern> PatternTrack::GetPattern(int index) const {
+std::shared_ptr<Pattern> PatternTrack::PatternAt(int index) const {
   if (index < 0 || index >= PatternCount()) return nullptr;
   return patterns_[index];
 }
 
-std::shared_ptr<Pattern> PatternTrack::GetPattern(int64_t identity) const {
+std::shared_ptr<Pattern> PatternTrack::PatternWithIdentity(int64_t identity) const {
   if (patterns_.isEmpty()) {
     LOG(ERROR) << "Pattern list is empty ";
     return nullptr;
@@ -64,8 +64,26 @@ std::shared_ptr<Pattern> PatternTrack::GetPattern(int64_t identity) const {
   return nullptr;
 }
 
-std::shared_ptr<Pattern> PatternTrack::GetPattern(const PatternID& id) const {
-  return GetPattern(id.pattern_ptr_id);
+std::shared_ptr<const Pattern> PatternTrack::GetPattern(int index) const {
+  return PatternAt(index);
+}
+
+std::shared_ptr<Pattern> PatternTrack::GetPattern(int index) { return PatternAt(index); }
+
+std::shared_ptr<const Pattern> PatternTrack::GetPattern(int64_t identity) const {
+  return PatternWithIdentity(identity);
+}
+
+std::shared_ptr<Pattern> PatternTrack::GetPattern(int64_t identity) {
+  return PatternWithIdentity(identity);
+}
+
+std::shared_ptr<const Pattern> PatternTrack::GetPattern(const PatternID& id) const {
+  return PatternWithIdentity(id.pattern_ptr_id);
+}
+
+std::shared_ptr<Pattern> PatternTrack::GetPattern(const PatternID& id) {
+  return PatternWithIdentity(id.pattern_ptr_id);
 }
 
 void PatternTrack::CopyPatternTrackFields(const PatternTrack& other) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "util/const_elements_view.h"
 #include "works/bean/pattern/pattern.h"
 #include "works/bean/pattern/pattern_id.h"
 #include "works/bean/track/track.h"
@@ -19,24 +20,24 @@ class PatternTrack : public Track {
   // Appends; a singing pattern takes the track's singer. A null pattern is logged and
   // ignored.
   void AddPattern(const std::shared_ptr<Pattern>& pattern);
-  // Inserts before `index` (0 <= index < PatternCount(); anything else is logged as
-  // "Index overflow" and ignored). The singer is not copied.
   void InsertPattern(int index, const std::shared_ptr<Pattern>& pattern);
-  // Index of the first entry holding that pattern object, or -1.
-  int PatternIndex(const std::shared_ptr<Pattern>& pattern) const;
-  // Removes the first entry holding that pattern object; nothing when absent.
-  void RemovePattern(const std::shared_ptr<Pattern>& pattern);
-  // Removes and returns the pattern at `index`; null when `index` is out of range.
+  int PatternIndex(const std::shared_ptr<const Pattern>& pattern) const;
+  // Takes `pattern` out of the track; nothing when the track does not hold it.
+  void RemovePattern(const std::shared_ptr<const Pattern>& pattern);
   std::shared_ptr<Pattern> RemovePattern(int index);
-  bool ContainPattern(const std::shared_ptr<Pattern>& pattern) const;
+  bool ContainPattern(const std::shared_ptr<const Pattern>& pattern) const;
   bool IsEmpty() const;
   int PatternCount() const;
-  // 0 <= index < PatternCount(); null outside.
-  std::shared_ptr<Pattern> GetPattern(int index) const;
-  // The pattern with that identity, or null (logged).
-  std::shared_ptr<Pattern> GetPattern(int64_t identity) const;
-  std::shared_ptr<Pattern> GetPattern(const PatternID& id) const;
-  const QList<std::shared_ptr<Pattern>>& patterns() const { return patterns_; }
+
+  // A const track lends its patterns for reading only; the track's writers hold it mutable.
+  std::shared_ptr<const Pattern> GetPattern(int index) const;
+  std::shared_ptr<Pattern> GetPattern(int index);
+  std::shared_ptr<const Pattern> GetPattern(int64_t identity) const;
+  std::shared_ptr<Pattern> GetPattern(int64_t identity);
+  std::shared_ptr<const Pattern> GetPattern(const PatternID& id) const;
+  std::shared_ptr<Pattern> GetPattern(const PatternID& id);
+  ConstElementsView<Pattern> patterns() const { return ConstElementsView<Pattern>(patterns_); }
+  const QList<std::shared_ptr<Pattern>>& patterns() { return patterns_; }
 
  protected:
   // Copies the track fields and deep copies of the patterns, identities kept.
@@ -46,6 +47,8 @@ class PatternTrack : public Track {
 
  private:
   void AssignIdentity(Pattern& pattern) const;
+  std::shared_ptr<Pattern> PatternAt(int index) const;
+  std::shared_ptr<Pattern> PatternWithIdentity(int64_t identity) const;
 
   QList<std::shared_ptr<Pattern>> patterns_;
 };

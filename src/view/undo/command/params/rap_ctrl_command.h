@@ -24,7 +24,7 @@ class RapCtrlCommand : public CvUndoCmd {
   void Apply(float first, float second) const;
 
   // Null when made without a controller.
-  std::shared_ptr<SingPattern> pattern_;
+  std::shared_ptr<const SingPattern> pattern_;
   std::shared_ptr<Note> note_;
   float before_first_;
   float before_second_;

@@ -7,7 +7,7 @@
 
 namespace cantiva {
 
-SegmentCommand::SegmentCommand(std::shared_ptr<SingPattern> pattern,
+SegmentCommand::SegmentCommand(std::shared_ptr<const SingPattern> pattern,
                                std::shared_ptr<CurveContainer> before,
                                std::shared_ptr<CurveContainer> after, int start,
                                QUndoCommand* parent)

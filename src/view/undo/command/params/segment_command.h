@@ -14,7 +14,7 @@ namespace cantiva {
 // or pasted notes), which repaint the roll.
 class SegmentCommand : public CvUndoCmd {
  public:
-  SegmentCommand(std::shared_ptr<SingPattern> pattern, std::shared_ptr<CurveContainer> before,
+  SegmentCommand(std::shared_ptr<const SingPattern> pattern, std::shared_ptr<CurveContainer> before,
                  std::shared_ptr<CurveContainer> after, int start, QUndoCommand* parent = nullptr);
 
   void undo() override;
@@ -23,7 +23,7 @@ class SegmentCommand : public CvUndoCmd {
  private:
   void Write(const std::shared_ptr<CurveContainer>& curves) const;
 
-  std::shared_ptr<SingPattern> pattern_;
+  std::shared_ptr<const SingPattern> pattern_;
   std::shared_ptr<CurveContainer> before_;
   std::shared_ptr<CurveContainer> after_;
   int start_;
