@@ -220,6 +220,76 @@ TEST_F(SongEditsTest, ARemovalHandsBackWhatItTookForTheUndoToPutBack) {
   EXPECT_EQ(edits().RemoveTrack(singing), nullptr);
 }
 
+TEST_F(SongEditsTest, AReadersNoteNamesThePatternsOwnAndAStrangerIsLeftAlone) {
+  using Write = std::function<void(SongEdits&, const std::shared_ptr<const SingPattern>&,
+                                   const std::shared_ptr<const Note>&)>;
+  using Written = std::function<bool(const Note&)>;
+  const auto vibrato = std::make_shared<Vibrato>(0.2f, 0.9f, 5, 1, 0, 0.1f, 1, 0.1f, 1);
+  const struct {
+    const char* name;
+    Write write;
+    Written written;
+  } kCases[] = {
+      {"lyric", [](auto& e, auto& p, auto& n) { e.SetNoteLyric(p, n, "named", "ming"); },
+       [](const Note& n) { return n.lyric() == "named"; }},
+      {"consonant", [](auto& e, auto& p, auto& n) { e.SetNoteConsonant(p, n, 77); },
+       [](const Note& n) { return n.user_consonant_len() == 77; }},
+      {"breath", [](auto& e, auto& p, auto& n) { e.SetNoteBreath(p, n, 66); },
+       [](const Note& n) { return n.user_sp_len() == 66; }},
+      {"tone", [](auto& e, auto& p, auto& n) { e.SetNoteTone(p, n, 4); },
+       [](const Note& n) { return n.tone() == 4; }},
+      {"rap control", [](auto& e, auto& p, auto& n) { e.SetNoteRapControl(p, n, 0.3f, 0.7f); },
+       [](const Note& n) { return n.left_pitch() == 0.3f; }},
+      {"rap control without pattern",
+       [](auto& e, auto&, auto& n) { e.SetNoteRapControl(nullptr, n, 0.4f, 0.6f); },
+       [](const Note& n) { return n.left_pitch() == 0.4f; }},
+      {"geometry", [](auto& e, auto& p, auto& n) { e.SetNoteGeometry(p, n, 240, 120, 61); },
+       [](const Note& n) { return n.pitch() == 61; }},
+      {"vibrato", [&](auto& e, auto&, auto& n) { e.SetNoteVibrato(n, vibrato); },
+       [](const Note& n) { return n.vibrato()->freq() == 5; }},
+  };
+  const auto track = AddSingTrack(work());
+  const auto pattern = AddSingPattern(*track, 0, 1920);
+  OpenCurrentWork();
+  const auto read = std::dynamic_pointer_cast<const SingPattern>(
+      session_.work()->GetPattern(pattern->pattern_id()));
+  ASSERT_TRUE(read);
+  for (const auto& c : kCases) {
+    const auto own = MakeNote({0, 480, 60});
+    pattern->AddNote(own);
+    // Same values, but no note of the song.
+    const auto stranger = MakeNote({0, 480, 60});
+    QSignalSpy changed(&edits(), &SongEdits::Changed);
+
+    c.write(edits(), read, stranger);
+    EXPECT_FALSE(c.written(*stranger)) << c.name;
+    EXPECT_FALSE(c.written(*own)) << c.name;
+    EXPECT_EQ(changed.count(), 0) << c.name;
+
+    c.write(edits(), read, read->GetNote(read->NoteIndex(own)));
+    EXPECT_TRUE(c.written(*own)) << c.name;
+    EXPECT_EQ(changed.count(), 1) << c.name;
+  }
+}
+
+TEST_F(SongEditsTest, ANoteRemovalHandsBackTheNoteItTookAndAStrangerTakesNothing) {
+  const auto track = AddSingTrack(work());
+  const auto pattern = AddSingPattern(*track, 0, 1920, {{0, 480, 60}, {480, 480, 62}});
+  OpenCurrentWork();
+  const auto read = std::dynamic_pointer_cast<const SingPattern>(
+      session_.work()->GetPattern(pattern->pattern_id()));
+  const std::shared_ptr<Note> own = pattern->GetNote(1);
+  QSignalSpy changed(&edits(), &SongEdits::Changed);
+
+  EXPECT_EQ(edits().RemoveNote(read, MakeNote({480, 480, 62})), nullptr);
+  EXPECT_EQ(pattern->NoteCount(), 2);
+  EXPECT_EQ(changed.count(), 0);
+
+  EXPECT_EQ(edits().RemoveNote(read, read->GetNote(1)), own);
+  EXPECT_EQ(pattern->NoteCount(), 1);
+  EXPECT_EQ(changed.count(), 1);
+}
+
 TEST_F(SongEditsTest, NoteEditsKeepTheNotesSortedAndCheckedAndLengthenThePattern) {
   const auto track = AddSingTrack(work());
   const auto pattern = AddSingPattern(*track, 0, 960, {{480, 480, 60}});

@@ -191,6 +191,93 @@ static_assert(!kWritesAnyTrackPattern<ReadersTrack>,
 static_assert(kWritesEveryTrackPattern<KeyedTrack>,
               "the keyed route cannot write a track's patterns");
 
+// A note of a singing pattern of the song, reached through each of the pattern's getters, then
+// written; and the pattern's curves, written through the container or the list it hands out.
+template <class Route>
+concept WritesListedNote = requires(Route route) {
+  route->DefaultSingPattern()->notes().first()->set_lyric("");
+};
+template <class Route>
+concept WritesNoteByIndex = requires(Route route) {
+  route->DefaultSingPattern()->GetNote(0)->set_pitch(60);
+};
+template <class Route>
+concept WritesNoteAtTick = requires(Route route) {
+  route->DefaultSingPattern()->NoteAtTick(0)->set_dur(1);
+};
+template <class Route>
+concept WritesNoteNearTick = requires(Route route) {
+  route->DefaultSingPattern()->NoteAtTickWithMargin(0, 1)->set_pos(1);
+};
+template <class Route>
+concept WritesNoteOfPatternById = requires(Route route) {
+  std::static_pointer_cast<const SingPattern>(route->GetPattern(PatternID()))
+      ->notes()
+      .first()
+      ->set_tone(1);
+};
+template <class Route>
+concept WritesCurveContainer = requires(Route route) {
+  route->DefaultSingPattern()->curves()->Resize(1);
+  route->DefaultSingPattern()->curves()->Curve(0)[0] = 1.0f;
+};
+template <class Route>
+concept WritesCurveList = requires(Route route) {
+  route->DefaultSingPattern()->GetCurve(CurveType::kPitch)[0] = 1.0f;
+};
+
+template <class Route>
+constexpr bool kWritesAnyNoteOrCurve =
+    WritesListedNote<Route> || WritesNoteByIndex<Route> || WritesNoteAtTick<Route> ||
+    WritesNoteNearTick<Route> || WritesNoteOfPatternById<Route> || WritesCurveContainer<Route> ||
+    WritesCurveList<Route>;
+template <class Route>
+constexpr bool kWritesEveryNoteAndCurve =
+    WritesListedNote<Route>&& WritesNoteByIndex<Route>&& WritesNoteAtTick<Route>&&
+        WritesNoteNearTick<Route>&& WritesCurveContainer<Route>&& WritesCurveList<Route>;
+
+static_assert(!kWritesAnyNoteOrCurve<WorksCentreRoute>,
+              "a note or curve from UserWorkCenter::GetCurWork can be written");
+static_assert(!kWritesAnyNoteOrCurve<CanvasRoute>,
+              "a note or curve from canvas::CurrentWork can be written");
+static_assert(!kWritesAnyNoteOrCurve<SessionRoute>,
+              "a note or curve from SongSession::work can be written");
+static_assert(kWritesEveryNoteAndCurve<KeyedRoute>,
+              "the keyed route cannot write notes and curves");
+
+// A note's vibrato, written through the note, and through a note reached from the song.
+template <class NoteType>
+concept WritesVibratoOf = requires(NoteType& note) {
+  note.vibrato()->set_amp(1.0f);
+};
+template <class Route>
+concept WritesVibratoOfSongNote = requires(Route route) {
+  route->DefaultSingPattern()->GetNote(0)->vibrato()->set_freq(1.0f);
+};
+static_assert(!WritesVibratoOf<const Note>, "the vibrato of a const note can be written");
+static_assert(WritesVibratoOf<Note>, "the vibrato of a writable note cannot be written");
+static_assert(!WritesVibratoOfSongNote<WorksCentreRoute>,
+              "a vibrato from UserWorkCenter::GetCurWork can be written");
+static_assert(!WritesVibratoOfSongNote<CanvasRoute>,
+              "a vibrato from canvas::CurrentWork can be written");
+static_assert(!WritesVibratoOfSongNote<SessionRoute>,
+              "a vibrato from SongSession::work can be written");
+static_assert(WritesVibratoOfSongNote<KeyedRoute>, "the keyed route cannot write a vibrato");
+
+// The const note, vibrato and curves a reader holds name the song's own to SongEdits, which
+// writes them.
+template <class Route>
+concept HandsNotesToEdits = requires(Route route, SongEdits& edits) {
+  edits.SetNoteLyric(route->DefaultSingPattern(), route->DefaultSingPattern()->GetNote(0), "", "");
+  edits.SetNoteGeometry(route->DefaultSingPattern(), route->DefaultSingPattern()->notes().first(),
+                        0, 1, 60);
+  edits.RemoveNote(route->DefaultSingPattern(), route->DefaultSingPattern()->NoteAtTick(0));
+  edits.SetNoteVibrato(route->DefaultSingPattern()->GetNote(0),
+                       route->DefaultSingPattern()->GetNote(0)->vibrato());
+  edits.SetCurves(route->DefaultSingPattern(), route->DefaultSingPattern()->curves(), 0);
+};
+static_assert(HandsNotesToEdits<CanvasRoute>, "a reader cannot name a note or curves to edit");
+
 // The whole-song passes that write every note (validity codes, rap pitches, automatic breaths,
 // the rap patterns' dirty flags).
 template <class Route>
@@ -243,6 +330,13 @@ concept KeepsRenderingBookkeepingOn = requires(Sung& pattern) {
 };
 static_assert(KeepsRenderingBookkeepingOn<const SingPattern>,
               "the rendering bookkeeping is closed to the pipeline");
+
+// And the roll's selection mark on the notes it shows, which is no content of the song.
+template <class Shown>
+concept KeepsSelectionMarkOn = requires(Shown& note) {
+  note.set_select(true);
+};
+static_assert(KeepsSelectionMarkOn<const Note>, "the roll cannot mark its selection");
 
 }  // namespace
 }  // namespace cantiva

@@ -55,7 +55,7 @@ bool SpinnerShown() {
 // A note of the work with its song tick.
 struct PlacedNote {
   int start = 0;
-  std::shared_ptr<Note> note;
+  std::shared_ptr<const Note> note;
 };
 
 // The earliest note of the work's singing tracks.

@@ -107,7 +107,7 @@ bool OverlapsWindow(const Note& note, const SingPattern& pattern) {
 }
 
 // The index of the note that opens the score, or -1.
-int FindHead(const QList<std::shared_ptr<Note>>& notes, const SingPattern& pattern,
+int FindHead(const ConstElementsView<Note>& notes, const SingPattern& pattern,
              const NoteClock& clock) {
   for (int i = 0; i < notes.size(); ++i) {
     const Note& note = *notes[i];
@@ -139,7 +139,7 @@ double BreathSeconds(const Note& note, int index, const NoteClock& clock) {
 
 // The first later note that can follow `p`: not empty, valid, not starting before p ends
 // and at least kMinNoteSeconds long; -1 when none.
-int FindPartner(const QList<std::shared_ptr<Note>>& notes, int p, const NoteClock& clock) {
+int FindPartner(const ConstElementsView<Note>& notes, int p, const NoteClock& clock) {
   const double p_end = clock.End(p);
   for (int q = p + 1; q < notes.size(); ++q) {
     const Note& note = *notes[q];
@@ -152,8 +152,8 @@ int FindPartner(const QList<std::shared_ptr<Note>>& notes, int p, const NoteCloc
 }
 
 // Notes from the head on, as a gap-free list of quantified notes and silences.
-QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const QList<std::shared_ptr<Note>>& notes,
-                                                     int head, const SingPattern& pattern,
+QList<std::shared_ptr<QuantifiedNote>> QuantifyNotes(const ConstElementsView<Note>& notes, int head,
+                                                     const SingPattern& pattern,
                                                      const NoteClock& clock, bool use_rap_pitch,
                                                      ScoreObjects& objects) {
   const auto common_note = [&](const Note& note, double duration, double consonant, double breath) {
@@ -255,7 +255,7 @@ void BuildSyllables(QList<std::shared_ptr<QuantifiedNote>> elements, ScoreObject
 
 }  // namespace
 
-std::shared_ptr<QuantifiedNote> ScoreUtil::CreateCommonNote(const std::shared_ptr<Note>& note,
+std::shared_ptr<QuantifiedNote> ScoreUtil::CreateCommonNote(const std::shared_ptr<const Note>& note,
                                                             double duration, double consonant_time,
                                                             double breath_time,
                                                             bool use_rap_pitch) {

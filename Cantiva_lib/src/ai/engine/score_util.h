@@ -19,7 +19,7 @@ class ScoreUtil {
   // The work and the pattern must not change during the call.
   static std::shared_ptr<QuantifiedScore> ParseScore(const std::shared_ptr<const Work>& work,
                                                      const std::shared_ptr<const Pattern>& pattern);
-  static std::shared_ptr<QuantifiedNote> CreateCommonNote(const std::shared_ptr<Note>& note,
+  static std::shared_ptr<QuantifiedNote> CreateCommonNote(const std::shared_ptr<const Note>& note,
                                                           double duration, double consonant_time,
                                                           double breath_time, bool use_rap_pitch);
 };

@@ -142,7 +142,7 @@ void Work::ComputeNoteRapPitch() {
 
 void Work::AutoInsertBr() {
   for (const auto& pattern : GetAllSingPattern()) {
-    const auto& sing_pattern = static_cast<const SingPattern&>(*pattern);
+    auto& sing_pattern = static_cast<SingPattern&>(*pattern);
     const int64_t real_pos = sing_pattern.real_pos();
     const auto& notes = sing_pattern.notes();
     for (int i = 0; i < notes.size(); ++i) {

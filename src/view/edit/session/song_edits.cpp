@@ -1,8 +1,10 @@
 #include "view/edit/session/song_edits.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "models/work/user_work_center.h"
 #include "view/edit/session/song_session.h"
@@ -123,6 +125,47 @@ std::shared_ptr<T> SongPattern(const std::shared_ptr<Work>& work,
                                const std::shared_ptr<const T>& child) {
   if (!work || !child) return nullptr;
   return std::dynamic_pointer_cast<T>(work->GetPattern(child->pattern_id()));
+}
+
+// The pattern's own notes that are the notes `names` hands out (name_of(entry) for each entry),
+// in the order named, each beside its entry; the names that are none of the pattern's notes are
+// left out. One walk over the pattern, whatever the number of names.
+template <class Entry, class NameOf>
+QList<std::pair<std::shared_ptr<Note>, const Entry*>> OwnNotes(SingPattern& pattern,
+                                                               const QList<Entry>& names,
+                                                               NameOf name_of) {
+  // One name, the common edit of one note, needs no table.
+  if (names.size() == 1) {
+    std::shared_ptr<Note> note = pattern.OwnNote(name_of(names.front()));
+    if (!note) return {};
+    return {{std::move(note), &names.front()}};
+  }
+  QHash<const Note*, qsizetype> wanted;
+  wanted.reserve(names.size());
+  for (qsizetype i = 0; i < names.size(); ++i) wanted.insert(name_of(names.at(i)).get(), i);
+  QList<std::shared_ptr<Note>> found(names.size());
+  for (const std::shared_ptr<Note>& note : pattern.notes()) {
+    const auto it = wanted.constFind(note.get());
+    if (it != wanted.cend()) found[*it] = note;
+  }
+  QList<std::pair<std::shared_ptr<Note>, const Entry*>> own;
+  own.reserve(names.size());
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    if (found.at(i)) own.append({found.at(i), &names.at(i)});
+  }
+  return own;
+}
+
+// The song's own sung pattern holding the note object `note` and that note, for writing; nulls
+// when the song holds no such note.
+std::pair<std::shared_ptr<SingPattern>, std::shared_ptr<Note>> SongNote(
+    const std::shared_ptr<Work>& work, const std::shared_ptr<const Note>& note) {
+  if (!work || !note) return {};
+  for (const auto& pattern : work->GetAllSingPattern()) {
+    const auto singing = std::static_pointer_cast<SingPattern>(pattern);
+    if (std::shared_ptr<Note> own = singing->OwnNote(note)) return {singing, std::move(own)};
+  }
+  return {};
 }
 
 // Adds one write of a gesture to what the gesture has gathered so far.
@@ -398,13 +441,15 @@ void SongEdits::AddNote(const std::shared_ptr<const SingPattern>& pattern,
   if (note) AddNotes(pattern, {note});
 }
 
-void SongEdits::RemoveNote(const std::shared_ptr<const SingPattern>& pattern,
-                           const std::shared_ptr<Note>& note) {
-  if (note) RemoveNotes(pattern, {note});
+std::shared_ptr<Note> SongEdits::RemoveNote(const std::shared_ptr<const SingPattern>& pattern,
+                                            const std::shared_ptr<const Note>& note) {
+  if (!note) return nullptr;
+  return RemoveNotes(pattern, {note}).value(0);
 }
 
 void SongEdits::SetNoteGeometry(const std::shared_ptr<const SingPattern>& pattern,
-                                const std::shared_ptr<Note>& note, int pos, int dur, int pitch) {
+                                const std::shared_ptr<const Note>& note, int pos, int dur,
+                                int pitch) {
   if (note) SetNotesGeometry(pattern, {{note, pos, dur, pitch}});
 }
 
@@ -424,19 +469,24 @@ void SongEdits::AddNotes(const std::shared_ptr<const SingPattern>& target,
   Report(span.Change(*pattern));
 }
 
-void SongEdits::RemoveNotes(const std::shared_ptr<const SingPattern>& target,
-                            const QList<std::shared_ptr<Note>>& notes) {
+QList<std::shared_ptr<Note>> SongEdits::RemoveNotes(
+    const std::shared_ptr<const SingPattern>& target,
+    const QList<std::shared_ptr<const Note>>& names) {
   const std::shared_ptr<Work> work = EditableWork();
-  if (!work || notes.isEmpty()) return;
+  if (!work || names.isEmpty()) return {};
   const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
-  if (!pattern) return;
+  if (!pattern) return {};
   NoteSpan span;
   QSet<const Note*> removed;
-  removed.reserve(notes.size());
-  for (const std::shared_ptr<Note>& note : notes) {
+  QList<std::shared_ptr<Note>> notes;
+  removed.reserve(names.size());
+  notes.reserve(names.size());
+  for (const auto& [note, name] : OwnNotes(*pattern, names, [](const auto& n) { return n; })) {
     removed.insert(note.get());
     span.Add(*note, note->pos(), note->pos() + note->dur());
+    notes.append(note);
   }
+  if (notes.isEmpty()) return {};
   // From the back, so that removing the whole tail of the list moves no other entry.
   for (int index = pattern->NoteCount() - 1; index >= 0; --index) {
     if (removed.remove(pattern->notes().at(index).get())) pattern->RemoveNote(index);
@@ -444,6 +494,7 @@ void SongEdits::RemoveNotes(const std::shared_ptr<const SingPattern>& target,
   pattern->set_dirty(true);
   ReorderNotes(*work, pattern, notes);
   Report(span.Change(*pattern));
+  return notes;
 }
 
 void SongEdits::SetNotesGeometry(const std::shared_ptr<const SingPattern>& target,
@@ -455,99 +506,84 @@ void SongEdits::SetNotesGeometry(const std::shared_ptr<const SingPattern>& targe
   NoteSpan span;
   QList<std::shared_ptr<Note>> notes;
   notes.reserve(geometries.size());
-  for (const NoteGeometry& geometry : geometries) {
-    Note& note = *geometry.note;
-    span.Add(note, std::min(note.pos(), geometry.pos),
-             std::max(note.pos() + note.dur(), geometry.pos + geometry.dur));
-    LengthenToNote(*pattern, geometry.pos + geometry.dur);
-    note.set_pos(geometry.pos);
-    note.set_dur(geometry.dur);
-    note.set_pitch(geometry.pitch);
-    notes.append(geometry.note);
+  for (const auto& [own, geometry] :
+       OwnNotes(*pattern, geometries, [](const NoteGeometry& g) { return g.note; })) {
+    Note& note = *own;
+    span.Add(note, std::min(note.pos(), geometry->pos),
+             std::max(note.pos() + note.dur(), geometry->pos + geometry->dur));
+    LengthenToNote(*pattern, geometry->pos + geometry->dur);
+    note.set_pos(geometry->pos);
+    note.set_dur(geometry->dur);
+    note.set_pitch(geometry->pitch);
+    notes.append(own);
   }
+  if (notes.isEmpty()) return;
   pattern->set_dirty(true);
   ReorderNotes(*work, pattern, notes);
   Report(span.Change(*pattern));
 }
 
-void SongEdits::SetNoteLyric(const std::shared_ptr<const SingPattern>& target,
-                             const std::shared_ptr<Note>& note, const QString& lyric,
-                             const QString& pronouncing) {
-  const std::shared_ptr<Work> work = EditableWork();
-  if (!work || !note) return;
-  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
-  if (!pattern) return;
-  note->set_lyric(lyric);
-  note->set_pronouncing(pronouncing);
+template <class Write>
+void SongEdits::WriteNote(const std::shared_ptr<const SingPattern>& target,
+                          const std::shared_ptr<const Note>& name, Write write) {
+  const std::shared_ptr<SingPattern> pattern = SongPattern(EditableWork(), target);
+  const std::shared_ptr<Note> note = pattern ? pattern->OwnNote(name) : nullptr;
+  if (!note) return;
+  write(*note);
   pattern->set_dirty(true);
   Report(OfNote(What::kNotes, *pattern, *note));
+}
+
+void SongEdits::SetNoteLyric(const std::shared_ptr<const SingPattern>& target,
+                             const std::shared_ptr<const Note>& note, const QString& lyric,
+                             const QString& pronouncing) {
+  WriteNote(target, note, [&](Note& own) {
+    own.set_lyric(lyric);
+    own.set_pronouncing(pronouncing);
+  });
 }
 
 void SongEdits::SetNoteConsonant(const std::shared_ptr<const SingPattern>& target,
-                                 const std::shared_ptr<Note>& note, int length) {
-  const std::shared_ptr<Work> work = EditableWork();
-  if (!work || !note) return;
-  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
-  if (!pattern) return;
-  note->set_user_consonant_len(length);
-  pattern->set_dirty(true);
-  Report(OfNote(What::kNotes, *pattern, *note));
+                                 const std::shared_ptr<const Note>& note, int length) {
+  WriteNote(target, note, [&](Note& own) { own.set_user_consonant_len(length); });
 }
 
 void SongEdits::SetNoteBreath(const std::shared_ptr<const SingPattern>& target,
-                              const std::shared_ptr<Note>& note, int length) {
-  const std::shared_ptr<Work> work = EditableWork();
-  if (!work || !note) return;
-  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
-  if (!pattern) return;
-  note->set_user_sp_len(length);
-  pattern->set_dirty(true);
-  Report(OfNote(What::kNotes, *pattern, *note));
+                              const std::shared_ptr<const Note>& note, int length) {
+  WriteNote(target, note, [&](Note& own) { own.set_user_sp_len(length); });
 }
 
 void SongEdits::SetNoteTone(const std::shared_ptr<const SingPattern>& target,
-                            const std::shared_ptr<Note>& note, int tone) {
-  const std::shared_ptr<Work> work = EditableWork();
-  if (!work || !note) return;
-  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
-  if (!pattern) return;
-  note->set_tone(tone);
-  pattern->set_dirty(true);
-  Report(OfNote(What::kNotes, *pattern, *note));
+                            const std::shared_ptr<const Note>& note, int tone) {
+  WriteNote(target, note, [&](Note& own) { own.set_tone(tone); });
 }
 
 void SongEdits::SetNoteRapControl(const std::shared_ptr<const SingPattern>& target,
-                                  const std::shared_ptr<Note>& note, float left, float right) {
-  const std::shared_ptr<Work> work = EditableWork();
-  if (!work || !note) return;
-  note->set_left_pitch(left);
-  note->set_right_pitch(right);
-  const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);
-  if (!pattern) {
-    SongChange change = WholeSong(What::kNotes);
-    change.notes = {note->id()};
-    Report(change);
+                                  const std::shared_ptr<const Note>& note, float left,
+                                  float right) {
+  const auto write = [&](Note& own) {
+    own.set_left_pitch(left);
+    own.set_right_pitch(right);
+  };
+  if (target) {
+    WriteNote(target, note, write);
     return;
   }
-  pattern->set_dirty(true);
-  Report(OfNote(What::kNotes, *pattern, *note));
+  const std::shared_ptr<Note> own = SongNote(EditableWork(), note).second;
+  if (!own) return;
+  write(*own);
+  SongChange change = WholeSong(What::kNotes);
+  change.notes = {own->id()};
+  Report(change);
 }
 
-void SongEdits::SetNoteVibrato(const std::shared_ptr<Note>& note,
-                               const std::shared_ptr<Vibrato>& vibrato) {
-  const std::shared_ptr<Work> work = EditableWork();
-  if (!work || !note) return;
-  note->vibrato()->Copy(vibrato);
-  for (const auto& pattern : work->GetAllSingPattern()) {
-    const auto singing = std::static_pointer_cast<SingPattern>(pattern);
-    if (!singing->ContainNote(note)) continue;
-    singing->set_dirty(true);
-    Report(OfNote(What::kNotes, *singing, *note));
-    return;
-  }
-  SongChange change = WholeSong(What::kNotes);
-  change.notes = {note->id()};
-  Report(change);
+void SongEdits::SetNoteVibrato(const std::shared_ptr<const Note>& note,
+                               const std::shared_ptr<const Vibrato>& vibrato) {
+  const auto [pattern, own] = SongNote(EditableWork(), note);
+  if (!own) return;
+  own->vibrato()->Copy(vibrato);
+  pattern->set_dirty(true);
+  Report(OfNote(What::kNotes, *pattern, *own));
 }
 
 void SongEdits::SetCurveValues(const std::shared_ptr<const SingPattern>& target, CurveType type,
@@ -563,7 +599,7 @@ void SongEdits::SetCurveValues(const std::shared_ptr<const SingPattern>& target,
 }
 
 void SongEdits::SetCurves(const std::shared_ptr<const SingPattern>& target,
-                          const std::shared_ptr<CurveContainer>& curves, int first) {
+                          const std::shared_ptr<const CurveContainer>& curves, int first) {
   const std::shared_ptr<Work> work = EditableWork();
   if (!work || !curves) return;
   const std::shared_ptr<SingPattern> pattern = SongPattern(work, target);

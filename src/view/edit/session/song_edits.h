@@ -34,8 +34,9 @@ class Work;
 // entries' values: the entries given are never taken into the song. A track or pattern given
 // names the song's own by its identity (readers hold the song's children as const): the
 // operation writes the child of the song with that identity, and nothing when the song has
-// none. Only the new tracks and patterns that InsertTrack and AddPattern take into the song
-// are handed over for writing.
+// none. A note given names the pattern's own in the same way: the note object itself, as the
+// pattern hands it to readers. Only the new tracks, patterns and notes that InsertTrack,
+// AddPattern and AddNote take into the song are handed over for writing.
 //
 // A user gesture is one Changed: the writes made while a Gesture lives are reported together
 // when it ends. A Preview shows a gesture's state before it is committed: its writes reach the
@@ -137,7 +138,7 @@ class SongEdits : public QObject {
   // ---- Notes (positions relative to the pattern) --------------------------------------
   // Where a note goes, and for how long at which key.
   struct NoteGeometry {
-    std::shared_ptr<Note> note;
+    std::shared_ptr<const Note> note;
     int pos = 0;
     int dur = 0;
     int pitch = 0;
@@ -146,37 +147,41 @@ class SongEdits : public QObject {
   // A note ending past the pattern's end lengthens the pattern to it.
   void AddNote(const std::shared_ptr<const SingPattern>& pattern,
                const std::shared_ptr<Note>& note);
-  void RemoveNote(const std::shared_ptr<const SingPattern>& pattern,
-                  const std::shared_ptr<Note>& note);
+  // Returns the note taken out of the pattern (null when it held none), which an undo hands
+  // back to AddNote.
+  std::shared_ptr<Note> RemoveNote(const std::shared_ptr<const SingPattern>& pattern,
+                                   const std::shared_ptr<const Note>& note);
   // As AddNote, a note moved past the pattern's end lengthens the pattern.
   void SetNoteGeometry(const std::shared_ptr<const SingPattern>& pattern,
-                       const std::shared_ptr<Note>& note, int pos, int dur, int pitch);
+                       const std::shared_ptr<const Note>& note, int pos, int dur, int pitch);
   // The same for many notes of one pattern as one write: the notes are written in one pass,
   // then ordered and their validity codes recomputed once, and one change names them all.
   void AddNotes(const std::shared_ptr<const SingPattern>& pattern,
                 const QList<std::shared_ptr<Note>>& notes);
-  void RemoveNotes(const std::shared_ptr<const SingPattern>& pattern,
-                   const QList<std::shared_ptr<Note>>& notes);
+  // Returns the notes taken out, in the order named.
+  QList<std::shared_ptr<Note>> RemoveNotes(const std::shared_ptr<const SingPattern>& pattern,
+                                           const QList<std::shared_ptr<const Note>>& notes);
   void SetNotesGeometry(const std::shared_ptr<const SingPattern>& pattern,
                         const QList<NoteGeometry>& geometries);
   // Keeps the validity codes.
   void SetNoteLyric(const std::shared_ptr<const SingPattern>& pattern,
-                    const std::shared_ptr<Note>& note, const QString& lyric,
+                    const std::shared_ptr<const Note>& note, const QString& lyric,
                     const QString& pronouncing);
   void SetNoteConsonant(const std::shared_ptr<const SingPattern>& pattern,
-                        const std::shared_ptr<Note>& note, int length);
+                        const std::shared_ptr<const Note>& note, int length);
   void SetNoteBreath(const std::shared_ptr<const SingPattern>& pattern,
-                     const std::shared_ptr<Note>& note, int length);
+                     const std::shared_ptr<const Note>& note, int length);
   void SetNoteTone(const std::shared_ptr<const SingPattern>& pattern,
-                   const std::shared_ptr<Note>& note, int tone);
+                   const std::shared_ptr<const Note>& note, int tone);
 
   // The user's rap control pair of the note (-1 unset). With a null pattern only the note
-  // changes; with one, the pattern must be sung again.
+  // changes, wherever the song holds it; with one, the pattern must be sung again.
   void SetNoteRapControl(const std::shared_ptr<const SingPattern>& pattern,
-                         const std::shared_ptr<Note>& note, float left, float right);
+                         const std::shared_ptr<const Note>& note, float left, float right);
   // The nine values of `vibrato` into the note's own vibrato; the pattern holding the note
   // must be sung again.
-  void SetNoteVibrato(const std::shared_ptr<Note>& note, const std::shared_ptr<Vibrato>& vibrato);
+  void SetNoteVibrato(const std::shared_ptr<const Note>& note,
+                      const std::shared_ptr<const Vibrato>& vibrato);
 
   // ---- Curves -------------------------------------------------------------------------
   // Writes values[i] at index first + i of the curve (indices from the pattern start); values
@@ -185,7 +190,7 @@ class SongEdits : public QObject {
                       const QList<float>& values);
   // Writes all three curves of `curves` from index `first`, clipped at the pattern's curves.
   void SetCurves(const std::shared_ptr<const SingPattern>& pattern,
-                 const std::shared_ptr<CurveContainer>& curves, int first);
+                 const std::shared_ptr<const CurveContainer>& curves, int first);
 
   // ---- Song settings ------------------------------------------------------------------
   // Decibels.
@@ -234,6 +239,11 @@ class SongEdits : public QObject {
   static std::shared_ptr<Work> EditableWork();
   void Report(const SongChange& change);
   void EndGesture();
+  // Runs write(note) on the pattern's own note named `name`, marks the pattern to be sung again
+  // and reports the note; nothing when the pattern or the note is none of the song's.
+  template <class Write>
+  void WriteNote(const std::shared_ptr<const SingPattern>& target,
+                 const std::shared_ptr<const Note>& name, Write write);
   // Rap pitches of the notes, note order and validity codes after notes moved, came or went.
   void ReorderNotes(Work& work, const std::shared_ptr<SingPattern>& pattern,
                     const QList<std::shared_ptr<Note>>& notes) const;

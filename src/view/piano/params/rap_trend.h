@@ -34,7 +34,7 @@ std::optional<std::pair<float, float>> ShownTrend(const Note& note);
 // Which part of a note a rap drag holds.
 enum class TrendGrip { kLeft, kRight, kWhole };
 struct TrendHit {
-  std::shared_ptr<Note> note;
+  std::shared_ptr<const Note> note;
   TrendGrip grip;
 };
 

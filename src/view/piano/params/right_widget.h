@@ -153,7 +153,7 @@ class RightWidget : public QWidget {
   int stroke_start_ = 0;
   int stroke_end_ = 0;
   params::TickRun stroke_written_{0, 0};
-  std::shared_ptr<Note> drag_note_;
+  std::shared_ptr<const Note> drag_note_;
   params::TrendGrip drag_grip_ = params::TrendGrip::kWhole;
   float drag_left_before_ = -1;
   float drag_right_before_ = -1;

@@ -292,8 +292,14 @@ void RightWidget::MoveRap(QMouseEvent* event, const SingPattern& pattern) {
     const auto bounds = params::TrendBoundsOf(pattern, *drag_note_);
     const float delta =
         (bounds.hi - bounds.lo) * (-static_cast<float>(point.y() - last_point_.y()) / height());
-    params::DragTrend(*drag_note_, drag_grip_, delta, bounds);
-    pattern.set_dirty(true);
+    // The drag step is worked out on a copy and previewed through the song's write path: the
+    // note is the song's, and the one command at the release marks the work.
+    const std::shared_ptr<Note> dragged = drag_note_->Clone();
+    params::DragTrend(*dragged, drag_grip_, delta, bounds);
+    SongEdits& edits = SongSession::instance()->edits();
+    SongEdits::Preview preview(edits);
+    edits.SetNoteRapControl(state_->pattern(), drag_note_, dragged->left_pitch(),
+                            dragged->right_pitch());
     last_point_ = point;
   } else if (tool_ == kToolErase) {
     stroke_end_ = point.x();

@@ -15,7 +15,8 @@ namespace {
 // The note model's mark for "no breath".
 constexpr int kNoBreath = -1;
 
-std::shared_ptr<Note> PreviousNote(const SingPattern& pattern, const std::shared_ptr<Note>& note) {
+std::shared_ptr<const Note> PreviousNote(const SingPattern& pattern,
+                                         const std::shared_ptr<const Note>& note) {
   const auto& notes = pattern.notes();
   const qsizetype index = notes.indexOf(note);
   return index > 0 ? notes.at(index - 1) : nullptr;
@@ -29,7 +30,7 @@ void AddOrDeleteBreath(PianoState& state, SingNoteItem* item) {
   if (note->actual_sp_len() < 1) {
     const int origin = state.pattern()->real_pos();
     const double start = roll::SecondsAtTick(origin + note->pos());
-    const std::shared_ptr<Note> previous = PreviousNote(*state.pattern(), note);
+    const std::shared_ptr<const Note> previous = PreviousNote(*state.pattern(), note);
     const double earliest =
         previous ? roll::SecondsAtTick(origin + previous->pos()) + kBreathAfterPreviousSeconds
                  : roll::SecondsAtTick(origin);

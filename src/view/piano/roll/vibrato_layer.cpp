@@ -7,6 +7,7 @@
 #include <cfloat>
 
 #include "models/work/user_work_center.h"
+#include "view/edit/session/song_edits.h"
 #include "view/edit/session/song_session.h"
 #include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/pitch_geometry.h"
@@ -110,7 +111,7 @@ void VibratoLayer::MousePressEvent(QGraphicsSceneMouseEvent* event) {
   const SingPattern& pattern = *state_->pattern();
   const QPointF point = event->scenePos();
   const int tick = std::clamp(NoteTickAt(point.x()), 0, std::max(0, pattern.real_dur() - 1));
-  std::shared_ptr<Note> candidate = pattern.NoteAtTickWithMargin(tick, kPickMargin);
+  std::shared_ptr<const Note> candidate = pattern.NoteAtTickWithMargin(tick, kPickMargin);
   if (current_note_ != nullptr && current_note_->pos() - kPickMargin < tick &&
       tick < current_note_->pos() + current_note_->dur() + kPickMargin) {
     candidate = current_note_;
@@ -136,7 +137,6 @@ void VibratoLayer::MousePressEvent(QGraphicsSceneMouseEvent* event) {
     auto before = std::make_shared<Vibrato>(kEmptySpanPercent, kEmptySpanPercent, kDefaultFreq,
                                             kDefaultAmp, 0, kDefaultAttackLen, kDefaultAttackVol,
                                             kDefaultReleaseLen, kDefaultReleaseVol);
-    current_note_->vibrato()->Copy(after);
     SongSession::instance()->Push(new VibratoEditCommand(current_note_, before, after));
   }
   if (current_note_ != nullptr && hovered_ != kVibratoNone) {
@@ -201,63 +201,66 @@ QRectF VibratoLayer::HandleRect(VibratoHandle handle) const {
 }
 
 void VibratoLayer::Drag(const QPointF& point) {
+  // The step is worked out on a copy and previewed through the song's write path: the note is
+  // the song's, and the one command at the release marks the work.
+  Vibrato v = *current_note_->vibrato();
   switch (hovered_) {
     case kVibratoAttack:
-      ChangeAttack(point);
+      ChangeAttack(point, v);
       break;
     case kVibratoRelease:
-      ChangeRelease(point);
+      ChangeRelease(point, v);
       break;
     case kVibratoStartEdge:
-      ChangeStartOrEnd(point, true);
+      ChangeStartOrEnd(point, true, v);
       break;
     case kVibratoEndEdge:
-      ChangeStartOrEnd(point, false);
+      ChangeStartOrEnd(point, false, v);
       break;
     case kVibratoMove:
-      ChangeMove(point);
+      ChangeMove(point, v);
       break;
     case kVibratoAmplitude:
-      ChangeAmp(point);
+      ChangeAmp(point, v);
       break;
     case kVibratoFrequency:
-      ChangeFreq(point);
+      ChangeFreq(point, v);
       break;
     case kVibratoPhase:
-      ChangePhase(point);
+      ChangePhase(point, v);
       break;
     case kVibratoNone:
-      break;
+      return;
   }
+  SongEdits& edits = SongSession::instance()->edits();
+  SongEdits::Preview preview(edits);
+  edits.SetNoteVibrato(current_note_, std::make_shared<const Vibrato>(v));
 }
 
-void VibratoLayer::ChangeAttack(const QPointF& point) {
+void VibratoLayer::ChangeAttack(const QPointF& point, Vibrato& v) {
   const double width = BoxWidth();
   const double height = BoxHeight();
   if (width == 0 || height == 0) return;
-  Vibrato& v = *current_note_->vibrato();
   const double len = press_snapshot_.attack_len() + (point.x() - press_point_.x()) / width;
   v.set_attack_len(static_cast<float>(std::clamp(len, 0.0, 1.0 - v.release_len())));
   const double vol = press_snapshot_.attack_vol() + (press_point_.y() - point.y()) / height;
   v.set_attack_vol(static_cast<float>(std::clamp(vol, 0.0, 1.0)));
 }
 
-void VibratoLayer::ChangeRelease(const QPointF& point) {
+void VibratoLayer::ChangeRelease(const QPointF& point, Vibrato& v) {
   const double width = BoxWidth();
   const double height = BoxHeight();
   if (width == 0 || height == 0) return;
-  Vibrato& v = *current_note_->vibrato();
   const double len = press_snapshot_.release_len() - (point.x() - press_point_.x()) / width;
   v.set_release_len(static_cast<float>(std::clamp(len, 0.0, 1.0 - v.attack_len())));
   const double vol = press_snapshot_.release_vol() + (press_point_.y() - point.y()) / height;
   v.set_release_vol(static_cast<float>(std::clamp(vol, 0.0, 1.0)));
 }
 
-void VibratoLayer::ChangeStartOrEnd(const QPointF& point, bool start) {
+void VibratoLayer::ChangeStartOrEnd(const QPointF& point, bool start, Vibrato& v) {
   const float fraction = std::clamp(
       static_cast<float>(NoteTickAt(point.x()) - current_note_->pos()) / current_note_->dur(), 0.0f,
       1.0f);
-  Vibrato& v = *current_note_->vibrato();
   if (start) {
     v.set_start_percent(fraction);
   } else {
@@ -265,7 +268,7 @@ void VibratoLayer::ChangeStartOrEnd(const QPointF& point, bool start) {
   }
 }
 
-void VibratoLayer::ChangeMove(const QPointF& point) {
+void VibratoLayer::ChangeMove(const QPointF& point, Vibrato& v) {
   const ScaledXAxis& axis = *state_->scale_x();
   const float d = static_cast<float>(pitch_line::TickAtX(axis, point.x()) -
                                      pitch_line::TickAtX(axis, press_point_.x())) /
@@ -273,25 +276,24 @@ void VibratoLayer::ChangeMove(const QPointF& point) {
   const float start = press_snapshot_.start_percent() + d;
   const float end = press_snapshot_.end_percent() + d;
   if (start < 0 || end > 1) return;
-  current_note_->vibrato()->set_start_percent(start);
-  current_note_->vibrato()->set_end_percent(end);
+  v.set_start_percent(start);
+  v.set_end_percent(end);
 }
 
-void VibratoLayer::ChangeAmp(const QPointF& point) {
+void VibratoLayer::ChangeAmp(const QPointF& point, Vibrato& v) {
   const double amp = press_snapshot_.amp() + (press_point_.y() - point.y()) / RowHeight();
-  current_note_->vibrato()->set_amp(static_cast<float>(std::clamp(amp, 0.0, double{kMaxAmp})));
+  v.set_amp(static_cast<float>(std::clamp(amp, 0.0, double{kMaxAmp})));
 }
 
-void VibratoLayer::ChangeFreq(const QPointF& point) {
+void VibratoLayer::ChangeFreq(const QPointF& point, Vibrato& v) {
   const double freq = press_snapshot_.freq() + (point.x() - press_point_.x()) / kPixelsPerKnobUnit;
-  current_note_->vibrato()->set_freq(
-      static_cast<float>(std::clamp(freq, double{kMinFreq}, double{kMaxFreq})));
+  v.set_freq(static_cast<float>(std::clamp(freq, double{kMinFreq}, double{kMaxFreq})));
 }
 
-void VibratoLayer::ChangePhase(const QPointF& point) {
+void VibratoLayer::ChangePhase(const QPointF& point, Vibrato& v) {
   const double phase =
       press_snapshot_.phase() + (point.x() - press_point_.x()) / kPixelsPerKnobUnit;
-  current_note_->vibrato()->set_phase(static_cast<float>(std::clamp(phase, -1.0, 1.0)));
+  v.set_phase(static_cast<float>(std::clamp(phase, -1.0, 1.0)));
 }
 
 void VibratoLayer::SetCursor() const {

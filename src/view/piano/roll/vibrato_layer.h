@@ -42,7 +42,7 @@ class VibratoLayer : public QObject {
  public:
   VibratoLayer(QObject* parent, PianoState* state);
 
-  const std::shared_ptr<Note>& current_note() const { return current_note_; }
+  const std::shared_ptr<const Note>& current_note() const { return current_note_; }
   VibratoHandle hovered_handle() const { return hovered_; }
   const QRectF& box_rect() const { return box_rect_; }
   QRectF HandleRect(VibratoHandle handle) const;
@@ -64,13 +64,13 @@ class VibratoLayer : public QObject {
   bool NoteShown() const;
   bool Uncommitted() const;
   void Drag(const QPointF& point);
-  void ChangeAttack(const QPointF& point);
-  void ChangeRelease(const QPointF& point);
-  void ChangeStartOrEnd(const QPointF& point, bool start);
-  void ChangeMove(const QPointF& point);
-  void ChangeAmp(const QPointF& point);
-  void ChangeFreq(const QPointF& point);
-  void ChangePhase(const QPointF& point);
+  void ChangeAttack(const QPointF& point, Vibrato& v);
+  void ChangeRelease(const QPointF& point, Vibrato& v);
+  void ChangeStartOrEnd(const QPointF& point, bool start, Vibrato& v);
+  void ChangeMove(const QPointF& point, Vibrato& v);
+  void ChangeAmp(const QPointF& point, Vibrato& v);
+  void ChangeFreq(const QPointF& point, Vibrato& v);
+  void ChangePhase(const QPointF& point, Vibrato& v);
   void SetCursor() const;
   void UpdateScene() const;
   // Box width and height in scene pixels for the current values.
@@ -88,7 +88,7 @@ class VibratoLayer : public QObject {
   void PaintLabel(QPainter& painter) const;
 
   PianoState* state_;
-  std::shared_ptr<Note> current_note_;
+  std::shared_ptr<const Note> current_note_;
   // The pattern the current note was picked in.
   std::shared_ptr<const SingPattern> pattern_;
   QRectF attack_rect_;

@@ -18,7 +18,8 @@ void NoteChangedCmd::Apply(SongEdits& edits, bool forward) {
   // Redo removes what existed before; undo puts it back.
   if (forward == before_exist_) {
     if (PianoStateInterface* roll = state()) roll->RemoveNoteItems(notes_);
-    edits.RemoveNotes(pattern(), notes_);
+    edits.RemoveNotes(pattern(),
+                      QList<std::shared_ptr<const Note>>(notes_.cbegin(), notes_.cend()));
   } else {
     edits.AddNotes(pattern(), notes_);
     if (PianoStateInterface* roll = state()) roll->AddNoteItems(notes_, true);

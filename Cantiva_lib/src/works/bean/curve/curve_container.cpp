@@ -60,7 +60,7 @@ std::shared_ptr<CurveContainer> CurveContainer::MakeForOverwrite(int count) {
       new CurveContainer(ListsOf([count](int) { return UnsetList(std::max(0, count)); })));
 }
 
-CurveContainer::CurveContainer(const std::shared_ptr<CurveContainer>& other)
+CurveContainer::CurveContainer(const std::shared_ptr<const CurveContainer>& other)
     : CurveContainer(other ? other->curves_ : CurveContainer(0).curves_) {}
 
 int CurveContainer::Size() const { return static_cast<int>(Curve(0).size()); }
@@ -69,7 +69,9 @@ QList<float>& CurveContainer::Curve(int type) { return curves_[type].Write().val
 
 const QList<float>& CurveContainer::Curve(int type) const { return curves_[type].Read().values; }
 
-void CurveContainer::Copy(const std::shared_ptr<CurveContainer>& other) { WriteFrom(*other, 0); }
+void CurveContainer::Copy(const std::shared_ptr<const CurveContainer>& other) {
+  WriteFrom(*other, 0);
+}
 
 std::shared_ptr<CurveContainer> CurveContainer::Copy(int start, int count) const {
   const int size = Size();
@@ -83,11 +85,11 @@ std::shared_ptr<CurveContainer> CurveContainer::Window(int start, int count) con
       new CurveContainer(ListsOf([&](int type) { return WindowOf(Curve(type), start, count); })));
 }
 
-void CurveContainer::Copy(const std::shared_ptr<CurveContainer>& other, int start) {
+void CurveContainer::Copy(const std::shared_ptr<const CurveContainer>& other, int start) {
   WriteFrom(*other, start);
 }
 
-int CurveContainer::Set(const std::shared_ptr<CurveContainer>& other, int start) {
+int CurveContainer::Set(const std::shared_ptr<const CurveContainer>& other, int start) {
   if (Size() == 0) return 0;
   if (!other || other->Empty()) return 0;
   return WriteFrom(*other, start);

@@ -30,7 +30,7 @@ class CurveContainer {
   // unset until then.
   static std::shared_ptr<CurveContainer> MakeForOverwrite(int count);
   // A copy of `other`, sharing its lists (an empty container when `other` is null).
-  explicit CurveContainer(const std::shared_ptr<CurveContainer>& other);
+  explicit CurveContainer(const std::shared_ptr<const CurveContainer>& other);
 
   // Length of the lists.
   int Size() const;
@@ -42,7 +42,7 @@ class CurveContainer {
 
   // Writes the first Size() values of each of `other`'s lists over this container's;
   // `other` must be at least as long.
-  void Copy(const std::shared_ptr<CurveContainer>& other);
+  void Copy(const std::shared_ptr<const CurveContainer>& other);
   // A new container holding the values start .. start + count - 1 (count clipped at the
   // end); null when this container is empty or `start` lies outside it.
   std::shared_ptr<CurveContainer> Copy(int start, int count) const;
@@ -50,10 +50,10 @@ class CurveContainer {
   // -1 wherever the window lies outside this container.
   std::shared_ptr<CurveContainer> Window(int start, int count) const;
   // Writes all of `other`'s values from `start`, clipped at this container's end.
-  void Copy(const std::shared_ptr<CurveContainer>& other, int start);
+  void Copy(const std::shared_ptr<const CurveContainer>& other, int start);
   // Writes `other` from `start`, clipped at this container's end; returns the number of
   // values written per list.
-  int Set(const std::shared_ptr<CurveContainer>& other, int start);
+  int Set(const std::shared_ptr<const CurveContainer>& other, int start);
 
   // True when Size() is 0 (and logs that it is).
   bool Empty() const;

@@ -22,12 +22,12 @@ Note::Note(CloneKey, const Note& other, std::shared_ptr<Vibrato> vibrato) : Note
 }
 
 std::shared_ptr<Note> Note::Clone() const {
-  return std::make_shared<Note>(CloneKey(), *this, std::make_shared<Vibrato>(*vibrato()));
+  return std::make_shared<Note>(CloneKey(), *this, std::make_shared<Vibrato>(*vibrato_.object));
 }
 
 std::shared_ptr<Note> Note::Clone(SharedBlockPool<Note>& notes,
                                   SharedBlockPool<Vibrato>& vibratos) const {
-  return notes.Make(CloneKey(), *this, vibratos.Make(*vibrato()));
+  return notes.Make(CloneKey(), *this, vibratos.Make(*vibrato_.object));
 }
 
 void Note::set_user_consonant_len(int len) {
@@ -42,29 +42,31 @@ int Note::actual_consonant_len() const {
 int Note::actual_sp_len() const { return user_sp_len_ != 0 ? user_sp_len_ : ai_sp_len_; }
 
 bool Note::HasVibrato() const {
-  return vibrato()->end_percent() > vibrato()->start_percent() + FLT_EPSILON;
+  return vibrato_.object->end_percent() > vibrato_.object->start_percent() + FLT_EPSILON;
 }
 
-void Note::CopyVibrato(const std::shared_ptr<Note>& other) {
-  if (other) vibrato()->Copy(other->vibrato());
+void Note::CopyVibrato(const std::shared_ptr<const Note>& other) {
+  if (other) vibrato_.object->Copy(other->vibrato());
 }
 
 float Note::VibratoValue(int tick) const {
-  const float start = static_cast<float>(dur_) * vibrato()->start_percent() + pos_;
+  const float start = static_cast<float>(dur_) * vibrato_.object->start_percent() + pos_;
   if (start > tick) return 0;
-  const float end = vibrato()->end_percent() * static_cast<float>(dur_) + pos_;
+  const float end = vibrato_.object->end_percent() * static_cast<float>(dur_) + pos_;
   if (tick > end) return 0;
   const float x = tick - start;
   const float span = end - start;
-  const float osc = vibrato()->amp() * std::sin(vibrato()->phase() * 3.1415927f +
-                                                vibrato()->freq() * 6.2831855f * (x / span));
-  const float attack_end = vibrato()->attack_len() * span + start;
+  const float osc =
+      vibrato_.object->amp() * std::sin(vibrato_.object->phase() * 3.1415927f +
+                                        vibrato_.object->freq() * 6.2831855f * (x / span));
+  const float attack_end = vibrato_.object->attack_len() * span + start;
   float depth;
   if (attack_end >= x) {
-    depth = vibrato()->attack_vol() * (x - pos_) / (attack_end - pos_);
+    depth = vibrato_.object->attack_vol() * (x - pos_) / (attack_end - pos_);
   } else {
-    const float release_start = start + span * (1 - vibrato()->release_len());
-    depth = x < release_start ? 1.0f : (end - x) * vibrato()->release_vol() / (end - release_start);
+    const float release_start = start + span * (1 - vibrato_.object->release_len());
+    depth = x < release_start ? 1.0f
+                              : (end - x) * vibrato_.object->release_vol() / (end - release_start);
   }
   return pitch_ + osc * depth;
 }

@@ -79,17 +79,22 @@ class Note {
   // The user's breath length when not 0, else the automatic one.
   int actual_sp_len() const;
 
-  // The note's own vibrato (never null); callers change it in place.
-  const std::shared_ptr<Vibrato>& vibrato() const { return vibrato_.object; }
+  // The note's own vibrato (never null): const on a const note, changed in place through a
+  // writable one.
+  std::shared_ptr<const Vibrato> vibrato() const { return vibrato_.object; }
+  const std::shared_ptr<Vibrato>& vibrato() { return vibrato_.object; }
   bool HasVibrato() const;
   // Takes the nine vibrato values of `other`'s vibrato; nothing when `other` is null.
-  void CopyVibrato(const std::shared_ptr<Note>& other);
+  void CopyVibrato(const std::shared_ptr<const Note>& other);
   // The pitch at `tick` (relative to the pattern) with the vibrato applied; 0 outside
   // the vibrato's span.
   float VibratoValue(int tick) const;
 
+  // The piano roll's selection, mirrored on the note for the parameter panel: the roll's own
+  // mark beside the song content, as the pattern's dirty flag is (never saved, no change of the
+  // song), so the roll sets it on the const notes it shows.
   bool is_selected() const { return selected_; }
-  void set_select(bool selected) { selected_ = selected; }
+  void set_select(bool selected) const { selected_ = selected; }
 
   InvalidType invalid_type() const { return invalid_type_; }
   void set_invalid_type(InvalidType type) { invalid_type_ = type; }
@@ -141,7 +146,7 @@ class Note {
   int user_sp_len_ = 0;
   int ai_sp_len_ = 0;
   VibratoHolder vibrato_;
-  bool selected_ = false;
+  mutable bool selected_ = false;
   InvalidType invalid_type_ = kNotExamined;
   int tone_ = 1;
   float left_pitch_ = -1.0f;

@@ -10,9 +10,9 @@ Vibrato::Vibrato(float start_percent, float end_percent, float freq, float amp, 
             release_vol);
 }
 
-Vibrato::Vibrato(const std::shared_ptr<Vibrato>& other) { Copy(other); }
+Vibrato::Vibrato(const std::shared_ptr<const Vibrato>& other) { Copy(other); }
 
-void Vibrato::Copy(const std::shared_ptr<Vibrato>& other) {
+void Vibrato::Copy(const std::shared_ptr<const Vibrato>& other) {
   if (other) *this = *other;
 }
 

@@ -11,10 +11,10 @@ class Vibrato {
   Vibrato(float start_percent, float end_percent, float freq, float amp, float phase,
           float attack_len, float attack_vol, float release_len, float release_vol);
   // All 0, then the values of `other` when it is not null.
-  explicit Vibrato(const std::shared_ptr<Vibrato>& other);
+  explicit Vibrato(const std::shared_ptr<const Vibrato>& other);
 
   // Takes the nine values of `other`; nothing changes when it is null.
-  void Copy(const std::shared_ptr<Vibrato>& other);
+  void Copy(const std::shared_ptr<const Vibrato>& other);
   void SetParams(float start_percent, float end_percent, float freq, float amp, float phase,
                  float attack_len, float attack_vol, float release_len, float release_vol);
 

@@ -70,7 +70,7 @@ void SingPattern::InsertNote(int index, const std::shared_ptr<Note>& note) {
   notes_.insert(std::clamp(index, 0, NoteCount()), note);
 }
 
-void SingPattern::RemoveNote(const std::shared_ptr<Note>& note) {
+void SingPattern::RemoveNote(const std::shared_ptr<const Note>& note) {
   set_dirty(true);
   const int index = NoteIndex(note);
   if (index >= 0) notes_.removeAt(index);
@@ -82,32 +82,47 @@ std::shared_ptr<Note> SingPattern::RemoveNote(int index) {
   return notes_.takeAt(index);
 }
 
-int SingPattern::NoteIndex(const std::shared_ptr<Note>& note) const {
-  return static_cast<int>(notes_.indexOf(note));
+int SingPattern::NoteIndex(const std::shared_ptr<const Note>& note) const {
+  return static_cast<int>(notes().indexOf(note));
 }
 
-bool SingPattern::ContainNote(const std::shared_ptr<Note>& note) const {
-  return notes_.contains(note);
+bool SingPattern::ContainNote(const std::shared_ptr<const Note>& note) const {
+  return NoteIndex(note) >= 0;
 }
 
-std::shared_ptr<Note> SingPattern::GetNote(int index) const {
-  if (index < 0 || index >= NoteCount()) return nullptr;
-  return notes_[index];
+std::shared_ptr<const Note> SingPattern::GetNote(int index) const { return notes_.value(index); }
+
+std::shared_ptr<Note> SingPattern::GetNote(int index) { return notes_.value(index); }
+
+std::shared_ptr<Note> SingPattern::OwnNote(const std::shared_ptr<const Note>& note) {
+  return GetNote(NoteIndex(note));
 }
 
 int SingPattern::NoteCount() const { return static_cast<int>(notes_.size()); }
 
 bool SingPattern::IsEmpty() const { return notes_.isEmpty(); }
 
-std::shared_ptr<Note> SingPattern::NoteAtTick(int tick) const {
+std::shared_ptr<const Note> SingPattern::NoteAtTick(int tick) const {
   return NoteAtTickWithMargin(tick, 0);
 }
 
-std::shared_ptr<Note> SingPattern::NoteAtTickWithMargin(int tick, int margin) const {
+std::shared_ptr<Note> SingPattern::NoteAtTick(int tick) { return NoteAtTickWithMargin(tick, 0); }
+
+const std::shared_ptr<Note>* SingPattern::FindNoteAt(int tick, int margin) const {
   for (const auto& note : notes_) {
-    if (note->pos() - margin <= tick && tick <= note->pos() + note->dur() + margin) return note;
+    if (note->pos() - margin <= tick && tick <= note->pos() + note->dur() + margin) return &note;
   }
   return nullptr;
+}
+
+std::shared_ptr<const Note> SingPattern::NoteAtTickWithMargin(int tick, int margin) const {
+  const std::shared_ptr<Note>* note = FindNoteAt(tick, margin);
+  return note ? *note : nullptr;
+}
+
+std::shared_ptr<Note> SingPattern::NoteAtTickWithMargin(int tick, int margin) {
+  const std::shared_ptr<Note>* note = FindNoteAt(tick, margin);
+  return note ? *note : nullptr;
 }
 
 void SingPattern::SortNotes() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "util/const_elements_view.h"
 #include "works/bean/curve/curve_container.h"
 #include "works/bean/curve/curve_type.h"
 #include "works/bean/note/note.h"
@@ -57,24 +58,32 @@ class SingPattern : public Pattern {
   void set_view_port(int left_tick, int right_tick, double low_key, double high_key);
 
   // Notes, in list order (kept sorted by pos through SortNotes). Every change sets dirty.
+  // A const pattern hands out its notes as const: they are written through a writable one.
   void AddNote(const std::shared_ptr<Note>& note);
   // Inserts before `index`, clamped to 0 .. NoteCount().
   void InsertNote(int index, const std::shared_ptr<Note>& note);
   // Removes the first entry holding that note object (dirty is set even when absent).
-  void RemoveNote(const std::shared_ptr<Note>& note);
+  void RemoveNote(const std::shared_ptr<const Note>& note);
   // Removes and returns the note at `index`; null outside the list.
   std::shared_ptr<Note> RemoveNote(int index);
-  int NoteIndex(const std::shared_ptr<Note>& note) const;
-  bool ContainNote(const std::shared_ptr<Note>& note) const;
+  int NoteIndex(const std::shared_ptr<const Note>& note) const;
+  bool ContainNote(const std::shared_ptr<const Note>& note) const;
   // The note at `index`; null outside 0 .. NoteCount() - 1.
-  std::shared_ptr<Note> GetNote(int index) const;
-  const QList<std::shared_ptr<Note>>& notes() const { return notes_; }
+  std::shared_ptr<const Note> GetNote(int index) const;
+  std::shared_ptr<Note> GetNote(int index);
+  ConstElementsView<Note> notes() const { return ConstElementsView<Note>(notes_); }
+  const QList<std::shared_ptr<Note>>& notes() { return notes_; }
+  // This pattern's own note that is the object `note` (a reader's const hold on it), for
+  // writing; null when the pattern holds no such note.
+  std::shared_ptr<Note> OwnNote(const std::shared_ptr<const Note>& note);
   int NoteCount() const;
   bool IsEmpty() const;
   // The first note with pos <= tick <= pos + dur (both ends inclusive), or null.
-  std::shared_ptr<Note> NoteAtTick(int tick) const;
+  std::shared_ptr<const Note> NoteAtTick(int tick) const;
+  std::shared_ptr<Note> NoteAtTick(int tick);
   // As NoteAtTick with the range widened by `margin` on both sides.
-  std::shared_ptr<Note> NoteAtTickWithMargin(int tick, int margin) const;
+  std::shared_ptr<const Note> NoteAtTickWithMargin(int tick, int margin) const;
+  std::shared_ptr<Note> NoteAtTickWithMargin(int tick, int margin);
   // Orders the notes by pos (equal positions in no defined order).
   void SortNotes();
 
@@ -103,7 +112,9 @@ class SingPattern : public Pattern {
   QList<float>& GetCurve(CurveType type);
   const QList<float>& GetCurve(CurveType type) const;
   QList<float> CloneCurve(CurveType type) const;
-  const std::shared_ptr<CurveContainer>& curves() const { return curves_; }
+  // A const pattern hands out its curves as const.
+  std::shared_ptr<const CurveContainer> curves() const { return curves_; }
+  const std::shared_ptr<CurveContainer>& curves() { return curves_; }
   // Copies `other`'s curve values over this pattern's; `other` must be at least as long.
   void CopyFrom(const std::shared_ptr<const SingPattern>& other);
   // Values start .. start + count - 1, clipped before index real_dur; null when `start`
@@ -126,6 +137,9 @@ class SingPattern : public Pattern {
 
  private:
   QString singer_id_;
+  // The first note within `margin` of `tick`, as NoteAtTickWithMargin; null when none.
+  const std::shared_ptr<Note>* FindNoteAt(int tick, int margin) const;
+
   QList<std::shared_ptr<Note>> notes_;
   std::shared_ptr<CurveContainer> curves_;
   mutable QMap<uint64_t, FragmentInfo> fragments_info_;

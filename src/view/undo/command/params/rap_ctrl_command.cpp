@@ -6,7 +6,7 @@
 
 namespace cantiva {
 
-RapCtrlCommand::RapCtrlCommand(const PianoStateInterface* state, std::shared_ptr<Note> note,
+RapCtrlCommand::RapCtrlCommand(const PianoStateInterface* state, std::shared_ptr<const Note> note,
                                float before_first, float before_second, float after_first,
                                float after_second, QUndoCommand* parent)
     : CvUndoCmd(parent, /*need_shut_down_ai=*/true, /*need_shut_down_play=*/false),

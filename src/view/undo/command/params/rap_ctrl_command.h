@@ -13,8 +13,8 @@ namespace cantiva {
 // only the note changes.
 class RapCtrlCommand : public CvUndoCmd {
  public:
-  RapCtrlCommand(const PianoStateInterface* state, std::shared_ptr<Note> note, float before_first,
-                 float before_second, float after_first, float after_second,
+  RapCtrlCommand(const PianoStateInterface* state, std::shared_ptr<const Note> note,
+                 float before_first, float before_second, float after_first, float after_second,
                  QUndoCommand* parent = nullptr);
 
   void undo() override;
@@ -25,7 +25,7 @@ class RapCtrlCommand : public CvUndoCmd {
 
   // Null when made without a controller.
   std::shared_ptr<const SingPattern> pattern_;
-  std::shared_ptr<Note> note_;
+  std::shared_ptr<const Note> note_;
   float before_first_;
   float before_second_;
   float after_first_;

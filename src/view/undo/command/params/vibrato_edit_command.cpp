@@ -9,7 +9,8 @@
 
 namespace cantiva {
 
-VibratoEditCommand::VibratoEditCommand(std::shared_ptr<Note> note, std::shared_ptr<Vibrato> before,
+VibratoEditCommand::VibratoEditCommand(std::shared_ptr<const Note> note,
+                                       std::shared_ptr<Vibrato> before,
                                        std::shared_ptr<Vibrato> after, QUndoCommand* parent)
     : CvUndoCmd(parent, /*need_shut_down_ai=*/true, /*need_shut_down_play=*/false),
       note_(std::move(note)),
@@ -22,7 +23,7 @@ void VibratoEditCommand::undo() { Apply(before_); }
 
 void VibratoEditCommand::redo() { Apply(after_); }
 
-void VibratoEditCommand::Apply(const std::shared_ptr<Vibrato>& vibrato) const {
+void VibratoEditCommand::Apply(const std::shared_ptr<const Vibrato>& vibrato) const {
   SongSession::instance()->edits().SetNoteVibrato(note_, vibrato);
   const PianoStateInterface* roll = PianoStateInterface::Current();
   if (QGraphicsScene* scene = roll ? roll->scene() : nullptr) scene->update();

@@ -14,16 +14,16 @@ namespace cantiva {
 class VibratoEditCommand : public CvUndoCmd {
  public:
   // Takes over the two vibrato objects.
-  VibratoEditCommand(std::shared_ptr<Note> note, std::shared_ptr<Vibrato> before,
+  VibratoEditCommand(std::shared_ptr<const Note> note, std::shared_ptr<Vibrato> before,
                      std::shared_ptr<Vibrato> after, QUndoCommand* parent = nullptr);
 
   void undo() override;
   void redo() override;
 
  private:
-  void Apply(const std::shared_ptr<Vibrato>& vibrato) const;
+  void Apply(const std::shared_ptr<const Vibrato>& vibrato) const;
 
-  std::shared_ptr<Note> note_;
+  std::shared_ptr<const Note> note_;
   std::shared_ptr<Vibrato> before_;
   std::shared_ptr<Vibrato> after_;
 };
