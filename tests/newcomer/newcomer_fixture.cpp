@@ -193,7 +193,7 @@ bool NewcomerTest::AwaitEditing() {
   return WaitFor([] { return AudioControl::instance()->can_operate(); });
 }
 
-std::shared_ptr<Note> NewcomerTest::DrawNote(int from_tick, int to_tick, int pitch) {
+std::shared_ptr<const Note> NewcomerTest::DrawNote(int from_tick, int to_tick, int pitch) {
   PianoWidget* roll = Roll();
   auto* pen = Editor()->findChild<QAbstractButton*>("tool_pen");
   if (pen == nullptr) {
@@ -229,7 +229,7 @@ std::shared_ptr<Note> NewcomerTest::DrawNote(int from_tick, int to_tick, int pit
   return nullptr;
 }
 
-void NewcomerTest::TypeLyric(const std::shared_ptr<Note>& note, const QString& lyric) {
+void NewcomerTest::TypeLyric(const std::shared_ptr<const Note>& note, const QString& lyric) {
   PianoWidget* roll = Roll();
   const int start = roll->state()->pattern()->real_pos() + note->pos();
   // Lyrics are edited with the selection tool.

@@ -71,10 +71,10 @@ class NewcomerTest : public ::testing::Test {
   // view.
   QPoint RollPoint(int tick, int pitch) const;
   // The pen dragged over the row of |pitch| from |from_tick| to |to_tick|; the drawn note.
-  std::shared_ptr<Note> DrawNote(int from_tick, int to_tick, int pitch);
+  std::shared_ptr<const Note> DrawNote(int from_tick, int to_tick, int pitch);
   // A double click on the note, |lyric| typed into its lyric box (through the input method)
   // and Return.
-  void TypeLyric(const std::shared_ptr<Note>& note, const QString& lyric);
+  void TypeLyric(const std::shared_ptr<const Note>& note, const QString& lyric);
 
   // Play from the playhead; once the engine plays and the service has sung the whole song,
   // the virtual device's left channel up to the song second |until|.

@@ -158,10 +158,10 @@ class NewcomerSongTest : public NewcomerTest {
   static constexpr int kNotePitch = 64;
 
   // Signed in, a new work, and a pen note given the lyric "你".
-  std::shared_ptr<Note> NewSungNote() {
+  std::shared_ptr<const Note> NewSungNote() {
     SignInWithQrCode();
     if (HasFatalFailure() || StartCreation() == nullptr) return nullptr;
-    const std::shared_ptr<Note> note =
+    const std::shared_ptr<const Note> note =
         DrawNote(kNoteTick, kNoteTick + kTicksPerBar / 2, kNotePitch);
     if (note == nullptr) return nullptr;
     TypeLyric(note, QString::fromUtf8("你"));
@@ -171,7 +171,7 @@ class NewcomerSongTest : public NewcomerTest {
 };
 
 TEST_F(NewcomerSongTest, ANoteDrawnWithThePenAndGivenALyricIsSungAtItsPitch) {
-  const std::shared_ptr<Note> note = NewSungNote();
+  const std::shared_ptr<const Note> note = NewSungNote();
   ASSERT_NE(note, nullptr);
   ASSERT_FALSE(HasFailure());
   const std::shared_ptr<const Work> work = CurrentWork();
@@ -206,7 +206,7 @@ void PickExportOption(QWidget* dialog, const char* field, const QString& text) {
 }
 
 TEST_F(NewcomerSongTest, ExportToWavWritesTheSungSongAtItsLength) {
-  const std::shared_ptr<Note> note = NewSungNote();
+  const std::shared_ptr<const Note> note = NewSungNote();
   ASSERT_NE(note, nullptr);
   ASSERT_FALSE(HasFailure());
   QTest::mouseClick(Editor()->top_tool_bar()->form().export_btn_, Qt::LeftButton);

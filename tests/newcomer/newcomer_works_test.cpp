@@ -172,7 +172,8 @@ TEST_F(NewcomerWorksTest, TheWorkSavedAndReopenedFromTheRecentListHoldsItsNote) 
   SignInWithQrCode();
   CreateMainWindow* editor = StartCreation();
   ASSERT_NE(editor, nullptr);
-  const std::shared_ptr<Note> drawn = DrawNote(kNoteTick, kNoteTick + kTicksPerBar / 2, kNotePitch);
+  const std::shared_ptr<const Note> drawn =
+      DrawNote(kNoteTick, kNoteTick + kTicksPerBar / 2, kNotePitch);
   ASSERT_NE(drawn, nullptr);
   TypeLyric(drawn, QString::fromUtf8("你"));
   ASSERT_FALSE(HasFailure());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <utility>
 
 #include "song_builder.h"
 #include "undo_test.h"
@@ -36,7 +37,7 @@ class NoteClipboardTest : public ClipboardTest {
     }
     OpenCurrentWork();
     piano_.Open(track_, pattern_);
-    clip_.SetNote(pattern_->notes(), &piano_);
+    clip_.SetNote(std::as_const(*pattern_).notes().toList(), &piano_);
   }
 
   std::shared_ptr<SingTrack> track_;
@@ -58,7 +59,7 @@ TEST_F(NoteClipboardTest, NotesPastedAtThePatternsStartKeepTheirDistancesAndThei
 TEST_F(NoteClipboardTest, PastedAndClonedNotesKeepTheirLyrics) {
   pattern_->GetNote(0)->set_lyric(QStringLiteral("你"));
   pattern_->GetNote(1)->set_lyric(QStringLiteral("好"));
-  clip_.SetNote(pattern_->notes(), &piano_);
+  clip_.SetNote(std::as_const(*pattern_).notes().toList(), &piano_);
   Cursor(3840);
   ASSERT_TRUE(clip_.PasteNote(&piano_, false));
   Cursor(3840 + 2400);
@@ -287,7 +288,7 @@ TEST_F(ClipboardTest, AFocusChangeIsAnnouncedAndPasteFollowsTheFocusedArea) {
   OpenCurrentWork();
   piano_.Open(track, pattern);
   clip_.set_focus_type(CvClipBoard::kFocusPiano);
-  clip_.SetNote(pattern->notes(), &piano_);
+  clip_.SetNote(std::as_const(*pattern).notes().toList(), &piano_);
   EXPECT_TRUE(clip_.CanPasteOperate());
 
   QSignalSpy focus(&clip_, &CvClipBoard::FocusChanged);

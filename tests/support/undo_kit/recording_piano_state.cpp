@@ -25,15 +25,15 @@ void RecordingPianoState::SwitchPattern(const std::shared_ptr<const SingTrack>& 
   Open(track, pattern);
 }
 
-void RecordingPianoState::AddNoteItem(const std::shared_ptr<Note>& note, bool select) {
+void RecordingPianoState::AddNoteItem(const std::shared_ptr<const Note>& note, bool select) {
   calls.append({Kind::kAddItem, pattern_, note, select});
 }
 
-void RecordingPianoState::RemoveNoteItem(const std::shared_ptr<Note>& note) {
+void RecordingPianoState::RemoveNoteItem(const std::shared_ptr<const Note>& note) {
   calls.append({Kind::kRemoveItem, pattern_, note});
 }
 
-void RecordingPianoState::SyncNoteGeometryToItem(const std::shared_ptr<Note>& note) {
+void RecordingPianoState::SyncNoteGeometryToItem(const std::shared_ptr<const Note>& note) {
   calls.append({Kind::kSyncItem, pattern_, note});
 }
 
@@ -69,7 +69,7 @@ void RecordingPianoState::CommitNotePreviews(bool /*carry_curves*/, bool /*label
   if (push) PushComposite(parent);
 }
 
-void RecordingPianoState::Select(const QList<std::shared_ptr<Note>>& notes) {
+void RecordingPianoState::Select(const QList<std::shared_ptr<const Note>>& notes) {
   selected_.clear();
   for (const auto& note : notes) selected_.append(std::make_shared<FakeNoteItem>(note));
 }

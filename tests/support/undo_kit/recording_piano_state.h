@@ -12,9 +12,9 @@ namespace cantiva::test {
 // A note item whose preview the test reads and the controller commits.
 class FakeNoteItem : public NoteItemInterface {
  public:
-  explicit FakeNoteItem(std::shared_ptr<Note> note) : note_(std::move(note)) {}
+  explicit FakeNoteItem(std::shared_ptr<const Note> note) : note_(std::move(note)) {}
 
-  std::shared_ptr<Note> note() const override { return note_; }
+  std::shared_ptr<const Note> note() const override { return note_; }
   void BeginPreview() override;
   int preview_pos() const override { return pos_; }
   void set_preview_dur(int dur) override { dur_ = dur; }
@@ -22,7 +22,7 @@ class FakeNoteItem : public NoteItemInterface {
   int preview_dur() const { return dur_; }
 
  private:
-  std::shared_ptr<Note> note_;
+  std::shared_ptr<const Note> note_;
   bool previewing_ = false;
   int pos_ = 0;
   int dur_ = 0;
@@ -38,7 +38,7 @@ class RecordingPianoState : public PianoStateInterface {
   struct Call {
     Kind kind;
     std::shared_ptr<const SingPattern> pattern;
-    std::shared_ptr<Note> note;
+    std::shared_ptr<const Note> note;
     bool select = false;
   };
 
@@ -52,13 +52,13 @@ class RecordingPianoState : public PianoStateInterface {
   int SceneTickToNote(int tick) const override;
   void SwitchPattern(const std::shared_ptr<const SingTrack>& track,
                      const std::shared_ptr<const SingPattern>& pattern) override;
-  void AddNoteItem(const std::shared_ptr<Note>& note, bool select) override;
-  void RemoveNoteItem(const std::shared_ptr<Note>& note) override;
-  void SyncNoteGeometryToItem(const std::shared_ptr<Note>& note) override;
+  void AddNoteItem(const std::shared_ptr<const Note>& note, bool select) override;
+  void RemoveNoteItem(const std::shared_ptr<const Note>& note) override;
+  void SyncNoteGeometryToItem(const std::shared_ptr<const Note>& note) override;
   QList<NoteItemInterface*> SelectedNoteItems() const override;
   void CommitNotePreviews(bool carry_curves, bool label, QUndoCommand* parent, bool push) override;
   // Items for these notes of the open pattern become the selection.
-  void Select(const QList<std::shared_ptr<Note>>& notes);
+  void Select(const QList<std::shared_ptr<const Note>>& notes);
   QGraphicsScene* scene() const override { return &scene_; }
   QWidget* widget() const override { return nullptr; }
 

@@ -258,7 +258,7 @@ class Work {
   float GetValue(const PatternID& id, CurveType type, int index) const;
 
  private:
-  void CheckNote(const SingPattern& pattern, Note& note) const;
+  void CheckNote(const SingPattern& pattern, const Note& note) const;
 
   QList<std::shared_ptr<Track>> tracks_;
   TempoMap tempo_map_;

@@ -59,7 +59,7 @@ std::shared_ptr<SingPattern> AsSingPattern(const std::shared_ptr<Pattern>& patte
 
 // Positions are added in 64 bits: a note or a pattern read from a file may reach the ends of
 // the int range.
-void Work::CheckNote(const SingPattern& pattern, Note& note) const {
+void Work::CheckNote(const SingPattern& pattern, const Note& note) const {
   if (note.pitch() > kMaxNotePitch || note.pitch() < kMinNotePitch) {
     note.set_invalid_type(Note::kPitchOutOfRange);
     return;
@@ -85,7 +85,7 @@ void Work::MarkNotes(const std::shared_ptr<const SingPattern>& pattern) const {
   const auto& notes = pattern->notes();
   int64_t furthest_end = 0;
   for (int i = 0; i < notes.size(); ++i) {
-    Note& note = *notes[i];
+    const Note& note = *notes[i];
     note.set_invalid_type(Note::kValid);
     CheckNote(*pattern, note);
     // A note starting before the furthest end so far overlaps, and so does the note

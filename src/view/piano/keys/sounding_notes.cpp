@@ -14,7 +14,7 @@ void SoundingNotes::PlayBackTime(const Work& work, int tick) {
     for (const std::shared_ptr<const Pattern>& base : sing_track->patterns()) {
       auto pattern = std::dynamic_pointer_cast<const SingPattern>(base);
       if (!pattern) continue;
-      for (const std::shared_ptr<Note>& note : pattern->notes()) {
+      for (const std::shared_ptr<const Note>& note : pattern->notes()) {
         if (!note->is_valid()) continue;
         const int start = pattern->real_pos() + note->pos();
         if (start < tick && tick < start + note->dur()) {

@@ -20,7 +20,7 @@ class SoundingNotes {
   void Clear() { sounding_.clear(); }
 
  private:
-  QHash<int64_t, std::shared_ptr<Note>> sounding_;
+  QHash<int64_t, std::shared_ptr<const Note>> sounding_;
 };
 
 }  // namespace cantiva

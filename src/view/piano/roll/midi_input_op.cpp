@@ -75,6 +75,7 @@ void MidiInputOp::MidiPress(int pitch) {
   auto note = std::make_shared<Note>(play_tick - state_->pattern()->real_pos(), 0, pitch);
   note->set_lyric(QString::fromUtf16(kRecordedLyric));
   note->set_pronouncing(QString::fromLatin1(kRecordedPronunciation));
+  recording_note_ = note;
   recording_item_ = new SingNoteItem(state_, note, nullptr);
   state_->scene()->addItem(recording_item_);
   recording_item_->setSelected(true);
@@ -84,7 +85,7 @@ void MidiInputOp::MidiPress(int pitch) {
 void MidiInputOp::MidiMove() {
   if (!state_->HasPattern()) return;
   if (recording_item_ != nullptr) {
-    const std::shared_ptr<Note> note = recording_item_->note();
+    const std::shared_ptr<Note>& note = recording_note_;
     note->set_dur(AudioControl::instance()->cur_play_tick() - state_->pattern()->real_pos() -
                   note->pos());
     recording_item_->SyncGeometry();
@@ -104,11 +105,12 @@ void MidiInputOp::DropRecordingItem() {
   if (recording_item_->scene() != nullptr) recording_item_->scene()->removeItem(recording_item_);
   delete recording_item_;
   recording_item_ = nullptr;
+  recording_note_.reset();
 }
 
 void MidiInputOp::CommitNote() {
   if (recording_item_ == nullptr) return;
-  std::shared_ptr<Note> note = recording_item_->note();
+  std::shared_ptr<Note> note = std::move(recording_note_);
   DropRecordingItem();
   std::shared_ptr<const Work> work = canvas::CurrentWork();
   std::shared_ptr<const SingPattern> pattern = state_->pattern();
@@ -132,7 +134,7 @@ void MidiInputOp::CommitNote() {
 void MidiInputOp::ReplaceNotesUnderTake(QUndoCommand* parent, int play_tick) {
   const std::shared_ptr<const SingPattern> pattern = state_->pattern();
   const int engine_id = state_->track()->audio_track_id();
-  for (const std::shared_ptr<Note>& existing : pattern->notes()) {
+  for (const std::shared_ptr<const Note>& existing : pattern->notes()) {
     if (take_notes_.contains(existing)) continue;
     const int start = pattern->real_pos() + existing->pos();
     if (start >= play_tick || start + existing->dur() <= take_start_tick_) continue;

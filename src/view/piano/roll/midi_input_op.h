@@ -61,9 +61,12 @@ class MidiInputOp : public QObject {
   int current_key_ = -1;
   PianoState* state_;
   SingNoteItem* recording_item_ = nullptr;
+  // The new note recording_item_ shows, lengthened while its key is held, until its step adds
+  // it.
+  std::shared_ptr<Note> recording_note_;
   bool first_press_pending_ = false;
   int take_start_tick_ = 0;
-  QList<std::shared_ptr<Note>> take_notes_;
+  QList<std::shared_ptr<const Note>> take_notes_;
   bool recording_ = false;
   SoundingNotes sounding_;
   QMetaObject::Connection move_connection_;

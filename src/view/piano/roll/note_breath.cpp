@@ -26,7 +26,7 @@ std::shared_ptr<const Note> PreviousNote(const SingPattern& pattern,
 
 void AddOrDeleteBreath(PianoState& state, SingNoteItem* item) {
   if (item == nullptr || !state.HasPattern()) return;
-  const std::shared_ptr<Note> note = item->note();
+  const std::shared_ptr<const Note> note = item->note();
   if (note->actual_sp_len() < 1) {
     const int origin = state.pattern()->real_pos();
     const double start = roll::SecondsAtTick(origin + note->pos());

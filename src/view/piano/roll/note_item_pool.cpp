@@ -6,7 +6,7 @@
 
 namespace cantiva {
 
-SingNoteItem* NoteItemPool::Take(QGraphicsScene& scene, const std::shared_ptr<Note>& note) {
+SingNoteItem* NoteItemPool::Take(QGraphicsScene& scene, const std::shared_ptr<const Note>& note) {
   if (spare_.isEmpty()) {
     auto* item = new SingNoteItem(state_, note, nullptr);
     scene.addItem(item);

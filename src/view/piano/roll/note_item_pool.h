@@ -25,7 +25,7 @@ class NoteItemPool {
 
   // An item showing `note`, not yet placed: a kept one bound to it, or a new one added to
   // `scene`.
-  SingNoteItem* Take(QGraphicsScene& scene, const std::shared_ptr<Note>& note);
+  SingNoteItem* Take(QGraphicsScene& scene, const std::shared_ptr<const Note>& note);
   // Unbinds and hides `item`, which stays in its scene for a later Take.
   void Give(SingNoteItem* item);
   void Forget() { spare_.clear(); }

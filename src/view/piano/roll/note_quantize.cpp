@@ -63,7 +63,7 @@ void TrimOverlaps(const QList<SingNoteItem*>& items) {
 void RemoveShortNotes(PianoState& state, const QList<SingNoteItem*>& items,
                       QUndoCommand* composite) {
   const int origin = state.pattern()->real_pos();
-  QList<std::shared_ptr<Note>> short_notes;
+  QList<std::shared_ptr<const Note>> short_notes;
   for (SingNoteItem* item : items) {
     const Note& note = *item->note();
     const int start = origin + note.pos();

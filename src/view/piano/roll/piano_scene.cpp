@@ -86,6 +86,7 @@ void PianoScene::CancelDrawing() {
   drawing_ = false;
   delete drawn_item_;
   drawn_item_ = nullptr;
+  drawn_note_.reset();
 }
 
 void PianoScene::ClearItems() {
@@ -161,6 +162,7 @@ void PianoScene::StartDrawing(const QPointF& scene_point) {
   }
   auto note = std::make_shared<Note>(start, CellTicksAt(state_->NoteTickToScene(start)), pitch);
   note->set_rap_pitch(pitch);
+  drawn_note_ = note;
   drawn_item_ = new SingNoteItem(state_, note, nullptr);
   addItem(drawn_item_);
   drawn_item_->setSelected(true);
@@ -181,7 +183,7 @@ void PianoScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
   }
   CvGraphicsScene::mouseMoveEvent(event);
   if (!drawing_ || drawn_item_ == nullptr) return;
-  const std::shared_ptr<Note>& note = drawn_item_->note();
+  const std::shared_ptr<Note>& note = drawn_note_;
   const int cell = CellTicksAt(state_->NoteTickToScene(note->pos()));
   const int reach = state_->SceneTickToNote(SnappedTickAt(event->scenePos().x())) - note->pos();
   note->set_dur(std::max(cell, reach));
@@ -198,7 +200,7 @@ void PianoScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
   if (drawing_) {
     drawing_ = false;
     if (drawn_item_) {
-      drawn = drawn_item_->note();
+      drawn = std::move(drawn_note_);
       removeItem(drawn_item_);
       delete drawn_item_;
       drawn_item_ = nullptr;
@@ -266,7 +268,7 @@ void PianoScene::DrawOtherPatternNotes(QPainter& painter, const QRectF& exposed)
       auto sing = std::dynamic_pointer_cast<const SingPattern>(pattern);
       if (sing == nullptr || sing == state_->pattern()) continue;
       if (pattern->real_pos() > last_tick) continue;
-      for (const std::shared_ptr<Note>& note : sing->notes()) {
+      for (const std::shared_ptr<const Note>& note : sing->notes()) {
         const int start = pattern->real_pos() + note->pos();
         if (!note->is_valid() || start > last_tick || start + note->dur() < first_tick) continue;
         painter.drawRect(QRectF(

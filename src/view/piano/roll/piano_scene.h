@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <memory>
 
 #include "view/canvas/cv_graphics_scene.h"
 
@@ -8,6 +9,7 @@ class QGraphicsSceneMouseEvent;
 
 namespace cantiva {
 
+class Note;
 class PianoScaleYAxis;
 class PianoState;
 class PitchLineEditor;
@@ -62,6 +64,8 @@ class PianoScene : public CvGraphicsScene {
   PitchLineEditor* pitch_editor_;
   bool drawing_ = false;
   SingNoteItem* drawn_item_ = nullptr;
+  // The new note drawn_item_ shows, lengthened while the pen drags, until its step adds it.
+  std::shared_ptr<Note> drawn_note_;
   bool consonant_drag_ = false;
 };
 

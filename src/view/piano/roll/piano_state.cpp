@@ -120,7 +120,7 @@ void PianoState::SwitchPattern(const std::shared_ptr<const SingTrack>& track,
     ReturnNoteItems();
     // The scales first: a zoom re-places every item, and the new items are placed once.
     LoadViewport();
-    for (const std::shared_ptr<Note>& note : pattern_->notes()) AddNoteItem(note, false);
+    for (const std::shared_ptr<const Note>& note : pattern_->notes()) AddNoteItem(note, false);
   } else {
     DeleteItems();
   }
@@ -134,7 +134,7 @@ void PianoState::UpdatePattern(const std::shared_ptr<const SingPattern>& pattern
   RepaintScene();
 }
 
-void PianoState::AddNoteItem(const std::shared_ptr<Note>& note, bool select) {
+void PianoState::AddNoteItem(const std::shared_ptr<const Note>& note, bool select) {
   if (scene_ == nullptr || note_items_.contains(note)) return;
   SingNoteItem* item = item_pool_.Take(*scene_, note);
   note_items_.insert(note, item);
@@ -142,7 +142,7 @@ void PianoState::AddNoteItem(const std::shared_ptr<Note>& note, bool select) {
   if (select) item->setSelected(true);
 }
 
-void PianoState::RemoveNoteItem(const std::shared_ptr<Note>& note) {
+void PianoState::RemoveNoteItem(const std::shared_ptr<const Note>& note) {
   SingNoteItem* item = note_items_.take(note);
   if (item == nullptr) return;
   item_pool_.Give(item);
@@ -159,23 +159,23 @@ void PianoState::DeleteItems() {
   if (scene_) scene_->ClearItems();
 }
 
-void PianoState::AddNoteItems(const QList<std::shared_ptr<Note>>& notes, bool select) {
+void PianoState::AddNoteItems(const QList<std::shared_ptr<const Note>>& notes, bool select) {
   if (scene_ == nullptr) return;
   {
     // One note at a time the scene would tell of every selected note, and each listener reads
     // the whole selection again.
     const QSignalBlocker quiet(scene_.data());
-    for (const std::shared_ptr<Note>& note : notes) AddNoteItem(note, select);
+    for (const std::shared_ptr<const Note>& note : notes) AddNoteItem(note, select);
   }
   if (select && !notes.isEmpty()) emit scene_->selectionChanged();
 }
 
-void PianoState::RemoveNoteItems(const QList<std::shared_ptr<Note>>& notes) {
+void PianoState::RemoveNoteItems(const QList<std::shared_ptr<const Note>>& notes) {
   if (scene_ == nullptr) return;
   bool deselected = false;
   {
     const QSignalBlocker quiet(scene_.data());
-    for (const std::shared_ptr<Note>& note : notes) {
+    for (const std::shared_ptr<const Note>& note : notes) {
       const SingNoteItem* item = NoteItemOf(note);
       deselected = deselected || (item && item->isSelected());
       RemoveNoteItem(note);
@@ -198,14 +198,14 @@ void PianoState::SelectAllNoteItems() {
   if (selected) emit scene_->selectionChanged();
 }
 
-void PianoState::SyncNoteGeometryToItem(const std::shared_ptr<Note>& note) {
+void PianoState::SyncNoteGeometryToItem(const std::shared_ptr<const Note>& note) {
   SingNoteItem* item = NoteItemOf(note);
   if (item == nullptr) return;
   item->SyncGeometry();
   item->RefreshLyric();
 }
 
-SingNoteItem* PianoState::NoteItemOf(const std::shared_ptr<Note>& note) const {
+SingNoteItem* PianoState::NoteItemOf(const std::shared_ptr<const Note>& note) const {
   return note_items_.value(note, nullptr);
 }
 

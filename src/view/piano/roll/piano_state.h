@@ -49,8 +49,8 @@ class PianoState : public QObject, public PianoStateInterface {
   PianoWidget* widget() const override { return widget_.data(); }
   std::shared_ptr<const SingTrack> track() const override { return track_; }
   std::shared_ptr<const SingPattern> pattern() const override { return pattern_; }
-  const std::shared_ptr<Note>& sp_note() const { return sp_note_; }
-  void set_sp_note(const std::shared_ptr<Note>& note) { sp_note_ = note; }
+  const std::shared_ptr<const Note>& sp_note() const { return sp_note_; }
+  void set_sp_note(const std::shared_ptr<const Note>& note) { sp_note_ = note; }
   double move_y() const { return move_y_; }
   void set_move_y(double y) { move_y_ = y; }
   int params_widget_count() const { return params_widget_count_; }
@@ -69,12 +69,12 @@ class PianoState : public QObject, public PianoStateInterface {
                      const std::shared_ptr<const SingPattern>& pattern) override;
   // Re-syncs every item and repaints when the pattern is the open one.
   void UpdatePattern(const std::shared_ptr<const SingPattern>& pattern);
-  void AddNoteItem(const std::shared_ptr<Note>& note, bool select) override;
-  void RemoveNoteItem(const std::shared_ptr<Note>& note) override;
-  void SyncNoteGeometryToItem(const std::shared_ptr<Note>& note) override;
+  void AddNoteItem(const std::shared_ptr<const Note>& note, bool select) override;
+  void RemoveNoteItem(const std::shared_ptr<const Note>& note) override;
+  void SyncNoteGeometryToItem(const std::shared_ptr<const Note>& note) override;
   // The scene tells of the selection once for all of the notes.
-  void AddNoteItems(const QList<std::shared_ptr<Note>>& notes, bool select) override;
-  void RemoveNoteItems(const QList<std::shared_ptr<Note>>& notes) override;
+  void AddNoteItems(const QList<std::shared_ptr<const Note>>& notes, bool select) override;
+  void RemoveNoteItems(const QList<std::shared_ptr<const Note>>& notes) override;
   // Selects every note item, with one selection signal.
   void SelectAllNoteItems();
   void UpdateItems() const;
@@ -82,7 +82,7 @@ class PianoState : public QObject, public PianoStateInterface {
   // By note position, ascending.
   QList<SingNoteItem*> OrderNoteItems() const;
   QList<SingNoteItem*> OrderSelectedNoteItems() const;
-  SingNoteItem* NoteItemOf(const std::shared_ptr<Note>& note) const;
+  SingNoteItem* NoteItemOf(const std::shared_ptr<const Note>& note) const;
   QList<NoteItemInterface*> SelectedNoteItems() const override;
   // Turns the previews of all items into one parent of note commands; with |carry_curves|
   // only when a selected item is in preview, and then the curves move with the selection
@@ -161,9 +161,9 @@ class PianoState : public QObject, public PianoStateInterface {
   bool overly_vibrato_ = false;
   bool draw_pitch_ = false;
   bool draw_phone_ = false;
-  QMap<std::shared_ptr<Note>, SingNoteItem*> note_items_;
+  QMap<std::shared_ptr<const Note>, SingNoteItem*> note_items_;
   NoteItemPool item_pool_{this};
-  std::shared_ptr<Note> sp_note_;
+  std::shared_ptr<const Note> sp_note_;
   double move_y_ = -1.0;
   std::unique_ptr<NoteMoveOp> move_op_;
   NoteGuideOp* guide_op_;

@@ -13,14 +13,14 @@ namespace cantiva {
 namespace {
 
 void CopySelection(PianoState* state) {
-  QList<std::shared_ptr<Note>> notes;
+  QList<std::shared_ptr<const Note>> notes;
   for (const SingNoteItem* item : state->OrderSelectedNoteItems()) notes.append(item->note());
   if (!notes.isEmpty()) CvClipBoard::instance()->SetNote(notes, state);
 }
 
 void DeleteSelection(PianoState* state) {
   auto* composite = new QUndoCommand(QCoreApplication::translate("PianoState", "删除音符"));
-  QList<std::shared_ptr<Note>> notes;
+  QList<std::shared_ptr<const Note>> notes;
   for (const SingNoteItem* item : state->OrderSelectedNoteItems()) notes.append(item->note());
   if (!notes.isEmpty()) {
     auto* removal = new NoteChangedCmd(state, notes, composite);

@@ -71,7 +71,7 @@ bool RapKeyPitch(const PianoState& state) {
 
 }  // namespace
 
-SingNoteItem::SingNoteItem(PianoState* state, const std::shared_ptr<Note>& note,
+SingNoteItem::SingNoteItem(PianoState* state, const std::shared_ptr<const Note>& note,
                            QGraphicsItem* parent)
     : QGraphicsItem(parent),
       state_(state),
@@ -112,7 +112,7 @@ void SingNoteItem::InitLyricEdit() {
   }
 }
 
-void SingNoteItem::Bind(const std::shared_ptr<Note>& note) {
+void SingNoteItem::Bind(const std::shared_ptr<const Note>& note) {
   note_ = note;
   InitLyricEdit();
   RefreshLyric();
@@ -302,21 +302,21 @@ void SingNoteItem::CommitPreview(bool set_text, QUndoCommand* parent, NoteGeomet
   }
   const struct {
     int before, after;
-    NoteValueCmd* (*make)(PianoState*, const std::shared_ptr<Note>&, QUndoCommand*);
+    NoteValueCmd* (*make)(PianoState*, const std::shared_ptr<const Note>&, QUndoCommand*);
     const char* text;
   } values[] = {
       {note_->actual_consonant_len(), gesture_.consonant,
-       [](PianoState* s, const std::shared_ptr<Note>& n, QUndoCommand* p) -> NoteValueCmd* {
+       [](PianoState* s, const std::shared_ptr<const Note>& n, QUndoCommand* p) -> NoteValueCmd* {
          return new NoteConsonantCmd(s, n, p);
        },
        "修改辅音长度"},
       {note_->actual_sp_len(), gesture_.sp,
-       [](PianoState* s, const std::shared_ptr<Note>& n, QUndoCommand* p) -> NoteValueCmd* {
+       [](PianoState* s, const std::shared_ptr<const Note>& n, QUndoCommand* p) -> NoteValueCmd* {
          return new NoteSpCmd(s, n, p);
        },
        "修改呼吸"},
       {note_->tone(), gesture_.tone,
-       [](PianoState* s, const std::shared_ptr<Note>& n, QUndoCommand* p) -> NoteValueCmd* {
+       [](PianoState* s, const std::shared_ptr<const Note>& n, QUndoCommand* p) -> NoteValueCmd* {
          return new NoteToneCmd(s, n, p);
        },
        "修改声调"},

@@ -45,10 +45,10 @@ class SingNoteItem : public QGraphicsItem, public NoteItemInterface {
     kMoving = 6,
   };
 
-  SingNoteItem(PianoState* state, const std::shared_ptr<Note>& note, QGraphicsItem* parent);
+  SingNoteItem(PianoState* state, const std::shared_ptr<const Note>& note, QGraphicsItem* parent);
   ~SingNoteItem() override;
 
-  std::shared_ptr<Note> note() const override { return note_; }
+  std::shared_ptr<const Note> note() const override { return note_; }
   PianoState* state() const { return state_; }
   TextEditItem* edit_lyric() const { return edit_lyric_; }
   TextEditItem* edit_pronunciation() const { return edit_pronunciation_; }
@@ -115,7 +115,7 @@ class SingNoteItem : public QGraphicsItem, public NoteItemInterface {
   // Shows `note` from now on as an item made for it would: its texts and, on a rap pattern, a
   // fresh tone item; no preview, drag or hint. The caller places it (SyncGeometry) and selects
   // it. The way the roll's pool reuses an item.
-  void Bind(const std::shared_ptr<Note>& note);
+  void Bind(const std::shared_ptr<const Note>& note);
   // Lets go of the note, of the lyric editor and of whatever a gesture or a hover left, then
   // hides the item, which holds nothing of the note while it waits to be bound again. The
   // note's own selection flag stays as it was, as when an item is deleted.
@@ -181,7 +181,7 @@ class SingNoteItem : public QGraphicsItem, public NoteItemInterface {
   Gesture gesture_;
   QString invalid_hint_;
   PianoState* state_;
-  std::shared_ptr<Note> note_;
+  std::shared_ptr<const Note> note_;
   std::unique_ptr<NoteMoveOp> move_op_;
   std::unique_ptr<NoteClipOp> clip_op_;
   TextEditItem* edit_lyric_ = nullptr;

@@ -93,7 +93,7 @@ std::shared_ptr<AudioPattern> CvClipBoard::CopyAudioPattern(
   return copy;
 }
 
-std::shared_ptr<Note> CvClipBoard::CopyNote(const std::shared_ptr<Note>& note) {
+std::shared_ptr<Note> CvClipBoard::CopyNote(const std::shared_ptr<const Note>& note) {
   auto copy = std::make_shared<Note>(note->pos(), note->dur(), note->pitch());
   copy->set_lyric(note->lyric());
   copy->set_pronouncing(note->pronouncing());

@@ -127,7 +127,7 @@ bool CvClipBoard::PasteNote(PianoStateInterface* state, bool clone) {
   const std::shared_ptr<const SingPattern> pattern = state->pattern();
   const int tick = state->SceneTickToNote(AudioControl::instance()->cur_play_tick());
   if (tick < 0 || tick > pattern->real_dur()) return false;
-  QList<std::shared_ptr<Note>> held = content_.notes;
+  QList<std::shared_ptr<const Note>> held = content_.notes;
   std::stable_sort(held.begin(), held.end(),
                    [](const auto& a, const auto& b) { return a->pos() < b->pos(); });
   if (QGraphicsScene* scene = state->scene()) scene->clearSelection();

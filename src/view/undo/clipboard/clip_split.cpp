@@ -60,7 +60,7 @@ bool CvClipBoard::SplitNote(PianoStateInterface* state) {
   auto* parent = new QUndoCommand(QStringLiteral("分割音符"));
   crossed->BeginPreview();
   crossed->set_preview_dur(tick - crossed->preview_pos());
-  const std::shared_ptr<Note> source = crossed->note();
+  const std::shared_ptr<const Note> source = crossed->note();
   const std::shared_ptr<Note> tail = CopyNote(source);
   tail->set_pos(tick);
   tail->set_dur(source->pos() + source->dur() - tick);

@@ -129,7 +129,8 @@ void CvClipBoard::SetPattern(const QList<std::shared_ptr<const Pattern>>& patter
   clip_type_ = kClipPatterns;
 }
 
-void CvClipBoard::SetNote(const QList<std::shared_ptr<Note>>& notes, PianoStateInterface* state) {
+void CvClipBoard::SetNote(const QList<std::shared_ptr<const Note>>& notes,
+                          PianoStateInterface* state) {
   Content content;
   for (const auto& note : notes) content.notes.append(CopyNote(note));
   std::stable_sort(content.notes.begin(), content.notes.end(),

@@ -80,7 +80,7 @@ class CvClipBoard : public QObject {
   void SetTrack(const QList<std::shared_ptr<const Track>>& tracks);
   void SetPattern(const QList<std::shared_ptr<const Pattern>>& patterns);
   // `notes` is not empty and belongs to the pattern open in `state`.
-  void SetNote(const QList<std::shared_ptr<Note>>& notes, PianoStateInterface* state);
+  void SetNote(const QList<std::shared_ptr<const Note>>& notes, PianoStateInterface* state);
 
   // Each returns false and changes nothing when it cannot run.
   bool PasteTrack(TrackStateInterface* state);
@@ -112,7 +112,7 @@ class CvClipBoard : public QObject {
       const std::shared_ptr<const SingPattern>& pattern);
   static std::shared_ptr<AudioPattern> CopyAudioPattern(
       const std::shared_ptr<const AudioPattern>& pattern);
-  static std::shared_ptr<Note> CopyNote(const std::shared_ptr<Note>& note);
+  static std::shared_ptr<Note> CopyNote(const std::shared_ptr<const Note>& note);
   static std::shared_ptr<Tempo> CopyTempo(const std::shared_ptr<Tempo>& tempo);
   static std::shared_ptr<Beat> CopyBeat(const std::shared_ptr<Beat>& beat);
   static std::shared_ptr<Tone> CopyTone(const std::shared_ptr<Tone>& tone);
@@ -140,7 +140,7 @@ class CvClipBoard : public QObject {
   struct Content {
     QList<std::shared_ptr<Track>> tracks;
     QList<std::shared_ptr<const Pattern>> patterns;
-    QList<std::shared_ptr<Note>> notes;
+    QList<std::shared_ptr<const Note>> notes;
     std::shared_ptr<CurveContainer> curves;
   };
   struct SavedState {

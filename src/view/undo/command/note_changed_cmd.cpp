@@ -10,6 +10,17 @@ NoteChangedCmd::NoteChangedCmd(PianoStateInterface* state, std::shared_ptr<Note>
 
 NoteChangedCmd::NoteChangedCmd(PianoStateInterface* state, QList<std::shared_ptr<Note>> notes,
                                QUndoCommand* parent)
+    : NoteChangedCmd(state, QList<std::shared_ptr<const Note>>(notes.cbegin(), notes.cend()),
+                     parent) {
+  held_ = std::move(notes);
+}
+
+NoteChangedCmd::NoteChangedCmd(PianoStateInterface* state, std::shared_ptr<const Note> note,
+                               QUndoCommand* parent)
+    : NoteChangedCmd(state, QList<std::shared_ptr<const Note>>{std::move(note)}, parent) {}
+
+NoteChangedCmd::NoteChangedCmd(PianoStateInterface* state, QList<std::shared_ptr<const Note>> notes,
+                               QUndoCommand* parent)
     : PianoUndoCmd(*state, notes.front(), parent), notes_(std::move(notes)) {
   setText(QStringLiteral("添加音符"));
 }
@@ -18,10 +29,10 @@ void NoteChangedCmd::Apply(SongEdits& edits, bool forward) {
   // Redo removes what existed before; undo puts it back.
   if (forward == before_exist_) {
     if (PianoStateInterface* roll = state()) roll->RemoveNoteItems(notes_);
-    edits.RemoveNotes(pattern(),
-                      QList<std::shared_ptr<const Note>>(notes_.cbegin(), notes_.cend()));
+    QList<std::shared_ptr<Note>> taken = edits.RemoveNotes(pattern(), notes_);
+    if (!taken.isEmpty()) held_ = std::move(taken);
   } else {
-    edits.AddNotes(pattern(), notes_);
+    edits.AddNotes(pattern(), held_);
     if (PianoStateInterface* roll = state()) roll->AddNoteItems(notes_, true);
   }
   RepaintScene();

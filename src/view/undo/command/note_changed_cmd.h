@@ -12,10 +12,15 @@ namespace cantiva {
 // validity codes.
 class NoteChangedCmd : public PianoUndoCmd {
  public:
+  // New notes, which the command holds until it adds them. |notes| must not be empty.
   NoteChangedCmd(PianoStateInterface* state, std::shared_ptr<Note> note,
                  QUndoCommand* parent = nullptr);
-  // |notes| must not be empty.
   NoteChangedCmd(PianoStateInterface* state, QList<std::shared_ptr<Note>> notes,
+                 QUndoCommand* parent = nullptr);
+  // Notes of the pattern, which the command takes back from it when it removes them.
+  NoteChangedCmd(PianoStateInterface* state, std::shared_ptr<const Note> note,
+                 QUndoCommand* parent = nullptr);
+  NoteChangedCmd(PianoStateInterface* state, QList<std::shared_ptr<const Note>> notes,
                  QUndoCommand* parent = nullptr);
 
   // True: the notes are in the pattern before the change, so redo removes them.
@@ -25,7 +30,9 @@ class NoteChangedCmd : public PianoUndoCmd {
   void Apply(SongEdits& edits, bool forward) override;
 
  private:
-  QList<std::shared_ptr<Note>> notes_;
+  QList<std::shared_ptr<const Note>> notes_;
+  // The notes to add: the new ones, or those the last removal took out of the pattern.
+  QList<std::shared_ptr<Note>> held_;
   bool before_exist_ = false;
 };
 

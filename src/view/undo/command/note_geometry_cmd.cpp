@@ -4,11 +4,11 @@
 
 namespace cantiva {
 
-NoteGeometryCmd::NoteGeometryCmd(PianoStateInterface* state, std::shared_ptr<Note> note,
+NoteGeometryCmd::NoteGeometryCmd(PianoStateInterface* state, std::shared_ptr<const Note> note,
                                  QUndoCommand* parent)
     : PianoUndoCmd(*state, note, parent), moves_({{std::move(note), {}, {}}}) {}
 
-void NoteGeometryCmd::AddNote(std::shared_ptr<Note> note, int before_pos, int before_dur,
+void NoteGeometryCmd::AddNote(std::shared_ptr<const Note> note, int before_pos, int before_dur,
                               int before_pitch, int after_pos, int after_dur, int after_pitch) {
   moves_.append({std::move(note),
                  {before_pos, before_dur, before_pitch},
@@ -17,7 +17,7 @@ void NoteGeometryCmd::AddNote(std::shared_ptr<Note> note, int before_pos, int be
 
 void NoteGeometryCmd::Apply(SongEdits& edits, bool forward) {
   QList<SongEdits::NoteGeometry> geometries;
-  QList<std::shared_ptr<Note>> notes;
+  QList<std::shared_ptr<const Note>> notes;
   geometries.reserve(moves_.size());
   notes.reserve(moves_.size());
   for (const Move& move : std::as_const(moves_)) {

@@ -11,14 +11,14 @@ namespace cantiva {
 class NoteGeometryCmd : public PianoUndoCmd {
  public:
   // The command's first note; SetBefore and SetAfter give its values.
-  NoteGeometryCmd(PianoStateInterface* state, std::shared_ptr<Note> note,
+  NoteGeometryCmd(PianoStateInterface* state, std::shared_ptr<const Note> note,
                   QUndoCommand* parent = nullptr);
 
   void SetBefore(int pos, int dur, int pitch) { moves_.front().before = {pos, dur, pitch}; }
   void SetAfter(int pos, int dur, int pitch) { moves_.front().after = {pos, dur, pitch}; }
   // Another note of the same pattern, moved in the same step from |before| to |after|
   // (position, length, key).
-  void AddNote(std::shared_ptr<Note> note, int before_pos, int before_dur, int before_pitch,
+  void AddNote(std::shared_ptr<const Note> note, int before_pos, int before_dur, int before_pitch,
                int after_pos, int after_dur, int after_pitch);
 
  protected:
@@ -31,7 +31,7 @@ class NoteGeometryCmd : public PianoUndoCmd {
     int pitch = 0;
   };
   struct Move {
-    std::shared_ptr<Note> note;
+    std::shared_ptr<const Note> note;
     Geometry before;
     Geometry after;
   };

@@ -4,7 +4,7 @@
 
 namespace cantiva {
 
-NoteLyricCmd::NoteLyricCmd(PianoStateInterface* state, std::shared_ptr<Note> note,
+NoteLyricCmd::NoteLyricCmd(PianoStateInterface* state, std::shared_ptr<const Note> note,
                            QUndoCommand* parent)
     : PianoUndoCmd(*state, std::move(note), parent) {}
 

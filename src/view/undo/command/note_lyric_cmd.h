@@ -9,7 +9,7 @@ namespace cantiva {
 // Changes a note's lyric and pronunciation; the validity codes and the note order stay.
 class NoteLyricCmd : public PianoUndoCmd {
  public:
-  NoteLyricCmd(PianoStateInterface* state, std::shared_ptr<Note> note,
+  NoteLyricCmd(PianoStateInterface* state, std::shared_ptr<const Note> note,
                QUndoCommand* parent = nullptr);
 
   void SetBefore(const QString& lyric, const QString& pronouncing);

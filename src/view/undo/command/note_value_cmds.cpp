@@ -9,7 +9,7 @@ void NoteValueCmd::Apply(SongEdits& edits, bool forward) {
   if (PianoStateInterface* roll = state()) roll->SyncNoteGeometryToItem(note());
 }
 
-NoteConsonantCmd::NoteConsonantCmd(PianoStateInterface* state, std::shared_ptr<Note> note,
+NoteConsonantCmd::NoteConsonantCmd(PianoStateInterface* state, std::shared_ptr<const Note> note,
                                    QUndoCommand* parent)
     : NoteValueCmd(*state, std::move(note), parent) {}
 
@@ -17,14 +17,15 @@ void NoteConsonantCmd::Write(SongEdits& edits, int value) {
   edits.SetNoteConsonant(pattern(), note(), value);
 }
 
-NoteSpCmd::NoteSpCmd(PianoStateInterface* state, std::shared_ptr<Note> note, QUndoCommand* parent)
+NoteSpCmd::NoteSpCmd(PianoStateInterface* state, std::shared_ptr<const Note> note,
+                     QUndoCommand* parent)
     : NoteValueCmd(*state, std::move(note), parent) {}
 
 void NoteSpCmd::Write(SongEdits& edits, int value) {
   edits.SetNoteBreath(pattern(), note(), value);
 }
 
-NoteToneCmd::NoteToneCmd(PianoStateInterface* state, std::shared_ptr<Note> note,
+NoteToneCmd::NoteToneCmd(PianoStateInterface* state, std::shared_ptr<const Note> note,
                          QUndoCommand* parent)
     : NoteValueCmd(*state, std::move(note), parent) {}
 

@@ -24,7 +24,7 @@ class NoteValueCmd : public PianoUndoCmd {
 // The user consonant length in ticks; writing it also resets the note's rap control pair.
 class NoteConsonantCmd : public NoteValueCmd {
  public:
-  NoteConsonantCmd(PianoStateInterface* state, std::shared_ptr<Note> note,
+  NoteConsonantCmd(PianoStateInterface* state, std::shared_ptr<const Note> note,
                    QUndoCommand* parent = nullptr);
 
  protected:
@@ -34,7 +34,8 @@ class NoteConsonantCmd : public NoteValueCmd {
 // The user breath length in ticks.
 class NoteSpCmd : public NoteValueCmd {
  public:
-  NoteSpCmd(PianoStateInterface* state, std::shared_ptr<Note> note, QUndoCommand* parent = nullptr);
+  NoteSpCmd(PianoStateInterface* state, std::shared_ptr<const Note> note,
+            QUndoCommand* parent = nullptr);
 
  protected:
   void Write(SongEdits& edits, int value) override;
@@ -43,7 +44,7 @@ class NoteSpCmd : public NoteValueCmd {
 // The note's tone number.
 class NoteToneCmd : public NoteValueCmd {
  public:
-  NoteToneCmd(PianoStateInterface* state, std::shared_ptr<Note> note,
+  NoteToneCmd(PianoStateInterface* state, std::shared_ptr<const Note> note,
               QUndoCommand* parent = nullptr);
 
  protected:

@@ -20,7 +20,7 @@ class NoteItemInterface {
  public:
   virtual ~NoteItemInterface() = default;
 
-  virtual std::shared_ptr<Note> note() const = 0;
+  virtual std::shared_ptr<const Note> note() const = 0;
   // Copies the note's values into the preview, once.
   virtual void BeginPreview() = 0;
   virtual int preview_pos() const = 0;
@@ -45,19 +45,19 @@ class PianoStateInterface : public LiveView<PianoStateInterface> {
   virtual void SwitchPattern(const std::shared_ptr<const SingTrack>& track,
                              const std::shared_ptr<const SingPattern>& pattern) = 0;
   // Creates the note's item unless it exists, syncs its geometry and selects it when asked.
-  virtual void AddNoteItem(const std::shared_ptr<Note>& note, bool select) = 0;
-  virtual void RemoveNoteItem(const std::shared_ptr<Note>& note) = 0;
+  virtual void AddNoteItem(const std::shared_ptr<const Note>& note, bool select) = 0;
+  virtual void RemoveNoteItem(const std::shared_ptr<const Note>& note) = 0;
   // Re-syncs the item's geometry and lyric from the note.
-  virtual void SyncNoteGeometryToItem(const std::shared_ptr<Note>& note) = 0;
+  virtual void SyncNoteGeometryToItem(const std::shared_ptr<const Note>& note) = 0;
   // The same for many notes of one step; a controller that can do better than one note at a
   // time (one selection signal for all of them, say) does it here.
-  virtual void AddNoteItems(const QList<std::shared_ptr<Note>>& notes, bool select) {
+  virtual void AddNoteItems(const QList<std::shared_ptr<const Note>>& notes, bool select) {
     for (const auto& note : notes) AddNoteItem(note, select);
   }
-  virtual void RemoveNoteItems(const QList<std::shared_ptr<Note>>& notes) {
+  virtual void RemoveNoteItems(const QList<std::shared_ptr<const Note>>& notes) {
     for (const auto& note : notes) RemoveNoteItem(note);
   }
-  virtual void SyncNoteItems(const QList<std::shared_ptr<Note>>& notes) {
+  virtual void SyncNoteItems(const QList<std::shared_ptr<const Note>>& notes) {
     for (const auto& note : notes) SyncNoteGeometryToItem(note);
   }
   // The selected note items in the order the scene lists them.

@@ -8,7 +8,7 @@
 
 namespace cantiva {
 
-PianoUndoCmd::PianoUndoCmd(const PianoStateInterface& state, std::shared_ptr<Note> note,
+PianoUndoCmd::PianoUndoCmd(const PianoStateInterface& state, std::shared_ptr<const Note> note,
                            QUndoCommand* parent)
     : CvUndoCmd(parent, /*need_shut_down_ai=*/true, /*need_shut_down_play=*/false),
       track_(state.track()),

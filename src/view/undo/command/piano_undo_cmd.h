@@ -23,13 +23,14 @@ class SongEdits;
 // back and updates the roll in use when it runs (none: the song alone is written).
 class PianoUndoCmd : public CvUndoCmd {
  public:
-  PianoUndoCmd(const PianoStateInterface& state, std::shared_ptr<Note> note, QUndoCommand* parent);
+  PianoUndoCmd(const PianoStateInterface& state, std::shared_ptr<const Note> note,
+               QUndoCommand* parent);
 
   // The roll in use now, or null.
   static PianoStateInterface* state() { return PianoStateInterface::Current(); }
   const std::shared_ptr<const SingTrack>& track() const { return track_; }
   const std::shared_ptr<const SingPattern>& pattern() const { return pattern_; }
-  const std::shared_ptr<Note>& note() const { return note_; }
+  const std::shared_ptr<const Note>& note() const { return note_; }
 
   void undo() override;
   void redo() override;
@@ -44,7 +45,7 @@ class PianoUndoCmd : public CvUndoCmd {
 
   std::shared_ptr<const SingTrack> track_;
   std::shared_ptr<const SingPattern> pattern_;
-  std::shared_ptr<Note> note_;
+  std::shared_ptr<const Note> note_;
 };
 
 }  // namespace cantiva

@@ -97,7 +97,9 @@ class Note {
   void set_select(bool selected) const { selected_ = selected; }
 
   InvalidType invalid_type() const { return invalid_type_; }
-  void set_invalid_type(InvalidType type) { invalid_type_ = type; }
+  // The validity check's verdict, worked out again from the song after each change (never
+  // saved, no change of the song), so the check marks const notes as well.
+  void set_invalid_type(InvalidType type) const { invalid_type_ = type; }
   bool is_valid() const { return invalid_type_ == kValid; }
 
   // Values used by rap patterns.
@@ -147,7 +149,7 @@ class Note {
   int ai_sp_len_ = 0;
   VibratoHolder vibrato_;
   mutable bool selected_ = false;
-  InvalidType invalid_type_ = kNotExamined;
+  mutable InvalidType invalid_type_ = kNotExamined;
   int tone_ = 1;
   float left_pitch_ = -1.0f;
   float right_pitch_ = -1.0f;
