@@ -1,14 +1,13 @@
 #include "midi_event_list.h"
 
 #include <algorithm>
-#include <array>
 #include <deque>
+#include <unordered_map>
 
 namespace smf {
 
 namespace {
 
-constexpr int kChannels = 16;
 constexpr int kKeys = 128;
 
 // Rank of an event among those at the same tick.
@@ -23,14 +22,16 @@ int OrderAtTick(const MidiEvent& event) {
 }  // namespace
 
 void MidiEventList::linkNotePairs() {
-  std::array<std::deque<size_t>, kChannels * kKeys> sounding;
+  // Only the keys the track strikes get a queue: a track of one note costs one, not one for
+  // every key of every channel.
+  std::unordered_map<int, std::deque<size_t>> sounding;
   for (size_t i = 0; i < events_.size(); ++i) {
     MidiEvent& event = events_[i];
     const bool on = event.isNoteOn();
     if (!on && !event.isNoteOff()) continue;
     const int key = event.getKeyNumber();
     if (key < 0 || key >= kKeys) continue;
-    auto& waiting = sounding[static_cast<size_t>(event.getChannel() * kKeys + key)];
+    auto& waiting = sounding[event.getChannel() * kKeys + key];
     if (on) {
       waiting.push_back(i);
     } else if (!waiting.empty()) {

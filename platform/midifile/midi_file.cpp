@@ -40,11 +40,20 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
 
 MidiFile::MidiFile() : tracks_(1), division_(kDefaultTicksPerQuarter) {}
 
-MidiFile::MidiFile(std::istream& input) : division_(0) {
+MidiFile::MidiFile(std::istream& input, const ReadLimits& limits) : division_(0) {
   const std::vector<uint8_t> data{std::istreambuf_iterator<char>(input),
                                   std::istreambuf_iterator<char>()};
-  auto parsed = ParseSmf(data);
-  status_ = parsed.has_value() && !input.bad();
+  if (input.bad()) {
+    status_ = false;
+    return;
+  }
+  *this = MidiFile(data.data(), data.size(), limits);
+}
+
+MidiFile::MidiFile(const uint8_t* data, size_t size, const ReadLimits& limits) : division_(0) {
+  auto parsed = ParseSmf(data, size, limits);
+  passed_limit_ = parsed ? parsed->passed : PassedLimit::kNone;
+  status_ = parsed.has_value() && passed_limit_ == PassedLimit::kNone;
   if (!status_) return;
   division_ = parsed->header.division;
   tracks_ = std::move(parsed->tracks);

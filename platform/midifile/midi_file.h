@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "midi_event_list.h"
+#include "read_limits.h"
 
 namespace smf {
 
@@ -13,17 +14,22 @@ namespace smf {
 // Reading takes formats 0 and 1 with running status; a note-on of velocity 0 counts as a
 // release, system-exclusive messages and chunks other than tracks are skipped. Every length
 // in the data is checked against the bytes left: malformed or truncated data leaves status()
-// false and the object empty. Writing turns the ticks into delta times and writes format 0 for
-// one track and format 1 otherwise; the file is replaced only once it is complete.
+// false and the object empty, as does a count past the limits given to the read. Writing turns the
+// ticks into delta times and writes format 0 for one track and format 1 otherwise; the file is
+// replaced only once it is complete.
 class MidiFile {
  public:
   // An empty file of one empty track (track 0) at 120 ticks per quarter note.
   MidiFile();
   // Reads the whole stream as an SMF.
-  explicit MidiFile(std::istream& input);
+  explicit MidiFile(std::istream& input, const ReadLimits& limits = {});
+  // Reads the `size` bytes at `data` as an SMF, without a copy of them.
+  MidiFile(const uint8_t* data, size_t size, const ReadLimits& limits = {});
 
-  // False when the data read was not a readable SMF.
+  // False when the data read was not a readable SMF or passed a limit of the read.
   bool status() const { return status_; }
+  // The limit the read stopped at; kNone when it passed none.
+  PassedLimit passedLimit() const { return passed_limit_; }
 
   int getTrackCount() const { return static_cast<int>(tracks_.size()); }
   // The ticks per quarter note; 0 when the header gives time-code division instead.
@@ -60,6 +66,7 @@ class MidiFile {
   std::vector<MidiEventList> tracks_;
   int division_;
   bool status_ = true;
+  PassedLimit passed_limit_ = PassedLimit::kNone;
 };
 
 }  // namespace smf

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "midi_file.h"
+#include "read_limits.h"
 
 namespace smf::detail {
 
@@ -18,9 +19,12 @@ struct SmfHeader {
 struct ParsedSmf {
   SmfHeader header;
   std::vector<MidiEventList> tracks;
+  // Set when the read stopped at a count past its limit; the tracks are then empty.
+  PassedLimit passed = PassedLimit::kNone;
 };
-// Parses a whole SMF; nullopt when any length runs past the data or a message is malformed.
-std::optional<ParsedSmf> ParseSmf(const std::vector<uint8_t>& data);
+// Parses a whole SMF of `size` bytes at `data`; nullopt when any length runs past the data or a
+// message is malformed before a limit is passed.
+std::optional<ParsedSmf> ParseSmf(const uint8_t* data, size_t size, const ReadLimits& limits);
 
 // Encodes tracks whose ticks never go backwards; nullopt otherwise.
 std::optional<std::vector<uint8_t>> EncodeSmf(const std::vector<MidiEventList>& tracks,

@@ -36,12 +36,46 @@ bool SkipSysex(ByteCursor& cursor) {
   return length && cursor.skip(*length);
 }
 
+// Counts the events of the whole file against the limits, as they are read.
+class LimitCounter {
+ public:
+  explicit LimitCounter(const ReadLimits& limits) : limits_(limits) {}
+
+  PassedLimit passed() const { return passed_; }
+  bool stopped() const { return passed_ != PassedLimit::kNone; }
+
+  // Counts one event of the track whose note-ons stand at `track_note_ons` (without it);
+  // false once a count passes its limit.
+  bool Count(const MidiMessage* message, int& track_note_ons) {
+    if (++events_ > limits_.events) return Stop(PassedLimit::kEvents);
+    if (message == nullptr) return true;
+    if (message->isTempo() && ++tempos_ > limits_.tempos) return Stop(PassedLimit::kTempos);
+    if (message->isNoteOn() && ++track_note_ons > limits_.track_note_ons) {
+      return Stop(PassedLimit::kTrackNoteOns);
+    }
+    return true;
+  }
+
+ private:
+  bool Stop(PassedLimit limit) {
+    passed_ = limit;
+    return false;
+  }
+
+  const ReadLimits& limits_;
+  int64_t events_ = 0;
+  int tempos_ = 0;
+  PassedLimit passed_ = PassedLimit::kNone;
+};
+
 // Running status holds for channel messages only; meta events and system-exclusive messages
-// cancel it.
-std::optional<MidiEventList> ParseTrack(ByteCursor cursor) {
+// cancel it. Nullopt when the track is malformed or a count passed its limit (`counter` then
+// says which).
+std::optional<MidiEventList> ParseTrack(ByteCursor cursor, LimitCounter& counter) {
   MidiEventList track;
   int64_t tick = 0;
   uint8_t running_status = 0;
+  int note_ons = 0;
   while (!cursor.atEnd()) {
     const auto delta = cursor.variableLength();
     if (!delta) return std::nullopt;
@@ -60,17 +94,21 @@ std::optional<MidiEventList> ParseTrack(ByteCursor cursor) {
       running_status = 0;
       auto meta = ReadMeta(cursor);
       if (!meta) return std::nullopt;
-      const bool end = (*meta)[1] == kEndOfTrackType;
-      track.append(static_cast<int>(tick), MidiMessage(std::move(*meta)));
+      MidiMessage message(std::move(*meta));
+      if (!counter.Count(&message, note_ons)) return std::nullopt;
+      const bool end = message.isEndOfTrack();
+      track.append(static_cast<int>(tick), std::move(message));
       if (end) break;
     } else if (status == kSysexStatus || status == kSysexEscapeStatus) {
       running_status = 0;
-      if (!SkipSysex(cursor)) return std::nullopt;
+      if (!SkipSysex(cursor) || !counter.Count(nullptr, note_ons)) return std::nullopt;
     } else if (status < kSystemStatus) {
       running_status = status;
-      auto message = ReadChannelMessage(cursor, status);
-      if (!message) return std::nullopt;
-      track.append(static_cast<int>(tick), MidiMessage(std::move(*message)));
+      auto bytes = ReadChannelMessage(cursor, status);
+      if (!bytes) return std::nullopt;
+      MidiMessage message(std::move(*bytes));
+      if (!counter.Count(&message, note_ons)) return std::nullopt;
+      track.append(static_cast<int>(tick), std::move(message));
     } else {
       return std::nullopt;
     }
@@ -111,18 +149,24 @@ std::optional<SmfHeader> ParseHeader(ByteCursor body) {
 
 }  // namespace
 
-std::optional<ParsedSmf> ParseSmf(const std::vector<uint8_t>& data) {
-  ByteCursor cursor(data.data(), data.size());
+std::optional<ParsedSmf> ParseSmf(const uint8_t* data, size_t size, const ReadLimits& limits) {
+  ByteCursor cursor(data, size);
   const auto header_chunk = ReadChunk(cursor);
   if (!header_chunk || !IsChunk(*header_chunk, kHeaderChunkId)) return std::nullopt;
   const auto header = ParseHeader(header_chunk->body);
   if (!header) return std::nullopt;
-  ParsedSmf parsed{*header, {}};
+  ParsedSmf parsed{*header, {}, PassedLimit::kNone};
+  if (header->track_count > limits.tracks) {
+    parsed.passed = PassedLimit::kTracks;
+    return parsed;
+  }
+  LimitCounter counter(limits);
   while (static_cast<int>(parsed.tracks.size()) < header->track_count) {
     const auto chunk = ReadChunk(cursor);
     if (!chunk) return std::nullopt;
     if (!IsChunk(*chunk, kTrackChunkId)) continue;
-    auto track = ParseTrack(chunk->body);
+    auto track = ParseTrack(chunk->body, counter);
+    if (counter.stopped()) return ParsedSmf{*header, {}, counter.passed()};
     if (!track) return std::nullopt;
     parsed.tracks.push_back(std::move(*track));
   }

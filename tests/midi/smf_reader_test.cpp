@@ -10,9 +10,9 @@ namespace {
 
 using namespace test::smf_bytes;
 
-smf::MidiFile Read(const QByteArray& bytes) {
+smf::MidiFile Read(const QByteArray& bytes, const smf::ReadLimits& limits = {}) {
   std::istringstream input(bytes.toStdString());
-  return smf::MidiFile(input);
+  return smf::MidiFile(input, limits);
 }
 
 TEST(SmfReader, ReadsRunningStatusAndSkipsSysexAndForeignChunks) {
@@ -125,6 +125,77 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"TickBeyondRange",
                       TrackBody(QByteArray("\xFF\xFF\xFF\x7F\x90\x3C\x40", 7).repeated(9))}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
+
+struct LimitCase {
+  const char* name;
+  QByteArray bytes;
+  smf::ReadLimits limits;
+  smf::PassedLimit passed;
+};
+
+void PrintTo(const LimitCase& limit, std::ostream* out) { *out << limit.name; }
+
+class SmfReaderLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(SmfReaderLimits, StopAtTheFirstCountPastItsLimit) {
+  const smf::MidiFile midi = Read(GetParam().bytes, GetParam().limits);
+  EXPECT_EQ(midi.passedLimit(), GetParam().passed);
+  EXPECT_EQ(midi.status(), GetParam().passed == smf::PassedLimit::kNone);
+  if (!midi.status()) {
+    EXPECT_EQ(midi.getTrackCount(), 0);
+  }
+}
+
+smf::ReadLimits Tracks(int count) { return {.tracks = count}; }
+smf::ReadLimits Events(int64_t count) { return {.events = count}; }
+smf::ReadLimits Tempos(int count) { return {.tempos = count}; }
+smf::ReadLimits TrackNoteOns(int count) { return {.track_note_ons = count}; }
+
+const QByteArray kTempo = SetTempo(500000);
+const QByteArray kProgramChange = Bytes({0xC0, 5});
+// Three program changes (four events with the end of track), then a track cut short, which
+// only a read that went on past the first count over would find.
+const QByteArray kEventsBeforeACutTrack = [] {
+  const QByteArray file =
+      File(480, {Track({{0, kProgramChange}, {1, kProgramChange}, {2, kProgramChange}}),
+                 Track({{0, NoteOn(60)}, {480, NoteOff(60)}})});
+  return file.left(file.size() - 1);
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmfReaderLimits,
+    ::testing::Values(
+        LimitCase{"TemposOverInOneTrack",
+                  File(480, {Track({{0, kTempo}, {1, kTempo}, {2, kTempo}})}), Tempos(2),
+                  smf::PassedLimit::kTempos},
+        LimitCase{"TemposOverSpreadOverTracks",
+                  File(480, {Track({{0, kTempo}, {1, kTempo}}), Track({{2, kTempo}})}), Tempos(2),
+                  smf::PassedLimit::kTempos},
+        LimitCase{"TemposAtTheLimitOverTracks",
+                  File(480, {Track({{0, kTempo}}), Track({{2, kTempo}})}), Tempos(2),
+                  smf::PassedLimit::kNone},
+        LimitCase{"TracksOverTheHeaderAnnouncesBeforeAnyIsRead", Header(1, 3, 480) + Track({}),
+                  Tracks(2), smf::PassedLimit::kTracks},
+        LimitCase{"TracksAtTheLimit", File(480, {Track({}), Track({})}), Tracks(2),
+                  smf::PassedLimit::kNone},
+        LimitCase{"NoteOnsOverInOneTrack",
+                  File(480, {Track({{0, NoteOn(60)}, {1, NoteOn(62)}, {2, NoteOn(64)}})}),
+                  TrackNoteOns(2), smf::PassedLimit::kTrackNoteOns},
+        LimitCase{"NoteOnsCountByTrack",
+                  File(480, {Track({{0, NoteOn(60)}, {1, NoteOn(62)}, {2, NoteOff(62)}}),
+                             Track({{0, NoteOn(60)}, {1, NoteOn(62)}})}),
+                  TrackNoteOns(2), smf::PassedLimit::kNone},
+        LimitCase{"EventsOverStopBeforeTheRestIsRead", kEventsBeforeACutTrack, Events(3),
+                  smf::PassedLimit::kEvents},
+        LimitCase{"EventsCountSysexAndTheEnd", File(480, {Track({{0, Bytes({0xF0, 1, 0xF7})}})}),
+                  Events(1), smf::PassedLimit::kEvents},
+        LimitCase{"EventsOverSpreadOverTracks",
+                  File(480, {Track({{0, kProgramChange}}), Track({{0, kProgramChange}})}),
+                  Events(3), smf::PassedLimit::kEvents},
+        LimitCase{"EventsAtTheLimitOverTracks",
+                  File(480, {Track({{0, kProgramChange}}), Track({{0, kProgramChange}})}),
+                  Events(4), smf::PassedLimit::kNone}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace cantiva
