@@ -129,7 +129,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {480, 960, 70, kDash, kDash}}},
         LineCase{"NoteNeverReleasedIsDropped",
                  {{0, NoteOn(60)}, {480, NoteOff(60)}, {960, NoteOn(64)}},
-                 {{0, 480, 60, kLa, "la"}}}),
+                 {{0, 480, 60, kLa, "la"}}},
+        // A release stops the first sounding note of its length: the two older ones go under
+        // the newest, which alone then ends the line.
+        LineCase{
+            "ReleasesOfOneLengthStopTheNotesInTheOrderTheyBegan",
+            Notes({{0, 480, 60}, {100, 580, 62}, {200, 680, 64}}),
+            {{0, 100, 60, kLa, "la"}, {100, 100, 62, kDash, kDash}, {200, 480, 64, kDash, kDash}}},
+        // Key 67 was never struck: its release pairs with nothing and stops the first unpaired
+        // note, the older one, so the newest never ends.
+        LineCase{"AnUnpairedReleaseStopsTheFirstUnpairedNote",
+                 {{0, NoteOn(60)}, {100, NoteOn(62)}, {300, NoteOff(67)}},
+                 {{0, 100, 60, kLa, "la"}}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
 class MidiImportLyrics : public ::testing::Test {

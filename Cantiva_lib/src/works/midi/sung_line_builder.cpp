@@ -1,6 +1,7 @@
 #include "works/midi/sung_line_builder.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include "util/pinyin/pinyin.h"
 #include "works/midi/midi_constants.h"
@@ -48,6 +49,7 @@ void SungLineBuilder::NoteOn(int tick, int key, int length) {
   }
   line_.append(note);
   sounding_.push_back({tick, length, key});
+  sounding_by_length_[length].push_back(std::prev(sounding_.end()));
 }
 
 int SungLineBuilder::FallbackPitch(int tick, int released_key) const {
@@ -65,11 +67,17 @@ int SungLineBuilder::FallbackPitch(int tick, int released_key) const {
 
 void SungLineBuilder::Release(int tick, int key, int length) {
   if (sounding_.empty()) return;
-  size_t found = 0;
-  while (found < sounding_.size() && sounding_[found].length != length) ++found;
-  const bool matched = found < sounding_.size();
-  const bool newest = matched && found == sounding_.size() - 1;
-  if (matched) sounding_.erase(sounding_.begin() + static_cast<std::ptrdiff_t>(found));
+  const auto same_length = sounding_by_length_.find(length);
+  const bool matched = same_length != sounding_by_length_.end();
+  bool newest = false;
+  if (matched) {
+    std::deque<SoundingList::iterator>& queue = same_length->second;
+    const SoundingList::iterator found = queue.front();
+    newest = std::next(found) == sounding_.end();
+    sounding_.erase(found);
+    queue.pop_front();
+    if (queue.empty()) sounding_by_length_.erase(same_length);
+  }
   if (!matched || sounding_.empty()) {
     EndLastAt(tick);
   } else if (newest) {

@@ -2,8 +2,10 @@
 
 #include <QList>
 #include <QStringList>
+#include <deque>
+#include <list>
 #include <memory>
-#include <vector>
+#include <unordered_map>
 
 #include "works/bean/note/note.h"
 
@@ -31,12 +33,18 @@ class SungLineBuilder {
     int64_t end() const { return int64_t{pos} + length; }
   };
 
+  using SoundingList = std::list<Sounding>;
+
   void EndLastAt(int tick);
   int FallbackPitch(int tick, int released_key) const;
   void AppendContinuation(int tick, int pitch);
 
   QList<std::shared_ptr<Note>> line_;
-  std::vector<Sounding> sounding_;
+  // The sounding notes in the order they began, and the same notes by their length, each
+  // queue in that order: a release finds the first sounding note of its length at once, however
+  // many sound.
+  SoundingList sounding_;
+  std::unordered_map<int, std::deque<SoundingList::iterator>> sounding_by_length_;
 };
 
 }  // namespace cantiva
