@@ -50,7 +50,7 @@ TEST_F(ImportTest, AMidiFilePastTheReadersLimitsIsRefusedWithItsReason) {
   OpenView();
   state_->HandleMidiImport(WriteFile("tempos.mid", TemposPastTheLimit()));
   EXPECT_EQ(ShownMidiDialog(), nullptr);
-  EXPECT_EQ(ToastText(), "解析midi文件失败：速度变化数超过10000");
+  EXPECT_EQ(ToastText(), "解析midi文件失败：速度变化数超过9999");
   EXPECT_EQ(ToastLevel(), ToastMsg::TOAST_ERROR);
   EXPECT_EQ(sensor_.events,
             (QList<ImportSensor::Event>{{"midi", false, "解析midi文件失败", false}}));
@@ -68,7 +68,7 @@ TEST_F(ImportTest, AHugeFileIsReadWhileTheWindowServesItsEvents) {
   EXPECT_TRUE(sensor_.events.isEmpty());
   ASSERT_NE(ReadProgress(), nullptr);
   EXPECT_TRUE(ServeEventsUntil(
-      [&] { return ToastText() == "解析midi文件失败：速度变化数超过10000"; }, 10000));
+      [&] { return ToastText() == "解析midi文件失败：速度变化数超过9999"; }, 10000));
   EXPECT_EQ(ToastLevel(), ToastMsg::TOAST_ERROR);
   EXPECT_TRUE(ServeEventsUntil([] { return ReadProgress() == nullptr; }, 5000));
 }

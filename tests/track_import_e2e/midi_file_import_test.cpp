@@ -4,9 +4,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "hostile_midi_files.h"
 #include "page_import_fixture.h"
 #include "program_run.h"
+#include "works/midi/midi_song_reader.h"
 #include "works/project/project_file_manager.h"
+#include "works/project/song_file_opener.h"
 
 namespace cantiva::test {
 namespace {
@@ -72,6 +75,26 @@ TEST_F(TrackImportEndToEndTest, AMidoFileImportedThroughTheChooserIsSavedWhole) 
   EXPECT_EQ(work().TrackSize(), 0);
   EXPECT_FLOAT_EQ(FirstBpm(), 120);
   EXPECT_EQ(work().TempoSize(), 1);
+}
+
+// As many tempos as the reader takes, spread over two tracks and all after tick 0, so that the
+// song keeps its own first speed at tick 0 beside them: the song saved from the import opens
+// again.
+TEST_F(TrackImportEndToEndTest, ASongMadeFromAMidiFileAtTheTempoLimitOpensAgain) {
+  OpenPage();
+  chooser_.answer = WriteFile(folder_, "tempos.mid", MidiWithTemposOverTracks(kMaxMidiTempos, 2));
+  emit control_.ImportMidi();
+  ASSERT_NE(ShownMidiDialog(), nullptr);
+  ConfirmMidi(true, true, true, 1);
+  ASSERT_EQ(work().TempoSize(), kMaxMidiTempos + 1);
+
+  const QString saved = QString::fromStdString((folder_ / "tempos.mela3").string());
+  ASSERT_TRUE(ProjectFileManager().WriteWorkFile(work_, saved));
+  WorksParseError error;
+  const std::shared_ptr<Work> reopened = OpenSongFile(saved, &error);
+  ASSERT_TRUE(reopened) << "error " << error.code();
+  EXPECT_EQ(reopened->TempoSize(), kMaxMidiTempos + 1);
+  EXPECT_EQ(reopened->TrackSize(), 1);
 }
 
 }  // namespace

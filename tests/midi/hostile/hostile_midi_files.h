@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <cstdint>
 
 namespace cantiva::test {
 
@@ -11,7 +12,16 @@ namespace cantiva::test {
 QByteArray MidiWithTempos(int count);
 // `count` tracks, the last holding one note.
 QByteArray MidiWithTracks(int count);
+// `count` tracks, each holding one note.
+QByteArray MidiWithANoteInEachOfTracks(int count);
 // Note-ons all at tick 0, never released.
 QByteArray MidiWithNoteOnsAtTheStart(int count);
+// `count` tempos, one a tick apart, dealt in turn to `tracks` tracks, and a note in the first.
+QByteArray MidiWithTemposOverTracks(int count, int tracks);
+// One track of `events` events: program changes closed by the end of track.
+QByteArray MidiWithProgramChanges(int64_t events);
+// One track where `sounding` notes of key 60 begin, one a tick apart, and are all released at
+// its end, with `releases` releases of key 61, which no note-on pairs, while they sound.
+QByteArray MidiWithReleasesUnderSoundingNotes(int sounding, int releases);
 
 }  // namespace cantiva::test

@@ -2,7 +2,6 @@
 
 #include <QStringList>
 #include <climits>
-#include <sstream>
 
 #include "midi_file.h"
 #include "works/midi/midi_constants.h"
@@ -39,25 +38,28 @@ struct TrackLine {
   QString name;
 };
 
-QString TooMany(const char* what, int limit) {
+QString TooMany(const char* what, int64_t limit) {
   return QString::fromUtf8("%1数超过%2").arg(QString::fromUtf8(what)).arg(limit);
 }
 
-// Counted before a track's events are read, so the limits hold whatever the events say.
-std::optional<QString> CountRefusal(const smf::MidiFile& file) {
-  if (file.getTrackCount() > kMaxMidiTracks) return TooMany("音轨", kMaxMidiTracks);
-  int tempos = 0;
-  for (int track = 0; track < file.getTrackCount(); ++track) {
-    const smf::MidiEventList& events = file[track];
-    int note_ons = 0;
-    for (int i = 0; i < events.getEventCount(); ++i) {
-      tempos += events[i].isTempo();
-      note_ons += events[i].isNoteOn();
-    }
-    if (tempos > kMaxMidiTempos) return TooMany("速度变化", kMaxMidiTempos);
-    if (note_ons > kMaxMidiTrackNoteOns) return TooMany("一条音轨的音符", kMaxMidiTrackNoteOns);
+constexpr smf::ReadLimits kReadLimits{kMaxMidiTracks, kMaxMidiEvents, kMaxMidiTempos,
+                                      kMaxMidiTrackNoteOns};
+
+// What the user is told about the count a file passed.
+QString Refusal(smf::PassedLimit passed) {
+  switch (passed) {
+    case smf::PassedLimit::kTracks:
+      return TooMany("音轨", kMaxMidiTracks);
+    case smf::PassedLimit::kEvents:
+      return TooMany("事件", kMaxMidiEvents);
+    case smf::PassedLimit::kTempos:
+      return TooMany("速度变化", kMaxMidiTempos);
+    case smf::PassedLimit::kTrackNoteOns:
+      return TooMany("一条音轨的音符", kMaxMidiTrackNoteOns);
+    case smf::PassedLimit::kNone:
+      break;
   }
-  return std::nullopt;
+  return QString();
 }
 
 // One track's events: tempos go to the project, the rest shapes the sung line.
@@ -123,13 +125,15 @@ std::shared_ptr<SingPattern> MakePattern(const QList<std::shared_ptr<Note>>& not
 
 std::shared_ptr<MidiProject> ReadMidiProject(const QByteArray& bytes,
                                              const MidiPlacement& placement, QString* refusal) {
-  std::istringstream input(bytes.toStdString());
-  smf::MidiFile file(input);
-  if (!file.status() || file.getTicksPerQuarterNote() <= 0) return nullptr;
-  if (const std::optional<QString> too_many = CountRefusal(file)) {
-    if (refusal != nullptr) *refusal = *too_many;
+  // The counts are checked while the file is parsed, so a file past them costs no more than
+  // the limits allow.
+  smf::MidiFile file(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                     static_cast<size_t>(bytes.size()), kReadLimits);
+  if (file.passedLimit() != smf::PassedLimit::kNone) {
+    if (refusal != nullptr) *refusal = Refusal(file.passedLimit());
     return nullptr;
   }
+  if (!file.status() || file.getTicksPerQuarterNote() <= 0) return nullptr;
   file.linkNotePairs();
   const TickScale scale(file.getTicksPerQuarterNote(), placement);
   auto project = std::make_shared<MidiProject>();

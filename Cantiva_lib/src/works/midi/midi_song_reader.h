@@ -23,12 +23,19 @@ struct MidiPlacement {
   std::optional<float> first_bpm;
 };
 
-// A file holding more tracks, more tempos, or more note-ons in one track than a song file may
-// hold entries in one list is refused before it is turned into patterns: such counts only come
-// from damaged or hostile files, and each of them would cost the import time or memory by the
-// entry.
-inline constexpr int kMaxMidiTracks = kMaxStructureListEntries;
-inline constexpr int kMaxMidiTempos = kMaxStructureListEntries;
+// Counts no real song comes near; a file past one is refused as soon as the count is passed
+// while it is parsed, since such counts only come from damaged or hostile files and each
+// would cost the import time or memory by the entry.
+// Tracks: every one becomes a row of the import dialog.
+inline constexpr int kMaxMidiTracks = 256;
+// Events of any kind over the whole file, those no other count sees (program changes,
+// controllers, system-exclusive messages) included; each takes memory while the file is read.
+inline constexpr int64_t kMaxMidiEvents = 1000000;
+// Tempo changes over all tracks together: they become one list of the song. One place of that
+// list is kept for the song's first speed, which stays at tick 0 when the file's first tempo
+// comes later, so that the song still opens once saved.
+inline constexpr int kMaxMidiTempos = kMaxStructureListEntries - 1;
+// Note-ons of one track, which becomes one pattern.
 inline constexpr int kMaxMidiTrackNoteOns = kMaxStructureListEntries;
 
 // Reads the bytes of a Standard MIDI File into tempos, one singing pattern per MIDI track
