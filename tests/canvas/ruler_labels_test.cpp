@@ -80,6 +80,33 @@ TEST_F(RulerLabelsTest, AtEveryZoomTheNumberedBarsAreEvenlySpacedAndNeverOverlap
   }
 }
 
+// Numbers are spaced for the narrowest bar of the song, so a run of short bars never crowds
+// them, wherever the view stands.
+TEST_F(RulerLabelsTest, NumbersNeverOverlapInASongMixingTimeSignatures) {
+  // 16 bars of 4/4, 128 of 2/4, 32 of 7/8, then 4/4 again.
+  ASSERT_TRUE(work().AddBeat(16, 2, 4));
+  ASSERT_TRUE(work().AddBeat(144, 7, 8));
+  ASSERT_TRUE(work().AddBeat(176, 4, 4));
+  work().set_duration(work().GetTickByBarIndex(192));
+  constexpr double kZoomOutStep = 0.8;
+  const double widest_view = view_->scale_x()->MinScaleFactor();
+  for (double factor = 1; factor >= widest_view; factor *= kZoomOutStep) {
+    view_->scale_x()->set_scale_factor(factor);
+    const int view_ticks =
+        static_cast<int>(view_->viewport()->width() / view_->scale_x()->PixelsPerTick());
+    for (int left = 0; left < work().duration(); left += view_ticks) {
+      SCOPED_TRACE(::testing::Message() << "factor " << factor << " from tick " << left);
+      view_->AlignTickToX(left, 0);
+      const QList<Label> labels = PaintedLabels();
+      ASSERT_FALSE(labels.isEmpty());
+      for (qsizetype i = 1; i < labels.size(); ++i) {
+        EXPECT_LE(labels[i - 1].rect.right(), labels[i].rect.left())
+            << labels[i - 1].bar << " and " << labels[i].bar;
+      }
+    }
+  }
+}
+
 TEST_F(RulerLabelsTest, WhereABarHoldsItsNumberEveryBarIsNumbered) {
   view_->scale_x()->set_scale_factor(1);
   QList<int> bars;

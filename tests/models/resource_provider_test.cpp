@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -202,6 +203,87 @@ TEST_F(ShippedTemplatesTest, EveryTemplateIsAChineseSongWithNamedTracksAndLyrics
       }
     }
     EXPECT_GE(notes, 32);
+  }
+}
+
+// Each template's melody as MIDI numbers, worked out from its key and its scale degrees, one
+// list per line; every verse sings it once. The degrees marked an octave up or down are where
+// a slip in the generator shows first.
+const QMap<QString, QList<QList<int>>>& WrittenMelodies() {
+  static const QMap<QString, QList<QList<int>>> melodies{
+      {QString::fromUtf8("数星星"),
+       {{72, 76, 79, 79, 81, 79, 76},
+        {74, 76, 77, 77, 76, 74, 72},
+        {79, 79, 81, 81, 79, 76, 74},
+        {72, 74, 76, 79, 76, 74, 72}}},
+      {QString::fromUtf8("清晨散步"),
+       {{65, 67, 69, 72, 69, 67},
+        {69, 72, 74, 77, 74, 72},
+        {74, 72, 69, 67, 65, 67},
+        {69, 67, 65, 67, 62, 65}}},
+      {QString::fromUtf8("夜色里"),
+       {{69, 69, 72, 72, 76, 76, 72, 69},
+        {67, 67, 71, 71, 74, 74, 72, 71},
+        {69, 69, 72, 72, 76, 76, 77, 76},
+        {74, 72, 71, 67, 69, 69, 69, 69}}},
+      {QString::fromUtf8("阳光正好"),
+       {{62, 67, 69, 71, 71, 69, 67},
+        {67, 69, 71, 74, 74, 76, 74},
+        {76, 76, 74, 71, 69, 71, 74},
+        {71, 69, 67, 69, 71, 69, 67}}},
+      {QString::fromUtf8("静静听"),
+       {{66, 69, 71, 69, 66}, {64, 66, 69, 66, 64}, {62, 64, 66, 59, 57}, {64, 66, 64, 62, 62}}},
+      {QString::fromUtf8("下雨天"),
+       {{68, 68, 66, 64, 66, 68, 71},
+        {73, 71, 68, 66, 64, 66, 68},
+        {71, 71, 73, 76, 73, 71, 68},
+        {66, 68, 71, 68, 66, 66, 64}}},
+      {QString::fromUtf8("城市灯光"),
+       {{72, 72, 72, 74, 76, 79, 79, 76},
+        {74, 74, 74, 76, 74, 72, 69, 72},
+        {72, 72, 72, 74, 76, 79, 81, 79},
+        {76, 76, 74, 74, 72, 69, 72, 72}}},
+      {QString::fromUtf8("远方的路"),
+       {{62, 67, 67, 69, 71, 69, 67},
+        {67, 71, 74, 74, 76, 74, 71},
+        {76, 76, 74, 71, 74, 71, 69},
+        {71, 69, 67, 64, 69, 69, 67}}},
+      {QString::fromUtf8("春天来了"),
+       {{65, 65, 69, 72, 74, 72},
+        {74, 74, 72, 69, 67, 69},
+        {72, 72, 69, 67, 65, 67},
+        {67, 69, 67, 65, 62, 65}}},
+  };
+  return melodies;
+}
+
+TEST_F(ShippedTemplatesTest, EveryTemplateSingsItsWrittenMelodyVerseAfterVerse) {
+  constexpr int kVerses = 2;
+  const auto works =
+      ResourceProvider(ResourceProvider::kArchiveResource, dir_.filePath("t")).LoadTemplateWorks();
+  ASSERT_TRUE(works.has_value());
+  ASSERT_EQ(works->size(), WrittenMelodies().size());
+  for (const auto& work : *works) {
+    const QString name = QFileInfo(work->get_file_path()).completeBaseName();
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(WrittenMelodies().contains(name)) << "a template with no written melody";
+    QList<int> expected;
+    for (int verse = 0; verse < kVerses; ++verse) {
+      for (const QList<int>& line : WrittenMelodies().value(name)) expected.append(line);
+    }
+    const auto song = UserWorkCenter::ParseWorkFile(work->get_file_path());
+    ASSERT_TRUE(song);
+    QList<int> sung;
+    for (const auto& track : song->GetAllSingTrack()) {
+      const auto voice = std::dynamic_pointer_cast<SingTrack>(track);
+      ASSERT_TRUE(voice);
+      for (const auto& pattern : voice->patterns()) {
+        const auto sing = std::dynamic_pointer_cast<SingPattern>(pattern);
+        ASSERT_TRUE(sing);
+        for (const auto& note : sing->notes()) sung.append(note->pitch());
+      }
+    }
+    EXPECT_EQ(sung, expected);
   }
 }
 

@@ -25,7 +25,14 @@ quint16 LocalTokenListener::RandomPort() {
 }
 
 LocalTokenListener::LocalTokenListener(RequestHandler handler, QObject* parent)
-    : QObject(parent), handler_(std::move(handler)), server_(new QTcpServer(this)) {
+    : LocalTokenListener(std::move(handler), &audio::loopbackPeerOwner, parent) {}
+
+LocalTokenListener::LocalTokenListener(RequestHandler handler, OwnerLookup owner_of,
+                                       QObject* parent)
+    : QObject(parent),
+      handler_(std::move(handler)),
+      owner_of_(std::move(owner_of)),
+      server_(new QTcpServer(this)) {
   connect(server_, &QTcpServer::newConnection, this, &LocalTokenListener::TakeConnections);
 }
 
@@ -65,8 +72,7 @@ void LocalTokenListener::TakeConnections() {
 }
 
 bool LocalTokenListener::FromThisUser(const QTcpSocket& socket) {
-  const std::optional<uid_t> owner =
-      audio::loopbackPeerOwner(static_cast<int>(socket.socketDescriptor()));
+  const std::optional<uid_t> owner = owner_of_(static_cast<int>(socket.socketDescriptor()));
   if (owner && *owner == geteuid()) return true;
   // Another user may knock as often as they like; the log notes it once.
   if (!refusal_logged_) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -36,11 +38,16 @@ class LocalTokenListener : public QObject {
   using RequestHandler = std::function<std::optional<QByteArray>(const QByteArray& line)>;
   // Draws one port to try.
   using PortDraw = std::function<quint16()>;
+  // The user owning the other end of an accepted connection's socket; nothing when the kernel
+  // cannot tell, which refuses the connection like another user's.
+  using OwnerLookup = std::function<std::optional<uid_t>(int socket_descriptor)>;
 
   // Uniformly from kLowestPort to kLowestPort + kPortRange - 1, by the process's generator.
   static quint16 RandomPort();
 
+  // Asks the kernel for each connection's owner.
   LocalTokenListener(RequestHandler handler, QObject* parent);
+  LocalTokenListener(RequestHandler handler, OwnerLookup owner_of, QObject* parent);
 
   // Tries up to kPortTries drawn ports; true once one is listening.
   bool Listen(const PortDraw& draw);
@@ -58,6 +65,7 @@ class LocalTokenListener : public QObject {
   void Drop(QTcpSocket* socket);
 
   RequestHandler handler_;
+  OwnerLookup owner_of_;
   QTcpServer* server_;
   QHash<QTcpSocket*, QByteArray> received_;
   bool refusal_logged_ = false;
