@@ -8,6 +8,7 @@
 namespace cantiva {
 namespace {
 
+using test::MidiWithALongNoteInEachOfTracks;
 using test::MidiWithANoteInEachOfTracks;
 using test::MidiWithNoteOnsAtTheStart;
 using test::MidiWithProgramChanges;
@@ -64,6 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"note_ons_at", MidiWithNoteOnsAtTheStart(kMaxMidiTrackNoteOns), ""},
         LimitCase{"events_over", MidiWithProgramChanges(kMaxMidiEvents + 1), "事件数超过1000000"},
         LimitCase{"events_at", MidiWithProgramChanges(kMaxMidiEvents), ""},
+        // The file's 480 ticks a quarter are the song's, so its ticks are the pattern's.
+        LimitCase{"pattern_too_long",
+                  MidiWithALongNoteInEachOfTracks(1, static_cast<int>(kMaxPatternTicks) + 1),
+                  "一条音轨的时长超过上限"},
+        LimitCase{"patterns_too_long_together",
+                  MidiWithALongNoteInEachOfTracks(3, static_cast<int>(kMaxSongCurveTicks / 3) + 1),
+                  "音轨的总时长超过上限"},
         LimitCase{"releases_over", MidiWithReleasesUnderSoundingNotes(10000, kMaxMidiEvents),
                   "事件数超过1000000"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -49,6 +49,16 @@ QByteArray MidiWithANoteInEachOfTracks(int count) {
   });
 }
 
+QByteArray MidiWithALongNoteInEachOfTracks(int tracks, int ticks) {
+  return Written([tracks, ticks](smf::MidiFile& file) {
+    while (file.getTrackCount() < tracks) file.addTrack();
+    for (int track = 0; track < tracks; ++track) {
+      file.addNoteOn(track, 0, 0, 60, 100);
+      file.addNoteOff(track, ticks, 0, 60);
+    }
+  });
+}
+
 QByteArray MidiWithTemposOverTracks(int count, int tracks) {
   return Written([count, tracks](smf::MidiFile& file) {
     while (file.getTrackCount() < tracks) file.addTrack();

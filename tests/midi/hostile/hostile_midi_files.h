@@ -24,4 +24,7 @@ QByteArray MidiWithProgramChanges(int64_t events);
 // its end, with `releases` releases of key 61, which no note-on pairs, while they sound.
 QByteArray MidiWithReleasesUnderSoundingNotes(int sounding, int releases);
 
+// `tracks` tracks, each holding one note of `ticks` ticks from tick 0.
+QByteArray MidiWithALongNoteInEachOfTracks(int tracks, int ticks);
+
 }  // namespace cantiva::test

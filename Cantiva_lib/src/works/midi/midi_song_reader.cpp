@@ -36,6 +36,8 @@ class TickScale {
 struct TrackLine {
   QList<std::shared_ptr<Note>> notes;
   QString name;
+  // The pattern's length in ticks, once the line is complete.
+  int64_t length = 0;
 };
 
 QString TooMany(const char* what, int64_t limit) {
@@ -137,18 +139,28 @@ std::shared_ptr<MidiProject> ReadMidiProject(const QByteArray& bytes,
   file.linkNotePairs();
   const TickScale scale(file.getTicksPerQuarterNote(), placement);
   auto project = std::make_shared<MidiProject>();
+  QList<TrackLine> lines;
   int64_t curve_ticks = 0;
   for (int track = 0; track < file.getTrackCount(); ++track) {
-    const auto line = ReadTrack(file[track], scale, *project);
+    auto line = ReadTrack(file[track], scale, *project);
     if (!line) return nullptr;
     if (line->notes.isEmpty()) continue;
-    // Checked before the pattern's curves are allocated.
-    const int64_t length = PatternLength(line->notes, placement);
-    curve_ticks += length;
-    if (length > kMaxPatternTicks || curve_ticks > kMaxSongCurveTicks) return nullptr;
-    auto pattern = MakePattern(line->notes, placement, static_cast<int>(length));
-    project->patterns.append(pattern);
-    project->track_names.append(line->name);
+    line->length = PatternLength(line->notes, placement);
+    curve_ticks += line->length;
+    // Every tick of a pattern holds its curves, so the lengths are checked before any curve is
+    // allocated.
+    const char* too_long = line->length > kMaxPatternTicks    ? "一条音轨的时长超过上限"
+                           : curve_ticks > kMaxSongCurveTicks ? "音轨的总时长超过上限"
+                                                              : nullptr;
+    if (too_long != nullptr) {
+      if (refusal != nullptr) *refusal = QString::fromUtf8(too_long);
+      return nullptr;
+    }
+    lines.append(std::move(*line));
+  }
+  for (const TrackLine& line : lines) {
+    project->patterns.append(MakePattern(line.notes, placement, static_cast<int>(line.length)));
+    project->track_names.append(line.name);
   }
   return project;
 }
