@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <string>
 
+#include "audio/handshake_wait.h"
 #include "audio/link_frames.h"
 #include "audio/peer_owner.h"
 #include "audio/vst_connection.h"
@@ -118,10 +119,6 @@ void IpcServer::accept() {
                (owner ? "user " + std::to_string(*owner) : std::string("an unknown user")));
     return;
   }
-  if (!connection_.isServing()) {
-    connection_.initialiseWithSocket(peer);
-    return;
-  }
   if (newcomers_.size() >= kMaxWaitingNewcomers) {
     refuse(peer, loggedNoHandshake_, kNoHandshake);
     return;
@@ -130,7 +127,7 @@ void IpcServer::accept() {
   // trickles bytes does not spin this thread.
   const int headerBytes = static_cast<int>(link_frames::kHeaderBytes);
   setsockopt(peer, SOL_SOCKET, SO_RCVLOWAT, &headerBytes, sizeof headerBytes);
-  newcomers_.push_back({peer, std::chrono::steady_clock::now() + kHandshakeWait});
+  newcomers_.push_back({peer, std::chrono::steady_clock::now() + handshakeWait()});
 }
 
 bool IpcServer::settle(const Newcomer& newcomer) {

@@ -12,16 +12,17 @@ class VstConnection;
 // The listening end of the plug-in link: a TCP listener on the loopback interface only, whose
 // thread accepts each connecting plug-in and hands it to the one connection. A peer that belongs
 // to another user of the machine is refused: only the user's own workstation may drive the
-// transport and hear the audio. While a plug-in is served, a newcomer takes over only once it
-// has spoken the link's handshake (a frame header with the magic and a length within the
-// limit); anything else, a web page or a port scan, is closed and the plug-in keeps its link.
-// Each kind of refusal is logged once for the listener's life, however often it comes.
+// transport and hear the audio. A peer becomes the link only once it has spoken the link's
+// handshake (a frame header with the magic and a length within the limit), whether or not a
+// plug-in is served already: until then it reaches neither the transport nor the audio. A peer
+// that sends anything else, a web page or a port scan, is closed at once, and one that stays
+// silent is closed after the handshake wait (handshake_wait.h); a plug-in served meanwhile
+// keeps its link. Each kind of refusal is logged once for the listener's life, however often
+// it comes.
 class IpcServer {
  public:
   // Newcomers waiting for their handshake at once; more are closed as they come.
   static constexpr std::size_t kMaxWaitingNewcomers = 8;
-  // How long a newcomer may take to send its handshake.
-  static constexpr std::chrono::seconds kHandshakeWait{10};
 
   explicit IpcServer(VstConnection& connection);
   ~IpcServer();

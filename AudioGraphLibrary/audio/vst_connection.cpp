@@ -89,21 +89,16 @@ void VstConnection::initialiseWithSocket(int socket) {
   if (earlier >= 0) shutdown(earlier, SHUT_RDWR);
   if (earlierReader.joinable()) earlierReader.join();
   if (earlier >= 0) close(earlier);
-  {
-    std::lock_guard lock(socketMutex_);
-    socket_ = socket;
-    ++generation_;
-    publishSocket(socket);
-    reader_ = std::thread(&VstConnection::readFrames, this, socket, generation_);
-  }
+  // Before the reader starts: the peer's first frame may be waiting in the socket already, and
+  // the listener hears of the connection before anything it says.
   if (earlier < 0) {
     post([](Listener& listener, const std::string&) { listener.connectionMade(); }, {});
   }
-}
-
-bool VstConnection::isServing() {
   std::lock_guard lock(socketMutex_);
-  return socket_ >= 0;
+  socket_ = socket;
+  ++generation_;
+  publishSocket(socket);
+  reader_ = std::thread(&VstConnection::readFrames, this, socket, generation_);
 }
 
 void VstConnection::disconnect() { closeCurrent(true); }

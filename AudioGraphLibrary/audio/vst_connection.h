@@ -44,8 +44,6 @@ class VstConnection {
 
   // Serves the accepted socket from now on (the connection owns it).
   void initialiseWithSocket(int socket);
-  // Whether a socket is being served now.
-  bool isServing();
   // Closes the socket, if any, with the lost notification.
   void disconnect();
   // Audio thread: one frame holding `samples` as 32-bit little-endian floats.

@@ -26,6 +26,9 @@ struct InstallOutcome {
   Kind kind;
   // One line that says what was done or why not.
   QString report;
+  // kFailed: what the user is told when the cause is worth more than a generic failure, in
+  // the program's own words; empty otherwise.
+  QString user_text{};
 };
 
 // Hands a verified, unpacked update to the platform. Implementations never run anything

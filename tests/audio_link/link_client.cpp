@@ -54,6 +54,8 @@ void LinkClient::send(const std::string& text) const {
   sendBytes(frame);
 }
 
+void LinkClient::greet() const { sendBytes(FrameHeader(audio::VstConnection::kMagic, 0)); }
+
 bool LinkClient::readExactly(unsigned char* into, size_t size) const {
   while (size > 0) {
     pollfd wait{socket_, POLLIN, 0};
@@ -78,6 +80,11 @@ std::optional<std::vector<unsigned char>> LinkClient::readFrame() const {
 bool LinkClient::hasPendingBytes() const {
   unsigned char byte;
   return recv(socket_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
+bool LinkClient::closedNow() const {
+  unsigned char byte;
+  return recv(socket_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
 bool LinkClient::waitForClose() const {

@@ -20,6 +20,8 @@ class LinkClient {
   bool connected() const { return socket_ >= 0; }
   // One frame holding `text`.
   void send(const std::string& text) const;
+  // A frame that carries nothing: the least a plug-in may open the link with.
+  void greet() const;
   void sendBytes(const std::vector<unsigned char>& bytes) const;
   // The next whole frame, header included; empty when none comes within a generous wait or the
   // engine closes the link.
@@ -28,6 +30,9 @@ class LinkClient {
   bool hasPendingBytes() const;
   // Whether the engine closes the link within a generous wait.
   bool waitForClose() const;
+  // Whether the engine has closed the link by now, without waiting; for a test that serves
+  // its event loop meanwhile. Only when no bytes are waiting.
+  bool closedNow() const;
 
  private:
   bool readExactly(unsigned char* into, size_t size) const;

@@ -13,6 +13,7 @@
 #include <span>
 
 #include "audio/audio_context.h"
+#include "audio/handshake_wait.h"
 #include "audio/host_link.h"
 #include "audio/peer_owner.h"
 #include "audio_fixtures.h"
@@ -90,6 +91,14 @@ class LinkTest : public EngineTest {
     return client;
   }
 
+  // A plug-in of ours that opens the link with an empty frame, so that the connection becomes the
+  // link without a command.
+  std::unique_ptr<LinkClient> connectPlugin() {
+    auto client = connectClient();
+    client->greet();
+    return client;
+  }
+
   std::vector<double> seeks() {
     std::lock_guard lock(mutex_);
     return seeks_;
@@ -112,7 +121,7 @@ TEST_F(LinkTest, ListensOnTheLoopbackInterfaceAtTheConfiguredPort) {
 
 TEST_F(LinkTest, StartPlaysAndEveryBlockGoesToThePluginAsChannelZeroWhileTheOutputIsSilent) {
   const std::vector<float> clip = addClip();
-  auto client = connectClient();
+  auto client = connectPlugin();
   ASSERT_TRUE(WaitUntil([&] { return made_.load() == 1; }));
   // The first block after the connection brings the transport in line: the workstation is
   // stopped, so the stop callback comes; the next block brings nothing more.
@@ -159,7 +168,7 @@ TEST_F(LinkTest, AWorkstationThatPlaysWhenItConnectsStartsTheTransportAtTheEngin
   ASSERT_TRUE(WaitUntil([&] { return lost_.load() == 1; }));
   // Without a plug-in the output is not silenced, whatever the workstation did last.
   ContextBridge::seek(0.5);
-  auto again = connectClient();
+  auto again = connectPlugin();
   ASSERT_TRUE(WaitUntil([&] { return made_.load() == 2; }));
   render(kBlock);
   EXPECT_EQ(plays_.load(), 2);
@@ -182,7 +191,7 @@ TEST_F(LinkTest, AFrameOverTheLimitOrWithoutTheMagicClosesTheLinkAndIsLoggedOnce
          {FrameHeader(audio::VstConnection::kMagic, audio::VstConnection::kMaxPayloadBytes + 1),
           FrameHeader(0x12345678u, 5)}) {
       const int lostBefore = lost_.load();
-      auto client = connectClient();
+      auto client = connectPlugin();
       client->sendBytes(header);
       EXPECT_TRUE(client->waitForClose());
       EXPECT_TRUE(WaitUntil([&] { return lost_.load() == lostBefore + 1; }));
@@ -229,7 +238,7 @@ TEST_F(LinkTest, ThePeersOwnerIsFoundForEachOfManyConnections) {
 }
 
 TEST_F(LinkTest, ANewcomerTakesTheConnectionOverOnceItSpeaksWithoutANewNotification) {
-  auto first = connectClient();
+  auto first = connectPlugin();
   ASSERT_TRUE(WaitUntil([&] { return made_.load() == 1; }));
   auto second = connectClient();
   // Its handshake frame is read whole by the connection it takes over.
@@ -245,7 +254,7 @@ TEST_F(LinkTest, ANewcomerTakesTheConnectionOverOnceItSpeaksWithoutANewNotificat
 // A web page's request or a port scan must not cost the plug-in its audio.
 TEST_F(LinkTest, NewcomersWithoutTheHandshakeAreClosedOnceLoggedAndLeaveTheLinkUp) {
   LogCapture log;
-  auto plugin = connectClient();
+  auto plugin = connectPlugin();
   ASSERT_TRUE(WaitUntil([&] { return made_.load() == 1; }));
   const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
   const std::vector<std::vector<unsigned char>> strangers = {
@@ -269,6 +278,52 @@ TEST_F(LinkTest, NewcomersWithoutTheHandshakeAreClosedOnceLoggedAndLeaveTheLinkU
   EXPECT_EQ(lost_.load(), 0);
   EXPECT_EQ(WarningLines(log), 1);
   EXPECT_TRUE(log.Contains(google::GLOG_WARNING, "did not open with the link's handshake"));
+}
+
+// A process of the user's own that connects but does not speak the link's framing never becomes
+// the link: the transport, and with it the editor's loop and save state, hear nothing of it and
+// it is sent no audio. The user's plug-in still becomes the link after such strangers.
+TEST_F(LinkTest, StrangersNeverBecomeTheLinkAndAPluginStillDoesAfterThem) {
+  addClip();
+  ContextBridge::seek(0.0);
+  ContextBridge::startBeat();
+  {
+    const audio::ScopedHandshakeWait shortWait(std::chrono::milliseconds(300));
+    auto silent = connectClient();
+    // The transport plays on until the stranger is closed: a link made meanwhile would stream.
+    bool streamed = false;
+    EXPECT_TRUE(WaitUntil([&] {
+      render(kBlock);
+      streamed = streamed || silent->hasPendingBytes();
+      return streamed || silent->closedNow();
+    }));
+    EXPECT_FALSE(streamed);
+  }
+  // With a wait no test outlasts, a close can only come from the bytes themselves.
+  const audio::ScopedHandshakeWait endlessWait(std::chrono::hours(1));
+  const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const std::vector<std::vector<unsigned char>> junk = {
+      std::vector<unsigned char>(request.begin(), request.end()),
+      FrameHeader(0x12345678u, 0),
+      FrameHeader(audio::VstConnection::kMagic, audio::VstConnection::kMaxPayloadBytes + 1),
+  };
+  for (const auto& bytes : junk) {
+    auto stranger = connectClient();
+    stranger->sendBytes(bytes);
+    EXPECT_TRUE(stranger->waitForClose());
+  }
+  render(kBlock);
+  EXPECT_EQ(made_.load(), 0);
+  EXPECT_EQ(plays_.load(), 0);
+  EXPECT_EQ(stops_.load(), 0);
+  EXPECT_TRUE(seeks().empty());
+
+  auto plugin = connectClient();
+  plugin->send("START");
+  ASSERT_TRUE(WaitUntil([&] { return plays_.load() == 1; }));
+  EXPECT_EQ(made_.load(), 1);
+  render(kBlock);
+  EXPECT_TRUE(plugin->readFrame().has_value());
 }
 
 TEST_F(LinkTest, ConnectionsFromAnotherUserAreRefusedAndLoggedOnce) {
@@ -303,7 +358,7 @@ TEST_F(LinkTest, ConnectionsFromAnotherUserAreRefusedAndLoggedOnce) {
   EXPECT_EQ(made_.load(), 0);
 
   // The user's own plug-in still connects.
-  auto client = connectClient();
+  auto client = connectPlugin();
   EXPECT_TRUE(WaitUntil([&] { return made_.load() == 1; }));
 }
 

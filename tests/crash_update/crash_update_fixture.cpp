@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
+#include <algorithm>
 
 namespace cantiva::test {
 
@@ -14,6 +15,7 @@ namespace {
 
 // The mode bits of a symbolic link in the upper half of a zip entry's external attributes.
 constexpr quint32 kSymbolicLinkAttributes = 0120777u << 16;
+constexpr int kZeroPieceBytes = 1 << 20;
 
 QImage IconOf(const CvToast& toast) {
   return toast.findChild<QLabel*>("tips_img")->pixmap().toImage();
@@ -40,6 +42,11 @@ bool WriteZip(const QString& path, const QList<ZipEntry>& entries) {
     QuaZipFile file(&zip);
     if (!file.open(QIODevice::WriteOnly, info)) return false;
     if (file.write(entry.content) != entry.content.size()) return false;
+    const QByteArray piece(kZeroPieceBytes, '\0');
+    for (qint64 left = entry.zeros; left > 0; left -= piece.size()) {
+      const qint64 size = std::min<qint64>(left, piece.size());
+      if (file.write(piece.constData(), size) != size) return false;
+    }
     file.close();
   }
   zip.close();

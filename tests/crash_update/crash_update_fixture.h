@@ -27,6 +27,9 @@ struct ZipEntry {
   QByteArray content;
   // Written with the mode bits of a symbolic link; |content| is its target.
   bool symbolic_link = false;
+  // This many zero bytes follow |content|, written piece by piece: a zip bomb without holding
+  // it in memory.
+  qint64 zeros = 0;
 };
 
 bool WriteFile(const QString& path, const QByteArray& bytes);

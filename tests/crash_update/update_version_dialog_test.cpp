@@ -301,6 +301,18 @@ TEST_F(UpdateVersionDialogTest, OtherDownloadKindsChangeNothing) {
   EXPECT_TRUE(installs_.isEmpty());
 }
 
+TEST_F(UpdateVersionDialogTest, APackageThatUnpacksFarBeyondItsSizeIsRefusedWithItsReason) {
+  ServePackage({{QString(kBundle) + "/Contents/MacOS/cantiva", {}, false, 64 << 20}});
+  Open(Info());
+  Click("update_button");
+  EXPECT_TRUE(WaitFor([&] { return ToastLevelIs(ToastMsg::TOAST_ERROR); }));
+  EXPECT_EQ(ToastText(), "更新包解压后过大，已停止更新");
+  EXPECT_TRUE(Offering());
+  EXPECT_FALSE(QFileInfo::exists(UpdateFolder() + "/" + kBundle));
+  EXPECT_FALSE(QFileInfo::exists(CachedPackage()));
+  EXPECT_TRUE(installs_.isEmpty());
+}
+
 TEST_F(UpdateVersionDialogTest, StandInInstallerVerifiesUnpacksAndStartsNothing) {
   context_.make_installer = &self_update::MakePlatformInstaller;
   Open(Info());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "audio/audio_context.h"
+#include "audio/handshake_wait.h"
 #include "audio/host_link.h"
 #include "event_wait.h"
 #include "link_client.h"
@@ -26,14 +27,42 @@ class TopBarPluginTest : public FreeLinkPort, public TopBarTest {
   TopBarPluginTest() { work().set_duration(8 * 1920); }
 
   std::unique_ptr<LinkClient> Connect() {
-    auto client = std::make_unique<LinkClient>(audio::AudioContext::getInstance()->hostLinkPort());
+    auto client = std::make_unique<LinkClient>(Port());
     EXPECT_TRUE(client->connected());
+    client->greet();
     // The bar reacts once the link's queued signal has arrived.
     EXPECT_TRUE(ServeEventsUntil([&] { return !Enabled(form().record_midi_btn_); }, kWaitMs));
     return client;
   }
+  static int Port() { return audio::AudioContext::getInstance()->hostLinkPort(); }
   bool Enabled(QPushButton* button) const { return button->isEnabled(); }
 };
+
+// A process of the user's own that reaches the port without speaking the link's framing is
+// no plug-in: the loop stays on, the work unchanged and every transport button usable.
+TEST_F(TopBarPluginTest, StrangersOnThePortLeaveTheLoopAndTheButtonsAlone) {
+  MakeBar();
+  control_.SetLoopOpen(true);
+  {
+    const audio::ScopedHandshakeWait shortWait(std::chrono::milliseconds(300));
+    // The bar serves its events all the while: it would react to a link made meanwhile.
+    const LinkClient silent(Port());
+    EXPECT_TRUE(ServeEventsUntil([&] { return silent.closedNow(); }, kWaitMs));
+    const LinkClient junk(Port());
+    junk.sendBytes(FrameHeader(0x12345678u, 5));
+    EXPECT_TRUE(ServeEventsUntil([&] { return junk.closedNow(); }, kWaitMs));
+  }
+  EXPECT_TRUE(work().is_loop_open());
+  EXPECT_TRUE(form().loop_btn_->isChecked());
+  for (QPushButton* button :
+       {form().play_or_pause_btn_, form().stop_btn_, form().record_midi_btn_, form().loop_btn_}) {
+    EXPECT_TRUE(Enabled(button)) << button->objectName().toStdString();
+  }
+
+  // The user's plug-in still becomes the link after them.
+  const auto plugin = Connect();
+  EXPECT_FALSE(work().is_loop_open());
+}
 
 TEST_F(TopBarPluginTest, WhileTheHostPlaysTheTransportFollowsItAndItsButtonsAreLocked) {
   MakeBar();

@@ -47,6 +47,45 @@ bool CopyEntry(QuaZip* zip, const QString& target) {
   return entry.getZipError() == UNZ_OK;
 }
 
+// Whether |unpacked| bytes from |packed| ones deflate further than |limits| allow.
+bool OverRatio(quint64 unpacked, quint64 packed, const UnpackLimits& limits) {
+  return unpacked > static_cast<quint64>(kRatioFreeBytes) &&
+         unpacked / static_cast<quint64>(limits.max_ratio) > packed;
+}
+
+// What an unpack has written so far, so that an unpack that cannot finish leaves nothing.
+class WrittenPaths {
+ public:
+  // Creates |folder| (absolute) with its missing parents, noting each one created.
+  bool MakePath(const QString& folder) {
+    QStringList missing;
+    for (QString step = QDir::cleanPath(folder); !QFileInfo::exists(step);
+         step = QFileInfo(step).path()) {
+      missing.prepend(step);
+    }
+    for (const QString& step : missing) {
+      if (!QDir().mkdir(step)) return false;
+      folders_.append(step);
+    }
+    return QFileInfo(folder).isDir();
+  }
+  void AddFile(const QString& file) { files_.append(file); }
+  const QStringList& files() const { return files_; }
+  void RemoveAll() {
+    for (const QString& file : files_) QFile::remove(file);
+    for (auto folder = folders_.crbegin(); folder != folders_.crend(); ++folder) {
+      QDir().rmdir(*folder);
+    }
+    files_.clear();
+    folders_.clear();
+  }
+
+ private:
+  QStringList files_;
+  // Parents before their children.
+  QStringList folders_;
+};
+
 }  // namespace
 
 bool Matches(const QString& file_path, const QString& md5, const QString& sha256) {
@@ -56,10 +95,12 @@ bool Matches(const QString& file_path, const QString& md5, const QString& sha256
   return sha256.isEmpty() || Sha256Of(file_path) == sha256;
 }
 
-Unpacked Unpack(const QString& file_path, const QString& folder) {
+Unpacked Unpack(const QString& file_path, const QString& folder, const UnpackLimits& limits) {
   QuaZip zip(file_path);
   if (!zip.open(QuaZip::mdUnzip)) return {{}, "the package is not a readable archive"};
   const QDir root(QDir::cleanPath(QDir(folder).absolutePath()));
+  const auto max_total = static_cast<quint64>(limits.max_total_bytes);
+  quint64 total = 0;
   QStringList names;
   for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
     QuaZipFileInfo64 info;
@@ -67,25 +108,44 @@ Unpacked Unpack(const QString& file_path, const QString& folder) {
     if (!IsSafeEntry(info.name, info.isSymbolicLink(), root)) {
       return {{}, "the package holds an entry outside its folder: " + info.name};
     }
+    if (info.uncompressedSize > max_total - total) {
+      return {{}, QStringLiteral("the package unpacks to more than %1 bytes").arg(max_total), true};
+    }
+    total += info.uncompressedSize;
+    if (OverRatio(info.uncompressedSize, info.compressedSize, limits)) {
+      return {{},
+              QStringLiteral("the entry %1 deflates more than %2 to 1")
+                  .arg(info.name)
+                  .arg(limits.max_ratio),
+              true};
+    }
     names.append(info.name);
   }
   if (zip.getZipError() != UNZ_OK) return {{}, "the package's list of entries is broken"};
+  if (OverRatio(total, static_cast<quint64>(QFileInfo(file_path).size()), limits)) {
+    return {
+        {}, QStringLiteral("the package deflates more than %1 to 1").arg(limits.max_ratio), true};
+  }
 
-  Unpacked unpacked;
+  WrittenPaths written;
+  const auto fail = [&written](const QString& why) {
+    written.RemoveAll();
+    return Unpacked{{}, why};
+  };
   for (const QString& name : names) {
     const QString target = root.absoluteFilePath(name);
     if (name.endsWith('/')) {
-      if (!QDir().mkpath(target)) return {{}, "cannot create " + target};
+      if (!written.MakePath(target)) return fail("cannot create " + target);
       continue;
     }
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !zip.setCurrentFile(name) ||
-        !CopyEntry(&zip, target)) {
-      return {unpacked.files, "cannot extract " + name};
+    if (!written.MakePath(QFileInfo(target).absolutePath()) || !zip.setCurrentFile(name)) {
+      return fail("cannot extract " + name);
     }
-    unpacked.files.append(target);
+    written.AddFile(target);
+    if (!CopyEntry(&zip, target)) return fail("cannot extract " + name);
   }
-  if (unpacked.files.isEmpty()) unpacked.error = "the package holds no file";
-  return unpacked;
+  if (written.files().isEmpty()) return fail("the package holds no file");
+  return {written.files(), {}};
 }
 
 }  // namespace cantiva::update_package

@@ -14,6 +14,8 @@ namespace {
 
 using Kind = self_update::InstallOutcome::Kind;
 
+constexpr char kOversizedPackage[] = "更新包解压后过大，已停止更新";
+
 bool HoldsBundle(const QStringList& files, const QString& bundle_folder) {
   if (!QFileInfo(bundle_folder).isDir()) return false;
   const QString prefix = bundle_folder + '/';
@@ -32,7 +34,7 @@ self_update::InstallOutcome InstallPackage(const QString& package, const QString
   const update_package::Unpacked unpacked = update_package::Unpack(package, update_folder);
   if (!unpacked.ok()) {
     QFile::remove(package);
-    return {Kind::kFailed, unpacked.error};
+    return {Kind::kFailed, unpacked.error, unpacked.oversized ? kOversizedPackage : QString()};
   }
   const QString folder = QDir(update_folder).absolutePath();
   if (!HoldsBundle(unpacked.files, QDir(folder).filePath(kAppBundleName))) {

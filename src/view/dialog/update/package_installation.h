@@ -15,9 +15,10 @@ QString InstallFolderOf(const QString& program_folder);
 
 // Unpacks the verified package |package| into |update_folder| and hands the bundle to the
 // installer of the install context. kFailed carries a log text: a package with an unsafe
-// entry is deleted; one without the bundle at its top or an installer that cannot start leave
-// the installed application as it is. A program outside a bundle installs nothing: kReportOnly
-// tells the user the folder the verified bundle was unpacked to.
+// entry, or one that would unpack to more than the unpacker allows (which also carries a text
+// for the user), is deleted; one without the bundle at its top or an installer that cannot start
+// leave the installed application as it is. A program outside a bundle installs nothing:
+// kReportOnly tells the user the folder the verified bundle was unpacked to.
 self_update::InstallOutcome InstallPackage(const QString& package, const QString& update_folder);
 
 }  // namespace cantiva

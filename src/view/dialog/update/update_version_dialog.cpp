@@ -176,7 +176,7 @@ void UpdateVersionDialog::startPlatformUpdate() {
       return;
     case self_update::InstallOutcome::Kind::kFailed:
       MODEL_LOG(WARNING, LOG_CAT_APP) << "更新失败：" << outcome.report;
-      Fail(kDownloadFailed);
+      Fail(outcome.user_text.isEmpty() ? QString(kDownloadFailed) : outcome.user_text);
       return;
   }
 }
