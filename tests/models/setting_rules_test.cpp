@@ -12,6 +12,7 @@
 #include "log_capture.h"
 #include "models/local/local_provider.h"
 #include "models/local/setting_keys.h"
+#include "raw_settings_file.h"
 
 namespace cantiva::test {
 namespace {
@@ -88,13 +89,13 @@ QVariant TypedRead(LocalProvider& store, const RuledPreference& preference) {
 
 class SettingRulesTest : public ::testing::Test {
  protected:
-  QString path() const { return dir_.filePath("setting.ini"); }
+  QString path() const { return dir_.filePath(QString("setting_%1.ini").arg(files_)); }
 
-  // The value as text in the file, as a hand or a disk leaves it.
+  // A new file each time: Qt keeps settings files it has read in a cache that a rewrite of
+  // the same size within the same second does not invalidate.
   void Store(const RuledPreference& preference, const QString& text) {
-    QSettings file(path(), QSettings::IniFormat);
-    file.setValue(QString("%1/%2").arg(preference.group, preference.key), text);
-    file.sync();
+    ++files_;
+    ASSERT_TRUE(WriteRawSettings(path(), {{preference.group, preference.key, text}}));
   }
 
   QVariant ReadFresh(const RuledPreference& preference) {
@@ -103,6 +104,7 @@ class SettingRulesTest : public ::testing::Test {
   }
 
   QTemporaryDir dir_;
+  int files_ = 0;
 };
 
 TEST_F(SettingRulesTest, EveryRuledKeyIsInTheTableAndEveryTableKeyHasItsRule) {

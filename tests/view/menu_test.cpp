@@ -128,7 +128,8 @@ TEST_F(PickerWithSettingsTest, RollPickerTicksTheStoredNamingAndStoresTheChoice)
   const struct {
     int stored;
     QStringList ticked;
-  } cases[] = {{0, {"显示音名"}}, {1, {"显示唱名"}}, {2, {}}};
+  // A naming the menu does not offer reads as the default one.
+  } cases[] = {{0, {"显示音名"}}, {1, {"显示唱名"}}, {2, {"显示音名"}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     hub_.LocalReqPutData(settings::kGroupPreferences, settings::kPreferencesRollType, c.stored);

@@ -50,9 +50,7 @@ Allows NumberIn(double min, double max) {
 }
 
 Allows TextAmong(const QStringList& allowed) {
-  return [allowed](const QVariant& value) {
-    return value.typeId() != QMetaType::QStringList && allowed.contains(value.toString());
-  };
+  return [allowed](const QVariant& value) { return allowed.contains(value.toString()); };
 }
 
 std::vector<SettingRule> BuildRules() {
