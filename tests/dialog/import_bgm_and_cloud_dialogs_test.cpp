@@ -27,7 +27,6 @@ void Click(QWidget* dialog, const char* name) {
 }
 
 constexpr char kNoticeKey[] = "preferences_material_set_bpm_1";
-constexpr char kUntouched[] = "untouched";
 
 struct NoticeCase {
   const char* name;
@@ -41,7 +40,8 @@ class ImportBgmDialogTest : public ::testing::TestWithParam<NoticeCase> {};
 
 TEST_P(ImportBgmDialogTest, StoresTheNoticeChoiceOnlyOnConfirm) {
   test::DialogEnvironment environment;
-  environment.PutSetting(kNoticeKey, kUntouched);
+  // The opposite of what a confirm writes, so that every write shows.
+  environment.PutSetting(kNoticeKey, GetParam().check_never_again);
   QPointer<ImportBgmDialog> dialog = new ImportBgmDialog();
   dialog->show();
   QSignalSpy finished(dialog.data(), &QDialog::finished);
@@ -57,7 +57,7 @@ TEST_P(ImportBgmDialogTest, StoresTheNoticeChoiceOnlyOnConfirm) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImportBgmDialogTest,
     ::testing::Values(NoticeCase{"CheckedConfirm", true, "post_bt", "false", true},
-                      NoticeCase{"CheckedCancel", true, "cancel_bt", kUntouched, false},
+                      NoticeCase{"CheckedCancel", true, "cancel_bt", "true", false},
                       NoticeCase{"UncheckedConfirm", false, "post_bt", "true", true}),
     [](const ::testing::TestParamInfo<NoticeCase>& info) { return info.param.name; });
 

@@ -93,7 +93,7 @@ TEST_F(HomeWindowTest, SavedExportSettingsAndThePreferredFormatAreRestored) {
   };
   const Case cases[] = {
       {R"({"dwg":0,"bit":2,"sample":1,"save_path":"/out"})", "WAV", 0, 0},
-      {R"({"dwg":2,"bit":2})", "FLAC", 2, 2},
+      {R"({"dwg":2,"bit":2})", "OGG", 2, 2},
       // The second format has two bit choices.
       {R"({"dwg":1,"bit":2})", "WAV", 1, 0},
       {"", "MP3", 0, 0},

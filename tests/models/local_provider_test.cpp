@@ -40,9 +40,10 @@ TEST_F(LocalProviderTest, PutDataIsOnDiskWhenItReturns) {
   EXPECT_EQ(on_disk.value("crash_with_log/cl_latest_crash_work_id").toInt(), 42);
 }
 
-TEST_F(LocalProviderTest, StoredValueThatDoesNotConvertReadsAsConversionNotDefault) {
-  store_.PutData("preferences", "preferences_beat_x", "four");
-  EXPECT_EQ(store_.GetIntData("preferences", "preferences_beat_x", 4), 0);
+// Keys with a rule read as their default instead (setting_rules_test.cpp).
+TEST_F(LocalProviderTest, UnruledValueThatDoesNotConvertReadsAsConversionNotDefault) {
+  store_.PutData("preferences", "unruled_count", "four");
+  EXPECT_EQ(store_.GetIntData("preferences", "unruled_count", 4), 0);
 }
 
 TEST_F(LocalProviderTest, CollectAndUnCollectSinger) {

@@ -118,8 +118,8 @@ TEST_F(ModelProviderTest, SettingsWithoutStoreGiveDefaultsBeforeInitAndAfterRele
   };
   check_defaults();
   hub_->InitLocalSave();
-  hub_->LocalReqPutData("preferences", "preferences_tone", "C");
-  EXPECT_EQ(hub_->LocalReqGetQStrData("preferences", "preferences_tone", "-"), "C");
+  hub_->LocalReqPutData("preferences", "preferences_tone", "C大调");
+  EXPECT_EQ(hub_->LocalReqGetQStrData("preferences", "preferences_tone", "-"), "C大调");
   ReleaseAndWait();
   check_defaults();
 }

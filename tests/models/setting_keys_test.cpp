@@ -68,7 +68,7 @@ const CatalogueEntry kSample[] = {
        return s.GetQStrData(settings::kGroupPreferences, settings::kPreferencesTone,
                             settings::kPreferencesToneDefault);
      },
-     QString("-"), QString("C")},
+     QString("-"), QString("C大调")},
     {"preferences/preferences_export_audio_fmt",
      [](LocalProvider& s) {
        return s.GetQStrData(settings::kGroupPreferences, settings::kPreferencesExportAudioFmt,

@@ -125,10 +125,11 @@ class PickerWithSettingsTest : public ::testing::Test {
 };
 
 TEST_F(PickerWithSettingsTest, RollPickerTicksTheStoredNamingAndStoresTheChoice) {
+  // A naming the menu does not offer (2) reads as the default one.
   const struct {
     int stored;
     QStringList ticked;
-  } cases[] = {{0, {"显示音名"}}, {1, {"显示唱名"}}, {2, {}}};
+  } cases[] = {{0, {"显示音名"}}, {1, {"显示唱名"}}, {2, {"显示音名"}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     hub_.LocalReqPutData(settings::kGroupPreferences, settings::kPreferencesRollType, c.stored);

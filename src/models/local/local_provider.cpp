@@ -3,14 +3,23 @@
 #include <QMutexLocker>
 
 #include "models/local/setting_keys.h"
+#include "models/local/setting_rules.h"
+#include "models/util/model_log.h"
 #include "util/path_utils.h"
 
 namespace cantiva {
 
 namespace {
 
+// Enough of a rejected value to recognise it in the log.
+constexpr int kLoggedValueLength = 64;
+
 QString InConfigFolder(const char* file_name) {
   return PathUtils::GetConfigFilePath() + "/" + QString::fromUtf8(file_name);
+}
+
+QString GroupKey(const char* group, const char* key) {
+  return QString::fromUtf8(group) + "/" + QString::fromUtf8(key);
 }
 
 }  // namespace
@@ -34,6 +43,28 @@ QVariant LocalProvider::Read(Store& store, const char* group, const char* key,
   return value;
 }
 
+QVariant LocalProvider::ReadSetting(const char* group, const char* key,
+                                    const QVariant& default_value) {
+  const QVariant value = Read(main_, group, key, QVariant());
+  if (!value.isValid()) return default_value;
+  const settings::SettingRule* rule = settings::FindSettingRule(group, key);
+  if (rule == nullptr || rule->allows(value)) return value;
+  if (FirstReport(group, key)) {
+    MODEL_LOG(WARNING, LOG_CAT_APP) << "设置值无效，改用默认值：" << GroupKey(group, key) << "=\""
+                                    << value.toString().left(kLoggedValueLength) << "\"，默认值 "
+                                    << rule->default_value.toString();
+  }
+  return rule->default_value;
+}
+
+bool LocalProvider::FirstReport(const char* group, const char* key) {
+  QMutexLocker lock(&reported_mutex_);
+  const QString name = GroupKey(group, key);
+  if (reported_.contains(name)) return false;
+  reported_.insert(name);
+  return true;
+}
+
 void LocalProvider::Write(Store& store, const char* group, const char* key, const QVariant& value,
                           bool sync) {
   QMutexLocker lock(&store.mutex);
@@ -49,19 +80,19 @@ void LocalProvider::PutData(const char* group, const char* key, const QVariant& 
 
 QString LocalProvider::GetQStrData(const char* group, const char* key,
                                    const QString& default_value) {
-  return Read(main_, group, key, default_value).toString();
+  return ReadSetting(group, key, default_value).toString();
 }
 
 bool LocalProvider::GetBoolData(const char* group, const char* key, bool default_value) {
-  return Read(main_, group, key, default_value).toBool();
+  return ReadSetting(group, key, default_value).toBool();
 }
 
 int LocalProvider::GetIntData(const char* group, const char* key, int default_value) {
-  return Read(main_, group, key, default_value).toInt();
+  return ReadSetting(group, key, default_value).toInt();
 }
 
 double LocalProvider::GetDoubleData(const char* group, const char* key, double default_value) {
-  return Read(main_, group, key, default_value).toDouble();
+  return ReadSetting(group, key, default_value).toDouble();
 }
 
 QByteArray LocalProvider::GetByteData(const char* group, const char* key,

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMutex>
+#include <QSet>
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
@@ -15,6 +16,9 @@ namespace cantiva {
 // "project_setting.ini", both in the configuration folder. Called synchronously from any
 // thread: every operation holds its file's lock for the whole of entering its group,
 // touching one key, leaving the group and, for PutData and PutProjData, the write to disk.
+// A preference with a rule (models/local/setting_rules.h) that holds a value its rule does
+// not allow reads as the rule's default, and the first such read of each key in a run logs a
+// warning; the file keeps the value.
 class LocalProvider : public ModelProviderInterface {
   Q_OBJECT
 
@@ -49,11 +53,17 @@ class LocalProvider : public ModelProviderInterface {
 
   static QVariant Read(Store& store, const char* group, const char* key,
                        const QVariant& default_value);
+  // A read of the settings file with the key's rule applied.
+  QVariant ReadSetting(const char* group, const char* key, const QVariant& default_value);
+  // True only the first time for each key.
+  bool FirstReport(const char* group, const char* key);
   static void Write(Store& store, const char* group, const char* key, const QVariant& value,
                     bool sync);
 
   Store main_;
   Store project_;
+  QMutex reported_mutex_;
+  QSet<QString> reported_;
 };
 
 }  // namespace cantiva

@@ -4,6 +4,7 @@
 
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
+#include "models/local/setting_rules.h"
 #include "models/work/user_work_center.h"
 #include "view/common/menu/menu_styles.h"
 #include "works/bean/constants.h"
@@ -128,7 +129,9 @@ void MenuSetRoll::AddMenuAction() {
   const int current = ModelProvider::instance()->LocalReqGetIntData(
       settings::kGroupPreferences, settings::kPreferencesRollType,
       settings::kPreferencesRollTypeDefault);
-  AddEntries({{tr("显示音名"), 0}, {tr("显示唱名"), 1}}, current);
+  AddEntries({{tr("显示音名"), settings::kPreferencesRollTypeNoteNames},
+              {tr("显示唱名"), settings::kPreferencesRollTypeSolfege}},
+             current);
 }
 
 // ---- Key --------------------------------------------------------------------------------
@@ -141,11 +144,7 @@ MenuSetTone::MenuSetTone(QWidget* parent, QString current)
 }
 
 void MenuSetTone::AddMenuAction() {
-  AddEntries(TextEntries({"-",      "B大调", "B♭大调", "A大调", "A♭大调", "G大调", "F♯大调",
-                          "F大调",  "E大调", "E♭大调", "D大调", "D♭大调", "C大调", "B小调",
-                          "B♭小调", "A小调", "A♭小调", "G小调", "F♯小调", "F小调", "E小调",
-                          "E♭小调", "D小调", "D♭小调", "C小调"}),
-             TextOrNone(current_));
+  AddEntries(TextEntries(settings::ToneNames()), TextOrNone(current_));
 }
 
 // ---- Export audio format ----------------------------------------------------------------
@@ -157,6 +156,8 @@ MenuSetAudioFmt::MenuSetAudioFmt(QWidget* parent, QString current)
   EmitOnChoice(this, &MenuSetAudioFmt::SetAudioFmt);
 }
 
-void MenuSetAudioFmt::AddMenuAction() { AddEntries(TextEntries({"WAV", "MP3", "OGG"}), current_); }
+void MenuSetAudioFmt::AddMenuAction() {
+  AddEntries(TextEntries(settings::AudioFormatNames()), current_);
+}
 
 }  // namespace cantiva

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "models/local/setting_rules.h"
+
 namespace cantiva::preferences {
 
 // The preferences the dialog edits, as stored in the settings group "preferences".
@@ -15,12 +17,12 @@ struct PreferencesValues {
   QString audio_fmt;
 };
 
-inline constexpr double kMinBpm = 30.0;
-inline constexpr double kMaxBpm = 400.0;
+inline constexpr double kMinBpm = settings::kPreferencesBpmMin;
+inline constexpr double kMaxBpm = settings::kPreferencesBpmMax;
 inline constexpr int kBpmDecimals = 1;
 inline constexpr int kBpmMaxLength = 5;
-inline constexpr int kMinBeatX = 1;
-inline constexpr int kMaxBeatX = 32;
+inline constexpr int kMinBeatX = settings::kPreferencesBeatXMin;
+inline constexpr int kMaxBeatX = settings::kPreferencesBeatXMax;
 // Replaces a denominator that is not allowed.
 inline constexpr int kFallbackBeatY = 4;
 

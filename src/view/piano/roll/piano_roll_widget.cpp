@@ -7,6 +7,7 @@
 
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
+#include "models/local/setting_rules.h"
 #include "view/canvas/time_scale_widget.h"
 #include "view/common/menu/picker_menus.h"
 #include "view/common/theme/piano_theme.h"
@@ -36,8 +37,6 @@ constexpr char kNoKey[] = "-";
 constexpr char kMajorWord[] = "大调";
 constexpr char kMinorWord[] = "小调";
 constexpr char16_t kMajorMark = u'大';
-// The naming entries of the strip's menu.
-constexpr int kRollTypeNoteNames = 0;
 
 }  // namespace
 
@@ -45,9 +44,10 @@ PianoRollWidget::PianoRollWidget(PianoState* state, QWidget* parent)
     : QWidget(parent), state_(state) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setMouseTracking(true);
-  note_names_ = ModelProvider::instance()->LocalReqGetIntData(
-                    settings::kGroupPreferences, settings::kPreferencesRollType,
-                    settings::kPreferencesRollTypeDefault) == kRollTypeNoteNames;
+  note_names_ =
+      ModelProvider::instance()->LocalReqGetIntData(
+          settings::kGroupPreferences, settings::kPreferencesRollType,
+          settings::kPreferencesRollTypeDefault) == settings::kPreferencesRollTypeNoteNames;
   AudioControl* control = AudioControl::instance();
   connect(control, &AudioControl::MidiRecordStatus, this, &PianoRollWidget::OnMidiRecordStatus);
   connect(control, &AudioControl::MidiInput, this, &PianoRollWidget::OnMidiInput);
@@ -73,7 +73,7 @@ void PianoRollWidget::OnMidiRecordStatus() {
 void PianoRollWidget::ShowRollMenu() {
   auto* menu = new MenuSetRoll(this);
   connect(menu, &MenuSetRoll::SetRollType, this, [this](int type) {
-    note_names_ = type == kRollTypeNoteNames;
+    note_names_ = type == settings::kPreferencesRollTypeNoteNames;
     update();
   });
   menu->popup(QCursor::pos());
