@@ -127,5 +127,21 @@ TEST_F(StrokeTest, APenStrokeOnTheRealViewWritesThePitchAsOneEdit) {
   EXPECT_EQ(RequestsOf(WorkRenderingRequestEvent::Parameter), 1);
 }
 
+class PitchStrokeSwitchTest : public PitchTest,
+                              public testing::WithParamInterface<PatternSwitch> {};
+
+TEST_P(PitchStrokeSwitchTest, APenStrokeStaysInThePatternItBeganOn) {
+  BeginSwitchedStroke(GetParam());
+  Press(At(kP + 100, 60));
+  Move(At(kP + 200, 62));
+  SwitchMidStroke();
+  Move(At(kP + 300, 64));
+  Release(At(kP + 300, 64));
+  ExpectStrokeKeptInItsPattern("编辑曲线");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, PitchStrokeSwitchTest,
+                         testing::Values(PatternSwitch::kUndoInSecond, PatternSwitch::kBlockClick));
+
 }  // namespace
 }  // namespace cantiva::test

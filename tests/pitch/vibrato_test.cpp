@@ -246,6 +246,52 @@ TEST_F(VibratoTest, ClearingTheRollsEditStateCommitsTheVibrato) {
   EXPECT_NEAR(Curve(kNotePos + 48), 60.6414, 1e-4);
 }
 
+// With the overlay preference on the vibrato goes over the curve (flat at the note's centre),
+// without it over the note's centre line into an unset curve.
+class VibratoOverlayTest : public VibratoTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(VibratoOverlayTest, LeavingANoteWhoseCommitWasUndoneCommitsItsVibratoOnce) {
+  const bool overlay = GetParam();
+  const float base = overlay ? kKey + 0.5f : -1;
+  state_->set_overly_vibrato(overlay);
+  FillCurve(0, kPatternDur, base);
+  Pick(kNotePos, kKey + 0.5);
+  PickElsewhere();
+  const QList<float> once = pattern_->CloneCurve(CurveType::kPitch);
+  ASSERT_NEAR(Curve(kNotePos + 48), 60.6414, 1e-4);
+  Undo();
+  ASSERT_FLOAT_EQ(Curve(kNotePos + 48), base);
+
+  Pick(kNotePos, kKey + 0.5);
+  PickElsewhere();
+  EXPECT_EQ(pattern_->CloneCurve(CurveType::kPitch), once);
+  EXPECT_EQ(HistoryTexts(), (QStringList{"编辑颤音", "提交颤音"}));
+  Pick(kNotePos, kKey + 0.5);
+  PickElsewhere();
+  EXPECT_EQ(pattern_->CloneCurve(CurveType::kPitch), once);
+  EXPECT_EQ(stack().count(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnAndOff, VibratoOverlayTest, testing::Bool());
+
+class VibratoSwitchTest : public VibratoTest, public testing::WithParamInterface<PatternSwitch> {};
+
+TEST_P(VibratoSwitchTest, AHandleDragStaysInThePatternItBeganOn) {
+  Pick(kNotePos, kKey + 0.5);
+  BeginSwitchedStroke(GetParam());
+  Hover(kVibratoAmplitude);
+  const QPointF from = layer().HandleRect(kVibratoAmplitude).center();
+  Press(from);
+  Move(from + QPointF(0, -RowHeight() / 4));
+  SwitchMidStroke();
+  Move(from + QPointF(0, -RowHeight() / 2));
+  Release(from + QPointF(0, -RowHeight() / 2));
+  ExpectStrokeKeptInItsPattern("编辑颤音");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, VibratoSwitchTest,
+                         testing::Values(PatternSwitch::kUndoInSecond, PatternSwitch::kBlockClick));
+
 TEST(VibratoLawTest, WithoutAMiddlePartTheEnvelopeHoldsTheFadeInLevel) {
   // Phase 1/2 puts the oscillation at its crest at the span's start.
   const Vibrato full_fades(0, 1, 5, 1, 0.5f, 1, 0.8f, 0, 1);

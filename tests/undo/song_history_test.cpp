@@ -7,6 +7,7 @@
 #include "models/module/undo_module_service.h"
 #include "song_builder.h"
 #include "undo_test.h"
+#include "view/edit/session/song_session.h"
 #include "view/undo/command/note_changed_cmd.h"
 #include "view/undo/command/note_geometry_cmd.h"
 #include "view/undo/command/note_lyric_cmd.h"
@@ -28,6 +29,26 @@ class FlaggedStep : public CvUndoCmd {
       : CvUndoCmd(nullptr, need_shut_down_ai, need_shut_down_play) {
     setText(QStringLiteral("步骤"));
   }
+};
+
+// A step that has another step pushed when it is undone, or when it is redone after its push,
+// as a stroke that the step's pattern switch ends pushes its own.
+class PushingStep : public QUndoCommand {
+ public:
+  explicit PushingStep(bool on_redo) : on_redo_(on_redo) { setText(QStringLiteral("切换")); }
+  void undo() override {
+    if (!on_redo_) PushOther();
+  }
+  void redo() override {
+    if (on_redo_ && pushed_) PushOther();
+    pushed_ = true;
+  }
+
+ private:
+  static void PushOther() { SongSession::instance()->Push(new FlaggedStep(true, false)); }
+
+  bool on_redo_;
+  bool pushed_ = false;
 };
 
 // The song's history with no history dock: the session and the transport alone react to it.
@@ -142,6 +163,20 @@ TEST_F(SongHistoryTest, AnUndoReactsToTheCommandUndone) {
 
   Redo();
   EXPECT_EQ(interrupts(), after_pushes + 2);
+}
+
+TEST_F(SongHistoryTest, ACommandPushedDuringAnUndoOrRedoGoesOnTopOnceTheMoveIsDone) {
+  Push(new PianoCellCommand(8, 16));
+  Push(new PushingStep(/*on_redo=*/false));
+  Undo();
+  EXPECT_EQ(HistoryTexts(), (QStringList{"编辑分割", "步骤"}));
+  EXPECT_EQ(index(), 2);
+
+  Push(new PushingStep(/*on_redo=*/true));
+  Undo();
+  Redo();
+  EXPECT_EQ(HistoryTexts(), (QStringList{"编辑分割", "步骤", "切换", "步骤"}));
+  EXPECT_EQ(index(), 4);
 }
 
 TEST_F(SongHistoryTest, UndoingTheOnlyCommandStillPausesAndInterrupts) {

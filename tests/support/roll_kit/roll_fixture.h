@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -9,6 +11,14 @@
 #include "view/piano/roll/piano_state.h"
 
 namespace cantiva::test {
+
+// The two ways the roll opens the second pattern while a stroke is in progress on another: an
+// undo of a note edit made there, and a click on its block in the track view.
+enum class PatternSwitch { kUndoInSecond, kBlockClick };
+
+// Every number a stroke can change in a pattern: the three curves, then each note's rap
+// control pair and vibrato.
+QList<float> StrokeValues(const SingPattern& pattern);
 
 // Counts the drawn notes instead of sending them.
 class RecordingSensor : public SensorCenter {
@@ -37,10 +47,29 @@ class RollTest : public RollSongTest {
   // A new page with its own controller and view, shown; the fixture makes the first one.
   void MakeRoll();
 
+  // A stroke on the open pattern during which the roll opens the second pattern. Before the
+  // press: sets the way up (for an undo, a tone change of the second pattern's note becomes
+  // the last step, the open pattern shown again) and records the patterns and the history.
+  void BeginSwitchedStroke(PatternSwitch way);
+  // Between two moves of the stroke.
+  void SwitchMidStroke();
+  // After the release: the open pattern kept what the stroke had done up to the switch, as one
+  // step named `step` (the undone tone change gone), the second pattern is untouched, and an
+  // undo restores the first exactly.
+  void ExpectStrokeKeptInItsPattern(const QString& step);
+
   RecordingSensor sensor_;
   ScopedInstanceOverride<SensorCenter> scoped_sensor_{&sensor_};
 
   std::unique_ptr<QWidget> page_;
+  struct SwitchedStroke {
+    PatternSwitch way;
+    std::shared_ptr<const SingPattern> pattern;
+    QList<float> before;
+    QList<float> at_switch;
+    QList<float> second_before;
+    QStringList history;
+  } switched_;
   PianoState* state_;
   PianoWidget* view_;
 };

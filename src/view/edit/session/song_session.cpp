@@ -44,20 +44,30 @@ std::shared_ptr<const Work> SongSession::work() const {
 }
 
 void SongSession::Push(QUndoCommand* command) {
+  if (moving_index_) {
+    held_back_.append(command);
+    return;
+  }
   const SongEdits::Gesture step(*edits_);
   stack_->push(command);
 }
 
 void SongSession::Undo() {
   if (!CanMoveIndex()) return;
-  const SongEdits::Gesture step(*edits_);
-  stack_->undo();
+  MoveIndex(&QUndoStack::undo);
 }
 
 void SongSession::Redo() {
   if (!CanMoveIndex()) return;
+  MoveIndex(&QUndoStack::redo);
+}
+
+void SongSession::MoveIndex(void (QUndoStack::*move)()) {
   const SongEdits::Gesture step(*edits_);
-  stack_->redo();
+  moving_index_ = true;
+  (stack_->*move)();
+  moving_index_ = false;
+  for (QUndoCommand* command : std::exchange(held_back_, {})) stack_->push(command);
 }
 
 void SongSession::ClearHistory() { stack_->clear(); }

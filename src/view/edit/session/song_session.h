@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QUndoStack>
 #include <functional>
@@ -56,7 +57,9 @@ class SongSession : public QObject {
 
   // Each of these is one gesture of edits(), so a step is one Changed.
   // Takes the command over and applies it at once (runs its redo()): the song is changed when
-  // the call returns.
+  // the call returns. One pushed while Undo() or Redo() runs (a stroke that the step's pattern
+  // switch ended) is pushed as soon as that move is done, on top of the history: pushed inside
+  // the step it would sit below the index the move then sets.
   void Push(QUndoCommand* command);
   // Dropped without a message while the index may not move.
   void Undo();
@@ -70,10 +73,14 @@ class SongSession : public QObject {
 
  private:
   void ForwardHistoryToBus();
+  // Runs one move of the index, then pushes the commands that arrived during it.
+  void MoveIndex(void (QUndoStack::*move)());
 
   QUndoStack* stack_;
   SongEdits* edits_;
   bool unsaved_ = false;
+  bool moving_index_ = false;
+  QList<QUndoCommand*> held_back_;
 };
 
 }  // namespace cantiva

@@ -47,6 +47,7 @@ RightWidget::RightWidget(QWidget* parent, PianoState* state, ScaledXAxis* axis)
   RefreshCursor();
   connect(state_, &PianoState::SnParamsWidgetChanged, this, qOverload<>(&QWidget::update));
   connect(state_, &PianoState::SnSwitchPattern, this, qOverload<>(&QWidget::update));
+  connect(state_, &PianoState::SnLeavingPattern, this, [this] { EndStroke(); });
   tool_ = ToolOfControl(MenuEditObj::instance()->GetControlType(MenuEditObj::TYPE_PARAMS));
 }
 

@@ -27,9 +27,10 @@ class ScaledXAxis;
 // trend instead. A canvas column is the roll viewport's x: every tick conversion goes through
 // the roll's view and x axis, so the panel scrolls and zooms with the roll.
 //
-// Gestures change the pattern live and end, at the release, in one undo command. Everything
-// drawn is recomputed on each paint; the column lists are members only so that their storage
-// is reused. User-interface thread only.
+// Gestures change the pattern live and end, at the release, in one undo command; a gesture
+// still in progress when the roll opens another pattern ends there, in the pattern it began on.
+// Everything drawn is recomputed on each paint; the column lists are members only so that their
+// storage is reused. User-interface thread only.
 class RightWidget : public QWidget {
   Q_OBJECT
 
@@ -112,7 +113,10 @@ class RightWidget : public QWidget {
   void ReleaseCurve(const std::shared_ptr<const SingPattern>& pattern);
   void PressRap(QMouseEvent* event, const SingPattern& pattern);
   void MoveRap(QMouseEvent* event, const SingPattern& pattern);
-  void ReleaseRap(QMouseEvent* event, const std::shared_ptr<const SingPattern>& pattern);
+  void ReleaseRap(const std::shared_ptr<const SingPattern>& pattern);
+  // Ends the gesture in progress with its step, at the release or when the roll leaves the
+  // pattern it began on; false without one.
+  bool EndStroke();
   void MoveStroke(const QPoint& point, const SingPattern& pattern);
   void MoveFaderTo(const QPoint& point, const SingPattern& pattern);
   // Shows ticks first..last of the gesture's curve in the song, as a preview of the step the

@@ -117,18 +117,21 @@ void RightWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void RightWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (HandleToolStrip(event)) return;
+  if (pressed_ && rap_edit_ && tool_ == kToolErase) stroke_end_ = Rounded(event->position()).x();
+  if (!EndStroke()) QWidget::mouseReleaseEvent(event);
+}
+
+bool RightWidget::EndStroke() {
   const auto pattern = OpenPattern();
-  if (pattern && edit_type_ != CurveType::kPitch && pressed_) {
-    if (rap_edit_) {
-      ReleaseRap(event, pattern);
-    } else {
-      ReleaseCurve(pattern);
-    }
-    pressed_ = false;
-    update();
-    return;
+  if (!pattern || edit_type_ == CurveType::kPitch || !pressed_) return false;
+  if (rap_edit_) {
+    ReleaseRap(pattern);
+  } else {
+    ReleaseCurve(pattern);
   }
-  QWidget::mouseReleaseEvent(event);
+  pressed_ = false;
+  update();
+  return true;
 }
 
 // ---- Curve mode -----------------------------------------------------------------------
@@ -307,8 +310,7 @@ void RightWidget::MoveRap(QMouseEvent* event, const SingPattern& pattern) {
   update();
 }
 
-void RightWidget::ReleaseRap(QMouseEvent* event,
-                             const std::shared_ptr<const SingPattern>& pattern) {
+void RightWidget::ReleaseRap(const std::shared_ptr<const SingPattern>& pattern) {
   if ((tool_ == kToolPen || tool_ == kToolFader) && drag_note_) {
     SongSession::instance()->Push(new RapCtrlCommand(state_, drag_note_, drag_left_before_,
                                                      drag_right_before_, drag_note_->left_pitch(),
@@ -316,9 +318,8 @@ void RightWidget::ReleaseRap(QMouseEvent* event,
     return;
   }
   if (tool_ != kToolErase) return;
-  const int x = Rounded(event->position()).x();
-  const int left = std::min(stroke_start_, x);
-  const int right = std::max(stroke_start_, x);
+  const int left = std::min(stroke_start_, stroke_end_);
+  const int right = std::max(stroke_start_, stroke_end_);
   auto* parent = new QUndoCommand();
   for (const auto& note : pattern->notes()) {
     const int x1 = ColumnOfNoteTick(*pattern, note->pos());

@@ -99,6 +99,7 @@ int PianoState::SceneTickToNote(int tick) const {
 void PianoState::SwitchPattern(const std::shared_ptr<const SingTrack>& track,
                                const std::shared_ptr<const SingPattern>& pattern) {
   const bool same = track == track_ && pattern == pattern_;
+  if (!same) emit SnLeavingPattern();
   // Typed text belongs to the pattern it was typed in: the editor closes (and commits) while
   // that pattern is still open, before its items go.
   EditWordManager* editor = EditWordManager::instance();

@@ -136,6 +136,10 @@ class PianoState : public QObject, public PianoStateInterface {
   void SnParamsDrawChanged();
   void TrackSoloChanged(std::shared_ptr<const Track> track);
   void SnClearState();
+  // The roll is about to open another pattern (a block click, or an undo or redo of a step in
+  // another pattern). A stroke in progress ends here, while the pattern it began on is still
+  // the open one, and pushes that pattern's step: a stroke belongs to the pattern it began on.
+  void SnLeavingPattern();
   void SnSwitchPattern();
 
  private:

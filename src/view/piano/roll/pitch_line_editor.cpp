@@ -46,6 +46,9 @@ PitchLineEditor::PitchLineEditor(PianoState* state, QObject* parent)
   anchor_layer_ = new AnchorLayer(parent, state, scale_x_, scale_y_);
   vibrato_layer_ = new VibratoLayer(parent, state);
   brush_layer_ = new BrushLayer(parent, state);
+  connect(state, &PianoState::SnLeavingPattern, this, [this] {
+    if (stroke_active_) EndStroke();
+  });
 }
 
 bool PitchLineEditor::CanEdit() const {

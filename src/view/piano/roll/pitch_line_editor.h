@@ -24,7 +24,8 @@ class VibratoLayer;
 // The pitch-line editor of the open pattern, a child of the piano scene: in pitch mode the
 // scene hands it the presses, moves and releases inside the pattern, and it draws the
 // synthesized pitch (grey) and the user's pitch curve (white) over the notes. Pen and eraser
-// strokes are its own; the anchor, vibrato and fixed-brush tools are layers it drives.
+// strokes are its own; the anchor, vibrato and fixed-brush tools are layers it drives. A stroke
+// still in progress when the roll opens another pattern ends there, in the pattern it began on.
 class PitchLineEditor : public QObject {
   Q_OBJECT
 

@@ -4,7 +4,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QUndoCommand>
 #include <algorithm>
-#include <cfloat>
 
 #include "models/work/user_work_center.h"
 #include "view/edit/session/song_edits.h"
@@ -41,15 +40,6 @@ constexpr float kDefaultReleaseVol = 1.0f;
 // The before-state of a created vibrato: no span, the default shape otherwise.
 constexpr float kEmptySpanPercent = 0.5f;
 
-bool SameValues(const Vibrato& a, const Vibrato& b) {
-  return a.start_percent() == b.start_percent() && a.end_percent() == b.end_percent() &&
-         a.freq() == b.freq() && a.amp() == b.amp() && a.phase() == b.phase() &&
-         a.attack_len() == b.attack_len() && a.attack_vol() == b.attack_vol() &&
-         a.release_len() == b.release_len() && a.release_vol() == b.release_vol();
-}
-
-bool HasSpan(const Vibrato& v) { return v.end_percent() > v.start_percent() + FLT_EPSILON; }
-
 std::shared_ptr<Vibrato> CopyOf(const Vibrato& vibrato) {
   return std::make_shared<Vibrato>(vibrato);
 }
@@ -58,6 +48,7 @@ std::shared_ptr<Vibrato> CopyOf(const Vibrato& vibrato) {
 
 VibratoLayer::VibratoLayer(QObject* parent, PianoState* state) : QObject(parent), state_(state) {
   connect(state, &PianoState::SnClearState, this, &VibratoLayer::ResetState);
+  connect(state, &PianoState::SnLeavingPattern, this, &VibratoLayer::EndDrag);
 }
 
 void VibratoLayer::ResetState() {
@@ -88,10 +79,17 @@ bool VibratoLayer::NoteShown() const {
   return current_note_ != nullptr && state_->HasPattern() && state_->pattern() == pattern_;
 }
 
-bool VibratoLayer::Uncommitted() const {
-  const Vibrato& now = *current_note_->vibrato();
-  if (!HasSpan(now) && !HasSpan(committed_)) return false;
-  return !SameValues(now, committed_);
+bool VibratoLayer::CurveHolds(const Vibrato& v, int first, const QList<float>& values) const {
+  const QList<float>& curve = pattern_->GetCurve(CurveType::kPitch);
+  if (const std::optional<bool> known = commits_.Holds(current_note_, v, curve)) return *known;
+  const QList<float> held = curve.mid(first, values.size());
+  // On the note's centre line the law's values are the vibrato itself.
+  if (!state_->is_overly_vibrato()) return held == values;
+  // Laid over an edited curve before the records began, a vibrato cannot be told from the
+  // curve: it is taken to be there while the note keeps the vibrato it was picked with and the
+  // curve is set all over it.
+  return SameVibrato(v, picked_) &&
+         std::all_of(held.begin(), held.end(), [](float value) { return value >= 0; });
 }
 
 double VibratoLayer::BaseAt(int index) const {
@@ -126,7 +124,7 @@ void VibratoLayer::MousePressEvent(QGraphicsSceneMouseEvent* event) {
     if (current_note_ != nullptr) ApplyVibrato();
     current_note_ = candidate;
     pattern_ = candidate ? state_->pattern() : nullptr;
-    if (candidate) committed_ = *candidate->vibrato();
+    if (candidate) picked_ = *candidate->vibrato();
   }
   if (current_note_ != nullptr && !current_note_->HasVibrato()) {
     const float start = std::clamp(
@@ -167,13 +165,16 @@ void VibratoLayer::MouseMoveEvent(QGraphicsSceneMouseEvent* event) {
 }
 
 void VibratoLayer::MouseReleaseEvent(QGraphicsSceneMouseEvent*) {
-  if (pressed_ && NoteShown()) {
-    pressed_ = false;
-    const Vibrato& now = *current_note_->vibrato();
-    SongSession::instance()->Push(
-        new VibratoEditCommand(current_note_, CopyOf(press_snapshot_), CopyOf(now)));
-  }
+  EndDrag();
   UpdateScene();
+}
+
+void VibratoLayer::EndDrag() {
+  if (!pressed_ || !NoteShown()) return;
+  pressed_ = false;
+  const Vibrato& now = *current_note_->vibrato();
+  SongSession::instance()->Push(
+      new VibratoEditCommand(current_note_, CopyOf(press_snapshot_), CopyOf(now)));
 }
 
 QRectF VibratoLayer::HandleRect(VibratoHandle handle) const {
@@ -340,8 +341,7 @@ QString VibratoLayer::GetTypeString() const {
 }
 
 void VibratoLayer::ApplyVibrato() {
-  if (current_note_ == nullptr || pattern_ == nullptr || !Uncommitted()) return;
-  committed_ = *current_note_->vibrato();
+  if (current_note_ == nullptr || pattern_ == nullptr || !current_note_->HasVibrato()) return;
   // The vibrato goes into the pitch of its own pattern, whichever the roll shows now, unless
   // an undo took the note or its pattern out of the song.
   const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
@@ -351,13 +351,13 @@ void VibratoLayer::ApplyVibrato() {
   }
   const std::shared_ptr<const SingPattern> pattern = pattern_;
   const Vibrato& v = *current_note_->vibrato();
-  v.Dump();
   const int dur = current_note_->dur();
   const VibratoSpan span{current_note_->pos() + static_cast<int>(v.start_percent() * dur),
                          current_note_->pos() + static_cast<int>(v.end_percent() * dur),
                          static_cast<double>(dur)};
   const int first = std::max(span.start, 0);
-  const int last = std::min(span.end, pattern->real_dur());
+  // The curve edit writes no tick at the pattern's end or beyond.
+  const int last = std::min(span.end, pattern->real_dur() - 1);
   const QList<float>& curve = pattern->GetCurve(CurveType::kPitch);
   QList<float> before;
   QList<float> after;
@@ -366,6 +366,9 @@ void VibratoLayer::ApplyVibrato() {
     const double tempo = TempoAt(*work, pattern->real_pos() + t);
     after.append(static_cast<float>(VibratoLawValue(v, span, t - span.start, tempo, BaseAt(t))));
   }
+  if (CurveHolds(v, first, after)) return;
+  v.Dump();
+  commits_.Remember(current_note_, v, first, after);
   auto* parent = new QUndoCommand(tr("提交颤音"));
   new VibratoEditCommand(current_note_, CopyOf(v), CopyOf(v), parent);
   new CurveEditCommand(pattern, first, CurveType::kPitch, std::move(before), std::move(after),

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+#include "view/piano/roll/vibrato_commits.h"
 #include "works/bean/note/vibrato.h"
 
 class QGraphicsSceneMouseEvent;
@@ -32,10 +33,11 @@ enum VibratoHandle : int {
 
 // The vibrato tool of the pitch mode: picks a note (giving it a default vibrato when it has
 // none), shapes the vibrato with the handles of a box over the note and previews the pitch it
-// makes. Each handle drag is one vibrato edit; the pitch curve is written when the user leaves
-// the note (another note, empty space, or the roll clearing its edit state). The curve written
-// is that of the note's own pattern: when the roll has meanwhile switched to another pattern,
-// the next press there leaves the note and commits its vibrato where it belongs.
+// makes. Each handle drag is one vibrato edit; a drag still held when the roll opens another
+// pattern ends there as that edit. The pitch curve is written when the user leaves the note
+// (another note, empty space, or the roll clearing its edit state). The curve written is that
+// of the note's own pattern: when the roll has meanwhile switched to another pattern, the next
+// press there leaves the note and commits its vibrato where it belongs.
 class VibratoLayer : public QObject {
   Q_OBJECT
 
@@ -53,17 +55,21 @@ class VibratoLayer : public QObject {
   void MousePressEvent(QGraphicsSceneMouseEvent* event);
   void MouseMoveEvent(QGraphicsSceneMouseEvent* event);
   void MouseReleaseEvent(QGraphicsSceneMouseEvent* event);
-  // Writes the current vibrato into its pattern's pitch curve when it differs from what that
-  // curve last received from it (or held at the pick): the same vibrato is never added twice,
-  // also when an undo or redo brought the note's vibrato back to it.
+  // Writes the current vibrato into its pattern's pitch curve unless that curve holds it
+  // already: the same vibrato is never added twice, and one that an undo took out of the curve
+  // is written again.
   void ApplyVibrato();
   QString GetTypeString() const;
 
  private:
   // A current note whose pattern is the one the roll shows.
   bool NoteShown() const;
-  bool Uncommitted() const;
+  // Whether the pattern's pitch curve holds `v`, whose commit would write `values` from index
+  // `first`.
+  bool CurveHolds(const Vibrato& v, int first, const QList<float>& values) const;
   void Drag(const QPointF& point);
+  // Ends a handle drag with its vibrato edit.
+  void EndDrag();
   void ChangeAttack(const QPointF& point, Vibrato& v);
   void ChangeRelease(const QPointF& point, Vibrato& v);
   void ChangeStartOrEnd(const QPointF& point, bool start, Vibrato& v);
@@ -103,8 +109,9 @@ class VibratoLayer : public QObject {
   QPointF press_point_;
   Vibrato press_snapshot_;
   VibratoHandle hovered_ = kVibratoNone;
-  // The current note's vibrato as its pattern's curve holds it: at the pick, then as committed.
-  Vibrato committed_;
+  // The current note's vibrato when it was picked.
+  Vibrato picked_;
+  VibratoCommits commits_;
 };
 
 }  // namespace cantiva
