@@ -10,6 +10,7 @@
 #include "work_center_fixture.h"
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/track/sing_track.h"
+#include "works/project/project_limits.h"
 
 namespace cantiva::test {
 namespace {
@@ -176,6 +177,10 @@ TEST_F(UserWorkCenterTest, OpenFailuresReportTheirTexts) {
   auto fast_work = Center::CreateEmptyWork();
   fast_work->ModifyTempo(0, 999.0f);
   ASSERT_TRUE(ProjectFileManager().WriteWorkFile(fast_work, too_fast));
+  const QString crowded = dir_.filePath("crowded.mela3");
+  auto crowded_work = Center::CreateEmptyWork();
+  for (int i = 0; i < kMaxSongTracks; ++i) crowded_work->AddTrack(std::make_shared<SingTrack>());
+  ASSERT_TRUE(ProjectFileManager().WriteWorkFile(crowded_work, crowded));
   const struct {
     Center::WorkOpenType type;
     int id;
@@ -189,6 +194,10 @@ TEST_F(UserWorkCenterTest, OpenFailuresReportTheirTexts) {
       // The reader's reason reaches the user, not only the log.
       {Center::Path, -1, broken, "打开工程失败，请重试：" + broken + "（proto解析错误）"},
       {Center::Path, -1, too_fast, "打开工程失败，请重试：" + too_fast + "（BPM不符合规范）"},
+      // A count over its limit is named.
+      {Center::Path, -1, crowded,
+       "打开工程失败，请重试：" + crowded + "（轨道数量超过上限（" +
+           QString::number(kMaxSongTracks) + "））"},
   };
   for (const auto& c : cases) {
     std::atomic<QThread*> emitted_on = nullptr;

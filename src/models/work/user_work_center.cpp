@@ -366,8 +366,9 @@ std::shared_ptr<Work> UserWorkCenter::ParseWorkFile(const QString& path, QString
   WorksParseError error(WorksParseError::kNoError);
   std::shared_ptr<Work> work = OpenSongFile(path, &error);
   if (error.code() != WorksParseError::kNoError) {
-    MODEL_LOG(WARNING, LOG_CAT_WORK) << "打开工程失败：" << error.errorString();
-    if (reason != nullptr) *reason = error.errorString();
+    const QString text = error.detail().isEmpty() ? error.errorString() : error.detail();
+    MODEL_LOG(WARNING, LOG_CAT_WORK) << "打开工程失败：" << text;
+    if (reason != nullptr) *reason = text;
     return nullptr;
   }
   return work;
