@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QThread>
+#include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 
 #include "util/pinyin/pinyin.h"
@@ -211,6 +214,37 @@ TEST_F(UserWorkCenterTest, OpenFailuresReportTheirTexts) {
     QObject::disconnect(noted);
   }
   EXPECT_EQ(center_->GetFrontWorkId(), -1);
+}
+
+// Opening reads on the pool and answers later on this thread, so the user may give up while a
+// large file is read: then no route of opening answers, and the front work stays.
+TEST_F(UserWorkCenterTest, ACancelledOpenEndsWithoutAWordAndLeavesTheFrontWork) {
+  const QString listed = WriteProject("listed.mela3");
+  const int listed_id = OpenAndWait(Center::Path, -1, listed);
+  ASSERT_NE(listed_id, -1);
+  const QString fresh = WriteProject("fresh.mela3");
+  QSignalSpy opened(center_.get(), &Center::SnOpenWorkSuccessByWorkCenter);
+  QSignalSpy failed(center_.get(), &Center::SnOpenWorkFailByWorkCenter);
+  center_->OpenWork(Center::Template, -1, fresh);
+  center_->OpenWork(Center::Existed, listed_id, listed);
+  center_->OpenWork(Center::Path, -1, "/no/such.mela3");
+  center_->OpenWork(Center::Path, -1, fresh);
+  EXPECT_TRUE(opened.isEmpty());
+  center_->CancelOpening();
+  // The path new to the list gets its record from the database before it is read.
+  ASSERT_TRUE(WaitFor([&] {
+    const auto records = center_->work_infos();
+    return std::any_of(records.begin(), records.end(), [&](const auto& record) {
+      return record->GetPath() == fresh && record->GetId() != -1;
+    });
+  }));
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_TRUE(failed.isEmpty());
+  EXPECT_EQ(center_->GetFrontWorkId(), listed_id);
+  // An open started after the cancel is not affected.
+  EXPECT_NE(OpenAndWait(Center::Template, -1, fresh), -1);
 }
 
 // A score's lyrics take their readings from the lyric tables, which opening loads first.
