@@ -21,8 +21,14 @@ class RoomDSP;
 // A singing track's vocal reverb: the voice passes unchanged and the reverberation of one of
 // three engines is added to it at the wet gain. Preset types 0-5 pick the engine (type / 2:
 // hall, plate, room) and its preset row (type % 2).
+//
+// Each engine holds megabytes of delay lines, and most tracks never switch their reverb on:
+// an engine is built on the control thread the first time the reverb is on with it chosen,
+// handed to the processing thread through an atomic pointer, and kept for the node's life.
+// Until its engine is there, a block passes dry.
 class PresetReverbNode : public ProcessorBase {
  public:
+  static constexpr int kEngines = 3;
   static constexpr int kPresetTypes = 6;
   // Where the reverb sits in a singing track's chain of nodes.
   static constexpr size_t kChainPosition = 1;
@@ -38,7 +44,8 @@ class PresetReverbNode : public ProcessorBase {
   // Processes the next block before the graph hands it over (see AheadRenderer).
   void processAhead(juce::AudioBuffer<float>& buffer);
 
-  void SetSwitch(bool on) { reverbOn_.store(on, std::memory_order_relaxed); }
+  // Control thread, as every setter: builds what switching on needs before it takes effect.
+  void SetSwitch(bool on);
   // Stores the preset (applied by the next processed block with the reverb on) and the wet
   // level in dB.
   void InitParams(int type, float db);
@@ -54,12 +61,25 @@ class PresetReverbNode : public ProcessorBase {
   float wetGain() const { return wetGain_.load(std::memory_order_relaxed); }
   // The engine that processes: 0 hall, 1 plate, 2 room.
   int activeEngineIndex() const { return activeIndex_.load(std::memory_order_relaxed); }
+  // How many of the engines have been built, for the memory the node holds.
+  int builtEngineCount() const;
 
  private:
+  // An engine built on first use (see the class comment).
+  template <class Engine>
+  struct LazyEngine {
+    std::unique_ptr<Engine> owned;  // control thread
+    std::atomic<Engine*> ready{nullptr};
+    Engine* get() const { return ready.load(std::memory_order_acquire); }
+  };
+
+  // Control thread: builds the engine of |index| (0-2) unless it is there.
+  void buildEngine(int index);
   // Processing thread only.
+  AbstractDSP* engineAt(int index) const;
   void takePendingChanges();
   void process(juce::AudioBuffer<float>& buffer);
-  void processChunk(float* left, float* right, int frames);
+  void processChunk(AbstractDSP& engine, float* left, float* right, int frames);
 
   std::atomic<bool> reverbOn_{false};
   std::atomic<int> presetType_{0};
@@ -67,10 +87,11 @@ class PresetReverbNode : public ProcessorBase {
   std::atomic<bool> presetPending_{false};
   std::atomic<int> pendingRate_{0};
   std::atomic<bool> clearPending_{false};
-  std::shared_ptr<hall::HallDSP> hall_;
-  std::shared_ptr<plate::PlateDSP> plate_;
-  std::shared_ptr<room::RoomDSP> room_;
-  std::shared_ptr<AbstractDSP> activeEngine_;
+  // The rate a newly built engine starts at; control thread.
+  float buildRate_;
+  LazyEngine<hall::HallDSP> hall_;
+  LazyEngine<plate::PlateDSP> plate_;
+  LazyEngine<room::RoomDSP> room_;
   std::atomic<int> activeIndex_{0};
   // Unprocessed copy of the current chunk: channel 0, then channel 1 right behind it.
   std::unique_ptr<float[]> dryCopy_;

@@ -72,6 +72,25 @@ TEST(PresetReverbNode, APresetWaitsForAProcessedBlockWithTheReverbOn) {
   EXPECT_EQ(node.presetType(), 5);
 }
 
+// Each engine holds megabytes: a track whose reverb stays off holds none of them, and one that
+// is on holds the engines it has played with.
+TEST(PresetReverbNode, BuildsOnlyTheEnginesTheReverbIsOnWith) {
+  audio::PresetReverbNode node(44100);
+  node.InitParams(3, 0.0f);
+  auto block = ConstantBlock(64, 0.0f, 0.0f);
+  Process(node, block);
+  EXPECT_EQ(node.builtEngineCount(), 0);
+  node.SetSwitch(true);
+  EXPECT_EQ(node.builtEngineCount(), 1);
+  Process(node, block);
+  EXPECT_EQ(node.activeEngineIndex(), 1);
+  node.InitParams(1, 0.0f);
+  EXPECT_EQ(node.builtEngineCount(), 2);
+  node.SetSwitch(false);
+  node.InitParams(5, 0.0f);
+  EXPECT_EQ(node.builtEngineCount(), 2);
+}
+
 TEST(PresetReverbNode, AnUnknownTypeSetsTheLevelButKeepsTheEngine) {
   LogCapture log;
   audio::PresetReverbNode node(44100);

@@ -29,6 +29,11 @@ class RecordingView : public CreateMainContract::ViewInterface {
     calls.append(QStringLiteral("add ") + work->GetPath());
   }
   void ShowCreatePage() override { calls.append(QStringLiteral("show")); }
+  void OpenWithProgress(int open_type, int work_id, const QString& path) override {
+    calls.append(QStringLiteral("open"));
+    UserWorkCenter::instance()->OpenWork(static_cast<UserWorkCenter::WorkOpenType>(open_type),
+                                         work_id, path);
+  }
   void OpenExistWorksSuccess(const std::shared_ptr<const Work>& work) override {
     opened = work;
     calls.append(QStringLiteral("opened"));
@@ -112,8 +117,8 @@ TEST_F(CreateMainPresenterTest, OpeningAnOpenWorkShowsTheFailureText) {
 TEST_F(CreateMainPresenterTest, TheHomePagesHandOverShowsThePageThenOpensTheWork) {
   emit CreateModuleService::instance()->SnOpenProjectByCreateService(UserWorkCenter::New, -1,
                                                                      QString());
-  ASSERT_EQ(view_.calls, QStringList{"show"});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view_.calls.size() == 2; }, 10000));
+  ASSERT_EQ(view_.calls, (QStringList{"show", "open"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view_.calls.size() == 3; }, 10000));
   EXPECT_EQ(view_.calls.last(), "opened");
   EXPECT_NE(view_.opened, work_);
   EXPECT_EQ(view_.opened, works_.GetCurWork());

@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThreadPool>
 
 #include "log_capture.h"
 #include "main_window_fixture.h"
@@ -62,6 +65,9 @@ class ProjectFlowTest : public MainWindowTest {
   bool WaitForTip(const QString& tip) {
     return QTest::qWaitFor([&] { return window_->tips.contains(tip); }, kWaitMs);
   }
+  QProgressDialog* OpenProgress() const {
+    return window_->findChild<QProgressDialog*>(QStringLiteral("project_open_progress"));
+  }
   void MakeDirty() { window_->presenter()->set_save_works(true); }
   void Trigger(const QString& menu, const QString& item) { Item(Menu(menu), item)->trigger(); }
   QString Stored(const char* key) {
@@ -74,7 +80,7 @@ class ProjectFlowTest : public MainWindowTest {
   int last_id_ = 500;
 };
 
-TEST_F(ProjectFlowTest, EachPendingActionOnACleanWorkRunsAtOnceWithOrWithoutTheSpinner) {
+TEST_F(ProjectFlowTest, EachPendingActionOnACleanWorkRunsAtOnceWithOrWithoutItsProgress) {
   MakeWindow();
   const QString project = WriteProject(QStringLiteral("drop.mela3"));
   const struct {
@@ -82,7 +88,7 @@ TEST_F(ProjectFlowTest, EachPendingActionOnACleanWorkRunsAtOnceWithOrWithoutTheS
     std::function<void()> act;
     int type;
     int id;
-    bool spinner;
+    bool progress;
   } cases[] = {
       {"drop", [&] { window_->OpenDropWorks(project); }, UserWorkCenter::Path, -1, true},
       {"recent", [&] { window_->OpenRecentWorks(7, project); }, UserWorkCenter::Existed, 7, true},
@@ -93,19 +99,32 @@ TEST_F(ProjectFlowTest, EachPendingActionOnACleanWorkRunsAtOnceWithOrWithoutTheS
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     LogCapture log;
-    window_->spinner.clear();
     const int pauses_before = pauses();
     c.act();
     EXPECT_EQ(pauses(), pauses_before + 1);
+    EXPECT_EQ(OpenProgress() != nullptr, c.progress);
     EXPECT_TRUE(
         AskedToOpen(log, c.type, c.id, c.type == UserWorkCenter::New ? QString() : project));
-    EXPECT_EQ(window_->spinner.contains(QStringLiteral("show")), c.spinner);
-    // Every answer of the works service takes the spinner down again.
-    if (c.spinner) {
-      EXPECT_TRUE(QTest::qWaitFor([&] { return window_->spinner.size() == 2; }, kWaitMs));
-    }
+    // Every answer of the works service takes the progress down again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OpenProgress() == nullptr; }, kWaitMs));
     ProcessEvents();
   }
+}
+
+// A large file takes long to read: the user may give up, and the work in the window stays.
+TEST_F(ProjectFlowTest, CancellingTheOpensProgressKeepsTheWorkInTheWindow) {
+  MakeWindow();
+  const std::shared_ptr<Work> before = CurrentWork();
+  const QString project = WriteProject(QStringLiteral("large.mela3"));
+  QSignalSpy opened(&works_, &UserWorkCenter::SnOpenWorkSuccessByWorkCenter);
+  window_->OpenExampleWorks(project);
+  ASSERT_NE(OpenProgress(), nullptr);
+  emit OpenProgress()->canceled();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return OpenProgress() == nullptr; }, kWaitMs));
+  QThreadPool::globalInstance()->waitForDone();
+  ProcessEvents();
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_EQ(CurrentWork(), before);
 }
 
 TEST_F(ProjectFlowTest, OpenAsksForAProjectFileAndOpensTheChosenOneByPath) {
@@ -247,11 +266,10 @@ TEST_F(ProjectFlowTest, TheRecentMenuListsFifteenByBaseNameGrowsByOneAndOpensByR
   EXPECT_EQ(window_->recent_menu()->actions().size(), 16);
 
   LogCapture log;
-  window_->spinner.clear();
   window_->recent_menu()->actions().last()->trigger();
+  EXPECT_NE(OpenProgress(), nullptr);
   EXPECT_TRUE(AskedToOpen(log, UserWorkCenter::Existed, 200, "/works/added.mela3"));
-  EXPECT_EQ(window_->spinner.value(0), "show");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window_->spinner.contains("hide"); }, kWaitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return OpenProgress() == nullptr; }, kWaitMs));
 }
 
 // The prompt of a dirty work in front of "新建": what each answer does.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QThread>
+#include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 
 #include "util/pinyin/pinyin.h"
@@ -10,6 +13,7 @@
 #include "work_center_fixture.h"
 #include "works/bean/pattern/sing_pattern.h"
 #include "works/bean/track/sing_track.h"
+#include "works/project/project_limits.h"
 
 namespace cantiva::test {
 namespace {
@@ -176,6 +180,10 @@ TEST_F(UserWorkCenterTest, OpenFailuresReportTheirTexts) {
   auto fast_work = Center::CreateEmptyWork();
   fast_work->ModifyTempo(0, 999.0f);
   ASSERT_TRUE(ProjectFileManager().WriteWorkFile(fast_work, too_fast));
+  const QString crowded = dir_.filePath("crowded.mela3");
+  auto crowded_work = Center::CreateEmptyWork();
+  for (int i = 0; i < kMaxSongTracks; ++i) crowded_work->AddTrack(std::make_shared<SingTrack>());
+  ASSERT_TRUE(ProjectFileManager().WriteWorkFile(crowded_work, crowded));
   const struct {
     Center::WorkOpenType type;
     int id;
@@ -189,6 +197,10 @@ TEST_F(UserWorkCenterTest, OpenFailuresReportTheirTexts) {
       // The reader's reason reaches the user, not only the log.
       {Center::Path, -1, broken, "打开工程失败，请重试：" + broken + "（proto解析错误）"},
       {Center::Path, -1, too_fast, "打开工程失败，请重试：" + too_fast + "（BPM不符合规范）"},
+      // A count over its limit is named.
+      {Center::Path, -1, crowded,
+       "打开工程失败，请重试：" + crowded + "（轨道数量超过上限（" +
+           QString::number(kMaxSongTracks) + "））"},
   };
   for (const auto& c : cases) {
     std::atomic<QThread*> emitted_on = nullptr;
@@ -202,6 +214,37 @@ TEST_F(UserWorkCenterTest, OpenFailuresReportTheirTexts) {
     QObject::disconnect(noted);
   }
   EXPECT_EQ(center_->GetFrontWorkId(), -1);
+}
+
+// Opening reads on the pool and answers later on this thread, so the user may give up while a
+// large file is read: then no route of opening answers, and the front work stays.
+TEST_F(UserWorkCenterTest, ACancelledOpenEndsWithoutAWordAndLeavesTheFrontWork) {
+  const QString listed = WriteProject("listed.mela3");
+  const int listed_id = OpenAndWait(Center::Path, -1, listed);
+  ASSERT_NE(listed_id, -1);
+  const QString fresh = WriteProject("fresh.mela3");
+  QSignalSpy opened(center_.get(), &Center::SnOpenWorkSuccessByWorkCenter);
+  QSignalSpy failed(center_.get(), &Center::SnOpenWorkFailByWorkCenter);
+  center_->OpenWork(Center::Template, -1, fresh);
+  center_->OpenWork(Center::Existed, listed_id, listed);
+  center_->OpenWork(Center::Path, -1, "/no/such.mela3");
+  center_->OpenWork(Center::Path, -1, fresh);
+  EXPECT_TRUE(opened.isEmpty());
+  center_->CancelOpening();
+  // The path new to the list gets its record from the database before it is read.
+  ASSERT_TRUE(WaitFor([&] {
+    const auto records = center_->work_infos();
+    return std::any_of(records.begin(), records.end(), [&](const auto& record) {
+      return record->GetPath() == fresh && record->GetId() != -1;
+    });
+  }));
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_TRUE(failed.isEmpty());
+  EXPECT_EQ(center_->GetFrontWorkId(), listed_id);
+  // An open started after the cancel is not affected.
+  EXPECT_NE(OpenAndWait(Center::Template, -1, fresh), -1);
 }
 
 // A score's lyrics take their readings from the lyric tables, which opening loads first.

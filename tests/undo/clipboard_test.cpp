@@ -6,6 +6,7 @@
 #include "song_builder.h"
 #include "undo_test.h"
 #include "view/undo/clipboard/cv_clip_board.h"
+#include "works/project/project_limits.h"
 
 namespace cantiva::test {
 namespace {
@@ -184,6 +185,32 @@ TEST_F(PatternClipboardTest, APatternTheTargetTrackCannotTakeRefusesThePasteAsAW
   EXPECT_FALSE(clip_.PastePattern(&tracks_, false));
   EXPECT_EQ(work().TrackSize(), 5);
   EXPECT_EQ(stack().count(), 0);
+}
+
+// A project holds only so many patterns in a track and notes in a pattern: a paste that would
+// pass them is refused, so that a saved song always opens again.
+TEST_F(PatternClipboardTest, APasteThatWouldPassThePatternsATrackMayHoldIsRefused) {
+  MakeTracks(4);
+  while (Patterns(2) < kMaxTrackPatterns - 1) AddSingPattern(*SingTrackAt(2), 0, 10);
+  // The patterns of tracks 2 and 3 land on tracks 1 and 2.
+  tracks_.AddSelectedTrack(1);
+  ASSERT_TRUE(clip_.PastePattern(&tracks_, false));
+  EXPECT_EQ(Patterns(2), kMaxTrackPatterns);
+  const int steps = stack().count();
+  EXPECT_FALSE(clip_.PastePattern(&tracks_, false));
+  EXPECT_EQ(stack().count(), steps);
+  EXPECT_EQ(Patterns(1), 1);
+}
+
+TEST_F(NoteClipboardTest, APasteThatWouldPassTheNotesAPatternMayHoldIsRefused) {
+  for (int i = 2; i < kMaxPatternNotes - 1; ++i)
+    pattern_->AddNote(std::make_shared<Note>(0, 1, 60));
+  Cursor(3840);
+  EXPECT_FALSE(clip_.PasteNote(&piano_, false));
+  EXPECT_EQ(stack().count(), 0);
+  clip_.SetNote({std::as_const(*pattern_).notes().front()}, &piano_);
+  EXPECT_TRUE(clip_.PasteNote(&piano_, false));
+  EXPECT_EQ(pattern_->NoteCount(), kMaxPatternNotes);
 }
 
 TEST_F(ClipboardTest, AnAudioPatternIsPlacedInSecondsAtTheCursor) {

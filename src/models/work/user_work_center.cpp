@@ -69,8 +69,15 @@ void UserWorkCenter::RunOnUiThread(std::function<void()> task) {
   QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }
 
-void UserWorkCenter::ReportOpenFailure(const QString& path, const QString& tips) {
-  RunOnUiThread([this, path, tips] { emit SnOpenWorkFailByWorkCenter(path, tips); });
+void UserWorkCenter::RunOpenOutcome(OpenTicket ticket, std::function<void()> task) {
+  RunOnUiThread([this, ticket, task = std::move(task)] {
+    if (ticket > last_cancelled_open_) task();
+  });
+}
+
+void UserWorkCenter::ReportOpenFailure(const QString& path, const QString& tips,
+                                       OpenTicket ticket) {
+  RunOpenOutcome(ticket, [this, path, tips] { emit SnOpenWorkFailByWorkCenter(path, tips); });
 }
 
 int UserWorkCenter::NewTemporaryId() {
@@ -214,11 +221,13 @@ void UserWorkCenter::SlInsertWorkInfoSuccess(int new_id, int work_temp_id,
   }
   const bool opened_by_path = work_temp_id == -1 || work_temp_id == new_id;
   if (opened_by_path) {
+    // An insert no open is waiting for counts as started now.
+    const OpenTicket ticket = path_opens_.contains(path) ? path_opens_.take(path) : ++last_open_;
     // The file is read on the pool; the listed work opens back here.
-    QThreadPool::globalInstance()->start([this, new_id, record, path] {
+    QThreadPool::globalInstance()->start([this, new_id, record, path, ticket] {
       QString reason;
       const std::shared_ptr<Work> work = ParseWorkFile(path, &reason);
-      RunOnUiThread([this, new_id, record, path, work, reason] {
+      RunOpenOutcome(ticket, [this, new_id, record, path, work, reason] {
         if (!work) {
           emit SnOpenWorkFailByWorkCenter(path, OpenFailedTips(path, reason));
           return;
@@ -252,6 +261,7 @@ void UserWorkCenter::SlInsertWorkInfoFail(int, const std::shared_ptr<UserWorkInf
     std::lock_guard lock(mutex_);
     const std::shared_ptr<UserWorkInfo> record = pending_inserts_.take(work_info_ptr.get());
     work_infos_.removeOne(record ? record : work_info_ptr);
+    path_opens_.remove((record ? record : work_info_ptr)->GetPath());
   }
   emit SnOpenWorkFailByWorkCenter(QString(), "保存工程失败");
 }
@@ -337,26 +347,29 @@ void UserWorkCenter::SlCloseWorkById(int id, bool is_remove) {
   open_works_.remove(id);
 }
 
+void UserWorkCenter::CancelOpening() { last_cancelled_open_ = last_open_.load(); }
+
 void UserWorkCenter::OpenWork(const WorkOpenType& type, int id, const QString& path) {
   emit PianoModuleService::instance()->SwitchPattern(nullptr, nullptr);
-  QThreadPool::globalInstance()->start([this, type, id, path] {
+  const OpenTicket ticket = ++last_open_;
+  QThreadPool::globalInstance()->start([this, type, id, path, ticket] {
     MODEL_LOG(INFO, LOG_CAT_WORK) << static_cast<int>(type) << "，" << id << "，" << path;
     switch (type) {
       case Existed:
-        OpenExistedWork(id, path);
+        OpenExistedWork(id, path, ticket);
         break;
       case Template:
-        OpenTemplateWork(id, path);
+        OpenTemplateWork(id, path, ticket);
         break;
       case Path:
-        OpenPathWork(id, path);
+        OpenPathWork(id, path, ticket);
         break;
       case Restoration:
-        OpenRestorationWork(id, path);
+        OpenRestorationWork(id, path, ticket);
         break;
       case New:
       default:
-        OpenNewWork(id, path);
+        OpenNewWork(id, path, ticket);
         break;
     }
   });
@@ -366,8 +379,9 @@ std::shared_ptr<Work> UserWorkCenter::ParseWorkFile(const QString& path, QString
   WorksParseError error(WorksParseError::kNoError);
   std::shared_ptr<Work> work = OpenSongFile(path, &error);
   if (error.code() != WorksParseError::kNoError) {
-    MODEL_LOG(WARNING, LOG_CAT_WORK) << "打开工程失败：" << error.errorString();
-    if (reason != nullptr) *reason = error.errorString();
+    const QString text = error.detail().isEmpty() ? error.errorString() : error.detail();
+    MODEL_LOG(WARNING, LOG_CAT_WORK) << "打开工程失败：" << text;
+    if (reason != nullptr) *reason = text;
     return nullptr;
   }
   return work;
@@ -400,14 +414,14 @@ std::shared_ptr<Work> UserWorkCenter::CreateEmptyWork() {
   return work;
 }
 
-void UserWorkCenter::OpenExistedWork(int id, const QString& path) {
+void UserWorkCenter::OpenExistedWork(int id, const QString& path, OpenTicket ticket) {
   std::shared_ptr<Work> open;
   {
     std::lock_guard lock(mutex_);
     open = open_works_.value(id);
   }
   if (open) {
-    RunOnUiThread([this, id, open] {
+    RunOpenOutcome(ticket, [this, id, open] {
       SwitchFrontWork(id);
       emit SnOpenWorkSuccessByWorkCenter(id, open, true);
     });
@@ -415,7 +429,7 @@ void UserWorkCenter::OpenExistedWork(int id, const QString& path) {
   }
   const std::shared_ptr<UserWorkInfo> record = GetWorkInfoById(id);
   if (!record) {
-    ReportOpenFailure(path, OpenFailedTips(path));
+    ReportOpenFailure(path, OpenFailedTips(path), ticket);
     return;
   }
   QString record_path;
@@ -426,48 +440,51 @@ void UserWorkCenter::OpenExistedWork(int id, const QString& path) {
   QString reason;
   const std::shared_ptr<Work> work = ParseWorkFile(record_path, &reason);
   if (!work) {
-    ReportOpenFailure(record_path, OpenFailedTips(record_path, reason));
+    ReportOpenFailure(record_path, OpenFailedTips(record_path, reason), ticket);
     return;
   }
-  RunOnUiThread([this, id, work, record] {
+  RunOpenOutcome(ticket, [this, id, work, record] {
     AddOpenedWork(id, work);
     UpdateWorkInfo(work, record);
   });
 }
 
-void UserWorkCenter::OpenNewWork(int, const QString&) {
+void UserWorkCenter::OpenNewWork(int, const QString&, OpenTicket ticket) {
   const int id = NewTemporaryId();
   const std::shared_ptr<Work> work = CreateEmptyWork();
-  RunOnUiThread([this, id, work] { AddOpenedWork(id, work); });
+  RunOpenOutcome(ticket, [this, id, work] { AddOpenedWork(id, work); });
 }
 
-void UserWorkCenter::OpenTemplateWork(int, const QString& path) {
+void UserWorkCenter::OpenTemplateWork(int, const QString& path, OpenTicket ticket) {
   const int id = NewTemporaryId();
   QString reason;
   const std::shared_ptr<Work> work = ParseWorkFile(path, &reason);
   if (!work) {
-    ReportOpenFailure(path, WithReason("打开模版工程失败，请重试：" + path, reason));
+    ReportOpenFailure(path, WithReason("打开模版工程失败，请重试：" + path, reason), ticket);
     return;
   }
   // The template file is never overwritten: the first save asks for a path.
   work->set_project_file_path(QString());
-  RunOnUiThread([this, id, work] { AddOpenedWork(id, work); });
+  RunOpenOutcome(ticket, [this, id, work] { AddOpenedWork(id, work); });
 }
 
-void UserWorkCenter::OpenPathWork(int, const QString& path) {
+void UserWorkCenter::OpenPathWork(int, const QString& path, OpenTicket ticket) {
   if (!QFile::exists(path)) {
-    ReportOpenFailure(path, "工程不存在：" + path);
+    ReportOpenFailure(path, "工程不存在：" + path, ticket);
     return;
   }
   if (const std::shared_ptr<UserWorkInfo> record = FindListedRecordByPath(path)) {
-    OpenExistedWork(record->GetId(), path);
+    OpenExistedWork(record->GetId(), path, ticket);
     return;
   }
   if (path.endsWith(".mela", Qt::CaseSensitive)) {
-    OpenTemplateWork(-1, path);
+    OpenTemplateWork(-1, path, ticket);
     return;
   }
-  RunOnUiThread([this, path] { AddWorkInfo(-1, path); });
+  RunOnUiThread([this, path, ticket] {
+    path_opens_.insert(path, ticket);
+    AddWorkInfo(-1, path);
+  });
 }
 
 }  // namespace cantiva

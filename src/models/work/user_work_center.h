@@ -73,6 +73,10 @@ class UserWorkCenter : public QObject {
   bool WorkIsUnSave(int id) const;
   QString GetWorkFilePath(int id) const;
   void OpenWork(const WorkOpenType& type, int id, const QString& path);
+  // The user gave up waiting: every open started so far ends without a word once its file is
+  // read, leaving the open works, the front work and the list as they are (a file opened by
+  // a path new to the list keeps its new record). Opens started later are not affected.
+  void CancelOpening();
   void ClearRenderingStatisticsInfo();
   WorkRenderingStatisticsInfo rendering_statistics() const;
 
@@ -115,12 +119,14 @@ class UserWorkCenter : public QObject {
   void SlCloseWorkById(int id, bool is_remove = true);
 
  private:
+  // Each open is numbered; the number goes with it to where its outcome is reported.
+  using OpenTicket = int;
   // Pool side of opening: each reads files and hands the result to the user-interface thread.
-  void OpenExistedWork(int id, const QString& path);
-  void OpenNewWork(int, const QString&);
-  void OpenTemplateWork(int, const QString& path);
-  void OpenPathWork(int, const QString& path);
-  void OpenRestorationWork(int id, const QString&);
+  void OpenExistedWork(int id, const QString& path, OpenTicket ticket);
+  void OpenNewWork(int, const QString&, OpenTicket ticket);
+  void OpenTemplateWork(int, const QString& path, OpenTicket ticket);
+  void OpenPathWork(int, const QString& path, OpenTicket ticket);
+  void OpenRestorationWork(int id, const QString&, OpenTicket ticket);
   std::shared_ptr<Work> FrontWork() const;
   // User-interface side.
   void AddOpenedWork(int id, const std::shared_ptr<Work>& work);
@@ -131,8 +137,10 @@ class UserWorkCenter : public QObject {
                   bool first_save, bool written);
 
   void RunOnUiThread(std::function<void()> task);
+  // Runs an open's outcome on the user-interface thread unless the open was cancelled by then.
+  void RunOpenOutcome(OpenTicket ticket, std::function<void()> task);
   // Emits the open failure on the user-interface thread, whichever thread finds it.
-  void ReportOpenFailure(const QString& path, const QString& tips);
+  void ReportOpenFailure(const QString& path, const QString& tips, OpenTicket ticket);
   std::shared_ptr<UserWorkInfo> FindListedRecordByPath(const QString& path) const;
   static int NewTemporaryId();
 
@@ -145,6 +153,11 @@ class UserWorkCenter : public QObject {
   QMap<int, std::shared_ptr<QTimer>> backup_timers_;
   std::chrono::milliseconds backup_interval_{kBackupIntervalSeconds * 1000};
   WorkRenderingStatisticsInfo rendering_statistics_;
+  // The last open started and the last one cancelled (all before it are too).
+  std::atomic<OpenTicket> last_open_{0};
+  std::atomic<OpenTicket> last_cancelled_open_{0};
+  // User-interface thread only: the opens of paths new to the list, waiting for their record.
+  QMap<QString, OpenTicket> path_opens_;
   // Copies sent to the database's insert, mapped to the list's records they stand for.
   QMap<const UserWorkInfo*, std::shared_ptr<UserWorkInfo>> pending_inserts_;
   // Saves and backups are written one at a time in the order they were asked for, so a

@@ -130,11 +130,11 @@ void UserWorkCenter::BackUp(const std::shared_ptr<Work>& work) {
 // Restores the backup of |id| over its listed project. The backup is copied beside the
 // project and read from that copy first; only a copy that reads as a song replaces the
 // project, by a rename, so any failure leaves the project as it was.
-void UserWorkCenter::OpenRestorationWork(int id, const QString&) {
+void UserWorkCenter::OpenRestorationWork(int id, const QString&, OpenTicket ticket) {
   QString backup;
   GetWorkBackupPath(id, backup);
   if (!QFile::exists(backup)) {
-    ReportOpenFailure(backup, RestoreFailedTips(backup));
+    ReportOpenFailure(backup, RestoreFailedTips(backup), ticket);
     return;
   }
   const std::shared_ptr<UserWorkInfo> record = GetWorkInfoById(id);
@@ -155,11 +155,11 @@ void UserWorkCenter::OpenRestorationWork(int id, const QString&) {
     }
   }
   if (!work) {
-    ReportOpenFailure(backup, RestoreFailedTips(backup));
+    ReportOpenFailure(backup, RestoreFailedTips(backup), ticket);
     return;
   }
   work->set_project_file_path(project_path);
-  RunOnUiThread([this, id, work] { AddOpenedWork(id, work); });
+  RunOpenOutcome(ticket, [this, id, work] { AddOpenedWork(id, work); });
 }
 
 }  // namespace cantiva

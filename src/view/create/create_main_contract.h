@@ -25,6 +25,8 @@ struct CreateMainContract {
     virtual void AddNewWorkInfo(const std::shared_ptr<UserWorkInfo>& work) = 0;
     // Shows the editor page: restores the layout and starts an editing period.
     virtual void ShowCreatePage() = 0;
+    // Opens a work (a UserWorkCenter::WorkOpenType) while its progress shows, with a cancel.
+    virtual void OpenWithProgress(int open_type, int work_id, const QString& path) = 0;
     virtual void OpenExistWorksSuccess(const std::shared_ptr<const Work>& work) = 0;
     virtual void OpenExistWorksFail(const QString& message) = 0;
     virtual void SaveWorksSuccess(bool save_as) = 0;

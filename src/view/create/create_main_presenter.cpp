@@ -36,7 +36,7 @@ void CreateMainPresenter::InitSn() {
   connect(create, &CreateModuleService::SnOpenProjectByCreateService, this,
           [this](const UserWorkCenter::WorkOpenType& type, int id, const QString& path) {
             view_->ShowCreatePage();
-            UserWorkCenter::instance()->OpenWork(type, id, path);
+            view_->OpenWithProgress(type, id, path);
           });
   connect(works, &UserWorkCenter::SnOpenWorkSuccessByWorkCenter, this,
           [this](int, const std::shared_ptr<Work>&, bool already_open) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QSize>
 #include <QString>
 #include <memory>
@@ -56,6 +58,7 @@ class CreateMainWindow : public QMainWindow, public CreateMainContract::ViewInte
   void LoadUserWorkInfosSuccess(const QList<std::shared_ptr<UserWorkInfo>>& works) override;
   void AddNewWorkInfo(const std::shared_ptr<UserWorkInfo>& work) override;
   void ShowCreatePage() override;
+  void OpenWithProgress(int open_type, int work_id, const QString& path) override;
   void OpenExistWorksSuccess(const std::shared_ptr<const Work>& work) override;
   void OpenExistWorksFail(const QString& message) override;
   void SaveWorksSuccess(bool save_as) override;
@@ -149,8 +152,8 @@ class CreateMainWindow : public QMainWindow, public CreateMainContract::ViewInte
   // Every action that replaces the work: pause, remember what to do, prompt first when
   // unsaved, else do it now.
   void BeginReplacingWork(PendingAction action);
-  // Opens through the works service with the spinner on.
-  void OpenWithSpinner(int open_type, int work_id, const QString& path);
+  // The open's progress goes when the open has ended, or with a cancel.
+  void CloseOpenProgress();
   // The exit steps after the analytics flush and after the rendering service's answer.
   void ReleaseForExit();
   void FinishExit();
@@ -188,6 +191,8 @@ class CreateMainWindow : public QMainWindow, public CreateMainContract::ViewInte
   QMenu* recent_menu_ = nullptr;
   QMenu* examples_menu_ = nullptr;
   QString pending_path_;
+  // The progress of the open under way, if any.
+  QPointer<QProgressDialog> open_progress_;
   int pending_work_id_ = -1;
   QAction* keyboard_action_ = nullptr;
   QWidget* task_button_ = nullptr;

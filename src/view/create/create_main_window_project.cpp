@@ -14,6 +14,7 @@
 #include "models/util/model_log.h"
 #include "models/work/user_work_center.h"
 #include "view/common/file_chooser/file_chooser.h"
+#include "view/common/loading/background_progress.h"
 #include "view/common/log/shell_log.h"
 #include "view/create/create_main_presenter.h"
 #include "view/create/create_main_window.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr int kRecentMenuLimit = 15;
 const QString kProjectKind = QStringLiteral("Tunevale·Cantiva Project");
 const QString kOpenFilter = QStringLiteral("%1 (*.mela3 *.mela)").arg(kProjectKind);
+// An open that takes longer than this shows its progress.
+constexpr int kOpenProgressDelayMs = 300;
 
 const char* PendingLogText(int action) {
   switch (action) {
@@ -82,10 +85,22 @@ void CreateMainWindow::OpenExampleWorks(const QString& path) {
   BeginReplacingWork(kPendingExample);
 }
 
-void CreateMainWindow::OpenWithSpinner(int open_type, int work_id, const QString& path) {
-  ShowLoading();
+void CreateMainWindow::OpenWithProgress(int open_type, int work_id, const QString& path) {
+  CloseOpenProgress();
+  open_progress_ = MakeBackgroundProgress(
+      tr("正在打开工程…"), QStringLiteral("project_open_progress"), kOpenProgressDelayMs, this);
+  // Cancelling keeps the work open now: the song being read is dropped once it arrives.
+  connect(open_progress_, &QProgressDialog::canceled, this, [this] {
+    UserWorkCenter::instance()->CancelOpening();
+    CloseOpenProgress();
+  });
   UserWorkCenter::instance()->OpenWork(static_cast<UserWorkCenter::WorkOpenType>(open_type),
                                        work_id, path);
+}
+
+void CreateMainWindow::CloseOpenProgress() {
+  if (open_progress_) open_progress_->deleteLater();
+  open_progress_ = nullptr;
 }
 
 void CreateMainWindow::OpenExistWorks() {
@@ -95,7 +110,7 @@ void CreateMainWindow::OpenExistWorks() {
   qDebug().noquote().nospace() << CV_LOG_PREFIX(LOG_CAT_CREATE) << "open works file path: " << path;
   if (path.isEmpty()) return;
   folder.Store(FolderOf(path));
-  OpenWithSpinner(UserWorkCenter::Path, -1, path);
+  OpenWithProgress(UserWorkCenter::Path, -1, path);
 }
 
 void CreateMainWindow::SaveWorks() {
@@ -159,13 +174,13 @@ void CreateMainWindow::CheckSaveState(bool saved) {
       UserWorkCenter::instance()->OpenWork(UserWorkCenter::New, -1, QString());
       break;
     case kPendingDrop:
-      OpenWithSpinner(UserWorkCenter::Path, -1, pending_path_);
+      OpenWithProgress(UserWorkCenter::Path, -1, pending_path_);
       break;
     case kPendingRecent:
-      OpenWithSpinner(UserWorkCenter::Existed, pending_work_id_, pending_path_);
+      OpenWithProgress(UserWorkCenter::Existed, pending_work_id_, pending_path_);
       break;
     case kPendingExample:
-      OpenWithSpinner(UserWorkCenter::Template, -1, pending_path_);
+      OpenWithProgress(UserWorkCenter::Template, -1, pending_path_);
       break;
     default:
       break;
@@ -174,6 +189,7 @@ void CreateMainWindow::CheckSaveState(bool saved) {
 
 void CreateMainWindow::OpenExistWorksSuccess(const std::shared_ptr<const Work>&) {
   HideLoading();
+  CloseOpenProgress();
   RefreshWorksTitle();
   SongOpening::instance()->Open();
   presenter_->set_save_works(false);
@@ -183,6 +199,7 @@ void CreateMainWindow::OpenExistWorksSuccess(const std::shared_ptr<const Work>&)
 
 void CreateMainWindow::OpenExistWorksFail(const QString& message) {
   HideLoading();
+  CloseOpenProgress();
   showTips(message, ToastMsg::TOAST_ERROR);
 }
 

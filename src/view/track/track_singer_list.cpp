@@ -53,7 +53,9 @@ int TrackSingerList::TrackRowHeight() const {
 }
 
 SingerHeadItem* TrackSingerList::MakeHead(const std::shared_ptr<const Track>& track) {
-  SingerHeadItem* head = BaseTrackHeadWidgetFactory::create(track, state_, this);
+  // Made where the list keeps its row widgets: moving a styled head there afterwards would
+  // resolve its style sheet a second time, which made opening a song of many tracks slow.
+  SingerHeadItem* head = BaseTrackHeadWidgetFactory::create(track, state_, viewport());
   if (head) head->setFixedHeight(TrackRowHeight());
   return head;
 }

@@ -18,7 +18,10 @@ std::shared_ptr<Work> GuardedRead(WorksParseError* error, Reader&& reader) {
   try {
     return std::forward<Reader>(reader)();
   } catch (const WorksParseError& failure) {
-    if (error != nullptr) error->set_code(failure.code());
+    if (error != nullptr) {
+      error->set_code(failure.code());
+      error->set_detail(failure.detail());
+    }
   } catch (const std::bad_alloc&) {
     if (error != nullptr) error->set_code(WorksParseError::kUnknown);
   }

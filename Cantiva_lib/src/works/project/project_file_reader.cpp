@@ -15,6 +15,7 @@
 #include "works/project/audio_relink.h"
 #include "works/project/curve_nodes.h"
 #include "works/project/guarded_read.h"
+#include "works/project/project_count_limits.h"
 #include "works/project/project_file_bytes.h"
 #include "works/project/project_file_layout.h"
 #include "works/project/project_file_manager.h"
@@ -95,6 +96,7 @@ class WorkBuilder {
         file_(file) {}
 
   std::shared_ptr<Work> Build() {
+    CheckSongTrackCount(tracks_.size());
     const QVersionNumber version = QVersionNumber::fromString(Text(model_.version()));
     if (QVersionNumber::compare(version, kProjectFileVersion) > 0) {
       Fail(WorksParseError::kVersionMismatch);
@@ -113,11 +115,13 @@ class WorkBuilder {
       // another kind, and audio tracks without a project path, are skipped.
       if (ElementIs<proto::SingingTrack>(element)) {
         const ParsedSingTrack sing = ParseSingTrack(element.value, parsing_, &arena);
+        CheckSingTrackCounts(*sing.message);
         CheckCurveLengths(*sing.message, song_ticks);
         ReadSingTrack(sing);
       } else if (ElementIs<proto::AudioTrack>(element) && !path_.isEmpty()) {
         auto* audio = google::protobuf::Arena::CreateMessage<proto::AudioTrack>(&arena);
         ParseMessage(element.value, audio);
+        CheckAudioTrackCounts(*audio);
         ReadAudioTrack(*audio);
       }
       if (file_ != nullptr) file_->Release(element.value);

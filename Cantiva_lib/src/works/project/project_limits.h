@@ -18,4 +18,16 @@ inline constexpr int64_t kMaxSongCurveTicks = int64_t{1} << 25;
 // file rather than keeping the program busy for hours.
 inline constexpr int kMaxStructureListEntries = 10000;
 
+// Every track, pattern and note of an opened song becomes items in the editor's views and
+// nodes in the audio engine, so counts no real song comes near are refused with their reason
+// before the song is built. The editor's own operations stop at 30 tracks; these bounds lie
+// far above what a song made in it holds, and far below what would keep the window busy for
+// long or take memory out of proportion.
+inline constexpr int kMaxSongTracks = 200;
+inline constexpr int kMaxTrackPatterns = 1000;
+// Above the most note-ons a MIDI track may bring into one pattern.
+inline constexpr int kMaxPatternNotes = 20000;
+// Characters of one note's lyric.
+inline constexpr int kMaxLyricLength = 1 << 16;
+
 }  // namespace cantiva

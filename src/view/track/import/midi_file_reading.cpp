@@ -7,6 +7,7 @@
 #include <QtConcurrent>
 
 #include "models/midi/cv_midi_io.h"
+#include "view/common/loading/background_progress.h"
 
 namespace cantiva {
 
@@ -35,12 +36,9 @@ void ReadMidiFileForImport(const QString& path, int tick, QWidget* parent, QObje
     return;
   }
   auto* watcher = new QFutureWatcher<Outcome>(context);
-  auto* progress = new QProgressDialog(Tr("正在读取midi文件…"), Tr("取消"), 0, 0, parent);
-  progress->setObjectName("midi_read_progress");
-  progress->setWindowModality(Qt::WindowModal);
-  progress->setMinimumDuration(kMidiReadProgressDelayMs);
-  progress->setAutoClose(false);
-  progress->setAutoReset(false);
+  QProgressDialog* progress =
+      MakeBackgroundProgress(Tr("正在读取midi文件…"), QStringLiteral("midi_read_progress"),
+                             kMidiReadProgressDelayMs, parent);
   // The dialog goes with the reading, however that ends.
   QObject::connect(watcher, &QObject::destroyed, progress, &QObject::deleteLater);
   QObject::connect(progress, &QProgressDialog::canceled, watcher, [watcher] {

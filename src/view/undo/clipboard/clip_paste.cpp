@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QGraphicsScene>
+#include <QMap>
 #include <QUndoCommand>
 #include <algorithm>
 
@@ -11,6 +12,7 @@
 #include "view/undo/command/pattern_changed_cmd.h"
 #include "view/undo/command/push_composite.h"
 #include "view/undo/command/track_changed_cmd.h"
+#include "works/project/project_limits.h"
 
 namespace cantiva {
 
@@ -83,10 +85,17 @@ bool CvClipBoard::PastePattern(TrackStateInterface* state, bool clone) {
     return a->src_track_index() < b->src_track_index();
   });
   const int offset = target - held.front()->src_track_index();
+  QMap<int, int> added;
   for (const auto& pattern : held) {
     const int index = pattern->src_track_index() + offset;
     if (index < 0 || index >= track_count) continue;
     if (!Accepts(*work->GetTrackByIndex(index), *pattern)) return false;
+    ++added[index];
+  }
+  // A song that holds more than a project may hold would not open again once saved.
+  for (auto entry = added.cbegin(); entry != added.cend(); ++entry) {
+    const auto& track = static_cast<const PatternTrack&>(*work->GetTrackByIndex(entry.key()));
+    if (track.PatternCount() + entry.value() > kMaxTrackPatterns) return false;
   }
 
   auto* parent = new QUndoCommand(clone ? QCoreApplication::translate("CvClipBoard", "克隆分片")
@@ -127,6 +136,7 @@ bool CvClipBoard::PasteNote(PianoStateInterface* state, bool clone) {
   const std::shared_ptr<const SingPattern> pattern = state->pattern();
   const int tick = state->SceneTickToNote(AudioControl::instance()->cur_play_tick());
   if (tick < 0 || tick > pattern->real_dur()) return false;
+  if (pattern->NoteCount() + content_.notes.size() > kMaxPatternNotes) return false;
   QList<std::shared_ptr<const Note>> held = content_.notes;
   std::stable_sort(held.begin(), held.end(),
                    [](const auto& a, const auto& b) { return a->pos() < b->pos(); });

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "cantiva_model.pb.h"
+
+namespace cantiva {
+
+// The checks of an opened song's counts against the bounds in project_limits.h. Each throws
+// WorksParseError (kProtoParseFailed) with the user text that names what was over, before
+// anything is built of what it counts.
+void CheckSongTrackCount(size_t tracks);
+void CheckSingTrackCounts(const proto::SingingTrack& track);
+void CheckAudioTrackCounts(const proto::AudioTrack& track);
+
+}  // namespace cantiva
