@@ -10,6 +10,7 @@
 #include "util/scoped_instance_override.h"
 #include "works/bean/track/sing_track.h"
 #include "works/project/project_file_manager.h"
+#include "works/project/project_limits.h"
 
 namespace cantiva {
 namespace {
@@ -64,6 +65,23 @@ TEST_F(JsonScoreTest, ScoresThatGiveNoSongAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
     Import(c.json, c.code);
+  }
+}
+
+// A score of more notes than a pattern may hold is refused with the count, as a project is.
+TEST_F(JsonScoreTest, MoreNotesThanAPatternMayHoldAreRefusedWithTheirReason) {
+  for (const int count : {kMaxPatternNotes, kMaxPatternNotes + 1}) {
+    QJsonArray notes;
+    for (int i = 0; i < count; ++i) notes.append(NoteJson(i, 1, "啦"));
+    WorksParseError error(WorksParseError::kUnknown);
+    const auto work = ProjectFileManager().ParseScore(ScoreJson({}, notes), &error);
+    if (count == kMaxPatternNotes) {
+      EXPECT_TRUE(work);
+      continue;
+    }
+    EXPECT_FALSE(work);
+    EXPECT_EQ(error.code(), WorksParseError::kProtoParseFailed);
+    EXPECT_EQ(error.detail(), QString::fromUtf8("音符数量超过上限（20000）"));
   }
 }
 

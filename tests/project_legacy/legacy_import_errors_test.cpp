@@ -8,6 +8,7 @@
 #include "legacy_file.h"
 #include "log_capture.h"
 #include "works/project/project_file_manager.h"
+#include "works/project/project_limits.h"
 
 namespace cantiva {
 namespace {
@@ -89,6 +90,25 @@ INSTANTIATE_TEST_SUITE_P(
                 ""},
         Refusal{"KeyBelowTheIntegers", OneTrackFile({{0, 480, kIntMin + 11}}), ""}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+
+// A legacy project holding more tracks than any real song is refused with the count, as a
+// current project is, before the editor builds anything of it.
+TEST(LegacyImportCodeTest, MoreTracksThanASongMayHoldAreRefusedWithTheirReason) {
+  for (const int tracks : {kMaxSongTracks, kMaxSongTracks + 1}) {
+    QList<QSharedPointer<Brisk::CvITrack>> list;
+    for (int i = 0; i < tracks; ++i) list.append(LegacySingingTrack({{0, 480, 72}}));
+    WorksParseError error(WorksParseError::kUnknown);
+    const auto work = ProjectFileManager().Parse(LegacyFile(LegacyModel(list)), &error);
+    if (tracks == kMaxSongTracks) {
+      ASSERT_TRUE(work);
+      EXPECT_EQ(work->TrackSize(), tracks);
+      continue;
+    }
+    EXPECT_FALSE(work);
+    EXPECT_EQ(error.code(), WorksParseError::kProtoParseFailed);
+    EXPECT_EQ(error.detail(), QString::fromUtf8("轨道数量超过上限（200）"));
+  }
+}
 
 TEST(LegacyImportCodeTest, OnlyASongSetsNoError) {
   WorksParseError error(WorksParseError::kUnknown);

@@ -11,6 +11,7 @@
 #include "util/pitch_util.h"
 #include "works/bean/track/sing_track.h"
 #include "works/project/guarded_read.h"
+#include "works/project/project_count_limits.h"
 #include "works/project/project_file_manager.h"
 #include "works/project/project_limits.h"
 #include "works/project/score_import_constants.h"
@@ -185,7 +186,9 @@ std::shared_ptr<Work> ProjectFileManager::ParseScore(const QByteArray& bytes,
       Fail(WorksParseError::kJsonParseFailed);
     }
     const QJsonObject score = document.object();
-    return ScoreBuilder(score).Build();
+    auto built = ScoreBuilder(score).Build();
+    if (built) CheckSongCounts(*built);
+    return built;
   });
   if (work && error != nullptr) error->set_code(WorksParseError::kNoError);
   return work;

@@ -5,6 +5,7 @@
 #include "brisk/cv_app_model.h"
 #include "works/project/guarded_read.h"
 #include "works/project/legacy_project_mapping.h"
+#include "works/project/project_count_limits.h"
 #include "works/project/project_file_manager.h"
 
 namespace cantiva {
@@ -37,7 +38,9 @@ std::shared_ptr<Work> ProjectFileManager::Parse(const QByteArray& bytes,
       throw WorksParseError(WorksParseError::kProtoParseFailed);
     }
     qDebug() << "Successfully load file";
-    return WorkFromLegacyModel(model);
+    auto built = WorkFromLegacyModel(model);
+    if (built) CheckSongCounts(*built);
+    return built;
   });
   if (work && error != nullptr) error->set_code(WorksParseError::kNoError);
   return work;

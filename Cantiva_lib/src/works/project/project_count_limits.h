@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cantiva_model.pb.h"
+#include "works/bean/work.h"
 
 namespace cantiva {
 
@@ -10,5 +11,8 @@ namespace cantiva {
 void CheckSongTrackCount(size_t tracks);
 void CheckSingTrackCounts(const proto::SingingTrack& track);
 void CheckAudioTrackCounts(const proto::AudioTrack& track);
+// The same bounds on a song built by a reader that has no message to count first (scores,
+// legacy projects): the song is refused before the editor builds anything of it.
+void CheckSongCounts(const Work& work);
 
 }  // namespace cantiva
