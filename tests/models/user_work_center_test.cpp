@@ -84,6 +84,8 @@ TEST_F(UserWorkCenterTest, SavingANewWorkWritesFileRowAndBackupUnderRowId) {
   EXPECT_TRUE(center_->HasBackupTimer(row_id));
   ASSERT_TRUE(center_->GetWorkInfoById(row_id));
   EXPECT_EQ(center_->GetWorkInfoById(row_id)->GetPath(), path);
+  // The next edits are backed up under the row id.
+  center_->MarkFrontWorkEdited();
   EXPECT_TRUE(WaitFor([&] { return QFile::exists(BackupPath(row_id)); }));
   EXPECT_TRUE(Center::ParseWorkFile(BackupPath(row_id)));
 }
@@ -126,6 +128,7 @@ TEST_F(UserWorkCenterTest, SavingOntoAListedWorkTakesItsIdAndKeepsTheBackupTimer
   EXPECT_TRUE(center_->HasBackupTimer(listed_id));
   EXPECT_FALSE(center_->HasBackupTimer(new_id));
   QFile::remove(BackupPath(listed_id));
+  center_->MarkFrontWorkEdited();
   EXPECT_TRUE(WaitFor([&] { return QFile::exists(BackupPath(listed_id)); }));
 }
 

@@ -90,6 +90,7 @@ TEST_F(WorkBackupTest, EditingWhileSavesAndBackupsRunIsSafe) {
   QSignalSpy saved(center_.get(), &Center::SnSaveWork2FileSuccessByWorkCenter);
   for (int round = 0; round < 30; ++round) {
     AddNotes(*work, 20);
+    center_->MarkFrontWorkEdited();
     center_->SaveWork2File(center_->GetFrontWorkId(), project, round % 3 == 2);
     WaitFor([] { return false; }, 5);
   }
@@ -99,7 +100,8 @@ TEST_F(WorkBackupTest, EditingWhileSavesAndBackupsRunIsSafe) {
   ASSERT_TRUE(reread);
   EXPECT_EQ(reread->DefaultSingPattern()->NoteCount(), 600);
   EXPECT_NE(center_->GetFrontWorkId(), id);
-  // The newest work's first backup comes from its timer, through the event loop.
+  // The newest work's first backup of its edits comes from its timer, through the event loop.
+  center_->MarkFrontWorkEdited();
   const QString backup = BackupPath(center_->GetFrontWorkId());
   EXPECT_TRUE(WaitFor([&backup] { return Center::ParseWorkFile(backup) != nullptr; }));
 }

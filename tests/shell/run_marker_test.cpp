@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,7 +18,6 @@ class RunMarkerTest : public test::WithSettingsStore {
   void SetUp() override {
     WithSettingsStore::SetUp();
     StoreWorkToRestore(settings::kLatestCrashWorkIdDefault);
-    ASSERT_TRUE(QDir().mkpath(BackupRoot()));
   }
   static void StoreWorkToRestore(int id) {
     ModelProvider::instance()->LocalReqPutData(settings::kGroupCrashWithLog,
@@ -30,58 +28,61 @@ class RunMarkerTest : public test::WithSettingsStore {
                                                          settings::kLatestCrashWorkId, -7);
   }
   QString MarkerDir() const { return dir_.filePath("dumps"); }
-  QString BackupRoot() const { return dir_.filePath("backup"); }
-  // A backup written |seconds_ago| before a fixed moment.
-  void WriteBackup(const QString& name, int seconds_ago) const {
-    QFile backup(QDir(BackupRoot()).filePath(name));
-    ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
-    backup.write("backup");
-    // Written out first: a flush after the time is set would move it to now.
-    ASSERT_TRUE(backup.flush());
-    const QDateTime written =
-        QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC).addSecs(-seconds_ago);
-    ASSERT_TRUE(backup.setFileTime(written, QFileDevice::FileModificationTime));
-  }
-  bool Start() const { return TakeOverRunMarker(MarkerDir(), BackupRoot()); }
+  QString MarkerPath() const { return QDir(MarkerDir()).filePath(kRunMarkerName); }
+  bool Start() const { return TakeOverRunMarker(MarkerDir()); }
 
   QTemporaryDir dir_;
 };
 
-TEST_F(RunMarkerTest, AStartAfterAKilledRunOffersTheNewestBackup) {
-  ASSERT_TRUE(Start());
-  EXPECT_TRUE(QFile::exists(QDir(MarkerDir()).filePath(kRunMarkerName)));
-  EXPECT_EQ(WorkToRestore(), 0);
-  // Killed: no exit sequence removes the marker.
-  WriteBackup("12.mela3", 60);
-  WriteBackup("345.mela3", 16);
-  WriteBackup("notes.mela3", 0);
-  WriteBackup("99.txt", 0);
-  ASSERT_TRUE(Start());
-  EXPECT_EQ(WorkToRestore(), 345);
+// What the previous run left in its marker, and what the next start stores to restore.
+struct MarkerCase {
+  const char* name;
+  QList<int> recorded;
+  bool removed;
+  int restored;
+};
+
+TEST_F(RunMarkerTest, AStartAfterAKilledRunOffersOnlyTheBackupItsMarkerNames) {
+  const MarkerCase cases[] = {
+      {"killed untouched", {}, false, 0},
+      {"killed with unsaved edits backed up", {345}, false, 345},
+      {"killed after saving the backed-up edits", {345, 0}, false, 0},
+      {"killed after editing again", {345, 0, 678}, false, 678},
+      {"ended by its exit sequence with unsaved edits", {345}, true, 0},
+  };
+  for (const MarkerCase& c : cases) {
+    StoreWorkToRestore(settings::kLatestCrashWorkIdDefault);
+    ASSERT_TRUE(Start()) << c.name;
+    EXPECT_TRUE(QFile::exists(MarkerPath())) << c.name;
+    for (int id : c.recorded) EXPECT_TRUE(RecordUnsavedBackup(MarkerDir(), id)) << c.name;
+    if (c.removed) RemoveRunMarker(MarkerDir());
+    ASSERT_TRUE(Start()) << c.name;
+    EXPECT_EQ(WorkToRestore(), c.restored) << c.name;
+  }
 }
 
-TEST_F(RunMarkerTest, ARunThatEndedAsItShouldOffersNothing) {
-  WriteBackup("12.mela3", 0);
+TEST_F(RunMarkerTest, EachStartsMarkerNamesNoBackup) {
   ASSERT_TRUE(Start());
-  RemoveRunMarker(MarkerDir());
-  EXPECT_FALSE(QFile::exists(QDir(MarkerDir()).filePath(kRunMarkerName)));
+  ASSERT_TRUE(RecordUnsavedBackup(MarkerDir(), 345));
+  ASSERT_TRUE(Start());
+  StoreWorkToRestore(settings::kLatestCrashWorkIdDefault);
   ASSERT_TRUE(Start());
   EXPECT_EQ(WorkToRestore(), 0);
+}
+
+TEST_F(RunMarkerTest, ARecordAfterTheExitSequenceLeavesNoMarker) {
+  ASSERT_TRUE(Start());
+  RemoveRunMarker(MarkerDir());
+  EXPECT_FALSE(RecordUnsavedBackup(MarkerDir(), 345));
+  EXPECT_FALSE(QFile::exists(MarkerPath()));
 }
 
 TEST_F(RunMarkerTest, ACrashKeepsTheWorkItsMarkerNamed) {
-  WriteBackup("12.mela3", 0);
-  WriteBackup("7.mela3", 60);
   ASSERT_TRUE(Start());
+  ASSERT_TRUE(RecordUnsavedBackup(MarkerDir(), 12));
   StoreWorkToRestore(7);
   ASSERT_TRUE(Start());
   EXPECT_EQ(WorkToRestore(), 7);
-}
-
-TEST_F(RunMarkerTest, AKilledRunWithoutBackupsOffersNothing) {
-  ASSERT_TRUE(Start());
-  ASSERT_TRUE(Start());
-  EXPECT_EQ(WorkToRestore(), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <chrono>
+#include <ostream>
 
 #include "app_launcher.h"
 
@@ -215,26 +216,59 @@ TEST_F(ShellLaunchTest, ACrashLeavesADumpWhoseIdTheNextStartStores) {
   EXPECT_FALSE(QFile::exists(QDir(sandbox_->DumpFolder()).filePath("crash_marker")));
 }
 
-// A killed run (kill -9, the out-of-memory killer) runs no crash handler and leaves no crash
-// marker; its run marker still tells the next start to offer the newest backup.
-TEST_F(ShellLaunchTest, AStartAfterAKilledRunOffersTheNewestBackup) {
-  AppProcess first;
-  first.Start(CantivaProgram(), {}, sandbox_->Environment());
-  ASSERT_TRUE(WaitUntil([&] { return !sandbox_->SinkEvents("launch_cantiva").isEmpty(); }));
-  EXPECT_TRUE(QFile::exists(QDir(sandbox_->DumpFolder()).filePath("run_marker")));
-  const QString backups = QDir(sandbox_->DataFolder()).filePath("auto_backup");
-  ASSERT_TRUE(QDir().mkpath(backups));
-  QFile backup(QDir(backups).filePath("4321.mela3"));
-  ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
-  backup.write("backup");
-  backup.close();
-  ::kill(static_cast<pid_t>(first.pid()), SIGKILL);
-  ASSERT_TRUE(first.WaitForExit());
+// How a run ended (kill -9 as the out-of-memory killer does, SIGTERM as a desktop logout
+// does) after one case of editing and saving, and whether the next start offers its backup.
+struct EndedRun {
+  const char* name;
+  const char* edits;
+  int signal_number;
+  bool offered;
+};
+
+void PrintTo(const EndedRun& run, std::ostream* out) { *out << run.name; }
+
+class RestoreOfferTest : public ShellLaunchTest, public ::testing::WithParamInterface<EndedRun> {};
+
+TEST_P(RestoreOfferTest, TheNextStartOffersOnlyEditsThatWereNeverSaved) {
+  const EndedRun& run = GetParam();
+  AppProcess child;
+  const QString project = QDir(sandbox_->tmp()).filePath("song.mela3");
+  child.Start(CANTIVA_RESTORE_CHILD_PATH, {run.edits, project}, sandbox_->Environment());
+  QRegularExpressionMatch ready;
+  ASSERT_TRUE(WaitUntil([&] {
+    ready = QRegularExpression("^ready (\\d+)\n").match(child.out());
+    return ready.hasMatch() || !child.running();
+  })) << child.err().toStdString();
+  ASSERT_TRUE(ready.hasMatch()) << child.err().toStdString();
+  const QString marker = QDir(sandbox_->DumpFolder()).filePath("run_marker");
+  ASSERT_TRUE(QFile::exists(marker));
+
+  ::kill(static_cast<pid_t>(child.pid()), run.signal_number);
+  ASSERT_TRUE(child.WaitForExit());
+  if (run.signal_number == SIGTERM) {
+    // A logout leaves through the exit sequence.
+    EXPECT_EQ(child.exit_code(), 0) << child.err().toStdString();
+    EXPECT_FALSE(QFile::exists(marker));
+  } else {
+    EXPECT_TRUE(QFile::exists(marker));
+  }
 
   ASSERT_EQ(RunToScreenshot(*sandbox_, shots_.path()), 0) << last_err_.toStdString();
-  EXPECT_TRUE(last_err_.contains(QString::fromUtf8("恢复工程检测：4321，true").toUtf8()))
-      << last_err_.toStdString();
+  const QString check = run.offered ? QString("恢复工程检测：%1，true").arg(ready.captured(1))
+                                    : QString("恢复工程检测：0，false");
+  EXPECT_TRUE(last_err_.contains(check.toUtf8())) << last_err_.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EndedRuns, RestoreOfferTest,
+    ::testing::Values(EndedRun{"SavedAfterTheLastBackupThenKilled", "saved", SIGKILL, false},
+                      EndedRun{"EditedAfterTheLastSaveThenKilled", "saved-then-edited", SIGKILL,
+                               true},
+                      EndedRun{"NeverSavedThenKilled", "edited", SIGKILL, true},
+                      EndedRun{"UntouchedThenKilled", "untouched", SIGKILL, false},
+                      EndedRun{"LogoutWithUnsavedEdits", "saved-then-edited", SIGTERM, true},
+                      EndedRun{"LogoutWithEverythingSaved", "saved", SIGTERM, false}),
+    [](const ::testing::TestParamInfo<EndedRun>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace cantiva::test

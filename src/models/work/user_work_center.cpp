@@ -312,13 +312,16 @@ WorkRenderingStatisticsInfo UserWorkCenter::rendering_statistics() const {
   return rendering_statistics_;
 }
 
-void UserWorkCenter::AddOpenedWork(int id, const std::shared_ptr<Work>& work) {
+void UserWorkCenter::AddOpenedWork(int id, const std::shared_ptr<Work>& work, bool only_in_backup) {
   work->SetId(id);
   {
     std::lock_guard lock(mutex_);
     open_works_.insert(id, work);
   }
+  const EditCounts counts{only_in_backup ? 1u : 0u, 0};
+  edit_counts_.insert(id, counts);
   SwitchFrontWork(id);
+  if (only_in_backup) SetUnsavedBackup(id, work, counts.made);
   emit SnOpenWorkSuccessByWorkCenter(id, work, false);
 }
 
@@ -335,6 +338,7 @@ void UserWorkCenter::RekeyOpenWork(int old_id, int new_id) {
   if (const std::shared_ptr<QTimer> timer = backup_timers_.take(old_id)) {
     backup_timers_.insert(new_id, timer);
   }
+  if (edit_counts_.contains(old_id)) edit_counts_.insert(new_id, edit_counts_.take(old_id));
   if (!was_front) SwitchFrontWork(new_id);
 }
 
@@ -343,8 +347,14 @@ void UserWorkCenter::SlCloseWorkById(int id, bool is_remove) {
     if (timer->isActive()) timer->stop();
   }
   if (!is_remove) return;
-  std::lock_guard lock(mutex_);
-  open_works_.remove(id);
+  edit_counts_.remove(id);
+  std::shared_ptr<const Work> closed;
+  {
+    std::lock_guard lock(mutex_);
+    closed = open_works_.take(id);
+  }
+  // Closing a work leaves its edits behind on purpose (saved, or given up by the user).
+  if (closed && unsaved_backup_.work.lock() == closed) SetUnsavedBackup(0, nullptr, 0);
 }
 
 void UserWorkCenter::CancelOpening() { last_cancelled_open_ = last_open_.load(); }

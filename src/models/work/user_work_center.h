@@ -83,8 +83,21 @@ class UserWorkCenter : public QObject {
   // Saving and backup.
   void SaveWork2File(int id, const QString& path, bool is_save_as);
   void GetWorkBackupPath(int id, QString& path) const;
+  // Whether the backup of |id| is worth restoring: it exists and holds edits that its listed
+  // project file does not (BackupHoldsUnsavedEdits).
   bool IsHasCrashWork(int id) const;
   bool HasBackupTimer(int id) const;
+
+  // Edits not yet in the project file (user-interface thread). The song's writers report every
+  // edit of the front work; a save clears them once the edits it wrote are all there were.
+  // Only a work with such edits is backed up, so an untouched or fully saved work leaves no
+  // backup behind that could later be offered over its project.
+  void MarkFrontWorkEdited();
+  bool HasUnsavedEdits(int id) const;
+  // The id of the backup that holds edits not saved anywhere (0 when none): set once a backup
+  // of the front work's unsaved edits is on disk, cleared when those edits are saved or the
+  // work is closed. SnUnsavedBackupChanged follows each change. User-interface thread.
+  int unsaved_backup_id() const { return unsaved_backup_.backup_id; }
 
   // The one place that sets how often open works are backed up; tests shorten it.
   std::chrono::milliseconds backup_interval() const { return backup_interval_; }
@@ -109,6 +122,7 @@ class UserWorkCenter : public QObject {
   void SnSaveWork2FileFailByWorkCenter(const QString& file_path, const QString& tips,
                                        bool is_save_as);
   void SnRemoveWorkAutoBackupByWorkCenter(int work_id, bool is_remove);
+  void SnUnsavedBackupChanged(int backup_id);
 
  public slots:
   void SlLoadUserWorkInfosSuccess(QList<std::shared_ptr<UserWorkInfo>> user_work_info_list);
@@ -128,13 +142,17 @@ class UserWorkCenter : public QObject {
   void OpenPathWork(int, const QString& path, OpenTicket ticket);
   void OpenRestorationWork(int id, const QString&, OpenTicket ticket);
   std::shared_ptr<Work> FrontWork() const;
-  // User-interface side.
-  void AddOpenedWork(int id, const std::shared_ptr<Work>& work);
+  // User-interface side. A work restored from a backup without a project file exists only in
+  // that backup: it opens with unsaved edits, and the backup holds them.
+  void AddOpenedWork(int id, const std::shared_ptr<Work>& work, bool only_in_backup = false);
   // Moves an open work, its backup timer and the front id from one id to another.
   void RekeyOpenWork(int old_id, int new_id);
   void BackUp(const std::shared_ptr<Work>& work);
   void FinishSave(const std::shared_ptr<Work>& work, int id, const QString& path, bool is_save_as,
-                  bool first_save, bool written);
+                  bool first_save, bool written, quint64 edits_written);
+  // A backup of |work| holding its first |edits| edits is on disk under |backup_id|.
+  void BackedUp(int backup_id, const std::shared_ptr<const Work>& work, quint64 edits);
+  void SetUnsavedBackup(int backup_id, const std::shared_ptr<const Work>& work, quint64 edits);
 
   void RunOnUiThread(std::function<void()> task);
   // Runs an open's outcome on the user-interface thread unless the open was cancelled by then.
@@ -142,6 +160,8 @@ class UserWorkCenter : public QObject {
   // Emits the open failure on the user-interface thread, whichever thread finds it.
   void ReportOpenFailure(const QString& path, const QString& tips, OpenTicket ticket);
   std::shared_ptr<UserWorkInfo> FindListedRecordByPath(const QString& path) const;
+  // The project file of the listed record |id|; empty when no record has it.
+  QString ListedProjectPath(int id) const;
   static int NewTemporaryId();
 
   mutable std::mutex mutex_;
@@ -151,6 +171,19 @@ class UserWorkCenter : public QObject {
   std::atomic<int> front_work_id_{-1};
   // User-interface thread only.
   QMap<int, std::shared_ptr<QTimer>> backup_timers_;
+  // Per open work: how many edits were made, and how many of them its project file holds.
+  struct EditCounts {
+    quint64 made = 0;
+    quint64 saved = 0;
+  };
+  QMap<int, EditCounts> edit_counts_;
+  // The backup file's id stays the one it was written under when a save re-keys the work.
+  struct UnsavedBackup {
+    int backup_id = 0;
+    std::weak_ptr<const Work> work;
+    quint64 edits = 0;
+  };
+  UnsavedBackup unsaved_backup_;
   std::chrono::milliseconds backup_interval_{kBackupIntervalSeconds * 1000};
   WorkRenderingStatisticsInfo rendering_statistics_;
   // The last open started and the last one cancelled (all before it are too).

@@ -6,6 +6,7 @@
 #include <QThreadPool>
 #include <cstdio>
 
+#include "models/work/backup_restore_rule.h"
 #include "models/work/user_work_center.h"
 #include "util/path_utils.h"
 #include "works/project/project_file_manager.h"
@@ -20,11 +21,13 @@ constexpr char kSaveFailedTips[] = "保存失败，请重试~";
 QString RestoreFailedTips(const QString& backup) { return "恢复工程失败：" + backup; }
 
 // A copy of |source| beside |target| under a fresh name of its own, so no file of the user's
-// is touched; empty when it cannot be made.
+// is touched, with the permissions of |target| when it exists (the fresh name is private to
+// its owner); empty when it cannot be made.
 QString CopyBeside(const QString& source, const QString& target) {
   QTemporaryFile copy(target + ".restore-XXXXXX");
   QFile original(source);
   if (!copy.open() || !original.open(QIODevice::ReadOnly)) return QString();
+  if (QFile::exists(target) && !copy.setPermissions(QFile::permissions(target))) return QString();
   while (!original.atEnd()) {
     const QByteArray chunk = original.read(1 << 20);
     if (chunk.isEmpty() || copy.write(chunk) != chunk.size()) return QString();
@@ -45,9 +48,46 @@ void UserWorkCenter::GetWorkBackupPath(int id, QString& path) const {
 }
 
 bool UserWorkCenter::IsHasCrashWork(int id) const {
-  QString path;
-  GetWorkBackupPath(id, path);
-  return QFile::exists(path);
+  QString backup;
+  GetWorkBackupPath(id, backup);
+  return BackupHoldsUnsavedEdits(backup, ListedProjectPath(id));
+}
+
+QString UserWorkCenter::ListedProjectPath(int id) const {
+  const std::shared_ptr<UserWorkInfo> record = GetWorkInfoById(id);
+  if (!record) return QString();
+  std::lock_guard lock(mutex_);
+  return record->GetPath();
+}
+
+void UserWorkCenter::MarkFrontWorkEdited() {
+  const auto counts = edit_counts_.find(front_work_id_);
+  if (counts != edit_counts_.end()) ++counts->made;
+}
+
+bool UserWorkCenter::HasUnsavedEdits(int id) const {
+  const auto counts = edit_counts_.constFind(id);
+  return counts != edit_counts_.constEnd() && counts->made > counts->saved;
+}
+
+void UserWorkCenter::SetUnsavedBackup(int backup_id, const std::shared_ptr<const Work>& work,
+                                      quint64 edits) {
+  const bool changed = backup_id != unsaved_backup_.backup_id;
+  unsaved_backup_ = UnsavedBackup{backup_id, work, edits};
+  if (changed) emit SnUnsavedBackupChanged(backup_id);
+}
+
+void UserWorkCenter::BackedUp(int backup_id, const std::shared_ptr<const Work>& work,
+                              quint64 edits) {
+  std::shared_ptr<Work> open;
+  {
+    std::lock_guard lock(mutex_);
+    open = open_works_.value(work->Id());
+  }
+  // A save that finished meanwhile may already hold everything this backup holds.
+  const auto counts = edit_counts_.constFind(work->Id());
+  if (open != work || counts == edit_counts_.constEnd() || edits <= counts->saved) return;
+  SetUnsavedBackup(backup_id, work, edits);
 }
 
 bool UserWorkCenter::HasBackupTimer(int id) const { return backup_timers_.contains(id); }
@@ -76,21 +116,30 @@ void UserWorkCenter::SaveWork2File(int id, const QString& path, bool is_save_as)
     first_save = false;
   }
   const std::shared_ptr<const Work> copy = work->Clone();
-  file_writes_.start([this, work, copy, id, path, is_save_as, first_save] {
+  const quint64 edits = edit_counts_.value(work->Id()).made;
+  file_writes_.start([this, work, copy, id, path, is_save_as, first_save, edits] {
     const bool written = ProjectFileManager().WriteWorkFile(copy, path);
-    RunOnUiThread([this, work, id, path, is_save_as, first_save, written] {
-      FinishSave(work, id, path, is_save_as, first_save, written);
+    RunOnUiThread([this, work, id, path, is_save_as, first_save, written, edits] {
+      FinishSave(work, id, path, is_save_as, first_save, written, edits);
     });
   });
 }
 
 void UserWorkCenter::FinishSave(const std::shared_ptr<Work>& work, int id, const QString& path,
-                                bool is_save_as, bool first_save, bool written) {
+                                bool is_save_as, bool first_save, bool written,
+                                quint64 edits_written) {
   if (!written) {
     emit SnSaveWork2FileFailByWorkCenter(path, kSaveFailedTips, is_save_as);
     return;
   }
   if (!is_save_as) {
+    const auto counts = edit_counts_.find(work->Id());
+    if (counts != edit_counts_.end()) {
+      counts->saved = std::max(counts->saved, edits_written);
+      if (unsaved_backup_.work.lock() == work && unsaved_backup_.edits <= counts->saved) {
+        SetUnsavedBackup(0, nullptr, 0);
+      }
+    }
     work->set_project_file_path(path);
     if (first_save) {
       AddWorkInfo(id, path);
@@ -113,6 +162,7 @@ void UserWorkCenter::SlStartWorkAutoBackup(int work_id, const std::shared_ptr<Wo
 }
 
 // Runs on the user-interface thread at every tick: the copy is taken here, written on the pool.
+// A work whose edits are all in its project file is not written again.
 void UserWorkCenter::BackUp(const std::shared_ptr<Work>& work) {
   const int id = work->Id();
   std::shared_ptr<Work> open;
@@ -120,16 +170,24 @@ void UserWorkCenter::BackUp(const std::shared_ptr<Work>& work) {
     std::lock_guard lock(mutex_);
     open = open_works_.value(id);
   }
-  if (!open) return;
+  if (!open || !HasUnsavedEdits(id)) return;
   const std::shared_ptr<const Work> copy = open->Clone();
+  const quint64 edits = edit_counts_.value(id).made;
   QString backup;
   GetWorkBackupPath(id, backup);
-  file_writes_.start([copy, backup] { ProjectFileManager().WriteWorkFile(copy, backup); });
+  const std::weak_ptr<const Work> backed_up = open;
+  file_writes_.start([this, backed_up, copy, id, backup, edits] {
+    if (!ProjectFileManager().WriteWorkFile(copy, backup)) return;
+    RunOnUiThread([this, backed_up, id, edits] {
+      if (const std::shared_ptr<const Work> work = backed_up.lock()) BackedUp(id, work, edits);
+    });
+  });
 }
 
-// Restores the backup of |id| over its listed project. The backup is copied beside the
-// project and read from that copy first; only a copy that reads as a song replaces the
-// project, by a rename, so any failure leaves the project as it was.
+// Restores the backup of |id| over its listed project. A project saved after the backup is
+// never replaced. The backup is copied beside the project and read from that copy first; only
+// a copy that reads as a song replaces the project, by a rename, so any failure leaves the
+// project as it was.
 void UserWorkCenter::OpenRestorationWork(int id, const QString&, OpenTicket ticket) {
   QString backup;
   GetWorkBackupPath(id, backup);
@@ -137,16 +195,11 @@ void UserWorkCenter::OpenRestorationWork(int id, const QString&, OpenTicket tick
     ReportOpenFailure(backup, RestoreFailedTips(backup), ticket);
     return;
   }
-  const std::shared_ptr<UserWorkInfo> record = GetWorkInfoById(id);
-  QString project_path;
-  if (record) {
-    std::lock_guard lock(mutex_);
-    project_path = record->GetPath();
-  }
+  const QString project_path = ListedProjectPath(id);
   std::shared_ptr<Work> work;
   if (project_path.isEmpty()) {
     work = ParseWorkFile(backup);
-  } else {
+  } else if (BackupHoldsUnsavedEdits(backup, project_path)) {
     const QString checked = CopyBeside(backup, project_path);
     if (!checked.isEmpty()) work = ParseWorkFile(checked);
     if (!work || !ReplaceFile(checked, project_path)) {
@@ -159,7 +212,9 @@ void UserWorkCenter::OpenRestorationWork(int id, const QString&, OpenTicket tick
     return;
   }
   work->set_project_file_path(project_path);
-  RunOpenOutcome(ticket, [this, id, work] { AddOpenedWork(id, work); });
+  const bool only_in_backup = project_path.isEmpty();
+  RunOpenOutcome(ticket,
+                 [this, id, work, only_in_backup] { AddOpenedWork(id, work, only_in_backup); });
 }
 
 }  // namespace cantiva

@@ -7,6 +7,7 @@
 #include <QThreadPool>
 
 #include "models/hub/model_provider.h"
+#include "models/local/setting_keys.h"
 #include "models/module/create_module_service.h"
 #include "models/module/home_module_service.h"
 #include "models/module/tools_module_service.h"
@@ -78,7 +79,11 @@ bool CantivaApplication::InitCantiva(int argc, char** argv, const QString& versi
   // What the last crash or kill left for the settings, now that the settings store exists.
   const QString dump_dir = PathUtils::getMiniDumpPathByPlatform(kCrashDumpFolder);
   MoveCrashMarkerToSettings(dump_dir);
-  TakeOverRunMarker(dump_dir, PathUtils::GetAutoBackupRoot());
+  TakeOverRunMarker(dump_dir);
+  // The marker names the backup that holds unsaved edits, so a kill offers exactly that one.
+  connect(UserWorkCenter::instance(), &UserWorkCenter::SnUnsavedBackupChanged, this,
+          [dump_dir](int backup_id) { RecordUnsavedBackup(dump_dir, backup_id); });
+  termination_ = std::make_unique<TerminationSignal>(&CantivaApplication::LeaveOnTermination);
   hub->InitNetwork();
   connect(hub, &ModelProvider::SnNetworkInitSuccess, this, &CantivaApplication::StartInitGrpc);
   return true;
@@ -149,6 +154,19 @@ void CantivaApplication::ReleaseAndExit(int status) {
 }
 
 void CantivaApplication::ExitApp() { ReleaseAndExit(0); }
+
+// A logout cannot wait for the save question: a backup holding unsaved edits stays the work to
+// restore at the next start, as after a crash; with everything saved nothing is offered.
+void CantivaApplication::LeaveOnTermination() {
+  if (const UserWorkCenter* works = SingleInstance<UserWorkCenter>::Existing()) {
+    const int backup_id = works->unsaved_backup_id();
+    if (backup_id != 0) {
+      ModelProvider::instance()->LocalReqPutData(settings::kGroupCrashWithLog,
+                                                 settings::kLatestCrashWorkId, backup_id);
+    }
+  }
+  ExitApp();
+}
 
 void CantivaApplication::ExitAppWithError(bool is_successful, const QString& reason) {
   SensorCenter::instance()->SendLaunchEvent(is_successful, reason, true);

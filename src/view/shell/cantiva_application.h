@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+#include "view/shell/termination_signal.h"
+
 namespace cantiva {
 
 // The program's version text; builds whose version contains "internal" may run side by side.
@@ -38,6 +40,8 @@ class CantivaApplication : public QApplication {
   // beneath the shell ask for them through ProgramExit, which the application object installs.
   static void ExitApp();
   static void ExitAppWithError(bool is_successful, const QString& reason);
+  // SIGTERM: the exit sequence, keeping unsaved edits offered to the next start.
+  static void LeaveOnTermination();
 
   // Null until the home page has been shown.
   const QDateTime& get_app_start_time() const { return start_time_; }
@@ -65,6 +69,7 @@ class CantivaApplication : public QApplication {
   char** argv_ = nullptr;
   // Held for the whole life of the process.
   std::unique_ptr<QLockFile> lock_file_;
+  std::unique_ptr<TerminationSignal> termination_;
 };
 
 }  // namespace cantiva

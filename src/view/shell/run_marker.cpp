@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include "models/hub/model_provider.h"
 #include "models/local/setting_keys.h"
@@ -11,41 +10,47 @@ namespace cantiva {
 
 namespace {
 
-constexpr char kBackupPattern[] = "*.mela3";
+QString MarkerPath(const QString& marker_dir) { return QDir(marker_dir).filePath(kRunMarkerName); }
 
-// The work id of the most recently written backup, 0 when there is none.
-int NewestBackupWorkId(const QString& backup_root) {
-  const QFileInfoList backups =
-      QDir(backup_root).entryInfoList({kBackupPattern}, QDir::Files, QDir::Time);
-  for (const QFileInfo& backup : backups) {
-    bool ok = false;
-    const int id = backup.completeBaseName().toInt(&ok);
-    if (ok && id != 0) return id;
-  }
-  return 0;
+// The backup the marker names; 0 when it names none or cannot be read.
+int NamedBackup(const QString& path) {
+  QFile marker(path);
+  if (!marker.open(QIODevice::ReadOnly)) return 0;
+  bool ok = false;
+  const int id = marker.readAll().trimmed().toInt(&ok);
+  return ok ? id : 0;
+}
+
+bool WriteMarker(const QString& path, const QByteArray& contents,
+                 QIODevice::OpenMode mode = QIODevice::NotOpen) {
+  QFile marker(path);
+  return marker.open(QIODevice::WriteOnly | QIODevice::Truncate | mode) &&
+         marker.write(contents) == contents.size();
 }
 
 }  // namespace
 
-bool TakeOverRunMarker(const QString& marker_dir, const QString& backup_root) {
-  const QString path = QDir(marker_dir).filePath(kRunMarkerName);
+bool TakeOverRunMarker(const QString& marker_dir) {
+  const QString path = MarkerPath(marker_dir);
   if (QFile::exists(path)) {
     ModelProvider* hub = ModelProvider::instance();
     const int crashed_work =
         hub->LocalReqGetIntData(settings::kGroupCrashWithLog, settings::kLatestCrashWorkId,
                                 settings::kLatestCrashWorkIdDefault);
-    const int newest = NewestBackupWorkId(backup_root);
-    if (crashed_work == settings::kLatestCrashWorkIdDefault && newest != 0) {
-      hub->LocalReqPutData(settings::kGroupCrashWithLog, settings::kLatestCrashWorkId, newest);
+    const int unsaved = NamedBackup(path);
+    if (crashed_work == settings::kLatestCrashWorkIdDefault && unsaved != 0) {
+      hub->LocalReqPutData(settings::kGroupCrashWithLog, settings::kLatestCrashWorkId, unsaved);
     }
   }
-  if (!QDir().mkpath(marker_dir)) return false;
-  QFile marker(path);
-  return marker.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  return QDir().mkpath(marker_dir) && WriteMarker(path, QByteArray());
 }
 
-void RemoveRunMarker(const QString& marker_dir) {
-  QFile::remove(QDir(marker_dir).filePath(kRunMarkerName));
+// Never makes the marker anew: once the exit sequence removed it, the run has ended well.
+bool RecordUnsavedBackup(const QString& marker_dir, int backup_id) {
+  const QByteArray contents = backup_id == 0 ? QByteArray() : QByteArray::number(backup_id) + '\n';
+  return WriteMarker(MarkerPath(marker_dir), contents, QIODevice::ExistingOnly);
 }
+
+void RemoveRunMarker(const QString& marker_dir) { QFile::remove(MarkerPath(marker_dir)); }
 
 }  // namespace cantiva

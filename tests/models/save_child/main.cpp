@@ -23,11 +23,14 @@ class SaveUntilKilled : public WorkCenterFixture {
     const std::shared_ptr<Work> work = SongFixtureAccess::CurrentWork(*center_);
     const QString project = folder + "/song.mela3";
     SaveAndWait(center_->GetFrontWorkId(), project, false);
+    // Only edits not yet saved are backed up.
+    center_->MarkFrontWorkEdited();
     WaitFor([&] { return QFile::exists(BackupPath(center_->GetFrontWorkId())); });
     std::puts("saved");
     std::fflush(stdout);
     for (;;) {
       AddNotes(*work, 200);
+      center_->MarkFrontWorkEdited();
       SaveAndWait(center_->GetFrontWorkId(), project, false);
     }
   }

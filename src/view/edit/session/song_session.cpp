@@ -39,6 +39,11 @@ SongSession::SongSession() : stack_(new QUndoStack(this)), edits_(new SongEdits(
 
 SongSession::~SongSession() = default;
 
+void SongSession::MarkUnsaved() {
+  unsaved_ = true;
+  UserWorkCenter::instance()->MarkFrontWorkEdited();
+}
+
 std::shared_ptr<const Work> SongSession::work() const {
   return UserWorkCenter::instance()->GetCurWork();
 }

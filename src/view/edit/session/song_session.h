@@ -68,7 +68,8 @@ class SongSession : public QObject {
   bool CanMoveIndex() const;
 
   bool unsaved() const { return unsaved_; }
-  void MarkUnsaved() { unsaved_ = true; }
+  // Also tells the works service, which backs up only works with edits not yet saved.
+  void MarkUnsaved();
   void MarkSaved() { unsaved_ = false; }
 
  private:
