@@ -1,27 +1,38 @@
-// Edits of 2,000 selected notes in the piano-roll page as the editor builds it (the roll, its
-// tool bar and an open parameter panel, on the song's undo history): Shift+Up on the roll's
-// view, the selection moved a grid cell by the Right key, quantised by K, deleted and pasted,
-// and the undo and redo of each but the delete, each timed from the key or the request to the
-// end of the repaint it causes. The last line compares each with the 16 ms frame, alternated
-// in rounds.
+// Edits of 2,000 selected notes in the editor as a user has it: the main window on an X display
+// (a virtual X server of the benchmark's own when DISPLAY names none), the audio engine on the
+// virtual output device, the rendering pipeline against the local synthesis service, the roll's
+// parameter panel open. Shift+Up and Up on the roll's view, the selection moved a grid cell by
+// the Right key, quantised by K, deleted and pasted, and the undo and redo of each but the
+// delete, each timed from the key or the request to the end of the repaint it causes flushed to
+// the display (the X server has taken every request of it). The last line compares each with
+// the 16 ms frame, alternated in rounds.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
-#include "canvas_stage.h"
-#include "models/rendering/work_rendering_event.h"
+#include "editor_window_session.h"
+#include "font_aliases.h"
+#include "models/work/user_work_center.h"
+#include "own_x_display.h"
 #include "summary_reporter.h"
+#include "test_environment.h"
+#include "view/create/create_main_window.h"
 #include "view/edit/session/song_session.h"
 #include "view/piano/piano_area.h"
 #include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/piano_widget.h"
 #include "view/undo/clipboard/cv_clip_board.h"
-#include "view/undo/undo_presenter.h"
+#include "virtual_audio/virtual_audio_system.h"
 #include "widget_bench_main.h"
+#include "works/bean/pattern/sing_pattern.h"
+#include "works/bean/track/sing_track.h"
+#include "works/bean/work.h"
 
 namespace cantiva {
 namespace {
@@ -32,57 +43,54 @@ constexpr int kNoteTicks = 240;
 constexpr int kOffGrid = 30;
 constexpr int kLowPitch = 48;
 constexpr int kPitchSpan = 24;
-constexpr QSize kPageSize(1920, 1000);
 constexpr double kFrameSeconds = 0.016;
 constexpr int kRounds = 7;
+constexpr char kSingerId[] = "note-edit-bench-singer";
 
-// The song with one pattern of 2,000 notes open in the page, every note selected.
+// An empty work with one singing track and one pattern of 2,000 notes.
+std::shared_ptr<Work> MakeSong() {
+  const std::shared_ptr<Work> work = UserWorkCenter::CreateEmptyWork();
+  work->set_piano_cells(8);
+  auto track =
+      std::make_shared<SingTrack>(QStringLiteral("#4DADDA"), QString::fromLatin1(kSingerId));
+  work->AddTrack(track);
+  auto pattern = std::make_shared<SingPattern>(0, kNotes * kNoteTicks);
+  for (int i = 0; i < kNotes; ++i) {
+    const int pos = i * kNoteTicks + (i % 2 == 1 ? kOffGrid : 0);
+    pattern->AddNote(
+        std::make_shared<Note>(pos, kNoteTicks - kOffGrid, kLowPitch + i % kPitchSpan));
+  }
+  pattern->set_singer_id(QString::fromLatin1(kSingerId));
+  track->AddPattern(pattern);
+  work->MarkNotes(pattern);
+  work->set_duration(2 * kNotes * kNoteTicks);
+  return work;
+}
+
+// The editor with the song open, its 2,000-note pattern in the roll, every note selected.
 class Bench {
  public:
   Bench() {
-    if (!stage_.work()) return;
-    Work& work = *stage_.work();
-    work.set_piano_cells(8);
-    track_ = std::make_shared<SingTrack>(QStringLiteral("#4DADDA"), QString());
-    work.AddTrack(track_);
-    pattern_ = std::make_shared<SingPattern>(0, kNotes * kNoteTicks);
-    for (int i = 0; i < kNotes; ++i) {
-      const int pos = i * kNoteTicks + (i % 2 == 1 ? kOffGrid : 0);
-      pattern_->AddNote(
-          std::make_shared<Note>(pos, kNoteTicks - kOffGrid, kLowPitch + i % kPitchSpan));
+    const QString error = session_.Start(MakeSong());
+    if (!error.isEmpty()) {
+      std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+      return;
     }
-    track_->AddPattern(pattern_);
-    work.MarkNotes(pattern_);
-    work.set_duration(2 * kNotes * kNoteTicks);
-    // The pipeline's part: a request for parameters, which locks editing, is answered at once.
-    ModelProvider* hub = ModelProvider::instance();
-    QObject::connect(hub, &ModelProvider::SnReqRenderingByWorkRendering, hub,
-                     [hub](const WorkRenderingRequestEvent& request) {
-                       if (request.getType() != WorkRenderingRequestEvent::Parameter) return;
-                       emit hub->SnRepRenderingByWorkRendering(
-                           WorkRenderingResponseEvent(WorkRenderingResponseEvent::UnBlocking));
-                     });
-    presenter_.InitSn();
-    page_.InitView();
-    page_.InitData();
-    page_.resize(kPageSize);
-    page_.show();
-    page_.activateWindow();
-    if (!QTest::qWaitForWindowActive(&page_)) return;
-    page_.SwitchPattern(track_, pattern_);
-    page_.state()->ShowOrHideParamsArwa(true);
-    page_.view()->setFocus();
+    if (!OpenBenchPattern()) return;
+    roll_ = session_.roll();
+    roll_->state()->ShowOrHideParamsArwa(true);
     CvClipBoard::instance()->set_focus_type(CvClipBoard::kFocusPiano);
+    Refocus();
     SelectAll();
     Settle();
     ready_ = true;
   }
 
   bool ready() const { return ready_; }
-  // A toast shown by an edit takes the activation from the page, as a click gives it back.
+  // A toast shown by an edit takes the activation from the window, as a click gives it back.
   void Refocus() {
-    page_.activateWindow();
-    page_.view()->setFocus();
+    session_.window()->activateWindow();
+    roll_->setFocus();
     Settle();
   }
 
@@ -90,17 +98,19 @@ class Bench {
     emit CvClipBoard::instance()->ExcuteOperate(CvClipBoard::kFocusPiano, CvClipBoard::kSelectAll);
   }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(page_.view(), key, modifiers);
+    QTest::keyClick(roll_, key, modifiers);
   }
   static void Undo() { SongSession::instance()->Undo(); }
   static void Redo() { SongSession::instance()->Redo(); }
   static void Clip(CvClipBoard::OperateType operate) {
     emit CvClipBoard::instance()->ExcuteOperate(CvClipBoard::kFocusPiano, operate);
   }
-  // The repaints and every other event the edit posted.
+  // The repaints and every other event the edit posted, and the display's answer to a request
+  // sent after them: it has drawn what they sent.
   static void Settle() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    QGuiApplication::sync();
   }
 
   // Seconds from |edit| to the end of what it posted.
@@ -112,17 +122,33 @@ class Bench {
   }
 
  private:
-  stage::CanvasStage stage_;
-  UndoPresenter presenter_{nullptr, nullptr};
-  PianoArea page_{nullptr};
-  std::shared_ptr<SingTrack> track_;
-  std::shared_ptr<SingPattern> pattern_;
+  // The song's pattern of 2,000 notes in the roll (the empty work's own track comes first).
+  bool OpenBenchPattern() {
+    const std::shared_ptr<const Work> work = UserWorkCenter::instance()->GetCurWork();
+    auto* page = session_.window()->piano_dock()->findChild<PianoArea*>();
+    if (!work || page == nullptr) return false;
+    for (const auto& track : work->GetAllSingTrack()) {
+      const auto sing = std::static_pointer_cast<const SingTrack>(track);
+      for (const auto& pattern : sing->patterns()) {
+        const auto notes = std::static_pointer_cast<const SingPattern>(pattern);
+        if (notes->NoteCount() != kNotes) continue;
+        page->SwitchPattern(sing, notes);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bench::EditorWindowSession session_;
+  PianoWidget* roll_ = nullptr;
   bool ready_ = false;
 };
 
 Bench* g_bench = nullptr;
 
 void ShiftUp() { g_bench->Key(Qt::Key_Up, Qt::ShiftModifier); }
+void Up() { g_bench->Key(Qt::Key_Up); }
+void Delete() { Bench::Clip(CvClipBoard::kDelete); }
 void MoveRight() { g_bench->Key(Qt::Key_Right); }
 void Quantise() { g_bench->Key(Qt::Key_K); }
 void Paste() { Bench::Clip(CvClipBoard::kPaste); }
@@ -160,7 +186,11 @@ const Edit kEdits[] = {
     {"quantise", Quantise, Bench::Undo},
     {"quantise undo", Bench::Undo, Bench::Redo, Quantise, Bench::Undo},
     {"quantise redo", Bench::Redo, Bench::Undo, Both<Quantise, Bench::Undo>},
-    {"delete", [] { Bench::Clip(CvClipBoard::kDelete); }, UndoAndSelect},
+    {"Up", Up, Bench::Undo},
+    {"delete", Delete, UndoAndSelect},
+    {"delete undo", Bench::Undo, Bench::Redo, Delete, UndoAndSelect},
+    {"delete redo", Bench::Redo, Bench::Undo, Both<Delete, Bench::Undo>,
+     [] { g_bench->SelectAll(); }},
     {"paste", Paste, UndoAndSelect},
     {"paste undo", Bench::Undo, Bench::Redo, Paste, UndoAndSelect},
     {"paste redo", Bench::Redo, Bench::Undo, Both<Paste, Bench::Undo>,
@@ -214,6 +244,23 @@ void Register() {
 }  // namespace cantiva
 
 int main(int argc, char** argv) {
+  // The editor's settings, lock and caches go into a folder of this run.
+  const auto environment = cantiva::test::TestEnvironment::Create();
+  // Chinese texts are laid out in the program's own font, as it does at start.
+  const QString font_error = cantiva::fonts::InstallFontAliases();
+  if (!environment || !font_error.isEmpty()) {
+    std::fprintf(stderr, "no private folders or fonts: %s\n", font_error.toUtf8().constData());
+    return 1;
+  }
+  // The engine plays into the virtual output device at the real rate, as on a machine without a
+  // sound card.
+  setenv(virtual_audio::kSelectEnvironmentVariable, "1", 0);
+  cantiva::bench::OwnXDisplay display;
+  const QString error = display.Open();
+  if (!error.isEmpty()) {
+    std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+    return 1;
+  }
   return cantiva::RunWidgetBenchmarks(
       argc, argv, cantiva::g_bench, cantiva::Register,
       [](const cantiva::SummaryReporter& reporter) {

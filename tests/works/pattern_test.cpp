@@ -129,6 +129,18 @@ TEST(SingPatternTest, NoteListEditsSetDirty) {
   EXPECT_EQ(pattern->GetNote(-1), nullptr);
 }
 
+TEST(SingPatternTest, RemoveNotesTakesTheNamedNotesAndKeepsTheOthersInOrder) {
+  const auto pattern = PatternWithNotes({{0, 10}, {100, 10}, {200, 10}, {300, 10}, {400, 10}});
+  const auto stranger = test::MakeNote({});
+  pattern->set_dirty(false);
+  pattern->RemoveNotes({pattern->GetNote(1).get(), pattern->GetNote(3).get(), stranger.get()});
+  EXPECT_TRUE(pattern->dirty());
+  ASSERT_EQ(pattern->NoteCount(), 3);
+  EXPECT_EQ(pattern->GetNote(0)->pos(), 0);
+  EXPECT_EQ(pattern->GetNote(1)->pos(), 200);
+  EXPECT_EQ(pattern->GetNote(2)->pos(), 400);
+}
+
 TEST(SingPatternTest, SortNotesOrdersByPosition) {
   const auto pattern = PatternWithNotes({{900, 10}, {0, 10}, {450, 10}});
   pattern->SortNotes();

@@ -6,7 +6,9 @@ namespace cantiva {
 // that led there; every editor that snaps asks here, so that a test can answer for the keyboard.
 bool ControlModifierHeld();
 
-// Test-only: while alive, ControlModifierHeld() answers |held|. Overrides nest.
+// While alive, ControlModifierHeld() answers |held|. Overrides nest. A test answers for the
+// keyboard with it; a step that snaps many ticks at once asks the keyboard once and holds the
+// answer here, since on X every real question is a round trip to the display server.
 class ScopedControlModifier {
  public:
   explicit ScopedControlModifier(bool held);

@@ -487,11 +487,7 @@ QList<std::shared_ptr<Note>> SongEdits::RemoveNotes(
     notes.append(note);
   }
   if (notes.isEmpty()) return {};
-  // From the back, so that removing the whole tail of the list moves no other entry.
-  for (int index = pattern->NoteCount() - 1; index >= 0; --index) {
-    if (removed.remove(pattern->notes().at(index).get())) pattern->RemoveNote(index);
-  }
-  pattern->set_dirty(true);
+  pattern->RemoveNotes(removed);
   ReorderNotes(*work, pattern, notes);
   Report(span.Change(*pattern));
   return notes;

@@ -135,6 +135,8 @@ class RightWidget : public QWidget {
   QList<float> reference_columns_;
   QList<float> smooth_scratch_;
   QList<int> column_ticks_;
+  // The segments of the last curve painted, kept so that a paint allocates nothing.
+  QList<QLineF> column_lines_;
   // The note start lines of the last paint, kept so that a paint allocates nothing.
   QList<QLine> note_lines_;
   // The row the note lines are painted into before it is stretched over the canvas.

@@ -159,12 +159,15 @@ void RightWidget::PaintPreviewFill(QPainter* painter, const Span& span) {
 void RightWidget::PaintColumns(QPainter* painter, const QList<float>& columns, const Span& span,
                                int from, int to) {
   const int last = std::min<int>(to, static_cast<int>(columns.size()) - 1);
+  // One call for the whole curve: a call per column costs more than its line.
+  column_lines_.clear();
   for (int j = std::max(0, from); j < last; ++j) {
     const float y0 = columns.at(j);
     const float y1 = columns.at(j + 1);
     if (!(y0 >= 0) || !(y1 >= 0)) continue;
-    painter->drawLine(QPointF(span.start_x + j, y0), QPointF(span.start_x + j + 1, y1));
+    column_lines_.append(QLineF(span.start_x + j, y0, span.start_x + j + 1, y1));
   }
+  painter->drawLines(column_lines_);
 }
 
 void RightWidget::ResetShadows(int length) {

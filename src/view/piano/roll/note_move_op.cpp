@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "view/canvas/canvas_snapping.h"
+#include "view/canvas/control_modifier.h"
 #include "view/edit/audio/audio_bridge.h"
 #include "view/piano/roll/piano_state.h"
 #include "view/piano/roll/roll_ticks.h"
@@ -38,6 +39,8 @@ void NoteMoveOp::ExecuteMove(int dx, int dp, bool snap, SingNoteItem* item) {
   const QList<SingNoteItem*> selected = state_->OrderSelectedNoteItems();
   if (selected.isEmpty()) return;
   if (snap) {
+    // One answer for the whole selection instead of a display round trip per note.
+    const ScopedControlModifier control(ControlModifierHeld());
     int step = dx;
     for (const SingNoteItem* each : selected) {
       const int fitted = RoundHorMove(each, step);

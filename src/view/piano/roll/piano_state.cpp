@@ -6,6 +6,8 @@
 #include <QUndoCommand>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "models/hub/model_provider.h"
 #include "models/rendering/work_rendering_event.h"
@@ -215,10 +217,16 @@ void PianoState::UpdateItems() const {
 }
 
 QList<SingNoteItem*> PianoState::OrderNoteItems() const {
-  QList<SingNoteItem*> items = note_items_.values();
-  std::sort(items.begin(), items.end(), [](const SingNoteItem* a, const SingNoteItem* b) {
-    return a->note()->pos() < b->note()->pos();
-  });
+  // Each position is read once: a comparison that asked the items would copy two shared
+  // pointers, some 40,000 times over 2,000 notes.
+  std::vector<std::pair<int, SingNoteItem*>> by_position;
+  by_position.reserve(note_items_.size());
+  for (SingNoteItem* item : note_items_) by_position.emplace_back(item->note()->pos(), item);
+  std::sort(by_position.begin(), by_position.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  QList<SingNoteItem*> items;
+  items.reserve(by_position.size());
+  for (const auto& entry : by_position) items.append(entry.second);
   return items;
 }
 

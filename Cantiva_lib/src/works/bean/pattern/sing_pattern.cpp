@@ -82,6 +82,12 @@ std::shared_ptr<Note> SingPattern::RemoveNote(int index) {
   return notes_.takeAt(index);
 }
 
+void SingPattern::RemoveNotes(const QSet<const Note*>& notes) {
+  set_dirty(true);
+  notes_.removeIf(
+      [&notes](const std::shared_ptr<Note>& note) { return notes.contains(note.get()); });
+}
+
 int SingPattern::NoteIndex(const std::shared_ptr<const Note>& note) const {
   return static_cast<int>(notes().indexOf(note));
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -66,6 +67,9 @@ class SingPattern : public Pattern {
   void RemoveNote(const std::shared_ptr<const Note>& note);
   // Removes and returns the note at `index`; null outside the list.
   std::shared_ptr<Note> RemoveNote(int index);
+  // Removes every entry holding one of these note objects, in one pass over the list (dirty is
+  // set even when none is there).
+  void RemoveNotes(const QSet<const Note*>& notes);
   int NoteIndex(const std::shared_ptr<const Note>& note) const;
   bool ContainNote(const std::shared_ptr<const Note>& note) const;
   // The note at `index`; null outside 0 .. NoteCount() - 1.
