@@ -253,10 +253,21 @@ TEST_P(RestoreOfferTest, TheNextStartOffersOnlyEditsThatWereNeverSaved) {
     EXPECT_TRUE(QFile::exists(marker));
   }
 
-  ASSERT_EQ(RunToScreenshot(*sandbox_, shots_.path()), 0) << last_err_.toStdString();
-  const QString check = run.offered ? QString("恢复工程检测：%1，true").arg(ready.captured(1))
-                                    : QString("恢复工程检测：0，false");
-  EXPECT_TRUE(last_err_.contains(check.toUtf8())) << last_err_.toStdString();
+  // The next start decides once the home window has asked for updates, which under load can
+  // come after a screenshot run would have ended; this one runs until it has decided.
+  AppProcess next;
+  next.Start(CantivaProgram(), {}, sandbox_->Environment());
+  const QRegularExpression decided("恢复工程检测：(\\d+)，(true|false)");
+  QRegularExpressionMatch decision;
+  ASSERT_TRUE(WaitUntil([&] {
+    decision = decided.match(QString::fromUtf8(next.err()));
+    return decision.hasMatch() || !next.running();
+  }));
+  ::kill(static_cast<pid_t>(next.pid()), SIGTERM);
+  ASSERT_TRUE(next.WaitForExit());
+  ASSERT_TRUE(decision.hasMatch()) << next.err().toStdString();
+  EXPECT_EQ(decision.captured(0), run.offered ? QString("恢复工程检测：%1，true").arg(ready.captured(1))
+                                             : QString("恢复工程检测：0，false"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
