@@ -266,8 +266,9 @@ TEST_P(RestoreOfferTest, TheNextStartOffersOnlyEditsThatWereNeverSaved) {
   ::kill(static_cast<pid_t>(next.pid()), SIGTERM);
   ASSERT_TRUE(next.WaitForExit());
   ASSERT_TRUE(decision.hasMatch()) << next.err().toStdString();
-  EXPECT_EQ(decision.captured(0), run.offered ? QString("恢复工程检测：%1，true").arg(ready.captured(1))
-                                             : QString("恢复工程检测：0，false"));
+  EXPECT_EQ(decision.captured(0), run.offered
+                                      ? QString("恢复工程检测：%1，true").arg(ready.captured(1))
+                                      : QString("恢复工程检测：0，false"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
