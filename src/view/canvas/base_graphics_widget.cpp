@@ -43,7 +43,10 @@ BaseGraphicsWidget::BaseGraphicsWidget(QWidget* parent)
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setFocusPolicy(Qt::StrongFocus);
   setCacheMode(QGraphicsView::CacheBackground);
-  setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+  // One rectangle around what changed: a region of every changed item's rectangle costs time
+  // in the square of their number to build (an edit of 2,000 notes changes 4,000 of them), and
+  // is then sent to the display one rectangle at a time.
+  setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto_scroll_timer_->setSingleShot(false);

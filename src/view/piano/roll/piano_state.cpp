@@ -236,6 +236,11 @@ QList<SingNoteItem*> PianoState::OrderSelectedNoteItems() const {
   return items;
 }
 
+bool PianoState::HasSelectedNoteItem() const {
+  return std::any_of(note_items_.cbegin(), note_items_.cend(),
+                     [](const SingNoteItem* item) { return item->isSelected(); });
+}
+
 QList<NoteItemInterface*> PianoState::SelectedNoteItems() const {
   QList<NoteItemInterface*> items;
   if (scene_ == nullptr) return items;

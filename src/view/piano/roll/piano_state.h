@@ -82,6 +82,9 @@ class PianoState : public QObject, public PianoStateInterface {
   // By note position, ascending.
   QList<SingNoteItem*> OrderNoteItems() const;
   QList<SingNoteItem*> OrderSelectedNoteItems() const;
+  // Whether a note item is selected, asked without building the scene's selection list: the
+  // edit menu asks at every selection change, and the list is built anew at each question.
+  bool HasSelectedNoteItem() const;
   SingNoteItem* NoteItemOf(const std::shared_ptr<const Note>& note) const;
   QList<NoteItemInterface*> SelectedNoteItems() const override;
   // Turns the previews of all items into one parent of note commands; with |carry_curves|

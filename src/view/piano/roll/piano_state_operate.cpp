@@ -47,8 +47,7 @@ void PianoState::InitPianoOperate() {
   // The view owns its keys.
   if (widget_) new RollShortcuts(this, widget_.data());
   CvClipBoard* clip = CvClipBoard::instance();
-  clip->RegisterTNoteFunc(
-      [this] { return scene_ && !scene_->selectedItems().isEmpty() && !draw_pitch_; });
+  clip->RegisterTNoteFunc([this] { return HasSelectedNoteItem() && !draw_pitch_; });
   connect(scene_.data(), &QGraphicsScene::selectionChanged, this, [this, clip] {
     if (widget_) widget_->viewport()->update();
     emit clip->RefreshOperateCanUse();

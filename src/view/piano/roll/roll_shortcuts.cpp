@@ -52,7 +52,7 @@ QShortcut* RollShortcuts::AddKey(ActionId action, void (RollShortcuts::*handler)
 }
 
 void RollShortcuts::RefreshSelectionKeys() {
-  const bool selected = !state_->scene()->selectedItems().isEmpty();
+  const bool selected = state_->HasSelectedNoteItem();
   for (QShortcut* shortcut : std::as_const(selection_keys_)) shortcut->setEnabled(selected);
 }
 

@@ -33,6 +33,8 @@ TextEditItem::TextEditItem(bool edit_word, QGraphicsItem* parent)
 TextEditItem::~TextEditItem() { EditWordManager::instance()->ForgetItem(this); }
 
 void TextEditItem::setViewText(const QString& text) {
+  // Binding 2,000 notes sets every lyric again; an unchanged one needs no repaint.
+  if (text == view_text_) return;
   view_text_ = text;
   update();
 }
