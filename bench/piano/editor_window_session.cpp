@@ -9,6 +9,7 @@
 #include "models/module/create_module_service.h"
 #include "models/telemetry/diagnosis_center.h"
 #include "models/work/user_work_center.h"
+#include "song_in_editor.h"
 #include "view/create/create_main_window.h"
 #include "view/create/open_editor_window.h"
 #include "view/edit/audio/audio_bridge.h"
@@ -32,27 +33,6 @@ constexpr int kReadyTimeoutMs = 60000;
 const char* const kGuidesShown[] = {settings::kBeginnerGuideIsShow, settings::kMidiGuideIsShow,
                                     settings::kMaterialLibGuideIsShow, settings::kNewUiIsShow,
                                     settings::kMarkTrackIsShow};
-
-// The singers the song's patterns name join the catalogue (no account loads it here).
-void CatalogueSingers(const Work& work) {
-  SingerCenter* singers = SingerCenter::instance();
-  for (const auto& pattern : work.GetAllSingPattern()) {
-    const QString id = std::static_pointer_cast<const SingPattern>(pattern)->singer_id();
-    if (id.isEmpty() || singers->SingerIsExist(id)) continue;
-    auto singer = std::make_shared<AISinger>();
-    singer->setHashId(id);
-    singer->setName(id);
-    singer->setFont(id);
-    singers->AddSinger(singer);
-  }
-}
-
-bool InEngine(const Work& work) {
-  for (const auto& pattern : work.GetAllSingPattern()) {
-    if (pattern->pattern_id().audio_pattern_id == -1) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "models/telemetry/diagnosis_center.h"
 #include "models/work/user_work_center.h"
 #include "process_memory.h"
+#include "song_in_editor.h"
 #include "view/create/editor_resources.h"
 #include "view/edit/audio/audio_bridge.h"
 #include "view/edit/audio/audio_control.h"
@@ -66,28 +67,6 @@ class Answers {
   QMap<int, int> counts_;
   QString failure_;
 };
-
-// The singers the song's patterns name join the catalogue (no account loads it here).
-void CatalogueSingers(const Work& work) {
-  SingerCenter* singers = SingerCenter::instance();
-  for (const auto& pattern : work.GetAllSingPattern()) {
-    const QString id = std::static_pointer_cast<const SingPattern>(pattern)->singer_id();
-    if (id.isEmpty() || singers->SingerIsExist(id)) continue;
-    auto singer = std::make_shared<AISinger>();
-    singer->setHashId(id);
-    singer->setName(id);
-    singer->setFont(id);
-    singers->AddSinger(singer);
-  }
-}
-
-// True once the bridge has put every singing pattern of the work into the engine.
-bool InEngine(const Work& work) {
-  for (const auto& pattern : work.GetAllSingPattern()) {
-    if (pattern->pattern_id().audio_pattern_id == -1) return false;
-  }
-  return true;
-}
 
 // Opens a work through the works service and takes it into the editor, as the editor window
 // does once the open succeeds; the work left behind is closed on the way.
